@@ -1,0 +1,44 @@
+# Compile settings shared by every target of our own.
+function(veltrax_defaults target)
+  target_compile_features(${target} PUBLIC cxx_std_20)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
+endfunction()
+
+# The environment every test process gets, so plain `ctest` works headless.
+set(VELTRAX_TEST_ENV
+  "LIBGL_ALWAYS_SOFTWARE=1"
+  "GALLIUM_DRIVER=llvmpipe"
+  "EGL_PLATFORM=surfaceless"
+  "SDL_VIDEODRIVER=dummy"
+  "SDL_AUDIODRIVER=dummy"
+  "ALSOFT_DRIVERS=null"
+  "VELTRAX_RESOURCES=${VELTRAX_RESOURCE_DIR}"
+  "VELTRAX_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR}/tests"
+  "VELTRAX_FRESH_HOME=1"
+)
+
+# veltrax_add_gtest(<name> SOURCES ... LIBS ...)
+# One GoogleTest binary; each test case becomes its own ctest entry and runs
+# in its own process with a fresh, empty data and config folder.
+function(veltrax_add_gtest name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  veltrax_defaults(${name})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} veltrax_test_main GTest::gtest GTest::gmock)
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "${VELTRAX_TEST_ENV}" TIMEOUT 300)
+endfunction()
+
+# veltrax_add_benchmark(<name> SOURCES ... LIBS ...)
+# Benchmarks build with everything else; ctest runs each once, briefly, as a
+# smoke test. Nothing timed is asserted.
+function(veltrax_add_benchmark name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  veltrax_defaults(${name})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  add_test(NAME ${name}.smoke COMMAND ${name} --benchmark_min_time=0.001)
+  set_tests_properties(${name}.smoke PROPERTIES ENVIRONMENT "${VELTRAX_TEST_ENV}" TIMEOUT 600)
+endfunction()
