@@ -1,0 +1,103 @@
+#include "base/CCCommon.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <mutex>
+#include <vector>
+
+namespace cocos2d {
+
+namespace {
+std::mutex g_logMutex;
+LogSink g_logSink;
+MessageBoxHandler g_messageBoxHandler;
+
+void appendUtf8(std::string& out, char32_t cp) {
+  if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+template <typename Unit>
+std::string utf16ToUtf8(const Unit* text, size_t length) {
+  std::string out;
+  for (size_t i = 0; i < length; ++i) {
+    char32_t unit = static_cast<char32_t>(text[i]);
+    if (sizeof(Unit) == 2 && unit >= 0xD800 && unit <= 0xDBFF && i + 1 < length) {
+      const char32_t low = static_cast<char32_t>(text[i + 1]);
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+        ++i;
+      }
+    }
+    appendUtf8(out, unit);
+  }
+  return out;
+}
+}  // namespace
+
+void CCLog(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  va_list copy;
+  va_copy(copy, args);
+  const int needed = std::vsnprintf(nullptr, 0, format, copy);
+  va_end(copy);
+  std::string line;
+  if (needed > 0) {
+    std::vector<char> buffer(static_cast<size_t>(needed) + 1);
+    std::vsnprintf(buffer.data(), buffer.size(), format, args);
+    line.assign(buffer.data(), static_cast<size_t>(needed));
+  }
+  va_end(args);
+
+  std::lock_guard<std::mutex> lock(g_logMutex);
+  if (g_logSink) {
+    g_logSink(line);
+  } else {
+    std::fprintf(stderr, "%s\n", line.c_str());
+  }
+}
+
+void CCLogSetSink(LogSink sink) {
+  std::lock_guard<std::mutex> lock(g_logMutex);
+  g_logSink = std::move(sink);
+}
+
+void CCMessageBox(const char* text, const char* title) {
+  const std::string body = text ? text : "";
+  const std::string heading = title ? title : "";
+  if (g_messageBoxHandler) {
+    g_messageBoxHandler(body, heading);
+  } else {
+    CCLog("[message] %s: %s", heading.c_str(), body.c_str());
+  }
+}
+
+void CCSetMessageBoxHandler(MessageBoxHandler handler) { g_messageBoxHandler = std::move(handler); }
+
+std::string CCUnicodeToUtf8(const wchar_t* text) {
+  if (!text) return std::string();
+  size_t length = 0;
+  while (text[length]) ++length;
+  return utf16ToUtf8(text, length);
+}
+
+std::string CCUnicodeToUtf8(const std::u16string& text) {
+  return utf16ToUtf8(text.data(), text.size());
+}
+
+}  // namespace cocos2d
