@@ -11,3 +11,6 @@
 #include "base/CCSet.h"
 #include "base/ccMacros.h"
 #include "base/ccTypes.h"
+
+// support (time area)
+#include "support/CCFileUtils.h"
