@@ -1,0 +1,286 @@
+#pragma once
+// Base of everything in the scene graph: hierarchy, geometry, drawing order,
+// lifecycle and the per-frame hooks.
+#include <functional>
+
+#include "base/CCAffineTransform.h"
+#include "base/CCArray.h"
+#include "base/CCGeometry.h"
+#include "base/CCObject.h"
+#include "base/ccMacros.h"
+#include "base/ccTypes.h"
+
+namespace cocos2d {
+
+class CCAction;
+class CCActionManager;
+class CCCamera;
+class CCGLProgram;
+class CCScheduler;
+class CCTouch;
+
+// What getNodeType() reports. Game classes use their own values from
+// kCCNodeTypeGameFirst up.
+enum CCNodeType {
+  kCCNodeTypeNode = 0,
+  kCCNodeTypeSprite = 1,
+  kCCNodeTypeLayer = 2,
+  kCCNodeTypeScene = 3,
+  kCCNodeTypeSpriteBatchNode = 4,
+  kCCNodeTypeRenderTexture = 5,
+  kCCNodeTypeLabelBMFont = 6,
+  kCCNodeTypeLabelTTF = 7,
+  kCCNodeTypeTextFieldTTF = 8,
+  kCCNodeTypeMenu = 9,
+  kCCNodeTypeMenuItem = 10,
+  kCCNodeTypeParticleSystem = 11,
+  kCCNodeTypeProgressTimer = 12,
+  kCCNodeTypeScrollView = 13,
+  kCCNodeTypeTransitionScene = 14,
+  kCCNodeTypeGameFirst = 1000,
+};
+
+enum {
+  kCCNodeTagInvalid = -1,
+};
+
+class CCNode : public CCObject {
+ public:
+  CCNode();
+  ~CCNode() override;
+
+  static CCNode* create();
+  virtual bool init();
+
+  // Engine class constant from CCNodeType (game classes: 1000 and up).
+  virtual int getNodeType() const { return kCCNodeTypeNode; }
+
+  // ---- Per-frame hooks -------------------------------------------------
+  // The director calls these on the running scene only. The base forwards to
+  // every child in draw order over a retained snapshot, skipping children
+  // that left this node during the pass. An override that returns without
+  // calling the base stops its whole subtree.
+  virtual void preFrameUpdate(double dt);
+  virtual void postFrameUpdate(double dt);
+  // The design size changed (window resize); `winSize` is the new one.
+  virtual void onScreenResize(const CCSize& winSize);
+
+  // ---- Hierarchy -------------------------------------------------------
+  // Without z the child's own current z order is used (see _setZOrder).
+  virtual void addChild(CCNode* child);
+  virtual void addChild(CCNode* child, int zOrder);
+  virtual void addChild(CCNode* child, int zOrder, int tag);
+  virtual CCNode* getChildByTag(int tag);
+  virtual CCArray* getChildren() { return m_pChildren; }
+  unsigned int getChildrenCount() const;
+  virtual void setParent(CCNode* parent) { m_pParent = parent; }
+  virtual CCNode* getParent() { return m_pParent; }
+
+  virtual void removeFromParent();
+  virtual void removeFromParentAndCleanup(bool cleanup);
+  virtual void removeChild(CCNode* child);
+  virtual void removeChild(CCNode* child, bool cleanup);
+  virtual void removeChildByTag(int tag);
+  virtual void removeChildByTag(int tag, bool cleanup);
+  virtual void removeAllChildren();
+  virtual void removeAllChildrenWithCleanup(bool cleanup);
+
+  // New z order and a new arrival stamp: the child goes after its new
+  // z-siblings.
+  virtual void reorderChild(CCNode* child, int zOrder);
+  // Stable order: z, then arrival. Public for overrides that sort first.
+  virtual void sortAllChildren();
+
+  virtual void setTag(int tag) { m_nTag = tag; }
+  virtual int getTag() const { return m_nTag; }
+
+  // ---- Z order ---------------------------------------------------------
+  // Sets z without touching the parent's order (use before addChild).
+  virtual void _setZOrder(int z) { m_nZOrder = z; }
+  virtual void setZOrder(int zOrder);
+  virtual int getZOrder() const { return m_nZOrder; }
+  virtual void setOrderOfArrival(unsigned int order) { m_uOrderOfArrival = order; }
+  virtual unsigned int getOrderOfArrival() const { return m_uOrderOfArrival; }
+  virtual void setVertexZ(float z) { m_fVertexZ = z; }
+  virtual float getVertexZ() const { return m_fVertexZ; }
+
+  // ---- Geometry --------------------------------------------------------
+  virtual void setPosition(const CCPoint& position);
+  virtual const CCPoint& getPosition() const { return m_obPosition; }
+  virtual void setPosition(float x, float y);
+  virtual void getPosition(float* x, float* y) const;
+  virtual void setPositionX(float x);
+  virtual float getPositionX() const { return m_obPosition.x; }
+  virtual void setPositionY(float y);
+  virtual float getPositionY() const { return m_obPosition.y; }
+
+  virtual void setScale(float scale);
+  virtual void setScale(float scaleX, float scaleY);
+  // The X scale when X and Y differ.
+  virtual float getScale() const { return m_fScaleX; }
+  virtual void setScaleX(float scaleX);
+  virtual float getScaleX() const { return m_fScaleX; }
+  virtual void setScaleY(float scaleY);
+  virtual float getScaleY() const { return m_fScaleY; }
+
+  // Clockwise degrees.
+  virtual void setRotation(float degrees);
+  virtual float getRotation() const { return m_fRotationX; }
+  virtual void setRotationX(float degrees);
+  virtual float getRotationX() const { return m_fRotationX; }
+  virtual void setRotationY(float degrees);
+  virtual float getRotationY() const { return m_fRotationY; }
+
+  virtual void setSkewX(float degrees);
+  virtual float getSkewX() const { return m_fSkewX; }
+  virtual void setSkewY(float degrees);
+  virtual float getSkewY() const { return m_fSkewY; }
+
+  // Normalised anchor (0..1 of the content size).
+  virtual void setAnchorPoint(const CCPoint& anchor);
+  virtual const CCPoint& getAnchorPoint() const { return m_obAnchorPoint; }
+  virtual const CCPoint& getAnchorPointInPoints() const { return m_obAnchorPointInPoints; }
+
+  virtual void setContentSize(const CCSize& size);
+  virtual const CCSize& getContentSize() const { return m_obContentSize; }
+
+  // When set, the position places the node's origin, not its anchor.
+  virtual void ignoreAnchorPointForPosition(bool ignore);
+  virtual bool isIgnoreAnchorPointForPosition() const { return m_bIgnoreAnchorPointForPosition; }
+
+  virtual void setVisible(bool visible) { m_bVisible = visible; }
+  virtual bool isVisible() const { return m_bVisible; }
+
+  // Axis-aligned box of the content rectangle in the parent's space.
+  CCRect boundingBox();
+
+  // ---- Transforms and conversions --------------------------------------
+  // Node space -> parent space. Virtual so a node may place itself (batch
+  // nodes read it for their children too).
+  virtual CCAffineTransform nodeToParentTransform();
+  virtual CCAffineTransform parentToNodeTransform();
+  virtual CCAffineTransform nodeToWorldTransform();
+  virtual CCAffineTransform worldToNodeTransform();
+
+  CCPoint convertToNodeSpace(const CCPoint& worldPoint);
+  CCPoint convertToWorldSpace(const CCPoint& nodePoint);
+  // The same, with node points measured from the anchor point.
+  CCPoint convertToNodeSpaceAR(const CCPoint& worldPoint);
+  CCPoint convertToWorldSpaceAR(const CCPoint& nodePoint);
+  CCPoint convertTouchToNodeSpace(CCTouch* touch);
+  CCPoint convertTouchToNodeSpaceAR(CCTouch* touch);
+
+  // Marks the cached transform stale (subclasses that compute their own).
+  void setTransformDirty() { m_bTransformDirty = m_bInverseDirty = true; }
+
+  // ---- Drawing ---------------------------------------------------------
+  // Children with z < 0, then draw(), then the rest, inside this node's
+  // transform (and camera).
+  virtual void visit();
+  virtual void draw() {}
+  // Multiplies the model-view matrix by this node's transform and applies
+  // the camera when it moved.
+  virtual void transform();
+  // Applies the transforms of every ancestor, root first.
+  void transformAncestors();
+
+  // Lazily created; applied only while drawing.
+  virtual CCCamera* getCamera();
+
+  virtual CCGLProgram* getShaderProgram() { return m_pShaderProgram; }
+  virtual void setShaderProgram(CCGLProgram* program);
+
+  // ---- User data -------------------------------------------------------
+  virtual void* getUserData() { return m_pUserData; }
+  virtual void setUserData(void* data) { m_pUserData = data; }
+  virtual CCObject* getUserObject() { return m_pUserObject; }
+  // Retained.
+  virtual void setUserObject(CCObject* object);
+
+  // ---- Lifecycle -------------------------------------------------------
+  virtual void onEnter();
+  virtual void onEnterTransitionDidFinish();
+  virtual void onExitTransitionDidStart();
+  virtual void onExit();
+  // Stops actions and schedules of this node and its subtree.
+  virtual void cleanup();
+  virtual bool isRunning() const { return m_bRunning; }
+
+  // ---- Scheduler and actions (time half of the engine) ------------------
+  virtual void setScheduler(CCScheduler* scheduler);
+  virtual CCScheduler* getScheduler();
+  virtual void setActionManager(CCActionManager* actionManager);
+  virtual CCActionManager* getActionManager();
+
+  // Called every frame once scheduleUpdate() was called.
+  virtual void update(float dt) { CC_UNUSED_PARAM(dt); }
+  void scheduleUpdate();
+  void scheduleUpdateWithPriority(int priority);
+  void unscheduleUpdate();
+  void schedule(SEL_SCHEDULE selector);
+  void schedule(SEL_SCHEDULE selector, float interval);
+  void schedule(SEL_SCHEDULE selector, float interval, unsigned int repeat, float delay);
+  void scheduleOnce(SEL_SCHEDULE selector, float delay);
+  void unschedule(SEL_SCHEDULE selector);
+  void unscheduleAllSelectors();
+  void pauseSchedulerAndActions();
+  void resumeSchedulerAndActions();
+
+  CCAction* runAction(CCAction* action);
+  void stopAllActions();
+  void stopAction(CCAction* action);
+  void stopActionByTag(int tag);
+  CCAction* getActionByTag(int tag);
+  unsigned int numberOfRunningActions();
+
+ protected:
+  // Inserts keeping the children array sorted is left to sortAllChildren.
+  void insertChild(CCNode* child, int z);
+  void detachChild(CCNode* child, bool doCleanup);
+  // Drops the scheduler / action manager references (called by the
+  // destructor; lives with the time services).
+  void releaseTimeServices();
+
+  // Sources of the arrival stamps; never reused.
+  static unsigned int s_globalOrderOfArrival;
+
+  float m_fRotationX = 0.0f;
+  float m_fRotationY = 0.0f;
+  float m_fScaleX = 1.0f;
+  float m_fScaleY = 1.0f;
+  float m_fVertexZ = 0.0f;
+  CCPoint m_obPosition;
+  float m_fSkewX = 0.0f;
+  float m_fSkewY = 0.0f;
+  CCPoint m_obAnchorPointInPoints;
+  CCPoint m_obAnchorPoint;
+  CCSize m_obContentSize;
+
+  CCAffineTransform m_sTransform;
+  CCAffineTransform m_sInverse;
+  bool m_bTransformDirty = true;
+  bool m_bInverseDirty = true;
+
+  CCCamera* m_pCamera = nullptr;
+
+  int m_nZOrder = 0;
+  unsigned int m_uOrderOfArrival = 0;
+  CCArray* m_pChildren = nullptr;  // created on first addChild
+  CCNode* m_pParent = nullptr;     // weak
+  int m_nTag = kCCNodeTagInvalid;
+
+  void* m_pUserData = nullptr;
+  CCObject* m_pUserObject = nullptr;      // retained
+  CCGLProgram* m_pShaderProgram = nullptr;  // retained
+
+  // Retained when set; null means "the director's" (resolved lazily).
+  CCScheduler* m_pScheduler = nullptr;
+  CCActionManager* m_pActionManager = nullptr;
+
+  bool m_bRunning = false;
+  bool m_bVisible = true;
+  bool m_bIgnoreAnchorPointForPosition = false;
+  bool m_bReorderChildDirty = false;
+};
+
+}  // namespace cocos2d
