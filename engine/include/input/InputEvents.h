@@ -1,0 +1,67 @@
+#pragma once
+// Events a host hands to the view from any thread. They wait in one locked
+// queue and are dispatched on the game thread in arrival order.
+#include <memory>
+#include <string>
+
+namespace cocos2d {
+
+// Pointer event kinds (window pixels, top-left origin).
+enum PointerEventType {
+  PointerPressed = 0,
+  PointerMoved = 1,
+  PointerReleased = 2,
+};
+
+enum class Cocos2dKeyEvent {
+  Back = 1,
+  Backspace = 2,
+  Return = 3,
+};
+
+enum class InputEventKind { Pointer, Keyboard, TextInput };
+
+class InputEvent {
+ public:
+  virtual ~InputEvent() = default;
+  virtual InputEventKind kind() const = 0;
+};
+
+class PointerEvent : public InputEvent {
+ public:
+  PointerEvent(PointerEventType type, int pointerId, float x, float y)
+      : m_type(type), m_pointerId(pointerId), m_x(x), m_y(y) {}
+  InputEventKind kind() const override { return InputEventKind::Pointer; }
+  PointerEventType type() const { return m_type; }
+  int pointerId() const { return m_pointerId; }
+  float x() const { return m_x; }
+  float y() const { return m_y; }
+
+ private:
+  PointerEventType m_type;
+  int m_pointerId;
+  float m_x;
+  float m_y;
+};
+
+class KeyboardEvent : public InputEvent {
+ public:
+  explicit KeyboardEvent(Cocos2dKeyEvent key) : m_key(key) {}
+  InputEventKind kind() const override { return InputEventKind::Keyboard; }
+  Cocos2dKeyEvent key() const { return m_key; }
+
+ private:
+  Cocos2dKeyEvent m_key;
+};
+
+class TextInputEvent : public InputEvent {
+ public:
+  explicit TextInputEvent(std::string utf8) : m_text(std::move(utf8)) {}
+  InputEventKind kind() const override { return InputEventKind::TextInput; }
+  const std::string& text() const { return m_text; }
+
+ private:
+  std::string m_text;
+};
+
+}  // namespace cocos2d
