@@ -1,0 +1,166 @@
+#pragma once
+// Runs scenes and the frame loop. One per process, on the game thread.
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "base/CCGeometry.h"
+#include "base/CCObject.h"
+
+namespace cocos2d {
+
+class CCActionManager;
+class CCEGLView;
+class CCKeypadDispatcher;
+class CCScene;
+class CCScheduler;
+class CCTouchDispatcher;
+
+enum ccDirectorProjection {
+  kCCDirectorProjection2D,
+  kCCDirectorProjectionDefault = kCCDirectorProjection2D,
+};
+
+class CCDirector : public CCObject {
+ public:
+  static CCDirector* sharedDirector();
+  // Tears the director down (tests; process exit). The next
+  // sharedDirector() makes a fresh one.
+  static void purgeSharedDirector();
+
+  CCDirector();
+  ~CCDirector() override;
+  bool init();
+
+  // ---- Scenes ----
+  CCScene* getRunningScene() { return m_pRunningScene; }
+  // Both take effect during the next frame (step 7).
+  void runWithScene(CCScene* scene);
+  void replaceScene(CCScene* scene);
+  // Finishes the current frame, then tears the scene down and quits.
+  void end();
+  bool isEnding() const { return m_bPurgeDirectorInNextLoop; }
+  // True while the incoming scene is being switched in.
+  bool isSendCleanupToScene() const { return m_bSendCleanupToScene; }
+  CCScene* getNextScene() { return m_pNextScene; }
+
+  // ---- View ----
+  void setOpenGLView(CCEGLView* view);
+  CCEGLView* getOpenGLView() { return m_pobOpenGLView; }
+  // Design size in points.
+  CCSize getWinSize();
+  CCSize getWinSizeInPixels();
+  CCSize getVisibleSize();
+  CCPoint getVisibleOrigin();
+  // Window (top-left origin, pixels) <-> design points (bottom-left).
+  CCPoint convertToGL(const CCPoint& uiPoint);
+  CCPoint convertToUI(const CCPoint& glPoint);
+  float getContentScaleFactor() const { return 1.0f; }
+  void setProjection(ccDirectorProjection projection);
+  ccDirectorProjection getProjection() const { return kCCDirectorProjection2D; }
+  // Loads the 2D projection for the current design size.
+  void setGLDefaultValues();
+  // The view changed size: the running scene gets onScreenResize.
+  void onWindowResized();
+
+  // ---- Timing ----
+  double getAnimationInterval() const { return m_dAnimationInterval; }
+  void setAnimationInterval(double interval) { m_dAnimationInterval = interval; }
+  void startAnimation();
+  void stopAnimation();
+  bool isAnimating() const { return !m_bInvalid; }
+  void pause() { m_bPaused = true; }
+  void resume() { m_bPaused = false; }
+  bool isPaused() const { return m_bPaused; }
+  // Seconds between the last two frames.
+  float getDeltaTime() const { return m_fDeltaTime; }
+  double getDeltaTimeDouble() const { return m_dDeltaTime; }
+  unsigned int getTotalFrames() const { return m_uTotalFrames; }
+
+  // ---- Debug timings ----
+  void reportPhysicsAccum(float accum) { m_fPhysicsAccum = accum; }
+  float getPhysicsAccum() const { return m_fPhysicsAccum; }
+  void setDisplayStats(bool display) { m_bDisplayStats = display; }
+  bool isDisplayStats() const { return m_bDisplayStats; }
+  // Bar graph of frame time and physics accumulator (only when stats are on).
+  void drawDebugTimings();
+
+  // ---- Frame ----
+  // One frame with the real elapsed time (the view's Render calls this).
+  void mainLoop();
+  // One frame with an injected time step (tests, tools).
+  void drawFrame(double dt);
+
+  // ---- Time services (scheduler half of the engine) ----
+  CCScheduler* getScheduler();
+  CCActionManager* getActionManager();
+  // Queues a call for the next frame's step 2; any thread.
+  void runOnGameThread(std::function<void()> work);
+
+  // ---- Input services ----
+  CCTouchDispatcher* getTouchDispatcher();
+  CCKeypadDispatcher* getKeypadDispatcher();
+
+  // Frame step observer for tests: called with the step number (1..10)
+  // as each step starts.
+  void setFrameStepObserver(std::function<void(int step)> observer) {
+    m_frameStepObserver = std::move(observer);
+  }
+
+ protected:
+  // Step 7: a pending scene replaces the running one. A transition scene
+  // (node type kCCNodeTypeTransitionScene) drives the lifecycle calls of the
+  // scenes it joins itself.
+  virtual void setNextScene();
+  friend class CCTransitionScene;
+
+ private:
+  void runFrame(double dt);
+  void notifyStep(int step);
+  void purgeDirector();
+  void drawScene();
+  double measureDeltaTime();
+
+  // Frame steps living with the other engine halves.
+  void runGameThreadQueue();             // step 2
+  void tickSchedulerAndActions(float dt);  // step 3
+  void dispatchQueuedInput();            // step 6
+  void releaseTimeServices();
+  void releaseInputServices();
+
+  CCScene* m_pRunningScene = nullptr;  // retained
+  CCScene* m_pNextScene = nullptr;     // retained
+  bool m_bSendCleanupToScene = false;
+  bool m_bPurgeDirectorInNextLoop = false;
+  CCEGLView* m_pobOpenGLView = nullptr;
+
+  double m_dAnimationInterval = 1.0 / 60.0;
+  bool m_bInvalid = false;
+  bool m_bPaused = false;
+  std::optional<std::chrono::steady_clock::time_point> m_lastFrameTime;
+  double m_dDeltaTime = 0.0;
+  float m_fDeltaTime = 0.0f;
+  unsigned int m_uTotalFrames = 0;
+
+  float m_fPhysicsAccum = 0.0f;
+  bool m_bDisplayStats = false;
+  std::vector<float> m_frameTimeHistory;
+
+  std::function<void(int)> m_frameStepObserver;
+
+  // Owned by the time services.
+  CCScheduler* m_pScheduler = nullptr;
+  CCActionManager* m_pActionManager = nullptr;
+  std::mutex m_gameThreadMutex;
+  std::vector<std::function<void()>> m_gameThreadQueue;
+
+  // Owned by the input services.
+  CCTouchDispatcher* m_pTouchDispatcher = nullptr;
+  CCKeypadDispatcher* m_pKeypadDispatcher = nullptr;
+
+  static CCDirector* s_sharedDirector;
+};
+
+}  // namespace cocos2d

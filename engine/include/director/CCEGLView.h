@@ -1,0 +1,118 @@
+#pragma once
+// The view: frame (window) size in pixels, design size in points, the
+// show-all viewport with black bars, scissor, and the host's frame entry.
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+#include "base/CCGeometry.h"
+
+namespace cocos2d {
+
+// Declared with input dispatch.
+enum class PointerEventType : int;
+struct PointerEventArgs;
+class InputEvent;
+
+enum ResolutionPolicy {
+  kResolutionExactFit,
+  kResolutionNoBorder,
+  kResolutionShowAll,
+  kResolutionFixedHeight,
+  kResolutionFixedWidth,
+  kResolutionUnKnown,
+};
+
+class CCEGLView {
+ public:
+  CCEGLView();
+  virtual ~CCEGLView();
+
+  // The view the host created most recently (null before that).
+  static CCEGLView* sharedOpenGLView();
+  // A view with the frame size in pixels.
+  static CCEGLView* create(float width, float height);
+
+  void setViewName(const char* name);
+
+  // ---- Sizes ----
+  const CCSize& getFrameSize() const { return m_obFrameSize; }
+  virtual void setFrameSize(float width, float height);
+  // Show-all fixes the height; the width follows the frame's aspect ratio
+  // clamped to the design aspect range (re-applied on every frame change).
+  virtual void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
+  const CCSize& getDesignResolutionSize() const { return m_obDesignResolutionSize; }
+  ResolutionPolicy getResolutionPolicy() const { return m_eResolutionPolicy; }
+  // Width/height range the design size may take; default 4/3 .. 16/9.
+  void setDesignAspectRange(float minAspect, float maxAspect);
+  float getDesignAspectMin() const { return m_fMinAspect; }
+  float getDesignAspectMax() const { return m_fMaxAspect; }
+  CCSize getVisibleSize() const;
+  CCPoint getVisibleOrigin() const;
+  // Pixels per design point.
+  float getScaleX() const { return m_fScaleX; }
+  float getScaleY() const { return m_fScaleY; }
+
+  // ---- Viewport and scissor (design points) ----
+  // The show-all rectangle in frame pixels (origin bottom-left).
+  const CCRect& getViewPortRect() const { return m_obViewPortRect; }
+  void setViewPortInPoints(float x, float y, float w, float h);
+  void setScissorInPoints(float x, float y, float w, float h);
+  bool isScissorEnabled() const;
+  // The current scissor box mapped back to design points.
+  CCRect getScissorRect() const;
+  // Applies the show-all viewport to GL.
+  void applyViewport() const;
+  // Clears the whole frame black (the bars and the scene background).
+  void clearFrame() const;
+
+  bool isOpenGLReady() const { return m_obFrameSize.width > 0 && m_obFrameSize.height > 0; }
+
+  // ---- Host entry points ----
+  // New window size in pixels: recomputes the design size and viewport and
+  // lets the running scene know.
+  void UpdateForWindowSizeChange(float width, float height);
+  // Stored only: the desktop has no device orientation.
+  void UpdateOrientation(int orientation) { m_nOrientation = orientation; }
+  int getOrientation() const { return m_nOrientation; }
+  // One frame: director frame, then buffer swap.
+  void Render();
+
+  virtual void swapBuffers();
+  // The director ended: tells the host to quit.
+  virtual void end();
+  void setSwapBuffersHandler(std::function<void()> handler) { m_swapBuffers = std::move(handler); }
+  void setEndHandler(std::function<void()> handler) { m_endHandler = std::move(handler); }
+
+  // ---- Input from other threads (implemented with input dispatch) ----
+  void QueuePointerEvent(PointerEventType type, const PointerEventArgs& args);
+  void QueueEvent(const std::shared_ptr<InputEvent>& event);
+  // Game thread: takes every queued event in arrival order.
+  std::deque<std::shared_ptr<InputEvent>> takeQueuedEvents();
+
+ protected:
+  void updateDesignSize();
+  void updateViewport();
+
+  CCSize m_obFrameSize;
+  CCSize m_obDesignResolutionSize;
+  CCSize m_obBaseDesignSize;  // as the game asked for it
+  ResolutionPolicy m_eResolutionPolicy = kResolutionUnKnown;
+  float m_fMinAspect = 4.0f / 3.0f;
+  float m_fMaxAspect = 16.0f / 9.0f;
+  CCRect m_obViewPortRect;
+  float m_fScaleX = 1.0f;
+  float m_fScaleY = 1.0f;
+  int m_nOrientation = 0;
+  std::function<void()> m_swapBuffers;
+  std::function<void()> m_endHandler;
+
+  std::mutex m_eventMutex;
+  std::deque<std::shared_ptr<InputEvent>> m_eventQueue;
+
+ private:
+  static CCEGLView* s_sharedView;
+};
+
+}  // namespace cocos2d

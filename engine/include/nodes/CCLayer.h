@@ -1,0 +1,62 @@
+#pragma once
+// A screen-sized node that can receive touches and keys.
+#include "nodes/CCNode.h"
+
+namespace cocos2d {
+
+class CCEvent;
+class CCSet;
+class CCTouch;
+
+enum ccTouchesMode {
+  kCCTouchesAllAtOnce,
+  kCCTouchesOneByOne,
+};
+
+class CCLayer : public CCNode {
+ public:
+  CCLayer();
+  ~CCLayer() override;
+  static CCLayer* create();
+  bool init() override;
+  int getNodeType() const override { return kCCNodeTypeLayer; }
+
+  void onEnter() override;
+  void onExit() override;
+  void onEnterTransitionDidFinish() override;
+
+  // ---- Touch and key input (registration lives with input dispatch) ----
+  virtual void registerWithTouchDispatcher();
+  virtual bool isTouchEnabled();
+  virtual void setTouchEnabled(bool enabled);
+  virtual void setTouchMode(ccTouchesMode mode);
+  virtual int getTouchMode();
+  virtual void setTouchPriority(int priority);
+  virtual int getTouchPriority();
+  virtual bool isKeypadEnabled();
+  virtual void setKeypadEnabled(bool enabled);
+  virtual void keyBackClicked();
+  virtual void keyMenuClicked();
+
+  virtual bool ccTouchBegan(CCTouch* touch, CCEvent* event);
+  virtual void ccTouchMoved(CCTouch* touch, CCEvent* event);
+  virtual void ccTouchEnded(CCTouch* touch, CCEvent* event);
+  virtual void ccTouchCancelled(CCTouch* touch, CCEvent* event);
+  virtual void ccTouchesBegan(CCSet* touches, CCEvent* event);
+  virtual void ccTouchesMoved(CCSet* touches, CCEvent* event);
+  virtual void ccTouchesEnded(CCSet* touches, CCEvent* event);
+  virtual void ccTouchesCancelled(CCSet* touches, CCEvent* event);
+
+ protected:
+  // Adds/removes this layer to/from the touch and keypad dispatchers as its
+  // switches say; called on enter and exit.
+  void registerInputDelegates();
+  void unregisterInputDelegates();
+
+  bool m_bTouchEnabled = false;
+  bool m_bKeypadEnabled = false;
+  int m_nTouchPriority = 0;
+  ccTouchesMode m_eTouchMode = kCCTouchesAllAtOnce;
+};
+
+}  // namespace cocos2d

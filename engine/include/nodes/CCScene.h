@@ -1,0 +1,15 @@
+#pragma once
+// Root of a node tree the director runs. Fills the window, ignores its anchor.
+#include "nodes/CCNode.h"
+
+namespace cocos2d {
+
+class CCScene : public CCNode {
+ public:
+  CCScene();
+  static CCScene* create();
+  bool init() override;
+  int getNodeType() const override { return kCCNodeTypeScene; }
+};
+
+}  // namespace cocos2d
