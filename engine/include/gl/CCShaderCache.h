@@ -1,0 +1,42 @@
+#pragma once
+// Named programs: the engine's built-in ones and those the game registers.
+#include <map>
+#include <string>
+
+#include "base/CCObject.h"
+#include "gl/CCGLProgram.h"
+
+namespace cocos2d {
+
+// Keys of the built-in programs.
+#define kCCShader_PositionTextureColor "ShaderPositionTextureColor"
+#define kCCShader_PositionTexture "ShaderPositionTexture"
+#define kCCShader_PositionTexture_uColor "ShaderPositionTexture_uColor"
+#define kCCShader_Position_uColor "ShaderPosition_uColor"
+#define kCCShader_PositionColor "ShaderPositionColor"
+
+class CCShaderCache : public CCObject {
+ public:
+  // Compiles the built-in programs on first use (needs a current context).
+  static CCShaderCache* sharedShaderCache();
+  static void purgeSharedShaderCache();
+
+  ~CCShaderCache() override;
+
+  void loadDefaultShaders();
+  // Recompiles the built-in programs in place (after a context loss).
+  void reloadDefaultShaders();
+
+  // Retains the program; replaces (and releases) one under the same key.
+  void addProgram(CCGLProgram* program, const char* key);
+  // Null for an unknown key.
+  CCGLProgram* programForKey(const char* key);
+
+ private:
+  CCShaderCache() = default;
+  void loadDefaultShader(CCGLProgram* program, const std::string& key);
+
+  std::map<std::string, CCGLProgram*> m_programs;
+};
+
+}  // namespace cocos2d

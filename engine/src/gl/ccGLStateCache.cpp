@@ -1,0 +1,66 @@
+#include "gl/ccGLStateCache.h"
+
+#include "gl/CCQuadBatcher.h"
+
+namespace cocos2d {
+
+unsigned int g_uNumberOfDraws = 0;
+
+void ccResetNumberOfDraws() { g_uNumberOfDraws = 0; }
+
+void ccGLFlushPendingDraws() {
+  CCQuadBatcher& batcher = CCQuadBatcher::sharedBatcher();
+  if (batcher.hasPendingQuads()) batcher.flush();
+}
+
+// Nothing is remembered between calls (every call reaches GL), so there is
+// nothing to forget; pending quads still go out first.
+void ccGLInvalidateStateCache() { ccGLFlushPendingDraws(); }
+
+void ccGLUseProgram(GLuint program) {
+  ccGLFlushPendingDraws();
+  glUseProgram(program);
+}
+
+void ccGLDeleteProgram(GLuint program) {
+  ccGLFlushPendingDraws();
+  glDeleteProgram(program);
+}
+
+void ccGLBlendFunc(GLenum sfactor, GLenum dfactor) {
+  ccGLFlushPendingDraws();
+  glBlendFunc(sfactor, dfactor);
+}
+
+void ccGLBlendResetToCache() { ccGLFlushPendingDraws(); }
+
+void ccGLBindTexture2D(GLuint textureId) { ccGLBindTexture2DN(0, textureId); }
+
+void ccGLBindTexture2DN(GLuint textureUnit, GLuint textureId) {
+  ccGLFlushPendingDraws();
+  glActiveTexture(GL_TEXTURE0 + textureUnit);
+  glBindTexture(GL_TEXTURE_2D, textureId);
+}
+
+void ccGLDeleteTexture(GLuint textureId) { ccGLDeleteTextureN(0, textureId); }
+
+void ccGLDeleteTextureN(GLuint /*textureUnit*/, GLuint textureId) {
+  // Quads waiting to be drawn may still sample this texture.
+  ccGLFlushPendingDraws();
+  glDeleteTextures(1, &textureId);
+}
+
+void ccGLEnable(ccGLServerState /*flags*/) { ccGLFlushPendingDraws(); }
+
+void ccGLEnableVertexAttribs(unsigned int flags) {
+  ccGLFlushPendingDraws();
+  for (GLuint index = 0; index < kCCVertexAttrib_MAX; ++index) {
+    if (flags & (1u << index)) {
+      glEnableVertexAttribArray(index);
+    } else {
+      glDisableVertexAttribArray(index);
+    }
+  }
+}
+
+}  // namespace cocos2d
