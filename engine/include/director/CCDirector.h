@@ -29,6 +29,8 @@ class CCDirector : public CCObject {
   // Tears the director down (tests; process exit). The next
   // sharedDirector() makes a fresh one.
   static void purgeSharedDirector();
+  // The director if one exists, without creating it.
+  static CCDirector* existingDirector() { return s_sharedDirector; }
 
   CCDirector();
   ~CCDirector() override;
@@ -42,6 +44,8 @@ class CCDirector : public CCObject {
   // Finishes the current frame, then tears the scene down and quits.
   void end();
   bool isEnding() const { return m_bPurgeDirectorInNextLoop; }
+  // True once end() tore the scene down.
+  bool hasEnded() const { return m_bEnded; }
   // True while the incoming scene is being switched in.
   bool isSendCleanupToScene() const { return m_bSendCleanupToScene; }
   CCScene* getNextScene() { return m_pNextScene; }
@@ -62,6 +66,8 @@ class CCDirector : public CCObject {
   ccDirectorProjection getProjection() const { return kCCDirectorProjection2D; }
   // Loads the 2D projection for the current design size.
   void setGLDefaultValues();
+  // Re-applies the view's show-all viewport (after drawing off-screen).
+  void setViewport();
   // The view changed size: the running scene gets onScreenResize.
   void onWindowResized();
 
@@ -120,6 +126,7 @@ class CCDirector : public CCObject {
   void runFrame(double dt);
   void notifyStep(int step);
   void purgeDirector();
+  void tearDownScenes();
   void drawScene();
   double measureDeltaTime();
 
@@ -134,6 +141,7 @@ class CCDirector : public CCObject {
   CCScene* m_pNextScene = nullptr;     // retained
   bool m_bSendCleanupToScene = false;
   bool m_bPurgeDirectorInNextLoop = false;
+  bool m_bEnded = false;
   CCEGLView* m_pobOpenGLView = nullptr;
 
   double m_dAnimationInterval = 1.0 / 60.0;

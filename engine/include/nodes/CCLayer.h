@@ -1,5 +1,8 @@
 #pragma once
 // A screen-sized node that can receive touches and keys.
+#include "input/CCAccelerometerDelegate.h"
+#include "input/CCKeypadDelegate.h"
+#include "input/CCTouchDelegateProtocol.h"
 #include "nodes/CCNode.h"
 
 namespace cocos2d {
@@ -13,7 +16,10 @@ enum ccTouchesMode {
   kCCTouchesOneByOne,
 };
 
-class CCLayer : public CCNode {
+class CCLayer : public CCNode,
+                public CCTouchDelegate,
+                public CCAccelerometerDelegate,
+                public CCKeypadDelegate {
  public:
   CCLayer();
   ~CCLayer() override;
@@ -35,17 +41,17 @@ class CCLayer : public CCNode {
   virtual int getTouchPriority();
   virtual bool isKeypadEnabled();
   virtual void setKeypadEnabled(bool enabled);
-  virtual void keyBackClicked();
+  void keyBackClicked() override;
   virtual void keyMenuClicked();
 
-  virtual bool ccTouchBegan(CCTouch* touch, CCEvent* event);
-  virtual void ccTouchMoved(CCTouch* touch, CCEvent* event);
-  virtual void ccTouchEnded(CCTouch* touch, CCEvent* event);
-  virtual void ccTouchCancelled(CCTouch* touch, CCEvent* event);
-  virtual void ccTouchesBegan(CCSet* touches, CCEvent* event);
-  virtual void ccTouchesMoved(CCSet* touches, CCEvent* event);
-  virtual void ccTouchesEnded(CCSet* touches, CCEvent* event);
-  virtual void ccTouchesCancelled(CCSet* touches, CCEvent* event);
+  bool ccTouchBegan(CCTouch* touch, CCEvent* event) override;
+  void ccTouchMoved(CCTouch* touch, CCEvent* event) override;
+  void ccTouchEnded(CCTouch* touch, CCEvent* event) override;
+  void ccTouchCancelled(CCTouch* touch, CCEvent* event) override;
+  void ccTouchesBegan(CCSet* touches, CCEvent* event) override;
+  void ccTouchesMoved(CCSet* touches, CCEvent* event) override;
+  void ccTouchesEnded(CCSet* touches, CCEvent* event) override;
+  void ccTouchesCancelled(CCSet* touches, CCEvent* event) override;
 
  protected:
   // Adds/removes this layer to/from the touch and keypad dispatchers as its

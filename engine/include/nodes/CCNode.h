@@ -5,6 +5,7 @@
 
 #include "base/CCAffineTransform.h"
 #include "base/CCArray.h"
+#include "base/CCCommon.h"
 #include "base/CCGeometry.h"
 #include "base/CCObject.h"
 #include "base/ccMacros.h"

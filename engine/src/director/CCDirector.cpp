@@ -1,0 +1,292 @@
+#include "director/CCDirector.h"
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+
+#include "base/CCAutoreleasePool.h"
+#include "base/CCCommon.h"
+#include "director/CCApplication.h"
+#include "director/CCEGLView.h"
+#include "gl/ccGLStateCache.h"
+#include "gl/kmGLMatrixStack.h"
+#include "gl/kmMat4.h"
+#include "nodes/CCScene.h"
+
+namespace cocos2d {
+
+CCDirector* CCDirector::s_sharedDirector = nullptr;
+
+CCDirector* CCDirector::sharedDirector() {
+  if (!s_sharedDirector) {
+    s_sharedDirector = new CCDirector();
+    s_sharedDirector->init();
+  }
+  return s_sharedDirector;
+}
+
+void CCDirector::purgeSharedDirector() {
+  if (!s_sharedDirector) return;
+  CCDirector* director = s_sharedDirector;
+  director->tearDownScenes();
+  director->releaseTimeServices();
+  director->releaseInputServices();
+  s_sharedDirector = nullptr;
+  director->release();
+}
+
+CCDirector::CCDirector() = default;
+
+CCDirector::~CCDirector() {
+  CC_SAFE_RELEASE(m_pRunningScene);
+  CC_SAFE_RELEASE(m_pNextScene);
+  if (s_sharedDirector == this) s_sharedDirector = nullptr;
+}
+
+bool CCDirector::init() {
+  m_dAnimationInterval = 1.0 / 60.0;
+  m_bInvalid = false;
+  m_lastFrameTime.reset();
+  return true;
+}
+
+// ---- Scenes ----
+
+void CCDirector::runWithScene(CCScene* scene) {
+  if (!scene) {
+    CCLog("CCDirector::runWithScene: null scene ignored");
+    return;
+  }
+  if (m_pRunningScene) {
+    replaceScene(scene);
+    return;
+  }
+  scene->retain();
+  CC_SAFE_RELEASE(m_pNextScene);
+  m_pNextScene = scene;
+  m_bSendCleanupToScene = false;
+}
+
+void CCDirector::replaceScene(CCScene* scene) {
+  if (!scene) {
+    CCLog("CCDirector::replaceScene: null scene ignored");
+    return;
+  }
+  scene->retain();
+  CC_SAFE_RELEASE(m_pNextScene);
+  m_pNextScene = scene;
+  m_bSendCleanupToScene = true;
+}
+
+void CCDirector::setNextScene() {
+  const bool runningIsTransition =
+      m_pRunningScene && m_pRunningScene->getNodeType() == kCCNodeTypeTransitionScene;
+  const bool nextIsTransition = m_pNextScene->getNodeType() == kCCNodeTypeTransitionScene;
+
+  // A transition takes the outgoing scene's exit into its own hands.
+  if (!nextIsTransition && m_pRunningScene) {
+    m_pRunningScene->onExitTransitionDidStart();
+    m_pRunningScene->onExit();
+    if (m_bSendCleanupToScene) m_pRunningScene->cleanup();
+  }
+  CC_SAFE_RELEASE(m_pRunningScene);
+  m_pRunningScene = m_pNextScene;  // keeps the pending reference
+  m_pNextScene = nullptr;
+
+  // A finishing transition already entered the scene it reveals.
+  if (!runningIsTransition && m_pRunningScene) {
+    m_pRunningScene->onEnter();
+    m_pRunningScene->onEnterTransitionDidFinish();
+  }
+}
+
+void CCDirector::end() { m_bPurgeDirectorInNextLoop = true; }
+
+void CCDirector::tearDownScenes() {
+  if (m_pRunningScene) {
+    m_pRunningScene->onExitTransitionDidStart();
+    m_pRunningScene->onExit();
+    m_pRunningScene->cleanup();
+    m_pRunningScene->release();
+    m_pRunningScene = nullptr;
+  }
+  CC_SAFE_RELEASE_NULL(m_pNextScene);
+  CCPoolManager::sharedPoolManager()->pop();
+}
+
+void CCDirector::purgeDirector() {
+  m_bPurgeDirectorInNextLoop = false;
+  m_bEnded = true;
+  tearDownScenes();
+  stopAnimation();
+  if (m_pobOpenGLView) m_pobOpenGLView->end();
+}
+
+// ---- View ----
+
+void CCDirector::setOpenGLView(CCEGLView* view) { m_pobOpenGLView = view; }
+
+CCSize CCDirector::getWinSize() {
+  return m_pobOpenGLView ? m_pobOpenGLView->getDesignResolutionSize() : CCSizeZero;
+}
+
+CCSize CCDirector::getWinSizeInPixels() { return getWinSize(); }
+
+CCSize CCDirector::getVisibleSize() { return m_pobOpenGLView ? m_pobOpenGLView->getVisibleSize() : CCSizeZero; }
+
+CCPoint CCDirector::getVisibleOrigin() {
+  return m_pobOpenGLView ? m_pobOpenGLView->getVisibleOrigin() : CCPointZero;
+}
+
+CCPoint CCDirector::convertToGL(const CCPoint& uiPoint) { return CCPoint(uiPoint.x, getWinSize().height - uiPoint.y); }
+
+CCPoint CCDirector::convertToUI(const CCPoint& glPoint) { return CCPoint(glPoint.x, getWinSize().height - glPoint.y); }
+
+void CCDirector::setProjection(ccDirectorProjection) { setGLDefaultValues(); }
+
+void CCDirector::setGLDefaultValues() {
+  const CCSize size = getWinSize();
+  kmGLMatrixMode(KM_GL_PROJECTION);
+  kmGLLoadIdentity();
+  kmMat4 ortho;
+  kmMat4OrthographicProjection(&ortho, 0, size.width, 0, size.height, -1024, 1024);
+  kmGLMultMatrix(&ortho);
+  kmGLMatrixMode(KM_GL_MODELVIEW);
+  kmGLLoadIdentity();
+}
+
+void CCDirector::setViewport() {
+  if (m_pobOpenGLView) m_pobOpenGLView->applyViewport();
+}
+
+void CCDirector::onWindowResized() {
+  if (m_pRunningScene) {
+    CCScene* scene = m_pRunningScene;
+    scene->retain();
+    scene->onScreenResize(getWinSize());
+    scene->release();
+  }
+}
+
+// ---- Timing ----
+
+void CCDirector::startAnimation() {
+  m_bInvalid = false;
+  m_lastFrameTime.reset();  // the first frame after a start has dt 0
+}
+
+void CCDirector::stopAnimation() { m_bInvalid = true; }
+
+double CCDirector::measureDeltaTime() {
+  const auto now = std::chrono::steady_clock::now();
+  double dt = 0.0;
+  if (m_lastFrameTime) dt = std::chrono::duration<double>(now - *m_lastFrameTime).count();
+  m_lastFrameTime = now;
+  return std::max(0.0, dt);
+}
+
+// ---- Frame ----
+
+void CCDirector::mainLoop() {
+  if (m_bInvalid) {
+    runFrame(0.0);
+    return;
+  }
+  runFrame(measureDeltaTime());
+}
+
+void CCDirector::drawFrame(double dt) {
+  m_lastFrameTime = std::chrono::steady_clock::now();
+  runFrame(dt);
+}
+
+void CCDirector::notifyStep(int step) {
+  if (m_frameStepObserver) m_frameStepObserver(step);
+}
+
+void CCDirector::runFrame(double dt) {
+  if (m_bEnded) return;
+  if (m_bPurgeDirectorInNextLoop) {
+    purgeDirector();
+    return;
+  }
+  if (m_bInvalid) {
+    // Stopped: only queued game-thread work runs.
+    notifyStep(2);
+    runGameThreadQueue();
+    return;
+  }
+
+  notifyStep(1);
+  m_dDeltaTime = dt;
+  m_fDeltaTime = static_cast<float>(dt);
+  ccResetNumberOfDraws();
+
+  notifyStep(2);
+  runGameThreadQueue();
+
+  notifyStep(3);
+  if (!m_bPaused) tickSchedulerAndActions(m_fDeltaTime);
+
+  notifyStep(4);
+  if (CCApplication* app = CCApplication::sharedApplication()) {
+    app->applicationFrameUpdate(dt);
+    app->applicationLateFrameUpdate(dt);
+  }
+
+  notifyStep(5);
+  if (CCScene* scene = m_pRunningScene) {
+    scene->retain();
+    scene->preFrameUpdate(dt);
+    scene->release();
+  }
+
+  notifyStep(6);
+  dispatchQueuedInput();
+
+  notifyStep(7);
+  if (m_pNextScene) setNextScene();
+
+  notifyStep(8);
+  drawScene();
+
+  notifyStep(9);
+  if (CCScene* scene = m_pRunningScene) {
+    scene->retain();
+    scene->postFrameUpdate(dt);
+    scene->release();
+  }
+
+  notifyStep(10);
+  CCPoolManager::sharedPoolManager()->pop();
+  ++m_uTotalFrames;
+
+  if (m_frameTimeHistory.size() >= 60) m_frameTimeHistory.erase(m_frameTimeHistory.begin());
+  m_frameTimeHistory.push_back(m_fDeltaTime);
+
+  if (m_bPurgeDirectorInNextLoop) purgeDirector();
+}
+
+void CCDirector::drawScene() {
+  // Without a view there is no GL context to draw into (logic-only tests).
+  if (!m_pobOpenGLView) return;
+
+  glEnable(GL_BLEND);
+  ccGLBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_DEPTH_TEST);
+  ccGLUseProgram(0);
+
+  m_pobOpenGLView->clearFrame();
+  m_pobOpenGLView->applyViewport();
+  setGLDefaultValues();
+
+  kmGLPushMatrix();
+  if (m_pRunningScene) m_pRunningScene->visit();
+  kmGLPopMatrix();
+
+  drawDebugTimings();
+  ccGLFlushPendingDraws();
+}
+
+}  // namespace cocos2d

@@ -1,0 +1,500 @@
+#include "nodes/CCNode.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "gl/CCGLProgram.h"
+#include "gl/kmGLMatrixStack.h"
+#include "gl/kmMat4.h"
+#include "nodes/CCCamera.h"
+
+namespace cocos2d {
+
+unsigned int CCNode::s_globalOrderOfArrival = 1;
+
+namespace {
+
+// Children of `parent`, retained for the duration of a pass so that a
+// callback removing nodes cannot free one under our feet.
+class ChildSnapshot {
+ public:
+  explicit ChildSnapshot(CCArray* children) {
+    if (!children) return;
+    for (CCObject* object : children->data()) {
+      auto* node = static_cast<CCNode*>(object);
+      node->retain();
+      m_nodes.push_back(node);
+    }
+  }
+  ~ChildSnapshot() {
+    for (CCNode* node : m_nodes) node->release();
+  }
+  ChildSnapshot(const ChildSnapshot&) = delete;
+  ChildSnapshot& operator=(const ChildSnapshot&) = delete;
+  const std::vector<CCNode*>& nodes() const { return m_nodes; }
+
+ private:
+  std::vector<CCNode*> m_nodes;
+};
+
+}  // namespace
+
+CCNode::CCNode() : m_sTransform(CCAffineTransformMakeIdentity()), m_sInverse(CCAffineTransformMakeIdentity()) {}
+
+CCNode::~CCNode() {
+  if (m_pChildren) {
+    for (CCObject* object : m_pChildren->data()) {
+      static_cast<CCNode*>(object)->setParent(nullptr);
+    }
+    m_pChildren->release();
+  }
+  CC_SAFE_RELEASE(m_pCamera);
+  CC_SAFE_RELEASE(m_pUserObject);
+  CC_SAFE_RELEASE(m_pShaderProgram);
+  releaseTimeServices();
+}
+
+CCNode* CCNode::create() {
+  auto* node = new CCNode();
+  if (node->init()) {
+    node->autorelease();
+    return node;
+  }
+  delete node;
+  return nullptr;
+}
+
+bool CCNode::init() { return true; }
+
+// ---- Per-frame hooks ----
+
+void CCNode::preFrameUpdate(double dt) {
+  if (!m_pChildren || m_pChildren->count() == 0) return;
+  sortAllChildren();
+  ChildSnapshot snapshot(m_pChildren);
+  for (CCNode* child : snapshot.nodes()) {
+    if (child->m_pParent == this) child->preFrameUpdate(dt);
+  }
+}
+
+void CCNode::postFrameUpdate(double dt) {
+  if (!m_pChildren || m_pChildren->count() == 0) return;
+  sortAllChildren();
+  ChildSnapshot snapshot(m_pChildren);
+  for (CCNode* child : snapshot.nodes()) {
+    if (child->m_pParent == this) child->postFrameUpdate(dt);
+  }
+}
+
+void CCNode::onScreenResize(const CCSize& winSize) {
+  if (!m_pChildren || m_pChildren->count() == 0) return;
+  sortAllChildren();
+  ChildSnapshot snapshot(m_pChildren);
+  for (CCNode* child : snapshot.nodes()) {
+    if (child->m_pParent == this) child->onScreenResize(winSize);
+  }
+}
+
+// ---- Hierarchy ----
+
+void CCNode::addChild(CCNode* child) { addChild(child, child ? child->getZOrder() : 0); }
+
+void CCNode::addChild(CCNode* child, int zOrder) { addChild(child, zOrder, child ? child->getTag() : 0); }
+
+void CCNode::addChild(CCNode* child, int zOrder, int tag) {
+  if (!child) {
+    CCLog("CCNode::addChild: null child ignored");
+    return;
+  }
+  if (child->m_pParent) {
+    CCLog("CCNode::addChild: child already has a parent; ignored");
+    return;
+  }
+  if (child == this) {
+    CCLog("CCNode::addChild: a node cannot be its own child; ignored");
+    return;
+  }
+  if (!m_pChildren) {
+    m_pChildren = CCArray::createWithCapacity(4);
+    m_pChildren->retain();
+  }
+  insertChild(child, zOrder);
+  child->m_nTag = tag;
+  child->setParent(this);
+  if (m_bRunning) {
+    child->onEnter();
+    child->onEnterTransitionDidFinish();
+  }
+}
+
+void CCNode::insertChild(CCNode* child, int z) {
+  m_bReorderChildDirty = true;
+  m_pChildren->addObject(child);
+  child->_setZOrder(z);
+  child->setOrderOfArrival(s_globalOrderOfArrival++);
+}
+
+CCNode* CCNode::getChildByTag(int tag) {
+  if (!m_pChildren) return nullptr;
+  for (CCObject* object : m_pChildren->data()) {
+    auto* node = static_cast<CCNode*>(object);
+    if (node->m_nTag == tag) return node;
+  }
+  return nullptr;
+}
+
+unsigned int CCNode::getChildrenCount() const { return m_pChildren ? m_pChildren->count() : 0; }
+
+void CCNode::removeFromParent() { removeFromParentAndCleanup(true); }
+
+void CCNode::removeFromParentAndCleanup(bool cleanup) {
+  if (m_pParent) m_pParent->removeChild(this, cleanup);
+}
+
+void CCNode::removeChild(CCNode* child) { removeChild(child, true); }
+
+void CCNode::removeChild(CCNode* child, bool cleanup) {
+  if (!m_pChildren || !child) return;
+  if (m_pChildren->containsObject(child)) detachChild(child, cleanup);
+}
+
+void CCNode::removeChildByTag(int tag) { removeChildByTag(tag, true); }
+
+void CCNode::removeChildByTag(int tag, bool cleanup) {
+  if (CCNode* child = getChildByTag(tag)) removeChild(child, cleanup);
+}
+
+void CCNode::removeAllChildren() { removeAllChildrenWithCleanup(true); }
+
+void CCNode::removeAllChildrenWithCleanup(bool cleanup) {
+  if (!m_pChildren || m_pChildren->count() == 0) return;
+  ChildSnapshot snapshot(m_pChildren);
+  for (CCNode* child : snapshot.nodes()) {
+    if (child->m_pParent != this) continue;
+    if (m_bRunning) {
+      child->onExitTransitionDidStart();
+      child->onExit();
+    }
+    if (cleanup) child->cleanup();
+    child->setParent(nullptr);
+  }
+  m_pChildren->removeAllObjects();
+}
+
+void CCNode::detachChild(CCNode* child, bool doCleanup) {
+  // Keep the child alive through its exit callbacks.
+  child->retain();
+  if (m_bRunning) {
+    child->onExitTransitionDidStart();
+    child->onExit();
+  }
+  if (doCleanup) child->cleanup();
+  child->setParent(nullptr);
+  m_pChildren->removeObject(child);
+  child->release();
+}
+
+void CCNode::reorderChild(CCNode* child, int zOrder) {
+  if (!child) return;
+  m_bReorderChildDirty = true;
+  child->setOrderOfArrival(s_globalOrderOfArrival++);
+  child->_setZOrder(zOrder);
+}
+
+void CCNode::sortAllChildren() {
+  if (!m_bReorderChildDirty || !m_pChildren) return;
+  auto& nodes = m_pChildren->data();
+  std::stable_sort(nodes.begin(), nodes.end(), [](CCObject* l, CCObject* r) {
+    auto* a = static_cast<CCNode*>(l);
+    auto* b = static_cast<CCNode*>(r);
+    if (a->getZOrder() != b->getZOrder()) return a->getZOrder() < b->getZOrder();
+    return a->getOrderOfArrival() < b->getOrderOfArrival();
+  });
+  m_bReorderChildDirty = false;
+}
+
+void CCNode::setZOrder(int zOrder) {
+  _setZOrder(zOrder);
+  if (m_pParent) m_pParent->reorderChild(this, zOrder);
+}
+
+// ---- Geometry ----
+
+void CCNode::setPosition(const CCPoint& position) {
+  m_obPosition = position;
+  setTransformDirty();
+}
+
+void CCNode::setPosition(float x, float y) { setPosition(CCPoint(x, y)); }
+
+void CCNode::getPosition(float* x, float* y) const {
+  if (x) *x = m_obPosition.x;
+  if (y) *y = m_obPosition.y;
+}
+
+void CCNode::setPositionX(float x) { setPosition(CCPoint(x, m_obPosition.y)); }
+void CCNode::setPositionY(float y) { setPosition(CCPoint(m_obPosition.x, y)); }
+
+void CCNode::setScale(float scale) {
+  m_fScaleX = m_fScaleY = scale;
+  setTransformDirty();
+}
+
+void CCNode::setScale(float scaleX, float scaleY) {
+  m_fScaleX = scaleX;
+  m_fScaleY = scaleY;
+  setTransformDirty();
+}
+
+void CCNode::setScaleX(float scaleX) {
+  m_fScaleX = scaleX;
+  setTransformDirty();
+}
+
+void CCNode::setScaleY(float scaleY) {
+  m_fScaleY = scaleY;
+  setTransformDirty();
+}
+
+void CCNode::setRotation(float degrees) {
+  m_fRotationX = m_fRotationY = degrees;
+  setTransformDirty();
+}
+
+void CCNode::setRotationX(float degrees) {
+  m_fRotationX = degrees;
+  setTransformDirty();
+}
+
+void CCNode::setRotationY(float degrees) {
+  m_fRotationY = degrees;
+  setTransformDirty();
+}
+
+void CCNode::setSkewX(float degrees) {
+  m_fSkewX = degrees;
+  setTransformDirty();
+}
+
+void CCNode::setSkewY(float degrees) {
+  m_fSkewY = degrees;
+  setTransformDirty();
+}
+
+void CCNode::setAnchorPoint(const CCPoint& anchor) {
+  if (anchor.equals(m_obAnchorPoint)) return;
+  m_obAnchorPoint = anchor;
+  m_obAnchorPointInPoints = CCPoint(m_obContentSize.width * anchor.x, m_obContentSize.height * anchor.y);
+  setTransformDirty();
+}
+
+void CCNode::setContentSize(const CCSize& size) {
+  if (size.equals(m_obContentSize)) return;
+  m_obContentSize = size;
+  m_obAnchorPointInPoints = CCPoint(size.width * m_obAnchorPoint.x, size.height * m_obAnchorPoint.y);
+  setTransformDirty();
+}
+
+void CCNode::ignoreAnchorPointForPosition(bool ignore) {
+  if (ignore == m_bIgnoreAnchorPointForPosition) return;
+  m_bIgnoreAnchorPointForPosition = ignore;
+  setTransformDirty();
+}
+
+CCRect CCNode::boundingBox() {
+  const CCRect rect(0, 0, m_obContentSize.width, m_obContentSize.height);
+  return CCRectApplyAffineTransform(rect, nodeToParentTransform());
+}
+
+// ---- Transforms ----
+
+CCAffineTransform CCNode::nodeToParentTransform() {
+  if (!m_bTransformDirty) return m_sTransform;
+
+  float x = m_obPosition.x;
+  float y = m_obPosition.y;
+  if (m_bIgnoreAnchorPointForPosition) {
+    x += m_obAnchorPointInPoints.x;
+    y += m_obAnchorPointInPoints.y;
+  }
+
+  // Clockwise degrees: negate for the mathematical angle.
+  float cx = 1, sx = 0, cy = 1, sy = 0;
+  if (m_fRotationX != 0.0f || m_fRotationY != 0.0f) {
+    const float radiansX = -CC_DEGREES_TO_RADIANS(m_fRotationX);
+    const float radiansY = -CC_DEGREES_TO_RADIANS(m_fRotationY);
+    cx = std::cos(radiansX);
+    sx = std::sin(radiansX);
+    cy = std::cos(radiansY);
+    sy = std::sin(radiansY);
+  }
+
+  const bool needsSkew = m_fSkewX != 0.0f || m_fSkewY != 0.0f;
+  const CCPoint& ap = m_obAnchorPointInPoints;
+  // Without skew the anchor offset folds into the translation.
+  if (!needsSkew && !ap.equals(CCPointZero)) {
+    x += cy * -ap.x * m_fScaleX + -sx * -ap.y * m_fScaleY;
+    y += sy * -ap.x * m_fScaleX + cx * -ap.y * m_fScaleY;
+  }
+
+  m_sTransform = CCAffineTransformMake(cy * m_fScaleX, sy * m_fScaleX, -sx * m_fScaleY, cx * m_fScaleY, x, y);
+
+  if (needsSkew) {
+    const CCAffineTransform skew = CCAffineTransformMake(
+        1.0f, std::tan(CC_DEGREES_TO_RADIANS(m_fSkewY)), std::tan(CC_DEGREES_TO_RADIANS(m_fSkewX)), 1.0f,
+        0.0f, 0.0f);
+    m_sTransform = CCAffineTransformConcat(skew, m_sTransform);
+    if (!ap.equals(CCPointZero)) m_sTransform = CCAffineTransformTranslate(m_sTransform, -ap.x, -ap.y);
+  }
+
+  m_bTransformDirty = false;
+  return m_sTransform;
+}
+
+CCAffineTransform CCNode::parentToNodeTransform() {
+  if (m_bInverseDirty || m_bTransformDirty) {
+    m_sInverse = CCAffineTransformInvert(nodeToParentTransform());
+    m_bInverseDirty = false;
+  }
+  return m_sInverse;
+}
+
+CCAffineTransform CCNode::nodeToWorldTransform() {
+  CCAffineTransform t = nodeToParentTransform();
+  for (CCNode* p = m_pParent; p != nullptr; p = p->getParent()) {
+    t = CCAffineTransformConcat(t, p->nodeToParentTransform());
+  }
+  return t;
+}
+
+CCAffineTransform CCNode::worldToNodeTransform() { return CCAffineTransformInvert(nodeToWorldTransform()); }
+
+CCPoint CCNode::convertToNodeSpace(const CCPoint& worldPoint) {
+  return CCPointApplyAffineTransform(worldPoint, worldToNodeTransform());
+}
+
+CCPoint CCNode::convertToWorldSpace(const CCPoint& nodePoint) {
+  return CCPointApplyAffineTransform(nodePoint, nodeToWorldTransform());
+}
+
+CCPoint CCNode::convertToNodeSpaceAR(const CCPoint& worldPoint) {
+  return convertToNodeSpace(worldPoint) - m_obAnchorPointInPoints;
+}
+
+CCPoint CCNode::convertToWorldSpaceAR(const CCPoint& nodePoint) {
+  return convertToWorldSpace(nodePoint + m_obAnchorPointInPoints);
+}
+
+// ---- Drawing ----
+
+void CCNode::transform() {
+  kmMat4 matrix;
+  const CCAffineTransform t = nodeToParentTransform();
+  CGAffineToGL(&t, matrix.mat);
+  matrix.mat[14] = m_fVertexZ;
+  kmGLMultMatrix(&matrix);
+
+  // The camera looks at the node around its anchor point.
+  if (m_pCamera && m_pCamera->isDirty()) {
+    const CCPoint& ap = m_obAnchorPointInPoints;
+    const bool aroundAnchor = !ap.equals(CCPointZero);
+    if (aroundAnchor) kmGLTranslatef(ap.x, ap.y, 0);
+    m_pCamera->locate();
+    if (aroundAnchor) kmGLTranslatef(-ap.x, -ap.y, 0);
+  }
+}
+
+void CCNode::transformAncestors() {
+  if (!m_pParent) return;
+  m_pParent->transformAncestors();
+  m_pParent->transform();
+}
+
+void CCNode::visit() {
+  if (!m_bVisible) return;
+  kmGLPushMatrix();
+  transform();
+
+  if (m_pChildren && m_pChildren->count() > 0) {
+    sortAllChildren();
+    // Index-based with bounds checks: a child's visit may change the list.
+    auto& nodes = m_pChildren->data();
+    std::size_t i = 0;
+    for (; i < nodes.size(); ++i) {
+      auto* child = static_cast<CCNode*>(nodes[i]);
+      if (child->getZOrder() >= 0) break;
+      child->visit();
+    }
+    draw();
+    for (; i < nodes.size(); ++i) static_cast<CCNode*>(nodes[i])->visit();
+  } else {
+    draw();
+  }
+
+  kmGLPopMatrix();
+}
+
+CCCamera* CCNode::getCamera() {
+  if (!m_pCamera) m_pCamera = new CCCamera();
+  return m_pCamera;
+}
+
+void CCNode::setShaderProgram(CCGLProgram* program) {
+  if (program == m_pShaderProgram) return;
+  CC_SAFE_RETAIN(program);
+  CC_SAFE_RELEASE(m_pShaderProgram);
+  m_pShaderProgram = program;
+}
+
+void CCNode::setUserObject(CCObject* object) {
+  if (object == m_pUserObject) return;
+  CC_SAFE_RETAIN(object);
+  CC_SAFE_RELEASE(m_pUserObject);
+  m_pUserObject = object;
+}
+
+// ---- Lifecycle ----
+
+void CCNode::onEnter() {
+  ChildSnapshot snapshot(m_pChildren);
+  for (CCNode* child : snapshot.nodes()) {
+    if (child->m_pParent == this) child->onEnter();
+  }
+  resumeSchedulerAndActions();
+  m_bRunning = true;
+}
+
+void CCNode::onEnterTransitionDidFinish() {
+  ChildSnapshot snapshot(m_pChildren);
+  for (CCNode* child : snapshot.nodes()) {
+    if (child->m_pParent == this) child->onEnterTransitionDidFinish();
+  }
+}
+
+void CCNode::onExitTransitionDidStart() {
+  ChildSnapshot snapshot(m_pChildren);
+  for (CCNode* child : snapshot.nodes()) {
+    if (child->m_pParent == this) child->onExitTransitionDidStart();
+  }
+}
+
+void CCNode::onExit() {
+  pauseSchedulerAndActions();
+  m_bRunning = false;
+  ChildSnapshot snapshot(m_pChildren);
+  for (CCNode* child : snapshot.nodes()) {
+    if (child->m_pParent == this) child->onExit();
+  }
+}
+
+void CCNode::cleanup() {
+  stopAllActions();
+  unscheduleAllSelectors();
+  ChildSnapshot snapshot(m_pChildren);
+  for (CCNode* child : snapshot.nodes()) {
+    if (child->m_pParent == this) child->cleanup();
+  }
+}
+
+}  // namespace cocos2d

@@ -1,0 +1,28 @@
+#include "nodes/CCScene.h"
+
+#include "director/CCDirector.h"
+
+namespace cocos2d {
+
+CCScene::CCScene() {
+  m_bIgnoreAnchorPointForPosition = true;
+  setAnchorPoint(CCPoint(0.5f, 0.5f));
+}
+
+CCScene* CCScene::create() {
+  auto* scene = new CCScene();
+  if (scene->init()) {
+    scene->autorelease();
+    return scene;
+  }
+  delete scene;
+  return nullptr;
+}
+
+bool CCScene::init() {
+  if (!CCNode::init()) return false;
+  setContentSize(CCDirector::sharedDirector()->getWinSize());
+  return true;
+}
+
+}  // namespace cocos2d
