@@ -14,3 +14,33 @@
 
 // support (time area)
 #include "support/CCFileUtils.h"
+#include "support/CCUserDefault.h"
+
+// input (UI)
+#include "input/CCAccelerometerDelegate.h"
+#include "input/CCEvent.h"
+#include "input/CCIMEDelegate.h"
+#include "input/CCIMEDispatcher.h"
+#include "input/CCKeypadDelegate.h"
+#include "input/CCKeypadDispatcher.h"
+#include "input/CCTouch.h"
+#include "input/CCTouchDelegateProtocol.h"
+#include "input/CCTouchDispatcher.h"
+#include "input/InputEvents.h"
+
+// gl, textures, sprites (render area)
+#include "gl/CCGLProgram.h"
+#include "gl/CCShaderCache.h"
+#include "gl/ccGLStateCache.h"
+#include "gl/kmGLMatrixStack.h"
+#include "gl/kmMat4.h"
+
+// nodes, director (scene area)
+#include "director/CCApplication.h"
+#include "director/CCDirector.h"
+#include "director/CCEGLView.h"
+#include "nodes/CCCamera.h"
+#include "nodes/CCLayer.h"
+#include "nodes/CCNode.h"
+#include "nodes/CCNodeRGBA.h"
+#include "nodes/CCScene.h"
