@@ -1,0 +1,160 @@
+#include "host/HeadlessHost.h"
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <GLES2/gl2.h>
+#include <GLES2/gl2ext.h>
+
+#include <cstdio>
+
+#include "base/CCCommon.h"
+#include "gl/ccGLStateCache.h"
+
+namespace cocos2d {
+
+namespace {
+
+void setError(std::string* error, const std::string& message) {
+  if (error) *error = message;
+}
+
+std::string eglErrorText(const char* what) {
+  char buffer[96];
+  std::snprintf(buffer, sizeof buffer, "%s failed (EGL error 0x%04x)", what, eglGetError());
+  return buffer;
+}
+
+EGLDisplay surfacelessDisplay() {
+  auto getPlatformDisplay =
+      reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+  if (!getPlatformDisplay) return EGL_NO_DISPLAY;
+  return getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+}
+
+}  // namespace
+
+std::unique_ptr<HeadlessGLContext> HeadlessGLContext::create(int width, int height, std::string* error) {
+  std::unique_ptr<HeadlessGLContext> context(new HeadlessGLContext());
+  if (!context->init(width, height, error)) return nullptr;
+  return context;
+}
+
+bool HeadlessGLContext::init(int width, int height, std::string* error) {
+  if (width <= 0 || height <= 0) {
+    setError(error, "invalid context size");
+    return false;
+  }
+  m_width = width;
+  m_height = height;
+
+  EGLDisplay display = surfacelessDisplay();
+  if (display == EGL_NO_DISPLAY) {
+    setError(error, "no surfaceless EGL display");
+    return false;
+  }
+  if (!eglInitialize(display, nullptr, nullptr)) {
+    setError(error, eglErrorText("eglInitialize"));
+    return false;
+  }
+  m_display = display;
+  if (!eglBindAPI(EGL_OPENGL_ES_API)) {
+    setError(error, eglErrorText("eglBindAPI"));
+    return false;
+  }
+
+  // Prefer a pbuffer so framebuffer 0 is the target; else any ES2 config.
+  const EGLint pbufferAttribs[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT,
+                                   EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8,
+                                   EGL_DEPTH_SIZE, 24, EGL_STENCIL_SIZE, 8, EGL_NONE};
+  const EGLint anyAttribs[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT, EGL_NONE};
+  EGLConfig config = nullptr;
+  EGLint count = 0;
+  bool pbuffer = eglChooseConfig(display, pbufferAttribs, &config, 1, &count) && count > 0;
+  if (!pbuffer && !(eglChooseConfig(display, anyAttribs, &config, 1, &count) && count > 0)) {
+    setError(error, eglErrorText("eglChooseConfig"));
+    return false;
+  }
+
+  const EGLint contextAttribs[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
+  EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttribs);
+  if (context == EGL_NO_CONTEXT) {
+    setError(error, eglErrorText("eglCreateContext"));
+    return false;
+  }
+  m_context = context;
+
+  if (pbuffer) {
+    const EGLint surfaceAttribs[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
+    EGLSurface surface = eglCreatePbufferSurface(display, config, surfaceAttribs);
+    if (surface != EGL_NO_SURFACE) {
+      m_surface = surface;
+      m_usesPbuffer = true;
+    }
+  }
+  if (!makeCurrent()) {
+    setError(error, eglErrorText("eglMakeCurrent"));
+    return false;
+  }
+  if (!m_usesPbuffer && !createOwnFramebuffer(error)) return false;
+
+  ccGLInvalidateStateCache();
+  glViewport(0, 0, width, height);
+  return true;
+}
+
+bool HeadlessGLContext::createOwnFramebuffer(std::string* error) {
+  glGenFramebuffers(1, &m_framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+  glGenRenderbuffers(1, &m_colorBuffer);
+  glBindRenderbuffer(GL_RENDERBUFFER, m_colorBuffer);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8_OES, m_width, m_height);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_colorBuffer);
+  glGenRenderbuffers(1, &m_depthBuffer);
+  glBindRenderbuffer(GL_RENDERBUFFER, m_depthBuffer);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, m_width, m_height);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_depthBuffer);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_depthBuffer);
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    setError(error, "off-screen framebuffer incomplete");
+    return false;
+  }
+  return true;
+}
+
+HeadlessGLContext::~HeadlessGLContext() {
+  if (!m_display) return;
+  auto display = static_cast<EGLDisplay>(m_display);
+  if (m_context && eglGetCurrentContext() == static_cast<EGLContext>(m_context)) {
+    if (m_framebuffer) glDeleteFramebuffers(1, &m_framebuffer);
+    if (m_colorBuffer) glDeleteRenderbuffers(1, &m_colorBuffer);
+    if (m_depthBuffer) glDeleteRenderbuffers(1, &m_depthBuffer);
+  }
+  eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+  if (m_surface) eglDestroySurface(display, static_cast<EGLSurface>(m_surface));
+  if (m_context) eglDestroyContext(display, static_cast<EGLContext>(m_context));
+  // The display stays initialised: EGL displays are shared per process and
+  // terminating it would pull the rug from under other contexts.
+}
+
+bool HeadlessGLContext::makeCurrent() {
+  auto display = static_cast<EGLDisplay>(m_display);
+  auto surface = m_surface ? static_cast<EGLSurface>(m_surface) : EGL_NO_SURFACE;
+  if (!eglMakeCurrent(display, surface, surface, static_cast<EGLContext>(m_context))) return false;
+  if (m_framebuffer) glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+  return true;
+}
+
+std::vector<unsigned char> HeadlessGLContext::readPixels() {
+  ccGLFlushPendingDraws();
+  std::vector<unsigned char> pixels(static_cast<std::size_t>(m_width) * m_height * 4);
+  GLint bound = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+  glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, m_width, m_height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
+  return pixels;
+}
+
+}  // namespace cocos2d
