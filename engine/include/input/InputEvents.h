@@ -6,11 +6,19 @@
 
 namespace cocos2d {
 
-// Pointer event kinds (window pixels, top-left origin).
-enum PointerEventType {
-  PointerPressed = 0,
-  PointerMoved = 1,
-  PointerReleased = 2,
+// Pointer event kinds.
+enum class PointerEventType : int {
+  Pressed = 0,
+  Moved = 1,
+  Released = 2,
+};
+
+// Which pointer and where, in window pixels from the top-left corner. The
+// mouse is pointer 0, touch fingers count from 1.
+struct PointerEventArgs {
+  int pointerId = 0;
+  float x = 0.0f;
+  float y = 0.0f;
 };
 
 enum class Cocos2dKeyEvent {
