@@ -16,6 +16,20 @@
 #include "support/CCFileUtils.h"
 #include "support/CCUserDefault.h"
 
+// scheduler (time area)
+#include "scheduler/CCDestructionWatch.h"
+#include "scheduler/CCScheduler.h"
+
+// actions (time area)
+#include "actions/CCAction.h"
+#include "actions/CCActionColor.h"
+#include "actions/CCActionCompound.h"
+#include "actions/CCActionEase.h"
+#include "actions/CCActionInstant.h"
+#include "actions/CCActionInterval.h"
+#include "actions/CCActionManager.h"
+#include "actions/CCActionTransform.h"
+
 // input (UI)
 #include "input/CCAccelerometerDelegate.h"
 #include "input/CCEvent.h"

@@ -1,18 +1,31 @@
 // The director's time services: scheduler, actions and the game-thread queue.
 #include <utility>
 
+#include "actions/CCActionManager.h"
+#include "base/ccMacros.h"
 #include "director/CCDirector.h"
+#include "scheduler/CCScheduler.h"
 
 namespace cocos2d {
 
-CCScheduler* CCDirector::getScheduler() { return m_pScheduler; }
-CCActionManager* CCDirector::getActionManager() { return m_pActionManager; }
+CCScheduler* CCDirector::getScheduler() {
+  if (!m_pScheduler) m_pScheduler = new CCScheduler();
+  return m_pScheduler;
+}
+
+CCActionManager* CCDirector::getActionManager() {
+  if (!m_pActionManager) m_pActionManager = new CCActionManager();
+  return m_pActionManager;
+}
 
 void CCDirector::runOnGameThread(std::function<void()> work) {
+  if (!work) return;
   std::lock_guard<std::mutex> lock(m_gameThreadMutex);
   m_gameThreadQueue.push_back(std::move(work));
 }
 
+// Work queued while this runs (also by the work itself) waits for the next
+// frame, so one frame never loops on a queue that keeps refilling.
 void CCDirector::runGameThreadQueue() {
   std::vector<std::function<void()>> work;
   {
@@ -22,11 +35,15 @@ void CCDirector::runGameThreadQueue() {
   for (auto& item : work) item();
 }
 
-void CCDirector::tickSchedulerAndActions(float) {}
+void CCDirector::tickSchedulerAndActions(float dt) {
+  if (m_bPaused) return;
+  getScheduler()->update(dt);
+  getActionManager()->update(dt);
+}
 
 void CCDirector::releaseTimeServices() {
-  m_pScheduler = nullptr;
-  m_pActionManager = nullptr;
+  CC_SAFE_RELEASE_NULL(m_pScheduler);
+  CC_SAFE_RELEASE_NULL(m_pActionManager);
 }
 
 }  // namespace cocos2d

@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "cocos2d.h"
+#include "test_home.h"
+
+using namespace cocos2d;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class UserDefaultTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(veltrax_test::freshHome().empty()) << "run under ctest";
+    CCUserDefault::purgeSharedUserDefault();
+    m_file = CCUserDefault::sharedUserDefault()->getXMLFilePath();
+  }
+  void TearDown() override {
+    CCLogSetSink(nullptr);
+    CCUserDefault::purgeSharedUserDefault();
+  }
+
+  // A new instance reading what is on disk, as after a restart.
+  static CCUserDefault* reopen() {
+    CCUserDefault::purgeSharedUserDefault();
+    return CCUserDefault::sharedUserDefault();
+  }
+
+  fs::path m_file;
+};
+
+}  // namespace
+
+TEST_F(UserDefaultTest, LivesInTheWriteableFolder) {
+  EXPECT_EQ(m_file, fs::path(CCFileUtils::sharedFileUtils()->getWriteablePath()) / "settings.xml");
+}
+
+TEST_F(UserDefaultTest, MissingKeysGiveTheDefaults) {
+  auto* store = CCUserDefault::sharedUserDefault();
+  EXPECT_FALSE(store->isKeyPresent("vtx1-nitro"));
+  EXPECT_EQ(store->getIntegerForKey("vtx1-nitro"), 0);
+  EXPECT_EQ(store->getIntegerForKey("vtx1-nitro", 7), 7);
+  EXPECT_TRUE(store->getBoolForKey("sound", true));
+  EXPECT_EQ(store->getStringForKey("name", "anon"), "anon");
+  EXPECT_FALSE(fs::exists(m_file));  // nothing is written before a flush
+}
+
+TEST_F(UserDefaultTest, ValuesRoundTripAcrossInstances) {
+  const std::string awkward = "<a & \"b\">\n\ttab 'q' \xE6\x97\xA5\xE6\x9C\xAC";
+  auto* store = CCUserDefault::sharedUserDefault();
+  store->setBoolForKey("sound", false);
+  store->setBoolForKey("music", true);
+  store->setIntegerForKey("min", INT32_MIN);
+  store->setIntegerForKey("max", INT32_MAX);
+  store->setIntegerForKey("vtx1-nitro", 3);
+  store->setStringForKey("text", awkward);
+  store->setStringForKey("empty", "");
+  ASSERT_TRUE(store->flush());
+
+  store = reopen();
+  EXPECT_FALSE(store->getBoolForKey("sound", true));
+  EXPECT_TRUE(store->getBoolForKey("music", false));
+  EXPECT_EQ(store->getIntegerForKey("min"), INT32_MIN);
+  EXPECT_EQ(store->getIntegerForKey("max"), INT32_MAX);
+  EXPECT_EQ(store->getIntegerForKey("vtx1-nitro"), 3);
+  EXPECT_EQ(store->getStringForKey("text"), awkward);
+  EXPECT_TRUE(store->isKeyPresent("empty"));
+  EXPECT_EQ(store->getStringForKey("empty", "x"), "");
+}
+
+TEST_F(UserDefaultTest, UnflushedValuesAreNotOnDisk) {
+  auto* store = CCUserDefault::sharedUserDefault();
+  store->setIntegerForKey("kept", 1);
+  ASSERT_TRUE(store->flush());
+  store->setIntegerForKey("kept", 2);
+  store->setIntegerForKey("lost", 5);
+  store = reopen();
+  EXPECT_EQ(store->getIntegerForKey("kept"), 1);
+  EXPECT_FALSE(store->isKeyPresent("lost"));
+}
+
+TEST_F(UserDefaultTest, ReadingWithAnotherTypeConvertsLikeText) {
+  auto* store = CCUserDefault::sharedUserDefault();
+  store->setIntegerForKey("n", 42);
+  store->setStringForKey("s", "17");
+  store->setStringForKey("word", "hello");
+  store->setBoolForKey("b", true);
+  EXPECT_EQ(store->getStringForKey("n"), "42");
+  EXPECT_TRUE(store->getBoolForKey("n"));
+  EXPECT_EQ(store->getIntegerForKey("s"), 17);
+  EXPECT_EQ(store->getIntegerForKey("word", -1), -1);
+  EXPECT_EQ(store->getIntegerForKey("b"), 1);
+  EXPECT_EQ(store->getStringForKey("b"), "true");
+}
+
+TEST_F(UserDefaultTest, FlushLeavesNoTemporaryFiles) {
+  auto* store = CCUserDefault::sharedUserDefault();
+  for (int i = 0; i < 3; ++i) {
+    store->setIntegerForKey("round", i);
+    ASSERT_TRUE(store->flush());
+  }
+  int files = 0;
+  for (const auto& entry : fs::directory_iterator(m_file.parent_path())) {
+    ++files;
+    EXPECT_EQ(entry.path().filename(), "settings.xml");
+  }
+  EXPECT_EQ(files, 1);
+}
+
+// A write that runs out of room (here: the file-size limit, which also binds
+// root) must keep the previous file whole and the values in memory.
+TEST_F(UserDefaultTest, FailedFlushKeepsOldFileAndRetriesLater) {
+  auto* store = CCUserDefault::sharedUserDefault();
+  store->setIntegerForKey("coins", 100);
+  ASSERT_TRUE(store->flush());
+  const std::string before = readFile(m_file);
+
+  store->setIntegerForKey("coins", 250);
+  store->setStringForKey("big", std::string(64 * 1024, 'x'));
+
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit original{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &original), 0);
+  rlimit small = original;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  std::string logged;
+  CCLogSetSink([&](const std::string& line) { logged += line + "\n"; });
+  const bool flushed = store->flush();
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &original), 0);
+  CCLogSetSink(nullptr);
+
+  EXPECT_FALSE(flushed);
+  EXPECT_NE(logged.find("Settings not saved"), std::string::npos);
+  EXPECT_EQ(readFile(m_file), before);
+  for (const auto& entry : fs::directory_iterator(m_file.parent_path())) {
+    EXPECT_EQ(entry.path().filename(), "settings.xml") << "left behind: " << entry.path();
+  }
+  EXPECT_EQ(store->getIntegerForKey("coins"), 250);
+
+  ASSERT_TRUE(store->flush());  // the retry writes everything
+  store = reopen();
+  EXPECT_EQ(store->getIntegerForKey("coins"), 250);
+  EXPECT_EQ(store->getStringForKey("big").size(), 64u * 1024u);
+}
+
+TEST_F(UserDefaultTest, CorruptFilesAreMovedAsideAndTheStoreStartsEmpty) {
+  const struct {
+    const char* name;
+    std::string content;
+  } cases[] = {
+      {"truncated xml", "<?xml version=\"1.0\"?><settings><entry key=\"coins\" type=\"int\" va"},
+      {"binary junk", std::string("\x00\xff\x13garbage", 10)},
+      {"other root", "<?xml version=\"1.0\"?><html/>"},
+      {"empty file", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(m_file.string() + ".corrupt");
+    std::ofstream(m_file, std::ios::binary | std::ios::trunc) << c.content;
+    std::string logged;
+    CCLogSetSink([&](const std::string& line) { logged += line + "\n"; });
+    auto* store = reopen();
+    CCLogSetSink(nullptr);
+    EXPECT_FALSE(store->isKeyPresent("coins"));
+    EXPECT_NE(logged.find("corrupt"), std::string::npos);
+    EXPECT_FALSE(fs::exists(m_file));
+    EXPECT_EQ(readFile(m_file.string() + ".corrupt"), c.content);
+
+    store->setIntegerForKey("coins", 5);
+    ASSERT_TRUE(store->flush());
+    EXPECT_EQ(reopen()->getIntegerForKey("coins"), 5);
+  }
+}
+
+TEST_F(UserDefaultTest, BadEntriesAreSkippedAndGoodOnesKept) {
+  std::ofstream(m_file) << "<?xml version=\"1.0\"?><settings version=\"1\">"
+                           "<entry key=\"ok\" type=\"int\" value=\"12\"/>"
+                           "<entry key=\"huge\" type=\"int\" value=\"99999999999\"/>"
+                           "<entry key=\"float\" type=\"float\" value=\"1.5\"/>"
+                           "<entry type=\"int\" value=\"3\"/>"
+                           "</settings>";
+  auto* store = reopen();
+  EXPECT_EQ(store->getIntegerForKey("ok"), 12);
+  EXPECT_FALSE(store->isKeyPresent("huge"));
+  EXPECT_FALSE(store->isKeyPresent("float"));
+}
