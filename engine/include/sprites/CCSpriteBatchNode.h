@@ -1,0 +1,58 @@
+#pragma once
+// Draws all its sprite children (and their sprite children) in one draw
+// call. Every sprite must use the batch node's texture. A child's quad is
+// re-placed when the child reports isDirty() (or its parent moved), through
+// the child's own nodeToParentTransform().
+#include <vector>
+
+#include "base/ccTypes.h"
+#include "nodes/CCNode.h"
+
+namespace cocos2d {
+
+class CCSprite;
+class CCTexture2D;
+
+constexpr unsigned int kDefaultSpriteBatchCapacity = 29;
+
+class CCSpriteBatchNode : public CCNode {
+ public:
+  CCSpriteBatchNode() = default;
+  ~CCSpriteBatchNode() override;
+
+  static CCSpriteBatchNode* create(const char* fileImage, unsigned int capacity = kDefaultSpriteBatchCapacity);
+  static CCSpriteBatchNode* createWithTexture(CCTexture2D* texture,
+                                              unsigned int capacity = kDefaultSpriteBatchCapacity);
+  bool init() override;
+  bool initWithTexture(CCTexture2D* texture, unsigned int capacity);
+  bool initWithFile(const char* fileImage, unsigned int capacity);
+
+  int getNodeType() const override { return kCCNodeTypeSpriteBatchNode; }
+
+  CCTexture2D* getTexture() { return m_pobTexture; }
+  void setTexture(CCTexture2D* texture);
+  void setBlendFunc(const ccBlendFunc& blendFunc) { m_blendFunc = blendFunc; }
+  ccBlendFunc getBlendFunc() const { return m_blendFunc; }
+
+  // Only sprites of this batch node's texture are accepted.
+  using CCNode::addChild;
+  using CCNode::removeChild;
+  void addChild(CCNode* child, int zOrder, int tag) override;
+  void removeChild(CCNode* child, bool cleanup) override;
+  void removeAllChildrenWithCleanup(bool cleanup) override;
+
+  void visit() override;
+  void draw() override;
+
+  // Quads drawn by the last draw (visible sprites).
+  size_t drawnQuadCount() const { return m_quads.size(); }
+
+ private:
+  void appendSprite(CCSprite* sprite, const CCAffineTransform& parentToBatch, bool parentChanged);
+
+  CCTexture2D* m_pobTexture = nullptr;  // retained
+  ccBlendFunc m_blendFunc{GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
+  std::vector<ccV3F_C4B_T2F_Quad> m_quads;
+};
+
+}  // namespace cocos2d

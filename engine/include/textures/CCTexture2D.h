@@ -1,0 +1,67 @@
+#pragma once
+// A GL texture at its own size (no padding to powers of two). Image row 0
+// is texture row 0, so texture coordinate t = 0 is the top of the picture.
+#include <GLES2/gl2.h>
+
+#include "base/CCGeometry.h"
+#include "base/CCObject.h"
+#include "base/ccTypes.h"
+
+namespace cocos2d {
+
+class CCImage;
+
+enum CCTexture2DPixelFormat {
+  kCCTexture2DPixelFormat_RGBA8888,
+  kCCTexture2DPixelFormat_RGB888,
+  kCCTexture2DPixelFormat_A8,
+  kCCTexture2DPixelFormat_Default = kCCTexture2DPixelFormat_RGBA8888,
+};
+
+class CCTexture2D : public CCObject {
+ public:
+  CCTexture2D() = default;
+  ~CCTexture2D() override;
+
+  // Uploads code-generated pixels (rows top first, tightly packed). They are
+  // taken as straight alpha unless setHasPremultipliedAlpha(true) is called.
+  bool initWithData(const void* data, CCTexture2DPixelFormat pixelFormat, unsigned int pixelsWide,
+                    unsigned int pixelsHigh, const CCSize& contentSize);
+  // Uploads a decoded image (premultiplied).
+  bool initWithImage(CCImage* image);
+
+  GLuint getName() const { return m_uName; }
+  unsigned int getPixelsWide() const { return m_uPixelsWide; }
+  unsigned int getPixelsHigh() const { return m_uPixelsHigh; }
+  CCTexture2DPixelFormat getPixelFormat() const { return m_ePixelFormat; }
+  // In points; the same as pixels (content scale is always 1).
+  CCSize getContentSize() const { return m_tContentSize; }
+  const CCSize& getContentSizeInPixels() const { return m_tContentSize; }
+  GLfloat getMaxS() const { return 1.0f; }
+  GLfloat getMaxT() const { return 1.0f; }
+
+  bool hasPremultipliedAlpha() const { return m_bHasPremultipliedAlpha; }
+  void setHasPremultipliedAlpha(bool premultiplied) { m_bHasPremultipliedAlpha = premultiplied; }
+
+  void setTexParameters(ccTexParams* texParams);
+  void setTexParameters(const ccTexParams& texParams) { setTexParameters(const_cast<ccTexParams*>(&texParams)); }
+  // Linear filtering.
+  void setAntiAliasTexParameters();
+  // Nearest filtering.
+  void setAliasTexParameters();
+
+  // Deletes the GL texture (the object stays, drawing nothing).
+  void releaseGLTexture();
+
+ private:
+  void setFilters(GLint filter);
+
+  GLuint m_uName = 0;
+  unsigned int m_uPixelsWide = 0;
+  unsigned int m_uPixelsHigh = 0;
+  CCTexture2DPixelFormat m_ePixelFormat = kCCTexture2DPixelFormat_Default;
+  CCSize m_tContentSize;
+  bool m_bHasPremultipliedAlpha = false;
+};
+
+}  // namespace cocos2d

@@ -1,0 +1,43 @@
+#pragma once
+// Textures by file name, shared by everything that draws the same picture.
+#include <map>
+#include <string>
+
+#include "base/CCObject.h"
+#include "textures/CCTexture2D.h"
+
+namespace cocos2d {
+
+class CCImage;
+
+class CCTextureCache : public CCObject {
+ public:
+  static CCTextureCache* sharedTextureCache();
+  static void purgeSharedTextureCache();
+
+  ~CCTextureCache() override;
+
+  // Loads (once) and returns the texture of an image file; null and one log
+  // line with the path when it cannot be read or decoded. Not autoreleased:
+  // the cache holds it.
+  CCTexture2D* addImage(const char* path);
+  // Makes a texture of an image under a key of the caller's choosing.
+  CCTexture2D* addUIImage(CCImage* image, const char* key);
+  CCTexture2D* textureForKey(const char* key);
+
+  void removeTexture(CCTexture2D* texture);
+  void removeTextureForKey(const char* key);
+  // Drops textures nobody but the cache holds.
+  void removeUnusedTextures();
+  void removeAllTextures();
+
+  size_t textureCount() const { return m_textures.size(); }
+
+ private:
+  CCTextureCache() = default;
+  std::string keyFor(const char* path) const;
+
+  std::map<std::string, CCTexture2D*> m_textures;
+};
+
+}  // namespace cocos2d

@@ -1,0 +1,163 @@
+#include "sprites/CCSpriteBatchNode.h"
+
+#include "base/CCCommon.h"
+#include "gl/CCGLProgram.h"
+#include "gl/CCQuadBatcher.h"
+#include "gl/CCShaderCache.h"
+#include "gl/ccGLStateCache.h"
+#include "gl/kmGLMatrixStack.h"
+#include "sprites/CCSprite.h"
+#include "textures/CCTexture2D.h"
+#include "textures/CCTextureCache.h"
+
+namespace cocos2d {
+
+CCSpriteBatchNode::~CCSpriteBatchNode() {
+  // Children may outlive us (someone else retains them): make them standalone.
+  if (m_pChildren) {
+    for (CCObject* object : m_pChildren->data()) {
+      if (auto* sprite = dynamic_cast<CCSprite*>(object)) sprite->setBatchNode(nullptr);
+    }
+  }
+  CC_SAFE_RELEASE(m_pobTexture);
+}
+
+CCSpriteBatchNode* CCSpriteBatchNode::create(const char* fileImage, unsigned int capacity) {
+  auto* batch = new CCSpriteBatchNode();
+  if (batch->initWithFile(fileImage, capacity)) {
+    batch->autorelease();
+    return batch;
+  }
+  delete batch;
+  return nullptr;
+}
+
+CCSpriteBatchNode* CCSpriteBatchNode::createWithTexture(CCTexture2D* texture, unsigned int capacity) {
+  auto* batch = new CCSpriteBatchNode();
+  if (batch->initWithTexture(texture, capacity)) {
+    batch->autorelease();
+    return batch;
+  }
+  delete batch;
+  return nullptr;
+}
+
+bool CCSpriteBatchNode::init() {
+  return initWithTexture(nullptr, kDefaultSpriteBatchCapacity);
+}
+
+bool CCSpriteBatchNode::initWithTexture(CCTexture2D* texture, unsigned int capacity) {
+  if (!CCNode::init()) return false;
+  setTexture(texture);
+  m_quads.reserve(capacity);
+  setShaderProgram(CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTextureColor));
+  return true;
+}
+
+bool CCSpriteBatchNode::initWithFile(const char* fileImage, unsigned int capacity) {
+  CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addImage(fileImage);
+  return texture && initWithTexture(texture, capacity);
+}
+
+void CCSpriteBatchNode::setTexture(CCTexture2D* texture) {
+  if (texture != m_pobTexture) {
+    CC_SAFE_RETAIN(texture);
+    CC_SAFE_RELEASE(m_pobTexture);
+    m_pobTexture = texture;
+  }
+  if (!m_pobTexture || !m_pobTexture->hasPremultipliedAlpha()) {
+    m_blendFunc = ccBlendFunc{GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
+  } else {
+    m_blendFunc = ccBlendFunc{GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
+  }
+}
+
+void CCSpriteBatchNode::addChild(CCNode* child, int zOrder, int tag) {
+  auto* sprite = dynamic_cast<CCSprite*>(child);
+  if (!sprite) {
+    CCLog("CCSpriteBatchNode: only sprites can be added");
+    return;
+  }
+  if (sprite->getTexture() != m_pobTexture) {
+    CCLog("CCSpriteBatchNode: a sprite of another texture cannot be added");
+    return;
+  }
+  CCNode::addChild(child, zOrder, tag);
+  sprite->setBatchNode(this);
+}
+
+void CCSpriteBatchNode::removeChild(CCNode* child, bool cleanup) {
+  const bool mine = child && m_pChildren && m_pChildren->containsObject(child);
+  if (mine) {
+    if (auto* sprite = dynamic_cast<CCSprite*>(child)) sprite->setBatchNode(nullptr);
+  }
+  CCNode::removeChild(child, cleanup);
+}
+
+void CCSpriteBatchNode::removeAllChildrenWithCleanup(bool cleanup) {
+  if (m_pChildren) {
+    for (CCObject* object : m_pChildren->data()) {
+      if (auto* sprite = dynamic_cast<CCSprite*>(object)) sprite->setBatchNode(nullptr);
+    }
+  }
+  CCNode::removeAllChildrenWithCleanup(cleanup);
+}
+
+// Children are not visited: draw() walks them and draws them all at once.
+void CCSpriteBatchNode::visit() {
+  if (!m_bVisible) return;
+  kmGLPushMatrix();
+  transform();
+  draw();
+  kmGLPopMatrix();
+}
+
+void CCSpriteBatchNode::appendSprite(CCSprite* sprite, const CCAffineTransform& parentToBatch,
+                                     bool parentChanged) {
+  if (!sprite->isVisible()) return;
+  const bool changed = sprite->updateTransformToBatch(parentToBatch, parentChanged);
+  const CCAffineTransform& toBatch = sprite->getTransformToBatch();
+  CCArray* children = sprite->getChildren();
+  size_t next = 0;
+  if (children && children->count() > 0) {
+    sprite->sortAllChildren();
+    for (; next < children->count(); ++next) {
+      auto* child = static_cast<CCNode*>(children->objectAtIndex(static_cast<unsigned int>(next)));
+      if (child->getZOrder() >= 0) break;
+      if (auto* childSprite = dynamic_cast<CCSprite*>(child)) appendSprite(childSprite, toBatch, changed);
+    }
+  }
+  ccV3F_C4B_T2F_Quad quad = sprite->getQuad();
+  for (ccV3F_C4B_T2F* corner : {&quad.tl, &quad.bl, &quad.tr, &quad.br}) {
+    const CCPoint p = CCPointApplyAffineTransform(CCPoint(corner->vertices.x, corner->vertices.y), toBatch);
+    corner->vertices.x = p.x;
+    corner->vertices.y = p.y;
+  }
+  m_quads.push_back(quad);
+  if (children) {
+    for (; next < children->count(); ++next) {
+      auto* child = static_cast<CCNode*>(children->objectAtIndex(static_cast<unsigned int>(next)));
+      if (auto* childSprite = dynamic_cast<CCSprite*>(child)) appendSprite(childSprite, toBatch, changed);
+    }
+  }
+}
+
+void CCSpriteBatchNode::draw() {
+  m_quads.clear();
+  if (!m_pobTexture || !m_pChildren || m_pChildren->count() == 0) return;
+  sortAllChildren();
+  const CCAffineTransform identity = CCAffineTransformMakeIdentity();
+  for (CCObject* object : m_pChildren->data()) {
+    if (auto* sprite = dynamic_cast<CCSprite*>(object)) appendSprite(sprite, identity, false);
+  }
+  if (m_quads.empty() || !m_pShaderProgram || !m_pShaderProgram->isLinked()) return;
+
+  ccGLEnable(CC_GL_ALL);
+  m_pShaderProgram->use();
+  m_pShaderProgram->setUniformsForBuiltins();
+  ccGLBlendFunc(m_blendFunc.src, m_blendFunc.dst);
+  ccGLBindTexture2D(m_pobTexture->getName());
+  CCQuadBatcher::drawQuads(m_quads.data(), m_quads.size());
+}
+
+}  // namespace cocos2d

@@ -1,0 +1,20 @@
+#pragma once
+// Thin wrapper over the image codecs so only one file sees them.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace cocos2d::detail {
+
+struct DecodedImage {
+  int width = 0;
+  int height = 0;
+  bool hasAlpha = false;
+  std::vector<unsigned char> rgba;  // straight alpha, row 0 at the top
+};
+
+bool decodeImage(const unsigned char* bytes, size_t length, DecodedImage& out, std::string& error);
+bool encodePng(const unsigned char* rgba, int width, int height, std::vector<unsigned char>& out);
+bool encodeJpeg(const unsigned char* rgb, int width, int height, int quality, std::vector<unsigned char>& out);
+
+}  // namespace cocos2d::detail
