@@ -43,11 +43,22 @@
 #include "input/InputEvents.h"
 
 // gl, textures, sprites (render area)
+#include "gl/CCDrawingPrimitives.h"
 #include "gl/CCGLProgram.h"
+#include "gl/CCQuadBatcher.h"
 #include "gl/CCShaderCache.h"
 #include "gl/ccGLStateCache.h"
 #include "gl/kmGLMatrixStack.h"
 #include "gl/kmMat4.h"
+#include "sprites/CCSprite.h"
+#include "sprites/CCSpriteBatchNode.h"
+#include "sprites/CCSpriteFrame.h"
+#include "sprites/CCSpriteFrameCache.h"
+#include "sprites/CCSpriteSheetReader.h"
+#include "textures/CCImage.h"
+#include "textures/CCRenderTexture.h"
+#include "textures/CCTexture2D.h"
+#include "textures/CCTextureCache.h"
 
 // nodes, director (scene area)
 #include "director/CCApplication.h"
