@@ -49,6 +49,7 @@ void CCEGLView::setDesignResolutionSize(float width, float height, ResolutionPol
   m_obBaseDesignSize = CCSize(width, height);
   m_obDesignResolutionSize = m_obBaseDesignSize;
   m_eResolutionPolicy = policy;
+  updateDesignSize();
   updateViewport();
 }
 
