@@ -8,7 +8,7 @@
 #include <string>
 
 #include "cocos2d.h"
-#include "test_home.h"
+#include "temp_home.h"
 
 using namespace cocos2d;
 namespace fs = std::filesystem;
@@ -19,8 +19,7 @@ namespace {
 class FileUtilsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_FALSE(veltrax_test::freshHome().empty()) << "run under ctest";
-    m_resources = veltrax_test::freshHome() / "resources";
+    m_resources = m_home.root() / "resources";
     fs::create_directories(m_resources / "sub");
     setenv("VELTRAX_RESOURCES", m_resources.c_str(), 1);
     CCFileUtils::purgeFileUtils();
@@ -31,6 +30,7 @@ class FileUtilsTest : public ::testing::Test {
     std::ofstream(m_resources / name, std::ios::binary) << bytes;
   }
 
+  TempHome m_home;
   fs::path m_resources;
 };
 
@@ -100,7 +100,7 @@ TEST_F(FileUtilsTest, ResourceRootDefaultsToResourcesBesideTheExecutable) {
 }
 
 TEST_F(FileUtilsTest, WriteablePathIsPrivateFolderUnderDataHome) {
-  const fs::path dataHome = veltrax_test::freshHome() / "xdg-data";
+  const fs::path dataHome = m_home.root() / "xdg-data";
   setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
   const std::string path = CCFileUtils::sharedFileUtils()->getWriteablePath();
   EXPECT_EQ(path, (dataHome / "veltrax/local").string() + "/");
@@ -113,7 +113,7 @@ TEST_F(FileUtilsTest, WriteablePathIsPrivateFolderUnderDataHome) {
 }
 
 TEST_F(FileUtilsTest, WriteablePathIgnoresRelativeDataHomeAndFallsBackToHome) {
-  const fs::path home = veltrax_test::freshHome() / "home";
+  const fs::path home = m_home.root() / "home";
   setenv("HOME", home.c_str(), 1);
   for (const char* dataHome : {"relative/data", ""}) {
     setenv("XDG_DATA_HOME", dataHome, 1);
@@ -127,7 +127,7 @@ TEST_F(FileUtilsTest, WriteablePathIgnoresRelativeDataHomeAndFallsBackToHome) {
 }
 
 TEST_F(FileUtilsTest, WriteablePathWideFormKeepsNonAsciiNames) {
-  const fs::path dataHome = veltrax_test::freshHome() / "d\xC3\xA9j\xC3\xA0";  // "déjà"
+  const fs::path dataHome = m_home.root() / "d\xC3\xA9j\xC3\xA0";  // "déjà"
   setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
   const std::wstring wide = CCFileUtils::sharedFileUtils()->getWriteablePathW();
   EXPECT_NE(wide.find(L"d\u00E9j\u00E0/veltrax/local/"), std::wstring::npos);

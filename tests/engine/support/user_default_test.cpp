@@ -8,7 +8,7 @@
 #include <string>
 
 #include "cocos2d.h"
-#include "test_home.h"
+#include "temp_home.h"
 
 using namespace cocos2d;
 namespace fs = std::filesystem;
@@ -25,7 +25,6 @@ std::string readFile(const fs::path& path) {
 class UserDefaultTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_FALSE(veltrax_test::freshHome().empty()) << "run under ctest";
     CCUserDefault::purgeSharedUserDefault();
     m_file = CCUserDefault::sharedUserDefault()->getXMLFilePath();
   }
@@ -40,6 +39,7 @@ class UserDefaultTest : public ::testing::Test {
     return CCUserDefault::sharedUserDefault();
   }
 
+  TempHome m_home;
   fs::path m_file;
 };
 
