@@ -49,7 +49,11 @@ void CCActionEase::stop() {
   CCActionInterval::stop();
 }
 
-void CCActionEase::updatePrecise(double t) { m_pInner->updatePrecise(ease(t)); }
+void CCActionEase::updatePrecise(double t) {
+  // Every curve runs from 0 to 1; pinning the ends keeps rounding in a curve
+  // from leaving the inner action just short of its end.
+  m_pInner->updatePrecise(t == 0.0 || t == 1.0 ? t : ease(t));
+}
 
 CCEaseOut* CCEaseOut::create(CCActionInterval* action, float rate) {
   CCEaseOut* ease = wrap<CCEaseOut>(action);
