@@ -42,6 +42,13 @@
 #include "input/CCTouchDispatcher.h"
 #include "input/InputEvents.h"
 
+// menus, labels, ui (UI)
+#include "labels/CCLabelProtocol.h"
+#include "labels/CCLabelTTF.h"
+#include "labels/CCTextFieldTTF.h"
+#include "menus/CCMenu.h"
+#include "menus/CCMenuItem.h"
+
 // gl, textures, sprites (render area)
 #include "gl/CCDrawingPrimitives.h"
 #include "gl/CCGLProgram.h"
