@@ -43,10 +43,8 @@ bool CCImage::initWithImageFile(const char* path, EImageFormat format) {
   unsigned long size = 0;
   std::unique_ptr<unsigned char[]> bytes(
       CCFileUtils::sharedFileUtils()->getFileData(name.c_str(), "rb", &size));
-  if (!bytes) {
-    CCLog("CCImage: cannot read image \"%s\"", name.c_str());
-    return false;
-  }
+  // The file layer has already logged the path it could not read.
+  if (!bytes) return false;
   if (!initWithImageData(bytes.get(), static_cast<int>(size), format)) {
     CCLog("CCImage: cannot decode image \"%s\"", name.c_str());
     return false;
