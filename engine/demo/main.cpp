@@ -1,0 +1,113 @@
+// The veltrax program. For now it shows the engine demo in a window.
+//
+//   veltrax                                  window, 1280x720
+//   veltrax --headless WxH [--frames N] [--screenshot out.png]
+//                                            off-screen run (CI, screenshots)
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#include <stb_image_write.h>
+#pragma GCC diagnostic pop
+
+#include "DemoApp.h"
+#include "base/CCAutoreleasePool.h"
+#include "director/CCDirector.h"
+#include "director/CCEGLView.h"
+#include "host/HeadlessHost.h"
+#include "host/SdlWindowHost.h"
+
+using namespace cocos2d;
+
+namespace {
+
+struct Options {
+  bool headless = false;
+  int width = 1280;
+  int height = 720;
+  int frames = 60;
+  std::string screenshot;
+};
+
+bool parseSize(const char* text, int* width, int* height) {
+  return std::sscanf(text, "%dx%d", width, height) == 2 && *width > 0 && *height > 0;
+}
+
+bool parseOptions(int argc, char** argv, Options* options) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (arg == "--headless" && hasValue) {
+      options->headless = true;
+      if (!parseSize(argv[++i], &options->width, &options->height)) return false;
+    } else if (arg == "--frames" && hasValue) {
+      options->frames = std::atoi(argv[++i]);
+      if (options->frames < 1) return false;
+    } else if (arg == "--screenshot" && hasValue) {
+      options->screenshot = argv[++i];
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool savePng(const std::string& path, int width, int height, const std::vector<unsigned char>& bottomUp) {
+  const std::size_t row = static_cast<std::size_t>(width) * 4;
+  std::vector<unsigned char> topDown(bottomUp.size());
+  for (int y = 0; y < height; ++y) {
+    std::memcpy(&topDown[static_cast<std::size_t>(y) * row], &bottomUp[static_cast<std::size_t>(height - 1 - y) * row],
+                row);
+  }
+  return stbi_write_png(path.c_str(), width, height, 4, topDown.data(), static_cast<int>(row)) != 0;
+}
+
+int runHeadless(veltrax_demo::DemoApp& app, const Options& options) {
+  std::string error;
+  auto context = HeadlessGLContext::create(options.width, options.height, &error);
+  if (!context) {
+    std::fprintf(stderr, "veltrax: no off-screen GL context: %s\n", error.c_str());
+    return 1;
+  }
+  int status = 0;
+  {
+    CCEGLView view;
+    view.setFrameSize(static_cast<float>(options.width), static_cast<float>(options.height));
+    if (app.run() != 0) {
+      status = 1;
+    } else {
+      for (int i = 0; i < options.frames; ++i) CCDirector::sharedDirector()->drawFrame(1.0 / 60.0);
+      if (!options.screenshot.empty() &&
+          !savePng(options.screenshot, options.width, options.height, context->readPixels())) {
+        std::fprintf(stderr, "veltrax: cannot write %s\n", options.screenshot.c_str());
+        status = 1;
+      }
+    }
+    CCDirector::purgeSharedDirector();
+    CCPoolManager::sharedPoolManager()->pop();
+  }
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (!parseOptions(argc, argv, &options)) {
+    std::fprintf(stderr, "usage: veltrax [--headless WxH [--frames N] [--screenshot out.png]]\n");
+    return 2;
+  }
+  veltrax_demo::DemoApp app;
+  if (options.headless) return runHeadless(app, options);
+  WindowHostOptions window;
+  window.width = options.width;
+  window.height = options.height;
+  return runWindowHost(app, window);
+}
