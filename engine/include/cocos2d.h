@@ -22,6 +22,8 @@
 
 // actions (time area)
 #include "actions/CCAction.h"
+#include "actions/CCAnimate.h"
+#include "actions/CCAnimation.h"
 #include "actions/CCActionColor.h"
 #include "actions/CCActionCompound.h"
 #include "actions/CCActionEase.h"
