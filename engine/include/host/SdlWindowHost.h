@@ -18,4 +18,9 @@ struct WindowHostOptions {
 // or context could be made or the application failed to launch.
 int runWindowHost(CCApplication& app, const WindowHostOptions& options = {});
 
+// Asks the running host to close its window, as the user would.
+void requestWindowHostClose();
+// Resizes the running host's window (tools and tests; normally the user does).
+void resizeWindowHostWindow(int width, int height);
+
 }  // namespace cocos2d

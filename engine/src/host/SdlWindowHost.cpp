@@ -152,4 +152,14 @@ int runWindowHost(CCApplication& app, const WindowHostOptions& options) {
   return status;
 }
 
+void requestWindowHostClose() {
+  SDL_Event event{};
+  event.type = SDL_QUIT;
+  SDL_PushEvent(&event);
+}
+
+void resizeWindowHostWindow(int width, int height) {
+  if (SDL_Window* window = SDL_GL_GetCurrentWindow()) SDL_SetWindowSize(window, width, height);
+}
+
 }  // namespace cocos2d
