@@ -28,6 +28,20 @@ struct OutlineCase {
   bool onlyItsCutIsDegenerate = false;  // the outline itself passes checkPolygon
 };
 
+// Vertex 0 and `straight` more vertices on one line, closed by a shallow arc.
+std::vector<b2Vec2> straightRunFromVertexZero(int count, int straight) {
+  std::vector<b2Vec2> vertices{{0, 0}};
+  const int arc = count - 1 - straight;
+  for (int i = 1; i <= arc; ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(arc + 1);
+    vertices.emplace_back(10.0f * t, -std::sin(kPi * t));
+  }
+  for (int i = straight; i >= 1; --i) {
+    vertices.emplace_back(10.0f * static_cast<float>(i) / static_cast<float>(straight), 0.0f);
+  }
+  return vertices;
+}
+
 std::vector<b2Vec2> clockwise(std::vector<b2Vec2> vertices) {
   std::reverse(vertices.begin(), vertices.end());
   return vertices;
@@ -54,11 +68,20 @@ std::vector<OutlineCase> outlineCases() {
       {"repeated_vertex", {{0, 0}, {1, 0}, {1, 0}, {0, 1}}, Error::shortEdge},
       {"tiny_edge", {{0, 0}, {0.4f * slop, 0}, {0.3f, 0.5f}}, Error::shortEdge},
       {"not_a_number", {{0, 0}, {1, nan}, {0, 1}}, Error::notFinite},
-      // Cut from vertex 0 the second piece of this nine-gon lies on one line.
-      {"degenerate_piece",
-       {{0, 0}, {0.5f, -1}, {1.5f, -1.5f}, {2.5f, -1.5f}, {5, 0}, {4, 0}, {3, 0}, {2, 0}, {1, 0}},
-       Error::zeroArea, true},
+      // Straight runs through vertex 0: cut so that no piece is flat...
+      {"straight_run_nine", straightRunFromVertexZero(9, 5), Error::none},
+      {"straight_run_sixteen", straightRunFromVertexZero(16, 6), Error::none},
+      // ...unless every cut has one.
+      {"straight_run_too_long", straightRunFromVertexZero(16, 13), Error::zeroArea, true},
   };
+}
+
+float shoelaceArea(const std::vector<b2Vec2>& vertices) {
+  float twice = 0.0f;
+  for (std::size_t i = 0; i < vertices.size(); ++i) {
+    twice += b2Cross(vertices[i], vertices[(i + 1) % vertices.size()]);
+  }
+  return 0.5f * twice;
 }
 
 class Outlines : public testing::TestWithParam<OutlineCase> {};
@@ -77,6 +100,7 @@ TEST_P(Outlines, AcceptedOrRefusedWithOneLogLine) {
             outline.onlyItsCutIsDegenerate ? Error::none : outline.expected);
   if (outline.expected == Error::none) {
     EXPECT_FALSE(result.fixtures.empty());
+    EXPECT_NEAR(body->GetMass(), shoelaceArea(outline.vertices), 1e-4f);  // density 1
     EXPECT_EQ(fixtureCount(body), static_cast<int>(result.fixtures.size()));
     EXPECT_TRUE(log.lines.empty());
   } else {
@@ -213,7 +237,7 @@ TEST_P(OutlineContact, RayCastsHitTheOutline) {
   const float start = 0.3f;
   b2compat::World world(b2Vec2(0, 0));
   b2Body* body = makeBody(world.world(), b2_staticBody, b2Vec2(0, 0));
-  ASSERT_TRUE(b2compat::addPolygon(body, plainDef(), regularPolygon(count, radius, {}, start)));
+  ASSERT_TRUE(b2compat::addPolygon(body, plainDef(), regularPolygon(count, radius, b2Vec2(0, 0), start)));
 
   for (int i = 0; i < 72; ++i) {
     const float angle = 2.0f * kPi * static_cast<float>(i) / 72.0f + 0.01f;
@@ -236,7 +260,7 @@ TEST_P(OutlineContact, RayCastsHitTheOutline) {
 TEST_P(OutlineContact, DroppedCirclesRestOnTheOutline) {
   const int count = GetParam();
   const float ball = 0.25f;
-  const auto outline = regularPolygon(count, 1.5f, {}, 0.3f);
+  const auto outline = regularPolygon(count, 1.5f, b2Vec2(0, 0), 0.3f);
   // Onto every edge, near both ends and in the middle, falling along its normal.
   for (std::size_t edge = 0; edge < outline.size(); ++edge) {
     const b2Vec2 a = outline[edge];

@@ -60,24 +60,65 @@ b2PolygonShape makeShape(std::span<const b2Vec2> vertices) {
   return shape;
 }
 
-// Fans the outline from vertex 0 into as few pieces of at most 8 vertices as
-// possible, sharing the triangles out evenly to avoid slivers.
-std::vector<b2PolygonShape> cutIntoPieces(std::span<const b2Vec2> vertices) {
-  const int count = static_cast<int>(vertices.size());
-  const int triangles = count - 2;
-  const int perPieceMax = b2_maxPolygonVertices - 2;
-  const int pieces = (triangles + perPieceMax - 1) / perPieceMax;
-  std::vector<b2PolygonShape> shapes;
-  int first = 1;
-  for (int piece = 0; piece < pieces; ++piece) {
-    const int share = triangles / pieces + (piece < triangles % pieces ? 1 : 0);
-    std::array<b2Vec2, b2_maxPolygonVertices> corners;
-    corners[0] = vertices[0];
-    for (int i = 0; i <= share; ++i) {
-      corners[static_cast<std::size_t>(i + 1)] = vertices[static_cast<std::size_t>(first + i)];
+// A cut of an outline fanned from vertex 0: piece i is vertex 0 followed by
+// vertices ends[i] .. ends[i + 1]. ends runs from 1 to count - 1.
+using Cut = std::vector<int>;
+
+std::span<const b2Vec2> pieceCorners(std::span<const b2Vec2> vertices, int from, int to,
+                                     std::array<b2Vec2, b2_maxPolygonVertices>& corners) {
+  corners[0] = vertices[0];
+  std::copy(vertices.begin() + from, vertices.begin() + to + 1, corners.begin() + 1);
+  return std::span<const b2Vec2>(corners.data(), static_cast<std::size_t>(to - from + 2));
+}
+
+float thinnestPiece(std::span<const b2Vec2> vertices, const Cut& ends) {
+  std::array<b2Vec2, b2_maxPolygonVertices> corners;
+  float thinnest = b2_maxFloat;
+  for (std::size_t i = 0; i + 1 < ends.size(); ++i) {
+    thinnest = std::min(thinnest, doubleArea(pieceCorners(vertices, ends[i], ends[i + 1], corners)));
+  }
+  return thinnest;
+}
+
+// Tries every cut into exactly `pieces` pieces of at most 8 vertices and keeps
+// the one whose thinnest piece is largest: no slivers, and collinear runs
+// through vertex 0 do not end up as a piece of their own.
+void searchCuts(std::span<const b2Vec2> vertices, std::size_t pieces, Cut& current, Cut& best,
+                float& bestThinnest) {
+  const int last = static_cast<int>(vertices.size()) - 1;
+  const int widest = b2_maxPolygonVertices - 2;  // triangles per piece
+  if (current.size() == pieces) {
+    if (last - current.back() > widest) return;
+    current.push_back(last);
+    if (const float thinnest = thinnestPiece(vertices, current); thinnest > bestThinnest) {
+      bestThinnest = thinnest;
+      best = current;
     }
-    shapes.push_back(makeShape(std::span(corners.data(), static_cast<std::size_t>(share + 2))));
-    first += share;
+    current.pop_back();
+    return;
+  }
+  for (int end = current.back() + 1; end <= std::min(current.back() + widest, last - 1); ++end) {
+    current.push_back(end);
+    searchCuts(vertices, pieces, current, best, bestThinnest);
+    current.pop_back();
+  }
+}
+
+// Fans the outline from vertex 0 into as few pieces of at most 8 vertices as
+// possible.
+std::vector<b2PolygonShape> cutIntoPieces(std::span<const b2Vec2> vertices) {
+  const int triangles = static_cast<int>(vertices.size()) - 2;
+  const int widest = b2_maxPolygonVertices - 2;
+  const auto pieces = static_cast<std::size_t>((triangles + widest - 1) / widest);
+  Cut current{1};
+  Cut best;
+  float bestThinnest = -b2_maxFloat;
+  searchCuts(vertices, pieces, current, best, bestThinnest);
+
+  std::vector<b2PolygonShape> shapes;
+  std::array<b2Vec2, b2_maxPolygonVertices> corners;
+  for (std::size_t i = 0; i + 1 < best.size(); ++i) {
+    shapes.push_back(makeShape(pieceCorners(vertices, best[i], best[i + 1], corners)));
   }
   return shapes;
 }
@@ -129,11 +170,12 @@ PolygonResult addPolygon(b2Body* body, const b2FixtureDef& fixtureDef,
   } else {
     shapes = cutIntoPieces(vertices);
   }
-  // A piece with collinear corners only can appear on an outline with a long
-  // straight run through vertex 0; refuse rather than hand Box2D a sliver.
+  // Only an outline with a very long straight run through vertex 0 leaves no
+  // cut without a flat piece; refuse it rather than hand Box2D a sliver.
   const bool piecesValid = std::all_of(shapes.begin(), shapes.end(), [](const b2PolygonShape& s) {
     const std::span corners(s.m_vertices, static_cast<std::size_t>(s.m_count));
-    return s.Validate() && doubleArea(corners) > 2.0f * b2_epsilon && shortestEdge(corners) >= kShortestEdge;
+    return s.Validate() && doubleArea(corners) > 2.0f * b2_epsilon &&
+           shortestEdge(corners) >= kShortestEdge;
   });
   if (!piecesValid) return refuse(Error::zeroArea, fixtureName, vertices.size());
 
