@@ -237,7 +237,8 @@ TEST_P(OutlineContact, RayCastsHitTheOutline) {
   const float start = 0.3f;
   b2compat::World world(b2Vec2(0, 0));
   b2Body* body = makeBody(world.world(), b2_staticBody, b2Vec2(0, 0));
-  ASSERT_TRUE(b2compat::addPolygon(body, plainDef(), regularPolygon(count, radius, b2Vec2(0, 0), start)));
+  const auto outline = regularPolygon(count, radius, b2Vec2(0, 0), start);
+  ASSERT_TRUE(b2compat::addPolygon(body, plainDef(), outline));
 
   for (int i = 0; i < 72; ++i) {
     const float angle = 2.0f * kPi * static_cast<float>(i) / 72.0f + 0.01f;

@@ -75,7 +75,8 @@ float thinnestPiece(std::span<const b2Vec2> vertices, const Cut& ends) {
   std::array<b2Vec2, b2_maxPolygonVertices> corners;
   float thinnest = b2_maxFloat;
   for (std::size_t i = 0; i + 1 < ends.size(); ++i) {
-    thinnest = std::min(thinnest, doubleArea(pieceCorners(vertices, ends[i], ends[i + 1], corners)));
+    const auto piece = pieceCorners(vertices, ends[i], ends[i + 1], corners);
+    thinnest = std::min(thinnest, doubleArea(piece));
   }
   return thinnest;
 }

@@ -70,18 +70,18 @@ float distanceEffectiveMass(b2DistanceJoint& joint) {
   return inverted(a.mass + a.inertia * crAu * crAu + b.mass + b.inertia * crBu * crBu);
 }
 
-void applySpring(b2Joint& joint, const World::Spring& spring) {
+void applySpring(b2Joint& joint, const SpringRecord& spring) {
   float stiffness = 0.0f;
   float damping = 0.0f;
   if (spring.frequencyHz > 0.0f) {
-    const float mass = spring.kind == World::SpringKind::wheel
+    const float mass = spring.kind == SpringRecord::Kind::wheel
                            ? wheelEffectiveMass(static_cast<b2WheelJoint&>(joint))
                            : distanceEffectiveMass(static_cast<b2DistanceJoint&>(joint));
     const float omega = 2.0f * std::numbers::pi_v<float> * spring.frequencyHz;
     stiffness = mass * omega * omega;
     damping = 2.0f * mass * spring.dampingRatio * omega;
   }
-  if (spring.kind == World::SpringKind::wheel) {
+  if (spring.kind == SpringRecord::Kind::wheel) {
     auto& wheel = static_cast<b2WheelJoint&>(joint);
     wheel.SetStiffness(stiffness);
     wheel.SetDamping(damping);

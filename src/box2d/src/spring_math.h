@@ -20,6 +20,15 @@ float wheelEffectiveMass(b2WheelJoint& joint);
 float distanceEffectiveMass(b2DistanceJoint& joint);
 
 // Sets the joint's stiffness and damping from the record's frequency and ratio.
-void applySpring(b2Joint& joint, const World::Spring& spring);
+void applySpring(b2Joint& joint, const SpringRecord& spring);
+
+// The spring functions' way into a World's records.
+struct SpringAccess {
+  static void add(World& world, b2Joint* joint, SpringRecord::Kind kind, float frequencyHz,
+                  float dampingRatio) {
+    world.addSpring(joint, kind, frequencyHz, dampingRatio);
+  }
+  static SpringRecord* find(World& world, b2Joint* joint) { return world.spring(joint); }
+};
 
 }  // namespace b2compat::detail

@@ -11,6 +11,10 @@
 namespace b2compat {
 namespace {
 
+using detail::SpringAccess;
+using detail::SpringRecord;
+using Kind = SpringRecord::Kind;
+
 // Finds the adapter of a world. A world made without it is a programming
 // error: loud in debug builds, a logged refusal otherwise.
 World* adapterOf(b2World* world, const char* what) {
@@ -48,14 +52,14 @@ void makeSoft(b2DistanceJoint& joint) {
   joint.SetMinLength(0.0f);
 }
 
-World::Spring* springOf(b2Joint* joint, World** adapter) {
+SpringRecord* springOf(b2Joint* joint, World** adapter) {
   if (!joint) return nullptr;
   World* found = World::find(joint->GetBodyA()->GetWorld());
   if (adapter) {
     assert(found && "b2World was not created through b2compat::World");
     *adapter = found;
   }
-  return found ? found->spring(joint) : nullptr;
+  return found ? SpringAccess::find(*found, joint) : nullptr;
 }
 
 }  // namespace
@@ -76,7 +80,7 @@ b2WheelJoint* createWheelJoint(b2World* world, const WheelJointDef& def) {
   box2dDef.stiffness = 0.0f;
   box2dDef.damping = 0.0f;
   auto* joint = static_cast<b2WheelJoint*>(world->CreateJoint(&box2dDef));
-  adapter->addSpring(joint, World::SpringKind::wheel, def.frequencyHz, def.dampingRatio);
+  SpringAccess::add(*adapter, joint, Kind::wheel, def.frequencyHz, def.dampingRatio);
   return joint;
 }
 
@@ -96,7 +100,7 @@ b2DistanceJoint* createDistanceJoint(b2World* world, const DistanceJointDef& def
   } else {
     makeRigid(*joint);
   }
-  adapter->addSpring(joint, World::SpringKind::distance, def.frequencyHz, def.dampingRatio);
+  SpringAccess::add(*adapter, joint, Kind::distance, def.frequencyHz, def.dampingRatio);
   return joint;
 }
 
@@ -137,13 +141,13 @@ b2DistanceJoint* createRopeJoint(b2World* world, const RopeJointDef& def) {
 
 Error setSpringFrequency(b2Joint* joint, float frequencyHz) {
   World* adapter = nullptr;
-  World::Spring* spring = springOf(joint, &adapter);
+  SpringRecord* spring = springOf(joint, &adapter);
   if (!spring) {
     const Error error = adapter || !joint ? Error::notASpring : Error::worldWithoutAdapter;
     log(std::string("b2compat: cannot set spring frequency: ") + describe(error));
     return error;
   }
-  if (spring->kind == World::SpringKind::distance) {
+  if (spring->kind == Kind::distance) {
     auto& distance = static_cast<b2DistanceJoint&>(*joint);
     const bool wasRigid = spring->frequencyHz <= 0.0f;
     const bool isRigid = frequencyHz <= 0.0f;
@@ -157,7 +161,7 @@ Error setSpringFrequency(b2Joint* joint, float frequencyHz) {
 
 Error setSpringDampingRatio(b2Joint* joint, float dampingRatio) {
   World* adapter = nullptr;
-  World::Spring* spring = springOf(joint, &adapter);
+  SpringRecord* spring = springOf(joint, &adapter);
   if (!spring) {
     const Error error = adapter || !joint ? Error::notASpring : Error::worldWithoutAdapter;
     log(std::string("b2compat: cannot set spring damping ratio: ") + describe(error));
@@ -169,12 +173,12 @@ Error setSpringDampingRatio(b2Joint* joint, float dampingRatio) {
 }
 
 float springFrequency(b2Joint* joint) {
-  const World::Spring* spring = springOf(joint, nullptr);
+  const SpringRecord* spring = springOf(joint, nullptr);
   return spring ? spring->frequencyHz : 0.0f;
 }
 
 float springDampingRatio(b2Joint* joint) {
-  const World::Spring* spring = springOf(joint, nullptr);
+  const SpringRecord* spring = springOf(joint, nullptr);
   return spring ? spring->dampingRatio : 0.0f;
 }
 

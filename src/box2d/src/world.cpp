@@ -74,7 +74,7 @@ void World::step(float dt, int velocityIterations, int positionIterations) {
 
 void World::setGoodbyeHook(GoodbyeHook hook) { goodbye_ = std::move(hook); }
 
-void World::addSpring(b2Joint* joint, SpringKind kind, float frequencyHz, float dampingRatio) {
+void World::addSpring(b2Joint* joint, Spring::Kind kind, float frequencyHz, float dampingRatio) {
   assert(joint);
   const std::uintptr_t stamp = nextStamp_++;
   joint->GetUserData().pointer = stamp;

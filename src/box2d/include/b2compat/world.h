@@ -10,6 +10,21 @@
 
 namespace b2compat {
 
+namespace detail {
+// What the adapter keeps per spring joint. The stamp is also stored in the
+// joint's user data, so a record is never applied to a newer joint that Box2D
+// placed at a destroyed one's address.
+struct SpringRecord {
+  enum class Kind : std::uint8_t { wheel, distance };
+  Kind kind;
+  float frequencyHz;
+  float dampingRatio;
+  std::uintptr_t stamp;
+  std::uint32_t seenInPass;
+};
+struct SpringAccess;
+}  // namespace detail
+
 // Called when Box2D destroys a joint or fixture together with its body, so
 // owners that keep those pointers can forget them. Either member may be empty.
 struct GoodbyeHook {
@@ -42,28 +57,22 @@ class World {
   // The adapter that owns this b2World, or null when it was made elsewhere.
   static World* find(const b2World* world);
 
-  // ---- Springs (used by springs.cpp; not for game code) ----
-  enum class SpringKind : std::uint8_t { wheel, distance };
-  struct Spring {
-    SpringKind kind;
-    float frequencyHz;
-    float dampingRatio;
-    std::uintptr_t stamp;  // also stored in the joint's user data
-    std::uint32_t seenInPass;
-  };
-  // Registers a freshly created spring joint and sets its stiffness.
-  void addSpring(b2Joint* joint, SpringKind kind, float frequencyHz, float dampingRatio);
-  // The live record for joint, or null when the joint is not one of ours.
-  Spring* spring(b2Joint* joint);
-  // Live spring joints; destroyed ones are forgotten first.
+  // Live spring joints made by this adapter; destroyed ones are forgotten first.
   std::size_t springCount();
 
-  // Recomputes stiffness and damping of every live spring; drops the records
-  // of joints that are gone.
+  // Recomputes every spring's stiffness and damping from the current masses
+  // and drops the records of joints that are gone. step() does this first.
   void refreshSprings();
 
  private:
   class DestructionListener;
+  friend struct detail::SpringAccess;
+  using Spring = detail::SpringRecord;
+
+  // Registers a freshly created spring joint and sets its stiffness.
+  void addSpring(b2Joint* joint, Spring::Kind kind, float frequencyHz, float dampingRatio);
+  // The live record for joint, or null when the joint is not one of ours.
+  Spring* spring(b2Joint* joint);
 
   void sweepSprings(bool refresh);
   void replaySensorContacts();
