@@ -28,6 +28,8 @@ struct OutlineCase {
   bool onlyItsCutIsDegenerate = false;  // the outline itself passes checkPolygon
 };
 
+void PrintTo(const OutlineCase& outline, std::ostream* out) { *out << outline.name; }
+
 // Vertex 0 and `straight` more vertices on one line, closed by a shallow arc.
 std::vector<b2Vec2> straightRunFromVertexZero(int count, int straight) {
   std::vector<b2Vec2> vertices{{0, 0}};
