@@ -1,0 +1,90 @@
+#pragma once
+
+#include <box2d/box2d.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+
+namespace b2compat {
+
+namespace detail {
+// What the adapter keeps per spring joint. The stamp is also stored in the
+// joint's user data, so a record is never applied to a newer joint that Box2D
+// placed at a destroyed one's address.
+struct SpringRecord {
+  enum class Kind : std::uint8_t { wheel, distance };
+  Kind kind;
+  float frequencyHz;
+  float dampingRatio;
+  std::uintptr_t stamp;
+  std::uint32_t seenInPass;
+};
+struct SpringAccess;
+}  // namespace detail
+
+// Called when Box2D destroys a joint or fixture together with its body, so
+// owners that keep those pointers can forget them. Either member may be empty.
+struct GoodbyeHook {
+  std::function<void(b2Joint*)> joint;
+  std::function<void(b2Fixture*)> fixture;
+};
+
+// One physics world: owns the b2World and the adapter state that goes with it.
+// Game code holds world() and uses Box2D directly; the free functions of this
+// adapter find their World from that pointer.
+class World {
+ public:
+  explicit World(const b2Vec2& gravity);
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  b2World* world() const { return world_.get(); }
+
+  // Refreshes every spring from the current masses, steps Box2D, then hands
+  // touching sensor contacts to the contact listener's PreSolve, so the same
+  // fixed step sees what sensors report.
+  void step(float dt, int velocityIterations = 8, int positionIterations = 3);
+
+  // Replaces the hook called for every joint and fixture that goes with a
+  // destroyed body. Do not install a b2DestructionListener on world(): the
+  // adapter owns that slot.
+  void setGoodbyeHook(GoodbyeHook hook);
+
+  // The adapter that owns this b2World, or null when it was made elsewhere.
+  static World* find(const b2World* world);
+
+  // Live spring joints made by this adapter; destroyed ones are forgotten first.
+  std::size_t springCount();
+
+  // Recomputes every spring's stiffness and damping from the current masses
+  // and drops the records of joints that are gone. step() does this first.
+  void refreshSprings();
+
+ private:
+  class DestructionListener;
+  friend struct detail::SpringAccess;
+  using Spring = detail::SpringRecord;
+
+  // Registers a freshly created spring joint and sets its stiffness.
+  void addSpring(b2Joint* joint, Spring::Kind kind, float frequencyHz, float dampingRatio);
+  // The live record for joint, or null when the joint is not one of ours.
+  Spring* spring(b2Joint* joint);
+
+  void sweepSprings(bool refresh);
+  void replaySensorContacts();
+  void forgetJoint(b2Joint* joint);
+
+  std::unique_ptr<b2World> world_;
+  std::unique_ptr<DestructionListener> destructionListener_;
+  b2ContactListener* defaultContactListener_ = nullptr;
+  std::unordered_map<b2Joint*, Spring> springs_;
+  std::uintptr_t nextStamp_ = 1;
+  std::uint32_t pass_ = 0;
+  GoodbyeHook goodbye_;
+};
+
+}  // namespace b2compat

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <box2d/box2d.h>
+
+#include "b2compat/world.h"
+
+namespace b2compat::detail {
+
+// The inverse mass and inverse rotational inertia about the centre of mass, as
+// the solver uses them: zero for static, kinematic and fixed-rotation bodies.
+struct InverseMass {
+  float mass = 0.0f;
+  float inertia = 0.0f;
+};
+InverseMass inverseMassOf(const b2Body& body);
+
+// The mass the solver sees along the spring's line, from the bodies' current
+// positions. Zero when neither body can move along it.
+float wheelEffectiveMass(b2WheelJoint& joint);
+float distanceEffectiveMass(b2DistanceJoint& joint);
+
+// Sets the joint's stiffness and damping from the record's frequency and ratio.
+void applySpring(b2Joint& joint, const SpringRecord& spring);
+
+// The spring functions' way into a World's records.
+struct SpringAccess {
+  static void add(World& world, b2Joint* joint, SpringRecord::Kind kind, float frequencyHz,
+                  float dampingRatio) {
+    world.addSpring(joint, kind, frequencyHz, dampingRatio);
+  }
+  static SpringRecord* find(World& world, b2Joint* joint) { return world.spring(joint); }
+};
+
+}  // namespace b2compat::detail

@@ -1,0 +1,137 @@
+#include "b2compat/world.h"
+
+#include <cassert>
+#include <mutex>
+#include <utility>
+
+#include "spring_math.h"
+
+namespace b2compat {
+namespace {
+
+// Adapter functions get a b2World*; this finds the World that owns it.
+std::mutex& registryMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+std::unordered_map<const b2World*, World*>& registry() {
+  static std::unordered_map<const b2World*, World*> worlds;
+  return worlds;
+}
+
+}  // namespace
+
+// Box2D calls this for the joints and fixtures that go with a destroyed body.
+class World::DestructionListener final : public b2DestructionListener {
+ public:
+  explicit DestructionListener(World& owner) : owner_(owner) {}
+
+  void SayGoodbye(b2Joint* joint) override {
+    owner_.forgetJoint(joint);
+    if (owner_.goodbye_.joint) owner_.goodbye_.joint(joint);
+  }
+
+  void SayGoodbye(b2Fixture* fixture) override {
+    if (owner_.goodbye_.fixture) owner_.goodbye_.fixture(fixture);
+  }
+
+ private:
+  World& owner_;
+};
+
+World::World(const b2Vec2& gravity)
+    : world_(std::make_unique<b2World>(gravity)),
+      destructionListener_(std::make_unique<DestructionListener>(*this)) {
+  world_->SetDestructionListener(destructionListener_.get());
+  // A fresh world holds Box2D's do-nothing listener; replaying to it is waste.
+  defaultContactListener_ = world_->GetContactManager().m_contactListener;
+  std::lock_guard lock(registryMutex());
+  registry()[world_.get()] = this;
+}
+
+World::~World() {
+  {
+    std::lock_guard lock(registryMutex());
+    registry().erase(world_.get());
+  }
+  // Box2D frees everything without goodbyes; nothing of ours points in there.
+  world_->SetDestructionListener(nullptr);
+}
+
+World* World::find(const b2World* world) {
+  if (!world) return nullptr;
+  std::lock_guard lock(registryMutex());
+  const auto found = registry().find(world);
+  return found == registry().end() ? nullptr : found->second;
+}
+
+void World::step(float dt, int velocityIterations, int positionIterations) {
+  refreshSprings();
+  world_->Step(dt, velocityIterations, positionIterations);
+  replaySensorContacts();
+}
+
+void World::setGoodbyeHook(GoodbyeHook hook) { goodbye_ = std::move(hook); }
+
+void World::addSpring(b2Joint* joint, Spring::Kind kind, float frequencyHz, float dampingRatio) {
+  assert(joint);
+  const std::uintptr_t stamp = nextStamp_++;
+  joint->GetUserData().pointer = stamp;
+  Spring& spring = springs_[joint];
+  spring = Spring{kind, frequencyHz, dampingRatio, stamp, pass_};
+  detail::applySpring(*joint, spring);
+}
+
+World::Spring* World::spring(b2Joint* joint) {
+  if (!joint) return nullptr;
+  const auto found = springs_.find(joint);
+  // A record whose stamp differs belongs to a destroyed joint whose memory
+  // Box2D has handed to a new one.
+  if (found == springs_.end() || found->second.stamp != joint->GetUserData().pointer) {
+    return nullptr;
+  }
+  return &found->second;
+}
+
+std::size_t World::springCount() {
+  sweepSprings(false);
+  return springs_.size();
+}
+
+void World::refreshSprings() { sweepSprings(true); }
+
+void World::sweepSprings(bool refresh) {
+  // An explicit DestroyJoint tells no listener, so the world's joint list is
+  // the only truth: records not found there are dropped.
+  ++pass_;
+  for (b2Joint* joint = world_->GetJointList(); joint; joint = joint->GetNext()) {
+    Spring* record = spring(joint);
+    if (!record) continue;
+    record->seenInPass = pass_;
+    if (refresh) detail::applySpring(*joint, *record);
+  }
+  std::erase_if(springs_, [this](const auto& entry) { return entry.second.seenInPass != pass_; });
+}
+
+void World::forgetJoint(b2Joint* joint) { springs_.erase(joint); }
+
+void World::replaySensorContacts() {
+  b2ContactListener* listener = world_->GetContactManager().m_contactListener;
+  if (!listener || listener == defaultContactListener_) return;
+  for (b2Contact* contact = world_->GetContactList(); contact; contact = contact->GetNext()) {
+    if (!contact->IsTouching()) continue;
+    b2Fixture* fixtureA = contact->GetFixtureA();
+    b2Fixture* fixtureB = contact->GetFixtureB();
+    if (!fixtureA->IsSensor() && !fixtureB->IsSensor()) continue;
+    // Box2D updates a contact only while one of its bodies moves; so do we.
+    const b2Body* bodyA = fixtureA->GetBody();
+    const b2Body* bodyB = fixtureB->GetBody();
+    const bool activeA = bodyA->IsAwake() && bodyA->GetType() != b2_staticBody;
+    const bool activeB = bodyB->IsAwake() && bodyB->GetType() != b2_staticBody;
+    if (!activeA && !activeB) continue;
+    listener->PreSolve(contact, contact->GetManifold());
+  }
+}
+
+}  // namespace b2compat
