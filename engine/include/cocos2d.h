@@ -45,6 +45,7 @@
 #include "input/InputEvents.h"
 
 // menus, labels, ui (UI)
+#include "labels/CCLabelBMFont.h"
 #include "labels/CCLabelProtocol.h"
 #include "labels/CCLabelTTF.h"
 #include "labels/CCTextFieldTTF.h"

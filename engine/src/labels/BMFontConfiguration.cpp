@@ -148,6 +148,10 @@ std::shared_ptr<const BMFontConfiguration> BMFontConfiguration::load(const std::
     auto it = cache().find(fullPath);
     if (it != cache().end()) return it->second;
   }
+  if (!files->isFileExist(fullPath)) {
+    CCLog("BMFont: font file %s not found", fntFile.c_str());
+    return nullptr;
+  }
   unsigned long size = 0;
   unsigned char* data = files->getFileData(fullPath.c_str(), "rb", &size);
   if (!data) {
