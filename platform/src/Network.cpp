@@ -18,13 +18,17 @@ constexpr unsigned kRouteUp = 0x0001;      // RTF_UP
 constexpr unsigned kRouteReject = 0x0200;  // RTF_REJECT: "unreachable" placeholders
 constexpr unsigned kInterfaceUp = 0x1;        // IFF_UP
 constexpr unsigned kInterfaceLoopback = 0x8;  // IFF_LOOPBACK
-constexpr unsigned kInterfaceRunning = 0x40;  // IFF_RUNNING
 
 std::optional<unsigned long long> parseHex(std::string_view text) {
   unsigned long long value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
   if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
   return value;
+}
+
+std::string trimmed(std::string text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+  return text;
 }
 
 std::vector<std::string> fields(const std::string& line) {
@@ -63,24 +67,6 @@ std::vector<std::string> defaultRouteInterfaces(std::string_view ipv4Routes, std
   return found;
 }
 
-std::vector<NetworkInterface> readInterfaces() {
-  std::vector<NetworkInterface> interfaces;
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator("/sys/class/net", error)) {
-    auto text = readFile(entry.path() / "flags", 256);
-    if (!text) continue;
-    std::string value = text.value();
-    while (!value.empty() && (value.back() == '\n' || value.back() == ' ')) value.pop_back();
-    if (value.starts_with("0x")) value.erase(0, 2);
-    const auto flags = parseHex(value);
-    if (!flags) continue;
-    // Up means configured up and with a carrier: an unplugged cable keeps its route.
-    const bool up = (*flags & kInterfaceUp) && (*flags & kInterfaceRunning);
-    interfaces.push_back({entry.path().filename().string(), up, (*flags & kInterfaceLoopback) != 0});
-  }
-  return interfaces;
-}
-
 struct State {
   std::mutex mutex;
   std::optional<NetworkLevel> lastChecked;
@@ -92,6 +78,29 @@ State& state() {
 }
 
 }  // namespace
+
+std::vector<NetworkInterface> readNetworkInterfaces(const std::filesystem::path& sysClassNet) {
+  std::vector<NetworkInterface> interfaces;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(sysClassNet, error)) {
+    auto flagsText = readFile(entry.path() / "flags", 256);
+    if (!flagsText) continue;
+    std::string value = trimmed(flagsText.value());
+    if (value.starts_with("0x")) value.erase(0, 2);
+    const auto flags = parseHex(value);
+    if (!flags) continue;
+    // Configured up is not enough: an unplugged cable keeps its default
+    // route. The operational state says whether the link works; virtual
+    // links (loopback, tunnels) report "unknown" while working.
+    auto operstate = readFile(entry.path() / "operstate", 256);
+    const std::string state = operstate ? trimmed(operstate.value()) : "unknown";
+    const bool up = (*flags & kInterfaceUp) && (state == "up" || state == "unknown");
+    interfaces.push_back({entry.path().filename().string(), up, (*flags & kInterfaceLoopback) != 0});
+  }
+  std::sort(interfaces.begin(), interfaces.end(),
+            [](const auto& a, const auto& b) { return a.name < b.name; });
+  return interfaces;
+}
 
 NetworkLevel classifyNetwork(std::string_view ipv4Routes, std::string_view ipv6Routes,
                              const std::vector<NetworkInterface>& interfaces) {
@@ -115,7 +124,7 @@ NetworkLevel networkLevel() {
   }
   const auto v4 = readFile("/proc/net/route", kRouteFileCap);
   const auto v6 = readFile("/proc/net/ipv6_route", kRouteFileCap);
-  return classifyNetwork(v4 ? v4.value() : std::string(), v6 ? v6.value() : std::string(), readInterfaces());
+  return classifyNetwork(v4 ? v4.value() : std::string(), v6 ? v6.value() : std::string(), readNetworkInterfaces());
 }
 
 Event<NetworkLevel>& networkStatusChanged() {

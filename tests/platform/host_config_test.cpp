@@ -18,7 +18,11 @@ using platform_test::TempFolder;
 // reloads; restores everything afterwards.
 class HostConfigTest : public ::testing::Test {
  protected:
-  void TearDown() override { reloadHostConfig(); }
+  // Later tests in this process must not see this test's file.
+  void TearDown() override {
+    std::filesystem::remove(folder_ / "veltrax" / "host.json");
+    reloadHostConfig();
+  }
 
   void writeConfig(const std::string& text) {
     std::filesystem::create_directories(folder_ / "veltrax");

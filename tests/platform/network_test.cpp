@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "platform/HostConfig.h"
 #include "platform/Network.h"
+#include "temp_folder.h"
 
 namespace platform {
 namespace {
@@ -48,6 +51,39 @@ TEST(NetworkTest, RouteTable) {
       {"garbage lines", header + "eth0 zz\nnot a route at all\n", "short line\n", {ethUp}, NetworkLevel::LocalAccess},
   };
   for (const auto& c : cases) EXPECT_EQ(classifyNetwork(c.ipv4, c.ipv6, c.interfaces), c.expected) << c.name;
+}
+
+TEST(NetworkTest, InterfacesAreUpWhenConfiguredUpAndOperational) {
+  platform_test::TempFolder sys;
+  auto add = [&](const char* name, const char* flags, const char* operstate) {
+    std::filesystem::create_directories(sys / name);
+    std::ofstream(sys / name / "flags") << flags << "\n";
+    if (operstate) std::ofstream(sys / name / "operstate") << operstate << "\n";
+  };
+  add("eth0", "0x1003", "up");
+  add("eth1", "0x1003", "down");  // unplugged cable
+  add("ifb0", "0x82", "down");    // configured down
+  add("lo", "0x9", "unknown");
+  add("tun0", "0x1091", "unknown");
+  add("wlan0", "0x1003", "dormant");
+  add("odd", "not-hex", "up");
+
+  const auto interfaces = readNetworkInterfaces(sys.path());
+  std::vector<std::string> summary;
+  for (const auto& i : interfaces) summary.push_back(i.name + (i.up ? " up" : " down") + (i.loopback ? " loopback" : ""));
+  EXPECT_EQ(summary, (std::vector<std::string>{"eth0 up", "eth1 down", "ifb0 down", "lo up loopback", "tun0 up",
+                                                "wlan0 down"}));
+  EXPECT_TRUE(readNetworkInterfaces(sys / "missing").empty());
+}
+
+TEST(NetworkTest, WithoutOverrideTheKernelTablesDecide) {
+  ScopedHostValue automatic("network", std::string("auto"));
+  auto read = [](const char* path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  EXPECT_EQ(networkLevel(),
+            classifyNetwork(read("/proc/net/route"), read("/proc/net/ipv6_route"), readNetworkInterfaces()));
 }
 
 TEST(NetworkTest, HostConfigurationOverrides) {

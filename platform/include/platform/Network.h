@@ -2,6 +2,7 @@
 // Network connectivity: internet access when the kernel has a default route
 // (IPv4 or IPv6) on an interface that is up; local access when only other
 // interfaces are up. Host configuration "network": "online"/"offline" overrides.
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,9 @@ struct NetworkInterface {
   bool up = false;
   bool loopback = false;
 };
+
+// The interfaces under /sys/class/net (or a folder laid out like it), by name.
+std::vector<NetworkInterface> readNetworkInterfaces(const std::filesystem::path& sysClassNet = "/sys/class/net");
 
 // The classification on given inputs: the text of /proc/net/route and
 // /proc/net/ipv6_route and the interfaces with their state.
