@@ -14,8 +14,14 @@ class RealClock final : public Clock {
   }
 };
 
-RealClock g_realClock;
-std::atomic<Clock*> g_clock{&g_realClock};
+Clock& realClock() {
+  // Never destroyed: threads may still ask for the time while the process exits.
+  static auto* instance = new RealClock;
+  return *instance;
+}
+
+// The installed test clock; null means the real one.
+std::atomic<Clock*> g_clock{nullptr};
 
 // A manual clock's steady time starts well away from zero so that
 // "time_point{}" never looks like a real moment.
@@ -23,11 +29,15 @@ constexpr std::int64_t kManualSteadyStartNs = 1'000'000'000'000;
 
 }  // namespace
 
-Clock& clock() { return *g_clock.load(); }
+Clock& clock() {
+  Clock* installed = g_clock.load();
+  return installed ? *installed : realClock();
+}
 
 Event<>& clockAdvanced() {
-  static Event<> event;
-  return event;
+  // Never destroyed: threads and other singletons may still use it while the process exits.
+  static auto* event = new Event<>;
+  return *event;
 }
 
 ManualClock::ManualClock(std::int64_t startMs) : nowMs_(startMs), steadyNs_(kManualSteadyStartNs) {}

@@ -12,8 +12,16 @@
 namespace platform {
 namespace {
 
-std::mutex g_rootMutex;
-std::filesystem::path g_rootOverride;  // empty: use the XDG rules
+struct RootOverride {
+  std::mutex mutex;
+  std::filesystem::path path;  // empty: use the XDG rules
+};
+
+RootOverride& rootOverride() {
+  // Never destroyed: threads may still save while the process exits.
+  static auto* instance = new RootOverride;
+  return *instance;
+}
 
 std::filesystem::path subfolder(DataFolder which) {
   switch (which) {
@@ -35,8 +43,9 @@ Result<std::filesystem::path> fileInRoot(const char* name) {
 
 std::filesystem::path dataRoot() {
   {
-    std::lock_guard lock(g_rootMutex);
-    if (!g_rootOverride.empty()) return g_rootOverride;
+    auto& root = rootOverride();
+    std::lock_guard lock(root.mutex);
+    if (!root.path.empty()) return root.path;
   }
   // The XDG rules: a relative value is invalid and must be ignored.
   const char* xdg = std::getenv("XDG_DATA_HOME");
@@ -75,13 +84,15 @@ Result<std::filesystem::path> settingsFilePath() { return fileInRoot("settings.j
 Result<std::filesystem::path> settingsLockPath() { return fileInRoot("settings.lock"); }
 
 ScopedDataRoot::ScopedDataRoot(std::filesystem::path root) {
-  std::lock_guard lock(g_rootMutex);
-  previous_ = std::exchange(g_rootOverride, std::move(root));
+  auto& current = rootOverride();
+  std::lock_guard lock(current.mutex);
+  previous_ = std::exchange(current.path, std::move(root));
 }
 
 ScopedDataRoot::~ScopedDataRoot() {
-  std::lock_guard lock(g_rootMutex);
-  g_rootOverride = std::move(previous_);
+  auto& current = rootOverride();
+  std::lock_guard lock(current.mutex);
+  current.path = std::move(previous_);
 }
 
 }  // namespace platform

@@ -17,8 +17,9 @@ struct Sink {
 };
 
 Sink& sink() {
-  static Sink instance;
-  return instance;
+  // Never destroyed: threads and other singletons may still use it while the process exits.
+  static auto* instance = new Sink;
+  return *instance;
 }
 
 // Reopens the log file when the configured path changed since the last line.

@@ -26,8 +26,9 @@ struct State {
 };
 
 State& state() {
-  static State instance;
-  return instance;
+  // Never destroyed: threads and other singletons may still use it while the process exits.
+  static auto* instance = new State;
+  return *instance;
 }
 
 // Reads the file; returns the values and sets `warning` when it was broken.

@@ -3,13 +3,15 @@
 namespace platform {
 
 Event<>& suspending() {
-  static Event<> event;
-  return event;
+  // Never destroyed: threads and other singletons may still use it while the process exits.
+  static auto* event = new Event<>;
+  return *event;
 }
 
 Event<>& resuming() {
-  static Event<> event;
-  return event;
+  // Never destroyed: threads and other singletons may still use it while the process exits.
+  static auto* event = new Event<>;
+  return *event;
 }
 
 }  // namespace platform

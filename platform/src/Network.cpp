@@ -73,8 +73,9 @@ struct State {
 };
 
 State& state() {
-  static State instance;
-  return instance;
+  // Never destroyed: threads and other singletons may still use it while the process exits.
+  static auto* instance = new State;
+  return *instance;
 }
 
 }  // namespace
@@ -128,8 +129,9 @@ NetworkLevel networkLevel() {
 }
 
 Event<NetworkLevel>& networkStatusChanged() {
-  static Event<NetworkLevel> event;
-  return event;
+  // Never destroyed: threads and other singletons may still use it while the process exits.
+  static auto* event = new Event<NetworkLevel>;
+  return *event;
 }
 
 NetworkLevel checkNetworkNow() {
