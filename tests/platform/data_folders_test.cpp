@@ -28,9 +28,9 @@ struct RootCase {
 };
 
 TEST(DataFoldersTest, RootFollowsXdgRules) {
+  // A user missing from the password database (some containers) falls back to "/".
   const passwd* entry = ::getpwuid(::getuid());
-  ASSERT_NE(entry, nullptr);
-  const std::filesystem::path databaseHome = entry->pw_dir;
+  const std::filesystem::path databaseHome = entry ? entry->pw_dir : "/";
 
   const RootCase cases[] = {
       {"absolute XDG_DATA_HOME", "/srv/data", "/home/driver", "/srv/data/veltrax"},
