@@ -32,6 +32,9 @@
 #include "actions/CCActionManager.h"
 #include "actions/CCActionTransform.h"
 
+// transitions (time area)
+#include "transitions/CCTransitionScene.h"
+
 // input (UI)
 #include "input/CCAccelerometerDelegate.h"
 #include "input/CCEvent.h"
@@ -51,6 +54,7 @@
 #include "labels/CCTextFieldTTF.h"
 #include "menus/CCMenu.h"
 #include "menus/CCMenuItem.h"
+#include "ui/CCProgressTimer.h"
 
 // gl, textures, sprites (render area)
 #include "gl/CCDrawingPrimitives.h"
