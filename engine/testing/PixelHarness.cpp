@@ -61,7 +61,7 @@ bool PixelHarness::saveFrame(const std::string& path) const { return testing_sup
 ::testing::AssertionResult PixelHarness::matchesGolden(const std::string& name) const {
   namespace fs = std::filesystem;
   const char* sourceDir = std::getenv("VELTRAX_TEST_SOURCE_DIR");
-  if (!sourceDir) return ::testing::AssertionFailure() << "VELTRAX_TEST_SOURCE_DIR is not set";
+  if (!sourceDir || !*sourceDir) sourceDir = VELTRAX_DEFAULT_TEST_SOURCE_DIR;
   const fs::path golden = fs::path(sourceDir) / "golden" / (name + ".png");
 
   const char* rebaseline = std::getenv("VELTRAX_REBASELINE");

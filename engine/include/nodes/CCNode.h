@@ -72,7 +72,8 @@ class CCNode : public CCObject {
   virtual void addChild(CCNode* child, int zOrder);
   virtual void addChild(CCNode* child, int zOrder, int tag);
   virtual CCNode* getChildByTag(int tag);
-  virtual CCArray* getChildren() { return m_pChildren; }
+  // Never null (an empty array for a leaf).
+  virtual CCArray* getChildren();
   unsigned int getChildrenCount() const;
   virtual void setParent(CCNode* parent) { m_pParent = parent; }
   virtual CCNode* getParent() { return m_pParent; }

@@ -144,6 +144,14 @@ CCNode* CCNode::getChildByTag(int tag) {
   return nullptr;
 }
 
+CCArray* CCNode::getChildren() {
+  if (!m_pChildren) {
+    m_pChildren = CCArray::createWithCapacity(4);
+    m_pChildren->retain();
+  }
+  return m_pChildren;
+}
+
 unsigned int CCNode::getChildrenCount() const { return m_pChildren ? m_pChildren->count() : 0; }
 
 void CCNode::removeFromParent() { removeFromParentAndCleanup(true); }

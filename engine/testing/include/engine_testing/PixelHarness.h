@@ -47,7 +47,8 @@ class PixelHarness {
   const testing_support::RgbaImage& frame() const { return m_frame; }
   bool saveFrame(const std::string& path) const;
 
-  // Compares the last frame with tests/golden/<name>.png. On failure writes
+  // Compares the last frame with tests/golden/<name>.png (under
+  // $VELTRAX_TEST_SOURCE_DIR, else the source tree). On failure writes
   // <name>.actual.png and <name>.diff.png into golden-failures/ in the test's
   // working directory. With VELTRAX_REBASELINE=1 the golden is rewritten.
   ::testing::AssertionResult matchesGolden(const std::string& name) const;
