@@ -13,7 +13,7 @@
 #include "engine_testing/ImageCompare.h"
 #include "engine_testing/PixelHarness.h"
 #include "nodes/CCNode.h"
-#include "test_home.h"
+#include <stdlib.h>
 
 namespace render_test {
 
@@ -22,13 +22,21 @@ using namespace cocos2d;
 // Straight-alpha colour of pixel (x, y), y counted from the top row.
 using PixelFunction = std::function<ccColor4B(int x, int yFromTop)>;
 
-// A scratch folder of this test process.
+// A scratch folder of this test process, removed when the process ends.
 inline std::filesystem::path scratchDir() {
-  std::filesystem::path base = veltrax_test::freshHome();
-  if (base.empty()) base = std::filesystem::temp_directory_path() / "veltrax-render-tests";
-  const std::filesystem::path dir = base / "render";
-  std::filesystem::create_directories(dir);
-  return dir;
+  struct Folder {
+    std::filesystem::path path;
+    Folder() {
+      std::string pattern = (std::filesystem::temp_directory_path() / "veltrax-render-XXXXXX").string();
+      if (mkdtemp(pattern.data())) path = pattern;
+    }
+    ~Folder() {
+      std::error_code ignored;
+      if (!path.empty()) std::filesystem::remove_all(path, ignored);
+    }
+  };
+  static const Folder folder;
+  return folder.path;
 }
 
 inline std::string writePng(const std::string& name, int width, int height, const PixelFunction& pixel) {

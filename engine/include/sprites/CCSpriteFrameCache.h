@@ -45,10 +45,14 @@ class CCSpriteFrameCache : public CCObject {
   // Reads a sheet; `texture` null means "load the one the sheet names" and
   // `textureFile` non-empty overrides that name.
   void addSheet(const char* plist, CCTexture2D* texture, const std::string& textureFile);
+  // Forgets a removed frame in the sheets that added it, so they load again.
+  void forgetFrameName(const std::string& name);
 
   std::map<std::string, CCSpriteFrame*> m_frames;
-  // Frame names each loaded sheet added, by the sheet's full path.
-  std::map<std::string, std::set<std::string>> m_loadedSheets;
+  // Frame names each sheet added, by the sheet's full path.
+  std::map<std::string, std::set<std::string>> m_sheetFrames;
+  // Sheets whose every frame is in the cache: adding them again is a no-op.
+  std::set<std::string> m_completeSheets;
 };
 
 }  // namespace cocos2d

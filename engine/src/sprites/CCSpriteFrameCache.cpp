@@ -48,7 +48,7 @@ void CCSpriteFrameCache::addSheet(const char* plist, CCTexture2D* texture, const
   }
   CCFileUtils* files = CCFileUtils::sharedFileUtils();
   const std::string path = files->fullPathForFilename(plist);
-  if (m_loadedSheets.count(path)) return;
+  if (m_completeSheets.count(path)) return;
 
   unsigned long size = 0;
   std::unique_ptr<unsigned char[]> data(files->getFileData(path.c_str(), "rb", &size));
@@ -70,14 +70,21 @@ void CCSpriteFrameCache::addSheet(const char* plist, CCTexture2D* texture, const
       return;
     }
   }
-  std::set<std::string>& names = m_loadedSheets[path];
+  std::set<std::string>& names = m_sheetFrames[path];
   for (const SpriteSheetFrame& entry : sheet.frames) {
-    // The first sheet to name a frame keeps it.
+    // A frame already in the cache (from any sheet, or set by hand) stays.
     if (m_frames.count(entry.name)) continue;
     CCSpriteFrame* frame =
         CCSpriteFrame::createWithTexture(texture, entry.rect, entry.rotated, entry.offset, entry.sourceSize);
     addSpriteFrame(frame, entry.name.c_str());
     names.insert(entry.name);
+  }
+  m_completeSheets.insert(path);
+}
+
+void CCSpriteFrameCache::forgetFrameName(const std::string& name) {
+  for (auto& [path, names] : m_sheetFrames) {
+    if (names.erase(name)) m_completeSheets.erase(path);
   }
 }
 
@@ -105,58 +112,56 @@ CCSpriteFrame* CCSpriteFrameCache::spriteFrameByName(const char* name) {
 void CCSpriteFrameCache::removeSpriteFrames() {
   for (auto& [name, frame] : m_frames) frame->release();
   m_frames.clear();
-  m_loadedSheets.clear();
+  m_sheetFrames.clear();
+  m_completeSheets.clear();
 }
 
 void CCSpriteFrameCache::removeUnusedSpriteFrames() {
-  bool removed = false;
   for (auto it = m_frames.begin(); it != m_frames.end();) {
     if (it->second->retainCount() == 1) {
+      forgetFrameName(it->first);
       it->second->release();
       it = m_frames.erase(it);
-      removed = true;
     } else {
       ++it;
     }
   }
-  // A sheet with missing frames must be readable again.
-  if (removed) m_loadedSheets.clear();
 }
 
 void CCSpriteFrameCache::removeSpriteFrameByName(const char* name) {
   if (!name) return;
   auto it = m_frames.find(name);
   if (it == m_frames.end()) return;
+  forgetFrameName(it->first);
   it->second->release();
   m_frames.erase(it);
-  m_loadedSheets.clear();
 }
 
 void CCSpriteFrameCache::removeSpriteFramesFromFile(const char* plist) {
   if (!plist) return;
-  auto sheet = m_loadedSheets.find(CCFileUtils::sharedFileUtils()->fullPathForFilename(plist));
-  if (sheet == m_loadedSheets.end()) return;
+  const std::string path = CCFileUtils::sharedFileUtils()->fullPathForFilename(plist);
+  m_completeSheets.erase(path);
+  auto sheet = m_sheetFrames.find(path);
+  if (sheet == m_sheetFrames.end()) return;
   for (const std::string& name : sheet->second) {
     auto it = m_frames.find(name);
     if (it == m_frames.end()) continue;
     it->second->release();
     m_frames.erase(it);
   }
-  m_loadedSheets.erase(sheet);
+  m_sheetFrames.erase(sheet);
 }
 
 void CCSpriteFrameCache::removeSpriteFramesFromTexture(CCTexture2D* texture) {
-  bool removed = false;
   for (auto it = m_frames.begin(); it != m_frames.end();) {
     if (it->second->getTexture() == texture) {
+      forgetFrameName(it->first);
       it->second->release();
       it = m_frames.erase(it);
-      removed = true;
     } else {
       ++it;
     }
   }
-  if (removed) m_loadedSheets.clear();
 }
 
 }  // namespace cocos2d
