@@ -36,6 +36,13 @@ class CCEGLView {
 
   void setViewName(const char* name);
 
+  // Sizes the host records (the hosting panel's size and the physical-pixel
+  // render size); stored for the host, not used by the view itself.
+  void setPanelSize(const CCSize& size) { m_obPanelSize = size; }
+  const CCSize& getPanelSize() const { return m_obPanelSize; }
+  void setRenderSize(const CCSize& size) { m_obRenderSize = size; }
+  const CCSize& getRenderSize() const { return m_obRenderSize; }
+
   // ---- Sizes ----
   const CCSize& getFrameSize() const { return m_obFrameSize; }
   virtual void setFrameSize(float width, float height);
@@ -96,6 +103,8 @@ class CCEGLView {
   void updateViewport();
 
   CCSize m_obFrameSize;
+  CCSize m_obPanelSize;
+  CCSize m_obRenderSize;
   CCSize m_obDesignResolutionSize;
   CCSize m_obBaseDesignSize;  // as the game asked for it
   ResolutionPolicy m_eResolutionPolicy = kResolutionUnKnown;

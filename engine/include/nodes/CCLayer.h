@@ -30,6 +30,8 @@ class CCLayer : public CCNode,
   void onEnter() override;
   void onExit() override;
   void onEnterTransitionDidFinish() override;
+  // Takes the new window size as content size, then forwards.
+  void onScreenResize(const CCSize& winSize) override;
 
   // ---- Touch and key input (registration lives with input dispatch) ----
   virtual void registerWithTouchDispatcher();

@@ -10,6 +10,8 @@ class CCScene : public CCNode {
   static CCScene* create();
   bool init() override;
   int getNodeType() const override { return kCCNodeTypeScene; }
+  // Takes the new window size as content size, then forwards.
+  void onScreenResize(const CCSize& winSize) override;
 };
 
 }  // namespace cocos2d

@@ -39,4 +39,10 @@ void CCLayer::onExit() {
 
 void CCLayer::onEnterTransitionDidFinish() { CCNode::onEnterTransitionDidFinish(); }
 
+// The window-sized node follows the window.
+void CCLayer::onScreenResize(const CCSize& winSize) {
+  setContentSize(winSize);
+  CCNode::onScreenResize(winSize);
+}
+
 }  // namespace cocos2d

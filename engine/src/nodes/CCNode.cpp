@@ -120,7 +120,7 @@ void CCNode::addChild(CCNode* child, int zOrder, int tag) {
     m_pChildren->retain();
   }
   insertChild(child, zOrder);
-  child->m_nTag = tag;
+  child->setTag(tag);
   child->setParent(this);
   if (m_bRunning) {
     child->onEnter();
@@ -426,16 +426,22 @@ void CCNode::visit() {
 
   if (m_pChildren && m_pChildren->count() > 0) {
     sortAllChildren();
-    // Index-based with bounds checks: a child's visit may change the list.
+    // Index-based with bounds checks: a child's visit may change the list,
+    // and a child that removes itself stays alive until its visit returns.
     auto& nodes = m_pChildren->data();
+    const auto visitChild = [](CCNode* child) {
+      child->retain();
+      child->visit();
+      child->release();
+    };
     std::size_t i = 0;
     for (; i < nodes.size(); ++i) {
       auto* child = static_cast<CCNode*>(nodes[i]);
       if (child->getZOrder() >= 0) break;
-      child->visit();
+      visitChild(child);
     }
     draw();
-    for (; i < nodes.size(); ++i) static_cast<CCNode*>(nodes[i])->visit();
+    for (; i < nodes.size(); ++i) visitChild(static_cast<CCNode*>(nodes[i]));
   } else {
     draw();
   }

@@ -25,4 +25,10 @@ bool CCScene::init() {
   return true;
 }
 
+// The window-sized node follows the window.
+void CCScene::onScreenResize(const CCSize& winSize) {
+  setContentSize(winSize);
+  CCNode::onScreenResize(winSize);
+}
+
 }  // namespace cocos2d

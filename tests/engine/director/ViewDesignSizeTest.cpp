@@ -108,6 +108,7 @@ TEST(ViewDesignSizeResize, RunningSceneHearsTheNewWinSize) {
     EXPECT_NEAR(scene->sizes[0].width, 640.0f, 1e-3);
     EXPECT_EQ(scene->sizes[0].height, 480.0f);
     EXPECT_TRUE(director->getWinSize().equals(scene->sizes[0]));
+    EXPECT_TRUE(scene->getContentSize().equals(scene->sizes[0])) << "a scene is window-sized";
     EXPECT_EQ(log, (std::vector<std::string>{"child:resize"}));
 
     view.UpdateForWindowSizeChange(1024, 768);  // unchanged: no call
