@@ -83,3 +83,6 @@
 #include "nodes/CCNode.h"
 #include "nodes/CCNodeRGBA.h"
 #include "nodes/CCScene.h"
+
+// audio
+#include "audio/SimpleAudioEngine.h"

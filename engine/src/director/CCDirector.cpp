@@ -12,6 +12,7 @@
 #include "gl/kmGLMatrixStack.h"
 #include "gl/kmMat4.h"
 #include "nodes/CCScene.h"
+#include "transitions/CCTransitionScene.h"
 
 namespace cocos2d {
 
@@ -72,6 +73,12 @@ void CCDirector::replaceScene(CCScene* scene) {
     CCLog("CCDirector::replaceScene: null scene ignored");
     return;
   }
+  if (scene == m_pRunningScene) return;
+  // While a transition runs, a change waits until it has ended.
+  if (m_pRunningScene && m_pRunningScene->getNodeType() == kCCNodeTypeTransitionScene) {
+    static_cast<CCTransitionScene*>(m_pRunningScene)->deferReplacement(scene);
+    return;
+  }
   scene->retain();
   CC_SAFE_RELEASE(m_pNextScene);
   m_pNextScene = scene;
@@ -88,6 +95,9 @@ void CCDirector::setNextScene() {
     m_pRunningScene->onExitTransitionDidStart();
     m_pRunningScene->onExit();
     if (m_bSendCleanupToScene) m_pRunningScene->cleanup();
+  }
+  if (nextIsTransition) {
+    static_cast<CCTransitionScene*>(m_pNextScene)->takeOutgoingScene(m_pRunningScene);
   }
   CC_SAFE_RELEASE(m_pRunningScene);
   m_pRunningScene = m_pNextScene;  // keeps the pending reference
