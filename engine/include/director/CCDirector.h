@@ -90,7 +90,9 @@ class CCDirector : public CCObject {
   float getPhysicsAccum() const { return m_fPhysicsAccum; }
   void setDisplayStats(bool display) { m_bDisplayStats = display; }
   bool isDisplayStats() const { return m_bDisplayStats; }
-  // Bar graph of frame time and physics accumulator (only when stats are on).
+  // Bar graph of recent frame times and the physics accumulator in the
+  // bottom-left corner, in screen space whatever the current model-view;
+  // draws nothing unless stats are on. Called from a node's draw().
   void drawDebugTimings();
 
   // ---- Frame ----

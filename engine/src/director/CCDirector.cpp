@@ -295,7 +295,8 @@ void CCDirector::drawScene() {
   if (m_pRunningScene) m_pRunningScene->visit();
   kmGLPopMatrix();
 
-  drawDebugTimings();
+  // The debug timings are drawn by whichever node asks for them (the game's
+  // HUD layer does), so the frame itself does not draw them.
   ccGLFlushPendingDraws();
 }
 

@@ -116,9 +116,20 @@ TEST(ViewPixels, ScissorInPointsMapsThroughTheViewport) {
   EXPECT_TRUE(colorNear(harness.pixelAt(30, 17), kBlack));
 }
 
+// Draws the debug timings from its own draw, as a HUD layer does.
+class TimingsNode : public CCNode {
+ public:
+  void draw() override { CCDirector::sharedDirector()->drawDebugTimings(); }
+};
+
 TEST(ViewPixels, DebugTimingsDrawOnlyWhenStatsAreOn) {
   PixelHarness harness(240, 80);
   ASSERT_TRUE(harness.ok()) << harness.error();
+  auto* hud = new TimingsNode();
+  hud->init();
+  hud->setPosition(CCPoint(100, 30));  // screen space regardless of the node
+  harness.scene()->addChild(hud);
+  hud->release();
   harness.director()->reportPhysicsAccum(0.01f);
   harness.drawFrame(1.0 / 60.0);
   harness.drawFrame(1.0 / 60.0);
