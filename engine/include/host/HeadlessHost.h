@@ -2,7 +2,8 @@
 // An off-screen OpenGL ES 2 context of a fixed size, for tests, tools and
 // benchmarks: Mesa's surfaceless EGL platform, drawing into a pbuffer (or,
 // where pbuffers are missing, a framebuffer object of our own bound as the
-// default target).
+// default target). All targets of a process share one context, so GL
+// objects kept by engine caches outlive any single target.
 #include <memory>
 #include <string>
 #include <vector>

@@ -31,6 +31,57 @@ EGLDisplay surfacelessDisplay() {
   return getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
 }
 
+// One EGL context serves every off-screen target of the process: textures,
+// programs and buffers that engine caches keep stay valid when a test makes
+// its next target.
+struct SharedEgl {
+  EGLDisplay display = EGL_NO_DISPLAY;
+  EGLConfig config = nullptr;
+  EGLContext context = EGL_NO_CONTEXT;
+  bool pbufferConfig = false;
+};
+
+SharedEgl* sharedEgl(std::string* error) {
+  static SharedEgl shared;
+  static std::string failure;
+  if (shared.context != EGL_NO_CONTEXT) return &shared;
+  if (!failure.empty()) {
+    setError(error, failure);
+    return nullptr;
+  }
+  const auto fail = [&](const std::string& message) -> SharedEgl* {
+    failure = message;
+    setError(error, failure);
+    return nullptr;
+  };
+
+  EGLDisplay display = surfacelessDisplay();
+  if (display == EGL_NO_DISPLAY) return fail("no surfaceless EGL display");
+  if (!eglInitialize(display, nullptr, nullptr)) return fail(eglErrorText("eglInitialize"));
+  if (!eglBindAPI(EGL_OPENGL_ES_API)) return fail(eglErrorText("eglBindAPI"));
+
+  // Prefer a pbuffer config so framebuffer 0 is the target; else any ES2 one.
+  const EGLint pbufferAttribs[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT,
+                                   EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8,
+                                   EGL_DEPTH_SIZE, 24, EGL_STENCIL_SIZE, 8, EGL_NONE};
+  const EGLint anyAttribs[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT, EGL_NONE};
+  EGLConfig config = nullptr;
+  EGLint count = 0;
+  const bool pbuffer = eglChooseConfig(display, pbufferAttribs, &config, 1, &count) && count > 0;
+  if (!pbuffer && !(eglChooseConfig(display, anyAttribs, &config, 1, &count) && count > 0)) {
+    return fail(eglErrorText("eglChooseConfig"));
+  }
+  const EGLint contextAttribs[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
+  EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttribs);
+  if (context == EGL_NO_CONTEXT) return fail(eglErrorText("eglCreateContext"));
+
+  shared.display = display;
+  shared.config = config;
+  shared.context = context;
+  shared.pbufferConfig = pbuffer;
+  return &shared;
+}
+
 }  // namespace
 
 std::unique_ptr<HeadlessGLContext> HeadlessGLContext::create(int width, int height, std::string* error) {
@@ -47,45 +98,14 @@ bool HeadlessGLContext::init(int width, int height, std::string* error) {
   m_width = width;
   m_height = height;
 
-  EGLDisplay display = surfacelessDisplay();
-  if (display == EGL_NO_DISPLAY) {
-    setError(error, "no surfaceless EGL display");
-    return false;
-  }
-  if (!eglInitialize(display, nullptr, nullptr)) {
-    setError(error, eglErrorText("eglInitialize"));
-    return false;
-  }
-  m_display = display;
-  if (!eglBindAPI(EGL_OPENGL_ES_API)) {
-    setError(error, eglErrorText("eglBindAPI"));
-    return false;
-  }
+  SharedEgl* shared = sharedEgl(error);
+  if (!shared) return false;
+  m_display = shared->display;
+  m_context = shared->context;
 
-  // Prefer a pbuffer so framebuffer 0 is the target; else any ES2 config.
-  const EGLint pbufferAttribs[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT,
-                                   EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8,
-                                   EGL_DEPTH_SIZE, 24, EGL_STENCIL_SIZE, 8, EGL_NONE};
-  const EGLint anyAttribs[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT, EGL_NONE};
-  EGLConfig config = nullptr;
-  EGLint count = 0;
-  bool pbuffer = eglChooseConfig(display, pbufferAttribs, &config, 1, &count) && count > 0;
-  if (!pbuffer && !(eglChooseConfig(display, anyAttribs, &config, 1, &count) && count > 0)) {
-    setError(error, eglErrorText("eglChooseConfig"));
-    return false;
-  }
-
-  const EGLint contextAttribs[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
-  EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttribs);
-  if (context == EGL_NO_CONTEXT) {
-    setError(error, eglErrorText("eglCreateContext"));
-    return false;
-  }
-  m_context = context;
-
-  if (pbuffer) {
+  if (shared->pbufferConfig) {
     const EGLint surfaceAttribs[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
-    EGLSurface surface = eglCreatePbufferSurface(display, config, surfaceAttribs);
+    EGLSurface surface = eglCreatePbufferSurface(shared->display, shared->config, surfaceAttribs);
     if (surface != EGL_NO_SURFACE) {
       m_surface = surface;
       m_usesPbuffer = true;
@@ -97,7 +117,11 @@ bool HeadlessGLContext::init(int width, int height, std::string* error) {
   }
   if (!m_usesPbuffer && !createOwnFramebuffer(error)) return false;
 
+  // Whatever an earlier target left bound or switched on is reset here.
   ccGLInvalidateStateCache();
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+  glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, width, height);
   return true;
 }
@@ -125,16 +149,18 @@ bool HeadlessGLContext::createOwnFramebuffer(std::string* error) {
 HeadlessGLContext::~HeadlessGLContext() {
   if (!m_display) return;
   auto display = static_cast<EGLDisplay>(m_display);
-  if (m_context && eglGetCurrentContext() == static_cast<EGLContext>(m_context)) {
+  auto context = static_cast<EGLContext>(m_context);
+  if (eglGetCurrentContext() == context) {
     if (m_framebuffer) glDeleteFramebuffers(1, &m_framebuffer);
     if (m_colorBuffer) glDeleteRenderbuffers(1, &m_colorBuffer);
     if (m_depthBuffer) glDeleteRenderbuffers(1, &m_depthBuffer);
   }
-  eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+  // The shared context stays current without a surface, so engine caches
+  // can still release their GL objects later.
+  if (!eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) {
+    eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+  }
   if (m_surface) eglDestroySurface(display, static_cast<EGLSurface>(m_surface));
-  if (m_context) eglDestroyContext(display, static_cast<EGLContext>(m_context));
-  // The display stays initialised: EGL displays are shared per process and
-  // terminating it would pull the rug from under other contexts.
 }
 
 bool HeadlessGLContext::makeCurrent() {
