@@ -1,0 +1,200 @@
+// The translation-file reader: UTF-8 line splitting and the msgid/msgstr
+// state machine of the .po files.
+#include <algorithm>
+#include <cstring>
+
+#include "base/CCCommon.h"
+#include "foundation/Localization.h"
+#include "foundation/TextUtils.h"
+#include "labels/CCLabelBMFont.h"
+
+namespace Localization {
+
+namespace {
+constexpr std::uint32_t kReplacement = 0xFFFD;
+
+bool inRange(unsigned char byte, unsigned char low, unsigned char high) { return byte >= low && byte <= high; }
+}  // namespace
+
+int decodeUtf8(const unsigned char* bytes, std::size_t available, std::uint32_t& codePoint) {
+  codePoint = kReplacement;
+  if (available == 0) return 0;
+  const unsigned char lead = bytes[0];
+  if (lead < 0x80) {
+    codePoint = lead;
+    return 1;
+  }
+  int length = 0;
+  unsigned char firstLow = 0x80;
+  unsigned char firstHigh = 0xBF;
+  if (inRange(lead, 0xC2, 0xDF)) {
+    length = 2;
+  } else if (inRange(lead, 0xE0, 0xEF)) {
+    length = 3;
+    if (lead == 0xE0) firstLow = 0xA0;   // no overlong forms
+    if (lead == 0xED) firstHigh = 0x9F;  // no surrogates
+  } else if (inRange(lead, 0xF0, 0xF4)) {
+    length = 4;
+    if (lead == 0xF0) firstLow = 0x90;   // no overlong forms
+    if (lead == 0xF4) firstHigh = 0x8F;  // nothing above U+10FFFF
+  } else {
+    return 1;  // a continuation byte or a lead that never starts a valid sequence
+  }
+  // A sequence cut off by the end of the bytes is malformed too; either way
+  // the decoder never looks past the last byte.
+  const int usable = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(length), available));
+  std::uint32_t value = lead & (0xFF >> (length + 1));
+  for (int i = 1; i < length; ++i) {
+    if (i >= usable) return usable;
+    const unsigned char low = i == 1 ? firstLow : 0x80;
+    const unsigned char high = i == 1 ? firstHigh : 0xBF;
+    if (!inRange(bytes[i], low, high)) return usable;
+    value = (value << 6) | (bytes[i] & 0x3F);
+  }
+  codePoint = value;
+  return length;
+}
+
+long readLine(ReadCursor& cursor, std::string& line) {
+  if (cursor.position >= cursor.size) return -1;
+  line.clear();
+  const std::size_t start = cursor.position;
+  while (cursor.position < cursor.size) {
+    std::uint32_t codePoint = 0;
+    const unsigned char* at = cursor.bytes + cursor.position;
+    const int length = decodeUtf8(at, cursor.size - cursor.position, codePoint);
+    cursor.position += static_cast<std::size_t>(length);
+    if (codePoint == '\n') break;
+    line.append(reinterpret_cast<const char*>(at), static_cast<std::size_t>(length));
+  }
+  return static_cast<long>(cursor.position - start);
+}
+
+std::vector<std::string> formatConversions(const std::string& format) {
+  std::vector<std::string> conversions;
+  const std::size_t n = format.size();
+  std::size_t i = 0;
+  auto digits = [&] {
+    while (i < n && format[i] >= '0' && format[i] <= '9') ++i;
+  };
+  while (i < n) {
+    if (format[i++] != '%') continue;
+    if (i < n && format[i] == '%') {
+      ++i;
+      continue;
+    }
+    // Argument position ("%2$s") is skipped: order is what the check compares.
+    const std::size_t afterPercent = i;
+    digits();
+    if (i < n && format[i] == '$' && i > afterPercent) {
+      ++i;
+    } else {
+      i = afterPercent;
+    }
+    while (i < n && std::strchr("-+ #0'", format[i])) ++i;
+    if (i < n && format[i] == '*') {
+      conversions.emplace_back("*");
+      ++i;
+    } else {
+      digits();
+    }
+    if (i < n && format[i] == '.') {
+      ++i;
+      if (i < n && format[i] == '*') {
+        conversions.emplace_back("*");
+        ++i;
+      } else {
+        digits();
+      }
+    }
+    std::string conversion;
+    while (i < n && std::strchr("hlLqjzt", format[i])) conversion.push_back(format[i++]);
+    if (i >= n) {
+      conversions.push_back(conversion + "?");  // a format that ends inside a conversion
+      break;
+    }
+    conversion.push_back(format[i++]);
+    conversions.push_back(std::move(conversion));
+  }
+  return conversions;
+}
+
+void addTranslation(const std::string& msgid, const std::string& msgstr, cocos2d::CCLabelBMFont* fontCheck) {
+  if (msgid.empty() || msgstr.empty()) return;
+  // Translations are used as printf formats: other conversions would read
+  // the wrong arguments.
+  if (formatConversions(msgid) != formatConversions(msgstr)) {
+    cocos2d::CCLog("Localization: \"%s\" stays in English: its translation \"%s\" has other printf conversions",
+                   msgid.c_str(), msgstr.c_str());
+    return;
+  }
+  textMap.insert_or_assign(msgid, msgstr);
+  if (useSystemFont || !fontCheck) return;
+  if (!fontCheck->checkFontCharacters(msgstr.c_str()) || !fontCheck->checkFontCharacters(msgid.c_str()))
+    useSystemFont = true;
+}
+
+namespace {
+enum class PoState { ExpectingMsgid, InMsgid, InMsgstr };
+
+// The quoted text after a keyword: the line without its first `prefix`
+// characters and its closing quote. A line too short to hold both is broken.
+bool quotedAfterKeyword(const std::string& line, std::size_t prefix, std::string& text) {
+  if (line.size() < prefix + 1) {
+    text.clear();
+    return false;
+  }
+  text = line.substr(prefix, line.size() - prefix - 1);
+  return true;
+}
+
+std::string quotedContinuation(const std::string& line) {
+  if (line.size() < 2) return {};
+  return line.substr(1, line.size() - 2);
+}
+}  // namespace
+
+void parsePoFile(const unsigned char* bytes, std::size_t size, cocos2d::CCLabelBMFont* fontCheck) {
+  ReadCursor cursor{size, 0, bytes};
+  PoState state = PoState::ExpectingMsgid;
+  std::string line;
+  std::string msgid;
+  std::string msgstr;
+  bool entryBroken = false;
+  while (readLine(cursor, line) >= 0) {
+    replaceAll(line, "\\n", "\n");
+    line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
+    switch (state) {
+      case PoState::ExpectingMsgid:
+        if (line.starts_with("msgid")) {
+          msgstr.clear();
+          entryBroken = !quotedAfterKeyword(line, 7, msgid);
+          state = PoState::InMsgid;
+        }
+        break;
+      case PoState::InMsgid:
+        if (line.starts_with("msgstr")) {
+          if (!quotedAfterKeyword(line, 8, msgstr)) entryBroken = true;
+          state = PoState::InMsgstr;
+        } else if (line.size() > 2) {
+          msgid += quotedContinuation(line);
+        }
+        break;
+      case PoState::InMsgstr:
+        if (line.empty()) {
+          if (!entryBroken) addTranslation(msgid, msgstr, fontCheck);
+          state = PoState::ExpectingMsgid;
+        } else {
+          msgstr += quotedContinuation(line);
+        }
+        break;
+    }
+  }
+  // A last entry without its closing empty line counts unless it would
+  // replace an earlier one.
+  if (state == PoState::InMsgstr && !entryBroken && !msgid.empty() && !msgstr.empty() &&
+      textMap.find(msgid) == textMap.end())
+    addTranslation(msgid, msgstr, fontCheck);
+}
+
+}  // namespace Localization

@@ -1,0 +1,4 @@
+#include "gameplay/GameController.h"
+
+bool keyboardPresent = false;
+std::uint8_t pendingNavKeys[kInputActionCount] = {};

@@ -1,0 +1,3 @@
+#include "menus/MenuNavigation.h"
+
+bool keyNavigationActive = false;

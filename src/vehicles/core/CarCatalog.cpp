@@ -1,0 +1,3 @@
+#include "vehicles/core/CarCatalog.h"
+
+std::vector<CarInfo> carCatalog;

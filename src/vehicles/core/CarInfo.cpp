@@ -1,0 +1,20 @@
+#include "vehicles/core/CarInfo.h"
+
+#include "foundation/SaveStore.h"
+
+void CarInfo::load() {
+  for (CarUpgradeInfo& upgrade : upgrades) upgrade.load();
+  // A free vehicle is always unlocked; its key is never read.
+  unlocked = price > 0 ? SaveStore::getBool((id + "_unlocked").c_str(), false) : true;
+  chestConsumed = SaveStore::getBool((id + "_chestconsumed").c_str(), false);
+  if (id == "jeep") chestConsumed = true;
+}
+
+void CarInfo::save() const {
+  for (const CarUpgradeInfo& upgrade : upgrades) {
+    SaveStore::setInt(upgrade.key.c_str(), upgrade.level);
+    SaveStore::setInt(upgrade.highestKey.c_str(), upgrade.highestLevel);
+  }
+  SaveStore::setBool((id + "_unlocked").c_str(), unlocked);
+  SaveStore::setBool((id + "_chestconsumed").c_str(), chestConsumed);
+}

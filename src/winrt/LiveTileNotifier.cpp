@@ -1,0 +1,8 @@
+#include "winrt/LiveTileNotifier.h"
+
+LiveTileNotifier* LiveTileNotifier::getInstance() {
+  static LiveTileNotifier instance;
+  return &instance;
+}
+
+void LiveTileNotifier::update() { ++m_updateCount; }
