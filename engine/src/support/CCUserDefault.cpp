@@ -178,6 +178,8 @@ bool CCUserDefault::flush() {
     CCLog("Settings not saved: there is no writable folder");
     return false;
   }
+  // Puts the folder back if something removed it since start-up.
+  CCFileUtils::sharedFileUtils()->getWriteablePath();
 
   pugi::xml_document document;
   pugi::xml_node declaration = document.append_child(pugi::node_declaration);

@@ -60,7 +60,7 @@ TEST_F(UserDefaultTest, MissingKeysGiveTheDefaults) {
 }
 
 TEST_F(UserDefaultTest, ValuesRoundTripAcrossInstances) {
-  const std::string awkward = "<a & \"b\">\n\ttab 'q' \xE6\x97\xA5\xE6\x9C\xAC";
+  const std::string awkward = "<a & \"b\">\n\ttab 'q' \x01\x1f \xE6\x97\xA5\xE6\x9C\xAC";
   auto* store = CCUserDefault::sharedUserDefault();
   store->setBoolForKey("sound", false);
   store->setBoolForKey("music", true);
@@ -156,6 +156,14 @@ TEST_F(UserDefaultTest, FailedFlushKeepsOldFileAndRetriesLater) {
   store = reopen();
   EXPECT_EQ(store->getIntegerForKey("coins"), 250);
   EXPECT_EQ(store->getStringForKey("big").size(), 64u * 1024u);
+}
+
+TEST_F(UserDefaultTest, FlushPutsBackARemovedFolder) {
+  auto* store = CCUserDefault::sharedUserDefault();
+  store->setIntegerForKey("coins", 9);
+  fs::remove_all(m_file.parent_path());
+  ASSERT_TRUE(store->flush());
+  EXPECT_EQ(reopen()->getIntegerForKey("coins"), 9);
 }
 
 TEST_F(UserDefaultTest, CorruptFilesAreMovedAsideAndTheStoreStartsEmpty) {
