@@ -1,0 +1,3 @@
+#pragma once
+// Game code includes the audio engine by its bare name.
+#include "audio/SimpleAudioEngine.h"

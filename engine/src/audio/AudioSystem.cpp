@@ -1,0 +1,196 @@
+#include "audio/AudioSystem.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "audio/AudioValues.h"
+#include "audio/EffectBank.h"
+#include "audio/EffectVoices.h"
+#include "audio/MusicPlayer.h"
+#include "base/CCCommon.h"
+
+namespace CocosDenshion::audio {
+
+namespace {
+
+std::mutex g_requestLock;
+DeviceRequest g_request;
+
+DeviceRequest currentRequest() {
+  std::lock_guard<std::mutex> lock(g_requestLock);
+  return g_request;
+}
+
+// Four queued quarter-second buffers hold a second of music; looking in this
+// often refills them long before they run dry.
+constexpr auto kFeedInterval = std::chrono::milliseconds(40);
+
+// Loopback mixing goes in slices well below one music buffer, feeding the
+// music between slices, so a long render never starves the queue.
+constexpr int kRenderSlice = 1024;
+
+}  // namespace
+
+void setDeviceRequest(const DeviceRequest& request) {
+  std::lock_guard<std::mutex> lock(g_requestLock);
+  g_request = request;
+}
+
+unsigned int takeEffectId() {
+  static std::atomic<unsigned int> next{1};
+  for (;;) {
+    const unsigned int id = next.fetch_add(1);
+    if (id != 0 && id != ~0u) return id;
+  }
+}
+
+AudioSystem::AudioSystem() {
+  std::string error;
+  m_device = AudioDevice::open(currentRequest(), error);
+  if (!m_device) {
+    cocos2d::CCLog("Sound is off: %s", error.c_str());
+    return;
+  }
+  m_bank = std::make_unique<EffectBank>();
+  m_voices = std::make_unique<EffectVoices>(kEffectVoices);
+  m_music = std::make_unique<MusicPlayer>(m_lock);
+  m_feeder = std::thread([this] { feedLoop(); });
+}
+
+AudioSystem::~AudioSystem() {
+  if (m_feeder.joinable()) {
+    {
+      std::lock_guard<std::mutex> lock(m_threadLock);
+      m_quit = true;
+    }
+    m_wake.notify_all();
+    m_feeder.join();
+  }
+  std::lock_guard<std::mutex> lock(m_lock);
+  m_music.reset();
+  m_voices.reset();
+  m_bank.reset();
+  m_device.reset();
+}
+
+void AudioSystem::feedLoop() {
+  std::unique_lock<std::mutex> lock(m_threadLock);
+  while (!m_quit) {
+    m_wake.wait_for(lock, kFeedInterval, [this] { return m_quit; });
+    if (m_quit) break;
+    lock.unlock();
+    if (m_feeding) m_music->feed();
+    lock.lock();
+  }
+}
+
+void AudioSystem::preloadEffect(const std::string& fullPath) {
+  std::lock_guard<std::mutex> lock(m_lock);
+  if (m_bank) m_bank->buffer(fullPath);
+}
+
+void AudioSystem::playEffect(unsigned int id, const std::string& fullPath, bool loop, float volume,
+                             float rate) {
+  std::lock_guard<std::mutex> lock(m_lock);
+  if (!m_device) return;
+  const unsigned int buffer = m_bank->buffer(fullPath);
+  if (buffer == 0) return;
+  const auto outcome = m_voices->play(id, buffer, loop, clampVolume(volume), clampRate(rate));
+  if (outcome == EffectVoices::PlayOutcome::EveryVoiceLoops && !m_loggedAllVoicesLoop) {
+    m_loggedAllVoicesLoop = true;
+    cocos2d::CCLog("All %d effect voices hold looping sounds; \"%s\" and later effects are dropped",
+                   m_voices->size(), fullPath.c_str());
+  }
+}
+
+void AudioSystem::stopEffect(unsigned int id) {
+  std::lock_guard<std::mutex> lock(m_lock);
+  if (m_voices) m_voices->stop(id);
+}
+
+void AudioSystem::setEffectVolume(unsigned int id, float volume) {
+  std::lock_guard<std::mutex> lock(m_lock);
+  if (m_voices) m_voices->setVolume(id, clampVolume(volume));
+}
+
+void AudioSystem::setEffectRate(unsigned int id, float rate) {
+  std::lock_guard<std::mutex> lock(m_lock);
+  if (m_voices) m_voices->setRate(id, clampRate(rate));
+}
+
+void AudioSystem::pauseAllEffects() {
+  std::lock_guard<std::mutex> lock(m_lock);
+  if (m_voices) m_voices->pauseAll();
+}
+
+void AudioSystem::resumeAllEffects() {
+  std::lock_guard<std::mutex> lock(m_lock);
+  if (m_voices) m_voices->resumeAll();
+}
+
+void AudioSystem::playMusic(const std::string& fullPath, bool loop) {
+  {
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (!m_music) return;
+    m_music->play(fullPath, loop);
+  }
+  m_wake.notify_all();
+}
+
+void AudioSystem::stopMusic(bool releaseData) {
+  std::lock_guard<std::mutex> lock(m_lock);
+  if (m_music) m_music->stop(releaseData);
+}
+
+void AudioSystem::pauseMusic() {
+  std::lock_guard<std::mutex> lock(m_lock);
+  if (m_music) m_music->pause();
+}
+
+void AudioSystem::resumeMusic() {
+  std::lock_guard<std::mutex> lock(m_lock);
+  if (m_music) m_music->resume();
+}
+
+void AudioSystem::setMusicVolume(float volume) {
+  std::lock_guard<std::mutex> lock(m_lock);
+  if (m_music) m_music->setVolume(clampVolume(volume));
+}
+
+std::vector<float> AudioSystem::renderLoopback(int frames) {
+  if (!m_device || !m_device->isLoopback() || frames <= 0) return {};
+  std::vector<float> out(static_cast<std::size_t>(frames) * AudioTestSeam::kLoopbackChannels);
+  for (int done = 0; done < frames;) {
+    if (m_feeding) m_music->feed();
+    const int slice = std::min(kRenderSlice, frames - done);
+    {
+      std::lock_guard<std::mutex> lock(m_lock);
+      m_device->render(out.data() + static_cast<std::size_t>(done) * AudioTestSeam::kLoopbackChannels,
+                       slice);
+    }
+    done += slice;
+  }
+  return out;
+}
+
+bool AudioSystem::isEffectActive(unsigned int id) {
+  std::lock_guard<std::mutex> lock(m_lock);
+  return m_voices && m_voices->isActive(id);
+}
+
+int AudioSystem::activeEffectCount() {
+  std::lock_guard<std::mutex> lock(m_lock);
+  return m_voices ? m_voices->activeCount() : 0;
+}
+
+MusicState AudioSystem::musicState() {
+  std::lock_guard<std::mutex> lock(m_lock);
+  return m_music ? m_music->state() : MusicState::Stopped;
+}
+
+unsigned long AudioSystem::musicRefills() {
+  std::lock_guard<std::mutex> lock(m_lock);
+  return m_music ? m_music->refills() : 0;
+}
+
+}  // namespace CocosDenshion::audio

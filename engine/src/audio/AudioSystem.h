@@ -1,0 +1,72 @@
+#pragma once
+// Everything behind SimpleAudioEngine: the device, the effect bank and voices,
+// the music player and its feeding thread, all under one lock.
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "audio/AudioDevice.h"
+#include "audio/AudioTestSeam.h"
+
+namespace CocosDenshion::audio {
+
+class EffectBank;
+class EffectVoices;
+class MusicPlayer;
+
+// The device the next AudioSystem opens (tests pick a loopback device).
+void setDeviceRequest(const DeviceRequest& request);
+
+class AudioSystem {
+ public:
+  AudioSystem();
+  ~AudioSystem();
+  AudioSystem(const AudioSystem&) = delete;
+  AudioSystem& operator=(const AudioSystem&) = delete;
+
+  void preloadEffect(const std::string& fullPath);
+  void playEffect(unsigned int id, const std::string& fullPath, bool loop, float volume, float rate);
+  void stopEffect(unsigned int id);
+  void setEffectVolume(unsigned int id, float volume);
+  void setEffectRate(unsigned int id, float rate);
+  void pauseAllEffects();
+  void resumeAllEffects();
+
+  void playMusic(const std::string& fullPath, bool loop);
+  void stopMusic(bool releaseData);
+  void pauseMusic();
+  void resumeMusic();
+  void setMusicVolume(float volume);
+
+  // Test seam.
+  bool hasDevice() const { return m_device != nullptr; }
+  std::vector<float> renderLoopback(int frames);
+  bool isEffectActive(unsigned int id);
+  int activeEffectCount();
+  MusicState musicState();
+  unsigned long musicRefills();
+  void setMusicFeeding(bool enabled) { m_feeding = enabled; }
+
+ private:
+  void feedLoop();
+
+  std::mutex m_lock;
+  std::unique_ptr<AudioDevice> m_device;
+  // Declared before the voices: buffers outlive the sources that play them.
+  std::unique_ptr<EffectBank> m_bank;
+  std::unique_ptr<EffectVoices> m_voices;
+  std::unique_ptr<MusicPlayer> m_music;
+  bool m_loggedAllVoicesLoop = false;
+
+  std::atomic<bool> m_feeding{true};
+  std::mutex m_threadLock;
+  std::condition_variable m_wake;
+  bool m_quit = false;
+  std::thread m_feeder;
+};
+
+}  // namespace CocosDenshion::audio

@@ -1,0 +1,50 @@
+#pragma once
+// The effect voices: a fixed set of OpenAL sources, each playing at most one
+// effect id. Sources play head-relative at the listener with no rolloff, so
+// every sound is heard unpanned and at its own volume.
+#include <cstdint>
+#include <vector>
+
+namespace CocosDenshion::audio {
+
+class EffectVoices {
+ public:
+  explicit EffectVoices(int count);
+  ~EffectVoices();
+  EffectVoices(const EffectVoices&) = delete;
+  EffectVoices& operator=(const EffectVoices&) = delete;
+
+  int size() const { return static_cast<int>(m_voices.size()); }
+
+  enum class PlayOutcome { Played, EveryVoiceLoops };
+  // Takes a free voice, else the oldest one-shot; a looping voice is never taken.
+  PlayOutcome play(unsigned int id, unsigned int buffer, bool loop, float volume, float rate);
+
+  void stop(unsigned int id);
+  void setVolume(unsigned int id, float volume);
+  void setRate(unsigned int id, float rate);
+  void pauseAll();
+  void resumeAll();
+  void stopAll();
+
+  bool isActive(unsigned int id);
+  int activeCount();
+
+ private:
+  struct Voice {
+    unsigned int source = 0;
+    unsigned int id = 0;  // 0: free
+    bool loop = false;
+    bool heldByPauseAll = false;
+    std::uint64_t startOrder = 0;
+  };
+
+  bool isBusy(Voice& voice);
+  Voice* find(unsigned int id);
+  Voice* pickVoice();
+
+  std::vector<Voice> m_voices;
+  std::uint64_t m_starts = 0;
+};
+
+}  // namespace CocosDenshion::audio

@@ -1,0 +1,126 @@
+// Streamed background music: refills, gapless loops, volume, pause and
+// resume, stop, replacement and recovery from an underrun.
+#include "AudioTestSupport.h"
+
+namespace audio_test {
+
+namespace {
+
+using CocosDenshion::MusicState;
+
+class Music : public AudioTest {
+ protected:
+  // 2.5 s is ten quarter-second buffers: far more than the queue holds.
+  std::string track() { return tone("track.ogg", 440.0, 2.5); }
+};
+
+TEST_F(Music, PlaysAWholeTrackOverManyRefillsThenStops) {
+  engine->playBackgroundMusic(track().c_str(), false);
+  EXPECT_EQ(AudioTestSeam::musicState(), MusicState::Playing);
+  const Signal played = render(3.5);
+
+  EXPECT_GE(AudioTestSeam::musicRefills(), 6u);
+  EXPECT_LT(played.longestQuiet(0.0, 2.45, 0.05), 0.006);  // no hole at any refill
+  EXPECT_NEAR(played.frequency(0.1, 2.4), 440.0, 2.0);
+  EXPECT_LT(played.rms(2.55, 3.5), kSilence);  // it ends with the file
+  EXPECT_EQ(AudioTestSeam::musicState(), MusicState::Stopped);
+}
+
+TEST_F(Music, LoopsWithoutAGap) {
+  engine->playBackgroundMusic(tone("loop.ogg", 440.0, 0.75).c_str(), true);
+  const Signal played = render(6.0);  // eight times round
+  EXPECT_LT(played.longestQuiet(0.0, 6.0, 0.05), 0.006);
+  EXPECT_NEAR(played.rms(5.0, 6.0), played.rms(0.1, 1.0), 0.01);
+  EXPECT_NEAR(played.frequency(0.1, 6.0), 440.0, 1.0);
+  EXPECT_GE(AudioTestSeam::musicRefills(), 20u);
+  EXPECT_EQ(AudioTestSeam::musicState(), MusicState::Playing);
+}
+
+TEST_F(Music, FollowsItsVolume) {
+  engine->playBackgroundMusic(track().c_str(), true);
+  const double full = render(0.4).rms(0.1, 0.4);
+  ASSERT_GT(full, 0.1);
+  engine->setBackgroundMusicVolume(0.4f);
+  EXPECT_NEAR(render(0.4).rms(0.1, 0.4) / full, 0.4, 0.02);
+  engine->setBackgroundMusicVolume(0.0f);
+  EXPECT_LT(render(0.4).rms(0.1, 0.4), kSilence);
+
+  // The volume belongs to the engine, not the track: the next track keeps it.
+  engine->setBackgroundMusicVolume(0.5f);
+  engine->playBackgroundMusic(tone("other.ogg", 660.0, 1.0).c_str(), true);
+  EXPECT_NEAR(render(0.4).rms(0.1, 0.4) / full, 0.5, 0.02);
+}
+
+TEST_F(Music, PausesAndResumesWhereItWas) {
+  engine->playBackgroundMusic(track().c_str(), false);
+  render(1.0);
+  engine->pauseBackgroundMusic();
+  EXPECT_EQ(AudioTestSeam::musicState(), MusicState::Paused);
+  EXPECT_LT(render(2.0).rms(0.02, 2.0), kSilence);
+
+  engine->resumeBackgroundMusic();
+  EXPECT_EQ(AudioTestSeam::musicState(), MusicState::Playing);
+  // 1.5 s of the track were left, not 2.5 and not nothing.
+  const Signal rest = render(2.5);
+  EXPECT_GT(rest.rms(0.0, 1.4), 0.1);
+  EXPECT_LT(rest.rms(1.6, 2.5), kSilence);
+}
+
+TEST_F(Music, ResumeAfterStopStaysSilent) {
+  for (const bool release : {false, true}) {
+    SCOPED_TRACE(release);
+    engine->playBackgroundMusic(track().c_str(), true);
+    render(0.3);
+    engine->stopBackgroundMusic(release);
+    engine->resumeBackgroundMusic();
+    engine->pauseBackgroundMusic();
+    engine->resumeBackgroundMusic();
+    EXPECT_EQ(AudioTestSeam::musicState(), MusicState::Stopped);
+    EXPECT_LT(render(0.5).rms(0.02, 0.5), kSilence);
+  }
+}
+
+TEST_F(Music, AStoppedTrackPlaysAgainFromItsStart) {
+  engine->playBackgroundMusic(track().c_str(), false);
+  render(2.0);
+  engine->stopBackgroundMusic(false);
+  engine->playBackgroundMusic(track().c_str(), false);
+  const Signal again = render(3.0);
+  EXPECT_GT(again.rms(0.1, 2.4), 0.1);  // the full 2.5 s, not the last half second
+  EXPECT_LT(again.rms(2.6, 3.0), kSilence);
+}
+
+TEST_F(Music, PlayingReplacesTheCurrentTrack) {
+  engine->playBackgroundMusic(track().c_str(), true);
+  EXPECT_NEAR(render(0.3).frequency(0.05, 0.3), 440.0, 4.0);
+  engine->playBackgroundMusic(tone("other.ogg", 660.0, 1.0).c_str(), true);
+  const Signal replaced = render(1.5);
+  EXPECT_NEAR(replaced.frequency(0.05, 1.5), 660.0, 3.0);
+}
+
+TEST_F(Music, RestartsAfterAnUnderrun) {
+  engine->playBackgroundMusic(track().c_str(), true);
+  render(0.2);
+  AudioTestSeam::setMusicFeeding(false);
+  const Signal starved = render(1.5);  // the queue holds about a second
+  EXPECT_LT(starved.rms(1.2, 1.5), kSilence);
+  EXPECT_EQ(AudioTestSeam::musicState(), MusicState::Playing);
+
+  AudioTestSeam::setMusicFeeding(true);
+  const Signal recovered = render(1.0);
+  EXPECT_GT(recovered.rms(0.1, 1.0), 0.1);
+  EXPECT_LT(recovered.longestQuiet(0.1, 1.0, 0.05), 0.006);
+}
+
+TEST_F(Music, EffectsAndMusicMixAndPauseSeparately) {
+  engine->playBackgroundMusic(track().c_str(), true);
+  engine->playEffect(tone("a660.ogg", 660.0, 0.5).c_str(), true);
+  engine->pauseAllEffects();
+  EXPECT_NEAR(render(0.3).frequency(0.05, 0.3), 440.0, 4.0);  // only the music is left
+  engine->resumeAllEffects();
+  engine->pauseBackgroundMusic();
+  EXPECT_NEAR(render(0.3).frequency(0.05, 0.3), 660.0, 6.0);  // only the effect is left
+}
+
+}  // namespace
+}  // namespace audio_test
