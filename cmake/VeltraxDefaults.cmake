@@ -4,7 +4,8 @@ function(veltrax_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
 endfunction()
 
-# The environment every test process gets, so plain `ctest` works headless.
+# The headless environment of benchmark smoke runs (test binaries set the
+# same defaults themselves in the shared test main).
 set(VELTRAX_TEST_ENV
   "LIBGL_ALWAYS_SOFTWARE=1"
   "GALLIUM_DRIVER=llvmpipe"
@@ -14,21 +15,23 @@ set(VELTRAX_TEST_ENV
   "ALSOFT_DRIVERS=null"
   "VELTRAX_RESOURCES=${VELTRAX_RESOURCE_DIR}"
   "VELTRAX_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR}/tests"
-  "VELTRAX_FRESH_HOME=1"
 )
 
 # veltrax_add_gtest(<name> SOURCES ... LIBS ...)
 # One GoogleTest binary; each test case becomes its own ctest entry and runs
-# in its own process with a fresh, empty data and config folder.
+# in its own process with a fresh, empty data and config folder and the
+# headless environment (tests/support/fresh_home_main.cpp).
 function(veltrax_add_gtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   veltrax_defaults(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} veltrax_test_main GTest::gtest GTest::gmock)
+  # The environment comes from the shared test main (gtest_discover_tests
+  # cannot carry a list-valued ENVIRONMENT property through to the tests).
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "${VELTRAX_TEST_ENV}" TIMEOUT 300)
+    PROPERTIES TIMEOUT 300)
 endfunction()
 
 # veltrax_add_benchmark(<name> SOURCES ... LIBS ...)
