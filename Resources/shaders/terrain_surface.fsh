@@ -1,0 +1,8 @@
+// Surface strip: the picture as it stands (premultiplied alpha).
+varying vec2 v_texCoord;
+varying float v_depth;
+
+void main()
+{
+    gl_FragColor = texture2D(CC_Texture0, v_texCoord);
+}
