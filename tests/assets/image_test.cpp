@@ -58,3 +58,24 @@ TEST(Images, AllAreEightBitRgba) {
 }
 
 }  // namespace
+
+namespace {
+
+// A "_HD" picture replaces its base on high-resolution devices at half the
+// scale, so it must be exactly twice the base in both directions.
+TEST(Images, HighResolutionVariantsAreTwiceTheBase) {
+  int variants = 0;
+  for (const auto& file : asset_test::filesWithExtension(".png")) {
+    const std::string stem = file.stem().string();
+    if (stem.size() < 3 || stem.compare(stem.size() - 3, 3, "_HD") != 0) continue;
+    ++variants;
+    auto hd = asset_test::readPngInfo(file);
+    auto base = asset_test::readPngInfo(file.parent_path() / (stem.substr(0, stem.size() - 3) + ".png"));
+    ASSERT_TRUE(hd && base) << file << " has no base picture";
+    EXPECT_EQ(hd->width, 2 * base->width) << file;
+    EXPECT_EQ(hd->height, 2 * base->height) << file;
+  }
+  EXPECT_GT(variants, 50);
+}
+
+}  // namespace

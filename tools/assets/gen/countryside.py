@@ -14,18 +14,17 @@ def _c(hexstr):
     return st.rgb(hexstr)[:3]
 
 
-@vxgen.asset("terrain-ground.png")
-def terrain_ground(out_dir):
+def _terrain_ground(out_dir, name, scale):
     """Rich soil with pebbles and roots; tiles both ways (10 m a repeat)."""
-    n = 512
-    base = vxtex.periodic_noise(n, n, 101, 6)
-    fine = vxtex.periodic_noise(n, n, 102, 40)
+    n = 512 * scale
+    base = vxtex.periodic_noise(512, 512, 101, 6, upsample=scale)
+    fine = vxtex.periodic_noise(512, 512, 102, 40, upsample=scale)
     mix = 0.7 * base + 0.3 * fine
     rgb = vxtex.colourise(mix, [(0.0, _c("5e3b1f")), (0.45, _c("7d5230")), (0.7, _c("936238")), (1.0, _c("a8774a"))])
     surface = vxtex.rgb_to_surface(rgb)
     ctx = cairo.Context(surface)
     rng = np.random.default_rng(103)
-    stones = [(rng.uniform(0, n), rng.uniform(0, n), rng.uniform(6, 22), rng.uniform(0, math.pi),
+    stones = [(rng.uniform(0, 512), rng.uniform(0, 512), rng.uniform(6, 22), rng.uniform(0, math.pi),
                rng.choice(["8d8478", "a39a8c", "6f665c", "b48a5c"])) for _ in range(38)]
 
     def draw(c):
@@ -43,12 +42,23 @@ def terrain_ground(out_dir):
             c.move_to(x0, y0)
             c.curve_to(x0 + 30, y0 + 20, x0 + 50, y0 - 10, x0 + 90, y0 + 15)
             st.stroke(c, st.alpha(st.rgb("4a2e16"), 0.6), 3)
-    rng_roots = [(rng.uniform(0, n), rng.uniform(0, n)) for _ in range(6)]
-    vxtex.wrapped(ctx, n, n, draw)
-    vxtex.save(os.path.join(out_dir, "terrain-ground.png"), surface)
+    rng_roots = [(rng.uniform(0, 512), rng.uniform(0, 512)) for _ in range(6)]
+    ctx.scale(scale, scale)
+    vxtex.wrapped(ctx, 512, 512, draw)
+    vxtex.save(os.path.join(out_dir, name), surface)
 
 
-@vxgen.image("terrain-surface", 512, 128)
+@vxgen.asset("terrain-ground.png")
+def terrain_ground(out_dir):
+    _terrain_ground(out_dir, "terrain-ground.png", 1)
+
+
+@vxgen.asset("terrain-ground_HD.png")
+def terrain_ground_hd(out_dir):
+    _terrain_ground(out_dir, "terrain-ground_HD.png", 2)
+
+
+@vxgen.image("terrain-surface", 512, 128, hd=True)
 def terrain_surface(ctx, w, h):
     """Grass strip: blades above the ground line (a quarter down), turf below
     fading into the soil. Tiles horizontally (5 m a repeat)."""

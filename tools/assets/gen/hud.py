@@ -45,7 +45,7 @@ def _pedal(ctx, accent, wide, pressed):
 def _register_pedals():
     for name, accent, wide in (("pedal-gas", st.GREEN, False), ("pedal-brake", st.RED, True)):
         for state in ("normal", "pressed"):
-            @vxgen.image("%s-%s" % (name, state), PEDAL_W, PEDAL_H)
+            @vxgen.image("%s-%s" % (name, state), PEDAL_W, PEDAL_H, hd=True)
             def draw(ctx, w, h, accent=accent, wide=wide, pressed=(state == "pressed")):
                 _pedal(ctx, accent, wide, pressed)
 
@@ -90,12 +90,12 @@ def _gauge_face(ctx, rim, red_from=0.8, label=None, icon=None):
     st.fill_outlined(ctx, lambda c: st.circle(c, C, C, 16), st.body_grad(C - 16, C + 16, st.STEEL), width=3)
 
 
-@vxgen.image("meter-rpm", GAUGE, GAUGE)
+@vxgen.image("meter-rpm", GAUGE, GAUGE, hd=True)
 def meter_rpm(ctx, w, h):
     _gauge_face(ctx, st.rgb("4b5468"), 0.78, label="RPM")
 
 
-@vxgen.image("meter-boost", GAUGE, GAUGE)
+@vxgen.image("meter-boost", GAUGE, GAUGE, hd=True)
 def meter_boost(ctx, w, h):
     def snail(c):
         c.new_path()
@@ -108,7 +108,7 @@ def meter_boost(ctx, w, h):
     _gauge_face(ctx, st.rgb("4b5468"), 0.85, icon=snail)
 
 
-@vxgen.image("meter-overheat", GAUGE, GAUGE)
+@vxgen.image("meter-overheat", GAUGE, GAUGE, hd=True)
 def meter_overheat(ctx, w, h):
     def thermometer(c):
         st.fill_outlined(c, lambda cc: st.rounded_rect(cc, C - 5, C + 34, 10, 26, 5), st.WHITE, width=2)
@@ -116,7 +116,7 @@ def meter_overheat(ctx, w, h):
     _gauge_face(ctx, st.rgb("5a4b4b"), 0.7, icon=thermometer)
 
 
-@vxgen.image("meter-needle", 32, 128)
+@vxgen.image("meter-needle", 32, 128, hd=True)
 def meter_needle(ctx, w, h):
     # Pivot at (16.5, 104.5): the gauge places the needle's anchor there.
     px, py = 16.5, 104.5
@@ -137,25 +137,25 @@ def _flame(ctx, cx, by, s, outer=st.ORANGE, inner=st.GOLD_LIGHT):
     st.fill_outlined(ctx, lambda c: shape(c, 0.55), inner, width=0)
 
 
-@vxgen.image("meter-overheat-flame", 48, 64)
+@vxgen.image("meter-overheat-flame", 48, 64, hd=True)
 def overheat_flame(ctx, w, h):
     _flame(ctx, 24, 60, 26)
 
 
-@vxgen.image("meter-overheat-electric", 48, 64)
+@vxgen.image("meter-overheat-electric", 48, 64, hd=True)
 def overheat_electric(ctx, w, h):
     bolt = [(30, 2), (8, 36), (22, 36), (16, 62), (40, 24), (26, 24)]
     st.fill_outlined(ctx, lambda c: st.polygon(c, bolt), st.GOLD_LIGHT, line=st.GOLD_DARK, width=3)
 
 
-@vxgen.image("meter-bubble-flame", 48, 64)
+@vxgen.image("meter-bubble-flame", 48, 64, hd=True)
 def bubble_flame(ctx, w, h):
     for x, y, r in ((24, 48, 12), (14, 26, 8), (32, 16, 6), (22, 6, 4)):
         st.fill_outlined(ctx, lambda c, x=x, y=y, r=r: st.circle(c, x, y, r), st.alpha(st.lighter(st.CYAN, 0.4), 0.6),
                          line=st.BLUE_DARK, width=2)
 
 
-@vxgen.image("progressbar", 1, 22)
+@vxgen.image("progressbar", 1, 22, hd=True)
 def progressbar(ctx, w, h):
     # White so the meter can colour it; shaded top to bottom.
     ctx.rectangle(0, 0, 1, 22)
@@ -163,14 +163,14 @@ def progressbar(ctx, w, h):
     ctx.fill()
 
 
-@vxgen.image("progressbar-bg", 128, 30)
+@vxgen.image("progressbar-bg", 128, 30, hd=True)
 def progressbar_bg(ctx, w, h):
     st.fill_outlined(ctx, lambda c: st.rounded_rect(c, 2, 2, 124, 26, 9),
                      st.vgrad(0, 30, [(0, st.rgb("10131b")), (1, st.rgb("2c3342"))]), line=st.alpha(st.WHITE, 0.8),
                      width=3)
 
 
-@vxgen.image("pointer_arrow", 64, 64)
+@vxgen.image("pointer_arrow", 64, 64, hd=True)
 def pointer_arrow(ctx, w, h):
     st.fill_outlined(ctx, lambda c: st.polygon(c, [(32, 4), (60, 58), (4, 58)]), st.body_grad(4, 58, st.GOLD),
                      width=6)
@@ -200,17 +200,17 @@ for _i, _tick in ((0, 26), (1, 18), (2, 10)):
         _stroke(ctx, tick)
 
 
-@vxgen.image("icon-highscore", 128, 128)
+@vxgen.image("icon-highscore", 128, 128, hd=True)
 def icon_highscore(ctx, w, h):
     vxicons.trophy(ctx, 64, 60, 56)
 
 
-@vxgen.image("icon-milestone", 128, 128)
+@vxgen.image("icon-milestone", 128, 128, hd=True)
 def icon_milestone(ctx, w, h):
     vxicons.flag(ctx, 64, 64, 56, st.GREEN)
 
 
-@vxgen.image("icon-distance", 128, 128)
+@vxgen.image("icon-distance", 128, 128, hd=True)
 def icon_distance(ctx, w, h):
     road = [(40, 12), (88, 12), (118, 118), (10, 118)]
     st.fill_outlined(ctx, lambda c: st.polygon(c, road), st.body_grad(12, 118, st.GREY_DARK), width=5)
@@ -234,7 +234,7 @@ def _pause_symbol(ctx, cx, cy, r):
                                                                r * 0.9, r * 0.08), st.WHITE, line=st.INK, width=r * 0.06)
 
 
-@vxgen.image("CloseNormal", 256, 256)
+@vxgen.image("CloseNormal", 256, 256, hd=True)
 def close_normal(ctx, w, h):
     _round_button(ctx, 256, st.BLUE, _pause_symbol)
 
@@ -250,14 +250,43 @@ def _fullscreen_symbol(inward):
     return draw
 
 
-@vxgen.image("button-fullscreen-maximize", 128, 128)
+@vxgen.image("button-fullscreen-maximize", 128, 128, hd=True)
 def fullscreen_max(ctx, w, h):
     _round_button(ctx, 128, st.GREY_DARK, _fullscreen_symbol(False))
 
 
-@vxgen.image("button-fullscreen-minimize", 128, 128)
+@vxgen.image("button-fullscreen-minimize", 128, 128, hd=True)
 def fullscreen_min(ctx, w, h):
     _round_button(ctx, 128, st.GREY_DARK, _fullscreen_symbol(True))
+
+
+def _nitro(ctx, s, colour, lit):
+    """The booster button: a round tank; the lit picture is the fill that the
+    HUD reveals from the bottom as the booster recharges."""
+    r = s / 2 - 8
+    body = lambda c: st.circle(c, s / 2, s / 2, r)
+    fill = colour if lit else st.rgb("2c3342")
+    st.fill_outlined(ctx, body, st.body_grad(0, s, fill), line=st.INK, width=s * 0.04)
+    st.gloss(ctx, body, 8, s / 2, 0.45 if lit else 0.2)
+    flame = [(s * 0.5, s * 0.2), (s * 0.66, s * 0.5), (s * 0.58, s * 0.5), (s * 0.62, s * 0.78),
+             (s * 0.4, s * 0.45), (s * 0.48, s * 0.45), (s * 0.42, s * 0.2)]
+    st.fill_outlined(ctx, lambda c: st.polygon(c, flame), st.WHITE if lit else st.alpha(st.WHITE, 0.35),
+                     line=st.INK if lit else st.alpha(st.INK, 0.4), width=s * 0.03)
+
+
+for _suffix, _colour in (("", st.CYAN), ("-rgck", st.rgb("f0f0f0"))):
+    @vxgen.image("nitro_button" + _suffix, 192, 192, hd=True)
+    def _nitro_lit(ctx, w, h, colour=_colour):
+        _nitro(ctx, w, colour, True)
+
+    @vxgen.image("nitro_button_pressed" + _suffix, 192, 192, hd=True)
+    def _nitro_empty(ctx, w, h, colour=_colour):
+        _nitro(ctx, w, colour, False)
+
+    @vxgen.image("nitro_icon_ingame" + _suffix, 128, 128, hd=True)
+    def _nitro_icon(ctx, w, h, colour=_colour):
+        flame = [(64, 10), (100, 70), (80, 70), (88, 118), (30, 56), (50, 56), (40, 10)]
+        st.fill_outlined(ctx, lambda c: st.polygon(c, flame), st.body_grad(10, 118, colour), width=6)
 
 
 if __name__ == "__main__":

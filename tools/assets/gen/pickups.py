@@ -24,52 +24,52 @@ def coin_sheet(out_dir):
     vxsheet.write_sheet(out_dir, "atlas/coins", frames)
 
 
-@vxgen.image("coin-icon", 64, 64)
+@vxgen.image("coin-icon", 64, 64, hd=True)
 def coin_icon(ctx, w, h):
     vxicons.coin(ctx, 32, 32, 29, "gold", star=True)
 
 
-@vxgen.image("diamond", 96, 96)
+@vxgen.image("diamond", 96, 96, hd=True)
 def diamond(ctx, w, h):
     vxicons.gem(ctx, 48, 50, 42)
 
 
-@vxgen.image("diamond_special", 96, 96)
+@vxgen.image("diamond_special", 96, 96, hd=True)
 def diamond_special(ctx, w, h):
     vxicons.gem(ctx, 48, 50, 42, st.PINK)
 
 
-@vxgen.image("fuel-canister-new", 96, 96)
+@vxgen.image("fuel-canister-new", 96, 96, hd=True)
 def fuel_canister_new(ctx, w, h):
     vxicons.canister(ctx, 48, 50, 40)
 
 
-@vxgen.image("fuel-canister", 96, 96)
+@vxgen.image("fuel-canister", 96, 96, hd=True)
 def fuel_canister(ctx, w, h):
     vxicons.canister(ctx, 48, 50, 40)
 
 
-@vxgen.image("fuel-battery", 96, 96)
+@vxgen.image("fuel-battery", 96, 96, hd=True)
 def fuel_battery(ctx, w, h):
     vxicons.battery(ctx, 48, 50, 40)
 
 
-@vxgen.image("fuel-hay-bucket", 96, 96)
+@vxgen.image("fuel-hay-bucket", 96, 96, hd=True)
 def fuel_hay_bucket(ctx, w, h):
     vxicons.hay_bucket(ctx, 48, 52, 40)
 
 
-@vxgen.image("fuel-icon", 64, 64)
+@vxgen.image("fuel-icon", 64, 64, hd=True)
 def fuel_icon(ctx, w, h):
     vxicons.canister(ctx, 32, 34, 26)
 
 
-@vxgen.image("fuel-icon-battery", 64, 64)
+@vxgen.image("fuel-icon-battery", 64, 64, hd=True)
 def fuel_icon_battery(ctx, w, h):
     vxicons.battery(ctx, 32, 34, 26)
 
 
-@vxgen.image("fuel-warning", 128, 128)
+@vxgen.image("fuel-warning", 128, 128, hd=True)
 def fuel_warning(ctx, w, h):
     vxicons.warning_triangle(ctx, 64, 66, 54)
     vxicons.canister(ctx, 64, 80, 22)

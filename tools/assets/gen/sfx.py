@@ -155,5 +155,29 @@ def secret_found():
     return _place(0.95, parts)
 
 
+@effect("audio/steam-release.ogg")
+def steam_release():
+    # The booster firing: a hiss of pressure that swells and dies away.
+    n = au.seconds(0.9)
+    hiss = au.band(au.noise(n, 16), 2000, 12000)
+    env = np.minimum(1.0, au.t_axis(n) / 0.05) * au.exp_decay(n, 0.3)
+    boom = au.sweep(90, 40, n) * au.exp_decay(n, 0.12)
+    return hiss * env + 0.6 * boom
+
+
+@effect("audio/tire-squeal.ogg")
+def tire_squeal():
+    n = au.seconds(0.6)
+    t = au.t_axis(n)
+    squeal = np.sin(2 * np.pi * (1150 * t + 8 * np.sin(2 * np.pi * 13 * t))) * au.env_adsr(n, 0.03, 0.1, 0.7, 0.2)
+    return squeal + 0.3 * au.band(au.noise(n, 17), 800, 5000) * au.env_adsr(n, 0.03, 0.1, 0.6, 0.2)
+
+
+@effect("audio/wrench.ogg")
+def wrench():
+    return _place(0.5, [(0.0, _bell(1850.0, 0.4, 0.08, ((1, 1.0), (2.7, 0.5), (5.2, 0.3)))),
+                        (0.09, 0.6 * _bell(2400.0, 0.3, 0.06, ((1, 1.0), (2.7, 0.5))))])
+
+
 if __name__ == "__main__":
     vxgen.run()

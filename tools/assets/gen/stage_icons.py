@@ -390,10 +390,10 @@ def circle(ctx, w, h, key):
 
 
 vxgen.images([("stage-icon-" + k, 256, 256, k) for k in STAGES])(icon)
-vxgen.images([("stage-circle-" + k, 128, 128, k) for k in STAGES])(circle)
+vxgen.images([("stage-circle-" + k, 128, 128, k) for k in STAGES], hd=True)(circle)
 
 
-@vxgen.image("stage-circle-daily", 64, 64)
+@vxgen.image("stage-circle-daily", 64, 64, hd=True)
 def daily(ctx, w, h):
     st.fill_outlined(ctx, lambda c: st.rounded_rect(c, 6, 10, 52, 48, 8), st.WHITE, width=4)
     st.fill_outlined(ctx, lambda c: st.rounded_rect(c, 6, 10, 52, 16, 6), st.RED, width=4)

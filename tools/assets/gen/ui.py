@@ -29,17 +29,17 @@ BUTTON_W, BUTTON_H = 256, 96
 BUTTON_BLUE = st.rgb("2f9be8")
 
 
-@vxgen.image("button-bg", BUTTON_W, BUTTON_H)
+@vxgen.image("button-bg", BUTTON_W, BUTTON_H, hd=True)
 def button_bg(ctx, w, h):
     _pill(ctx, 6, 6, w - 12, h - 16, BUTTON_BLUE)
 
 
-@vxgen.image("button-bg-long", 384, BUTTON_H)
+@vxgen.image("button-bg-long", 384, BUTTON_H, hd=True)
 def button_bg_long(ctx, w, h):
     _pill(ctx, 6, 6, w - 12, h - 16, BUTTON_BLUE)
 
 
-@vxgen.image("button-bg_focus", BUTTON_W, BUTTON_H)
+@vxgen.image("button-bg_focus", BUTTON_W, BUTTON_H, hd=True)
 def button_bg_focus(ctx, w, h):
     _focus_ring(ctx, 8, 8, w - 16, h - 20, (h - 20) * 0.38)
 
@@ -56,12 +56,12 @@ def _arrow_button(ctx, w, h, direction):
     st.gloss(ctx, body, 6, h / 2, 0.45)
 
 
-@vxgen.image("button-bg-left", 160, BUTTON_H)
+@vxgen.image("button-bg-left", 160, BUTTON_H, hd=True)
 def button_bg_left(ctx, w, h):
     _arrow_button(ctx, w, h, -1)
 
 
-@vxgen.image("button-bg-right", 160, BUTTON_H)
+@vxgen.image("button-bg-right", 160, BUTTON_H, hd=True)
 def button_bg_right(ctx, w, h):
     _arrow_button(ctx, w, h, 1)
 
@@ -74,34 +74,34 @@ def _circle_button(ctx, s, colour, symbol):
     symbol(ctx, s / 2, s / 2 - 2, r)
 
 
-@vxgen.image("button-exit", 128, 128)
+@vxgen.image("button-exit", 128, 128, hd=True)
 def button_exit(ctx, w, h):
     _circle_button(ctx, 128, st.RED, lambda c, x, y, r: vxicons.cross(c, x, y, r * 0.9, st.WHITE))
 
 
-@vxgen.image("button-exit_focus", 128, 128)
+@vxgen.image("button-exit_focus", 128, 128, hd=True)
 def button_exit_focus(ctx, w, h):
     for width, a in ((14, 0.25), (9, 0.5), (5, 1.0)):
         st.circle(ctx, 64, 62, 54)
         st.stroke(ctx, st.alpha(st.GOLD_LIGHT, a), width)
 
 
-@vxgen.image("button-circle_focus", 128, 128)
+@vxgen.image("button-circle_focus", 128, 128, hd=True)
 def button_circle_focus(ctx, w, h):
     button_exit_focus(ctx, w, h)
 
 
-@vxgen.image("button-settings", 128, 128)
+@vxgen.image("button-settings", 128, 128, hd=True)
 def button_settings(ctx, w, h):
     _circle_button(ctx, 128, st.GREY_DARK, lambda c, x, y, r: vxicons.gear(c, x, y, r * 0.62, st.STEEL))
 
 
-@vxgen.image("button-settings_focus", 128, 128)
+@vxgen.image("button-settings_focus", 128, 128, hd=True)
 def button_settings_focus(ctx, w, h):
     button_exit_focus(ctx, w, h)
 
 
-@vxgen.image("button-merchandise", 128, 128)
+@vxgen.image("button-merchandise", 128, 128, hd=True)
 def button_merchandise(ctx, w, h):
     def shirt(c, x, y, r):
         pts = [(x - r * 0.3, y - r * 0.55), (x - r * 0.75, y - r * 0.3), (x - r * 0.55, y), (x - r * 0.35, y - r * 0.1),
@@ -111,23 +111,23 @@ def button_merchandise(ctx, w, h):
     _circle_button(ctx, 128, st.PURPLE, shirt)
 
 
-@vxgen.image("icon-moreapps-highscores", 128, 128)
+@vxgen.image("icon-moreapps-highscores", 128, 128, hd=True)
 def icon_moreapps_highscores(ctx, w, h):
     _circle_button(ctx, 128, st.GREY_DARK, lambda c, x, y, r: vxicons.trophy(c, x, y, r * 0.7))
 
 
-@vxgen.image("icon-highscores-focus", 128, 128)
+@vxgen.image("icon-highscores-focus", 128, 128, hd=True)
 def icon_highscores_focus(ctx, w, h):
     button_exit_focus(ctx, w, h)
 
 
-@vxgen.image("icon-notification-green", 64, 64)
+@vxgen.image("icon-notification-green", 64, 64, hd=True)
 def icon_notification_green(ctx, w, h):
     st.fill_outlined(ctx, lambda c: st.circle(c, 32, 32, 26), st.body_grad(6, 58, st.GREEN), width=4)
     st.text(ctx, "!", 32, 32, 34, fill=st.WHITE, outline=None)
 
 
-@vxgen.image("notification-bubble", 64, 64)
+@vxgen.image("notification-bubble", 64, 64, hd=True)
 def notification_bubble(ctx, w, h):
     st.fill_outlined(ctx, lambda c: st.circle(c, 32, 32, 26), st.body_grad(6, 58, st.RED), width=4)
     st.text(ctx, "!", 32, 32, 34, fill=st.WHITE, outline=None)
@@ -145,7 +145,7 @@ ICONS = {
 
 def _register_icons():
     for name, draw in ICONS.items():
-        @vxgen.image(name, 128, 128)
+        @vxgen.image(name, 128, 128, hd=True)
         def _icon(ctx, w, h, draw=draw):
             draw(ctx)
 
@@ -153,14 +153,14 @@ def _register_icons():
 _register_icons()
 
 
-@vxgen.image("icon-start", 128, 128)
+@vxgen.image("icon-start", 128, 128, hd=True)
 def icon_start(ctx, w, h):
     pts = [(40, 22), (108, 64), (40, 106)]
     ctx.set_line_join(1)
     st.fill_outlined(ctx, lambda c: st.polygon(c, pts), st.body_grad(22, 106, st.GREEN), width=8)
 
 
-@vxgen.image("icon-restart", 128, 128)
+@vxgen.image("icon-restart", 128, 128, hd=True)
 def icon_restart(ctx, w, h):
     for width, col in ((22, st.INK), (12, st.WHITE)):
         ctx.new_path()
@@ -170,7 +170,7 @@ def icon_restart(ctx, w, h):
     st.fill_outlined(ctx, lambda c: st.polygon(c, head), st.WHITE, line=st.INK, width=6)
 
 
-@vxgen.image("icon-moreapps", 128, 128)
+@vxgen.image("icon-moreapps", 128, 128, hd=True)
 def icon_moreapps(ctx, w, h):
     for k, col in enumerate((st.RED, st.GREEN, st.BLUE, st.GOLD)):
         x, y = 22 + (k % 2) * 46, 22 + (k // 2) * 46
@@ -178,7 +178,7 @@ def icon_moreapps(ctx, w, h):
                          width=4)
 
 
-@vxgen.image("icon-morecoins", 128, 128)
+@vxgen.image("icon-morecoins", 128, 128, hd=True)
 def icon_morecoins(ctx, w, h):
     for k in range(3):
         vxicons.coin(ctx, 54, 88 - k * 16, 34, "gold")
@@ -186,7 +186,7 @@ def icon_morecoins(ctx, w, h):
     st.text(ctx, "+", 96, 33, 34, fill=st.WHITE, outline=None)
 
 
-@vxgen.image("shop_icon", 128, 128)
+@vxgen.image("shop_icon", 128, 128, hd=True)
 def shop_icon(ctx, w, h):
     ctx.move_to(10, 24)
     ctx.line_to(28, 24)
@@ -199,14 +199,14 @@ def shop_icon(ctx, w, h):
         st.fill_outlined(ctx, lambda c, x=x: st.circle(c, x, 102, 11), st.GREY_DARK, width=4)
 
 
-@vxgen.image("upgrade-icon", 128, 128)
+@vxgen.image("upgrade-icon", 128, 128, hd=True)
 def upgrade_icon(ctx, w, h):
     vxicons.wrench(ctx, 56, 70, 50)
     pts = [(96, 14), (122, 48), (106, 48), (106, 80), (86, 80), (86, 48), (70, 48)]
     st.fill_outlined(ctx, lambda c: st.polygon(c, pts), st.body_grad(14, 80, st.GREEN), width=5)
 
 
-@vxgen.image("start-icon", 128, 128)
+@vxgen.image("start-icon", 128, 128, hd=True)
 def start_icon(ctx, w, h):
     ctx.move_to(26, 120)
     ctx.line_to(26, 10)
@@ -237,22 +237,22 @@ def _tab(ctx, w, h, colour):
 TAB_W, TAB_H = 256, 160
 
 
-@vxgen.image("tab-button-bg", TAB_W, TAB_H)
+@vxgen.image("tab-button-bg", TAB_W, TAB_H, hd=True)
 def tab_bg(ctx, w, h):
     _tab(ctx, w, h, st.rgb("3d4b66"))
 
 
-@vxgen.image("tab-button-bg-blue", TAB_W, TAB_H)
+@vxgen.image("tab-button-bg-blue", TAB_W, TAB_H, hd=True)
 def tab_bg_blue(ctx, w, h):
     _tab(ctx, w, h, st.rgb("2f8fe8"))
 
 
-@vxgen.image("tab-button-bg-start", TAB_W, TAB_H)
+@vxgen.image("tab-button-bg-start", TAB_W, TAB_H, hd=True)
 def tab_bg_start(ctx, w, h):
     _tab(ctx, w, h, st.rgb("4cbb2a"))
 
 
-@vxgen.image("tab-button-bg-focus", TAB_W, TAB_H)
+@vxgen.image("tab-button-bg-focus", TAB_W, TAB_H, hd=True)
 def tab_bg_focus(ctx, w, h):
     _focus_ring(ctx, 6, 6, w - 12, h - 14, 24)
 
@@ -280,24 +280,24 @@ def _panel(ctx, w, h, header=True):
     st.stroke(ctx, st.rgb("0c1424"), 8)
 
 
-@vxgen.image("MessageBoxBackground", 600, 640)
+@vxgen.image("MessageBoxBackground", 600, 640, hd=True)
 def message_box(ctx, w, h):
     _panel(ctx, w, h)
 
 
-@vxgen.image("PauseScreen", 440, 450)
+@vxgen.image("PauseScreen", 440, 450, hd=True)
 def pause_screen(ctx, w, h):
     _panel(ctx, w, h)
 
 
-@vxgen.image("scrollbar-bg", 32, 128)
+@vxgen.image("scrollbar-bg", 32, 128, hd=True)
 def scrollbar_bg(ctx, w, h):
     st.rounded_rect(ctx, 4, 2, 24, 124, 12)
     ctx.set_source_rgba(0.1, 0.12, 0.18, 0.8)
     ctx.fill()
 
 
-@vxgen.image("scrollbar-bar", 32, 128)
+@vxgen.image("scrollbar-bar", 32, 128, hd=True)
 def scrollbar_bar(ctx, w, h):
     st.fill_outlined(ctx, lambda c: st.rounded_rect(c, 4, 2, 24, 124, 12), st.lgrad(4, 0, 28, 0, [
         (0, st.WHITE), (1, st.rgb("b9c4d6"))]), line=st.rgb("5a6880"), width=2)
@@ -338,12 +338,12 @@ def _landscape(ctx, w, h, seed):
     st.stroke(ctx, st.rgb("a8916f"), h * 0.06)
 
 
-@vxgen.image("menu-bg", 1024, 512)
+@vxgen.image("menu-bg", 1024, 512, hd=True)
 def menu_bg(ctx, w, h):
     _landscape(ctx, w, h, 7)
 
 
-@vxgen.image("menu-titlebar", 1024, 80)
+@vxgen.image("menu-titlebar", 1024, 80, hd=True)
 def menu_titlebar(ctx, w, h):
     ctx.rectangle(0, 0, w, h - 8)
     ctx.set_source(st.vgrad(0, h, [(0, st.rgb("1c2a44", 0.95)), (1, st.rgb("2c4670", 0.9))]))
@@ -368,24 +368,24 @@ def _logo(ctx, w, h, title_size):
     st.text(ctx, "VELTRAX", cx, cy, title_size, fill=fill, outline=st.rgb("3a1606"), width=title_size * 0.14)
 
 
-@vxgen.image("game-logo", 512, 256)
+@vxgen.image("game-logo", 512, 256, hd=True)
 def game_logo(ctx, w, h):
     _logo(ctx, w, h, 96)
 
 
-@vxgen.image("result-logo", 256, 128)
+@vxgen.image("result-logo", 256, 128, hd=True)
 def result_logo(ctx, w, h):
     _logo(ctx, w, h, 50)
 
 
-@vxgen.image("logo-korvane", 256, 96)
+@vxgen.image("logo-korvane", 256, 96, hd=True)
 def logo_maker(ctx, w, h):
     st.fill_outlined(ctx, lambda c: st.circle(c, 44, 48, 30), st.body_grad(18, 78, st.PURPLE), width=4)
     st.fill_outlined(ctx, lambda c: st.star(c, 44, 48, 20, 9), st.GOLD_LIGHT, width=2)
     st.text(ctx, "KORVANE", 158, 48, 34, fill=st.WHITE, outline=st.rgb("2a1846"), width=5)
 
 
-@vxgen.image("windows-store", 200, 64)
+@vxgen.image("windows-store", 200, 64, hd=True)
 def store_badge(ctx, w, h):
     body = lambda c: st.rounded_rect(c, 3, 3, w - 6, h - 6, 12)
     st.fill_outlined(ctx, body, st.vgrad(0, h, [(0, st.rgb("2b2f3a")), (1, st.rgb("12141a"))]),
@@ -434,7 +434,7 @@ def _sale_badge(ctx, w, h, label):
 
 
 for _pct in (25, 50, 60):
-    @vxgen.image("save-%d" % _pct, 128, 128)
+    @vxgen.image("save-%d" % _pct, 128, 128, hd=True)
     def _save(ctx, w, h, pct=_pct):
         _sale_badge(ctx, w, h, "-%d%%" % pct)
 

@@ -49,7 +49,8 @@ MENU_ICONS = [(menu, 256, 128, key) for key, _, menu, _ in CATALOGUE]
 PICTURES = [(pic, 512, 256, key) for key, _, _, pic in CATALOGUE]
 
 vxgen.images(CARDS)(vv.card)
-vxgen.images(MENU_ICONS + PICTURES)(vv.plain)
+vxgen.images(MENU_ICONS, hd=True)(vv.plain)
+vxgen.images(PICTURES)(vv.plain)
 
 
 @vxgen.image("car-icon-focus", 512, 256)

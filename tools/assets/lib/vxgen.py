@@ -23,30 +23,39 @@ def asset(*outputs):
     return wrap
 
 
-def image(name, w, h):
-    """Register a cairo drawing of a w x h PNG named `name` (no extension)."""
+def _register_drawing(name, w, h, scale, draw):
+    def write(out_dir):
+        surface = cairo.ImageSurface(cairo.FORMAT_ARGB32, w * scale, h * scale)
+        ctx = cairo.Context(surface)
+        ctx.set_antialias(cairo.ANTIALIAS_BEST)
+        ctx.scale(scale, scale)
+        draw(ctx)
+        vxpng.write_surface(os.path.join(out_dir, name + ".png"), surface)
+    _assets.append(([name + ".png"], write))
+
+
+def image(name, w, h, hd=False):
+    """Register a cairo drawing of a w x h PNG named `name` (no extension).
+
+    With hd=True the same drawing is also rendered at twice the size as
+    `name`_HD, for sprites whose on-screen size the resolution factor keeps
+    the same whichever variant is loaded."""
     def wrap(fn):
-        def write(out_dir):
-            surface = cairo.ImageSurface(cairo.FORMAT_ARGB32, w, h)
-            ctx = cairo.Context(surface)
-            ctx.set_antialias(cairo.ANTIALIAS_BEST)
-            fn(ctx, w, h)
-            vxpng.write_surface(os.path.join(out_dir, name + ".png"), surface)
-        _assets.append(([name + ".png"], write))
+        _register_drawing(name, w, h, 1, lambda ctx: fn(ctx, w, h))
+        if hd:
+            _register_drawing(name + "_HD", w, h, 2, lambda ctx: fn(ctx, w, h))
         return fn
     return wrap
 
 
-def images(names_sizes):
+def images(names_sizes, hd=False):
     """Register one drawing function for a family: fn(ctx, w, h, key)."""
     def wrap(fn):
         for name, w, h, key in names_sizes:
-            def write(out_dir, name=name, w=w, h=h, key=key):
-                surface = cairo.ImageSurface(cairo.FORMAT_ARGB32, w, h)
-                ctx = cairo.Context(surface)
-                fn(ctx, w, h, key)
-                vxpng.write_surface(os.path.join(out_dir, name + ".png"), surface)
-            _assets.append(([name + ".png"], write))
+            draw = lambda ctx, w=w, h=h, key=key: fn(ctx, w, h, key)
+            _register_drawing(name, w, h, 1, draw)
+            if hd:
+                _register_drawing(name + "_HD", w, h, 2, draw)
         return fn
     return wrap
 

@@ -79,6 +79,8 @@ def driver_head(ctx, cx, cy, r, helmet=st.RED, visor=st.CYAN, skin=st.rgb("ffc79
     st.circle(ctx, cx + r * 0.63, cy - r * 0.1, r * 0.035)
     ctx.set_source_rgba(1, 1, 1, 1)
     ctx.fill()
+    if helmet is None:
+        return
     # Helmet over the top, open at the face.
     def shell(c):
         c.new_sub_path()

@@ -5,8 +5,10 @@ import numpy as np
 import vxpng
 
 
-def periodic_noise(h, w, seed, scale, octaves=4):
-    """Smooth noise that tiles: random spectrum shaped by 1/f, inverse FFT."""
+def periodic_noise(h, w, seed, scale, octaves=4, upsample=1):
+    """Smooth noise that tiles: random spectrum shaped by 1/f, inverse FFT.
+    With upsample > 1 the same pattern comes out at that many times the size
+    (the spectrum is zero-padded), so an _HD texture matches its base."""
     rng = np.random.default_rng(seed)
     fy = np.fft.fftfreq(h)[:, None] * h
     fx = np.fft.fftfreq(w)[None, :] * w
@@ -14,6 +16,11 @@ def periodic_noise(h, w, seed, scale, octaves=4):
     amp = np.where(f > 0, 1.0 / np.maximum(f, 1e-6) ** 1.6, 0.0)
     amp *= np.exp(-(f / (scale * 2 ** octaves)) ** 2)
     spec = amp * np.exp(1j * rng.uniform(0, 2 * np.pi, (h, w)))
+    if upsample > 1:
+        big = np.zeros((h * upsample, w * upsample), dtype=complex)
+        oy, ox = (h * upsample - h) // 2, (w * upsample - w) // 2
+        big[oy:oy + h, ox:ox + w] = np.fft.fftshift(spec)
+        spec = np.fft.ifftshift(big)
     x = np.real(np.fft.ifft2(spec))
     x -= x.min()
     return x / (x.max() + 1e-12)
