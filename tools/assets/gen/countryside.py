@@ -168,7 +168,7 @@ def _splat(ctx, cx, cy, r, seed):
         pts.append((cx + math.cos(a) * rr, cy + math.sin(a) * rr))
     st.polygon(ctx, pts)
     ctx.set_source_rgba(*st.alpha(mud, 0.9))
-    ctx.set_line_join(1)
+    ctx.set_line_join(st.ROUND_JOIN)
     ctx.set_line_width(r * 0.3)
     ctx.stroke_preserve()
     ctx.fill()

@@ -68,7 +68,7 @@ def _gauge_face(ctx, rim, red_from=0.8, label=None, icon=None):
     a_red = SWEEP_FROM + (SWEEP_TO - SWEEP_FROM) * red_from
     ctx.new_sub_path()
     ctx.arc(C, C, r - 30, a_red, SWEEP_TO)
-    st.stroke(ctx, st.alpha(st.RED, 0.9), 14, cap=0)
+    st.stroke(ctx, st.alpha(st.RED, 0.9), 14, cap=st.BUTT)
     # Ticks.
     for k in range(41):
         a = SWEEP_FROM + (SWEEP_TO - SWEEP_FROM) * k / 40
@@ -76,7 +76,7 @@ def _gauge_face(ctx, rim, red_from=0.8, label=None, icon=None):
         r0 = r - (44 if major else 36)
         ctx.move_to(C + math.cos(a) * r0, C + math.sin(a) * r0)
         ctx.line_to(C + math.cos(a) * (r - 24), C + math.sin(a) * (r - 24))
-        st.stroke(ctx, st.WHITE if major else st.alpha(st.WHITE, 0.6), 6 if major else 3, cap=0)
+        st.stroke(ctx, st.WHITE if major else st.alpha(st.WHITE, 0.6), 6 if major else 3, cap=st.BUTT)
     for k in range(9):
         a = SWEEP_FROM + (SWEEP_TO - SWEEP_FROM) * k / 8
         st.text(ctx, str(k), C + math.cos(a) * (r - 66), C + math.sin(a) * (r - 66), 20,
@@ -188,10 +188,10 @@ def _stroke(ctx, tick):
         x = k * 12.8
         ctx.move_to(x, 14)
         ctx.line_to(x, 22)
-        st.stroke(ctx, st.alpha(st.WHITE, 0.55), 2, cap=0)
+        st.stroke(ctx, st.alpha(st.WHITE, 0.55), 2, cap=st.BUTT)
     ctx.move_to(1.5, 32 - 4 - tick)
     ctx.line_to(1.5, 26)
-    st.stroke(ctx, st.WHITE, 3, cap=0)
+    st.stroke(ctx, st.WHITE, 3, cap=st.BUTT)
 
 
 for _i, _tick in ((0, 26), (1, 18), (2, 10)):
@@ -217,7 +217,7 @@ def icon_distance(ctx, w, h):
     for y0, y1 in ((20, 40), (52, 76), (90, 112)):
         ctx.move_to(64, y0)
         ctx.line_to(64, y1)
-        st.stroke(ctx, st.GOLD, 6 + y0 / 20, cap=0)
+        st.stroke(ctx, st.GOLD, 6 + y0 / 20, cap=st.BUTT)
 
 
 def _round_button(ctx, s, colour, symbol):

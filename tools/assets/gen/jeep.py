@@ -39,10 +39,10 @@ def body(ctx, w, h):
 def antenna(ctx, w, h):
     ctx.move_to(10, 1)
     ctx.line_to(10, 51)
-    st.stroke(ctx, st.INK, 6, cap=0)
+    st.stroke(ctx, st.INK, 6, cap=st.BUTT)
     ctx.move_to(9, 1)
     ctx.line_to(9, 51)
-    st.stroke(ctx, st.GREY, 2, cap=0)
+    st.stroke(ctx, st.GREY, 2, cap=st.BUTT)
 
 
 @vxgen.image("driver-head-lamp", 32, 24)
@@ -84,7 +84,7 @@ def body_santa(ctx, w, h):
     vxparts.driver_torso(ctx, 35, 57, 40, suit=st.RED, glove=st.rgb("2b2a30"))
     ctx.move_to(35, 20)
     ctx.line_to(35, 100)
-    st.stroke(ctx, st.WHITE, 8, cap=0)
+    st.stroke(ctx, st.WHITE, 8, cap=st.BUTT)
 
 
 @vxgen.image("driver-head-vampire", 128, 128)

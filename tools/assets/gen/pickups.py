@@ -77,7 +77,6 @@ def fuel_warning(ctx, w, h):
 
 @vxgen.image("carrot", 96, 96)
 def carrot(ctx, w, h):
-    root = [(20, 30), (62, 50), (84, 88)]
     for k in range(3):
         ctx.move_to(22, 30)
         ctx.curve_to(10 - k * 4, 10 + k * 6, 18 + k * 6, 4, 28 + k * 8, 8 + k * 2)
@@ -88,7 +87,6 @@ def carrot(ctx, w, h):
     body = lambda c: (c.move_to(14, 26), c.curve_to(34, 14, 54, 34, 58, 44), c.line_to(88, 90),
                       c.line_to(40, 54), c.curve_to(26, 48, 10, 40, 14, 26), c.close_path())
     st.fill_outlined(ctx, body, st.body_grad(14, 90, st.ORANGE), width=4)
-    del root
 
 
 if __name__ == "__main__":

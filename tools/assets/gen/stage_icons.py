@@ -146,7 +146,7 @@ def _rainbow(ctx, w, base):
     for k, col in enumerate(cols):
         ctx.new_sub_path()
         ctx.arc(w / 2, base, w * 0.42 - k * 12, math.pi, 2 * math.pi)
-        st.stroke(ctx, st.rgb(col), 12, cap=0)
+        st.stroke(ctx, st.rgb(col), 12, cap=st.BUTT)
 
 
 def _coaster(ctx, w, base):
@@ -358,7 +358,7 @@ def scene(ctx, w, h, key):
     for x in range(0, W + 1, 4):
         y = base - amp * math.sin(x / W * 2 * math.pi * 1.1 + 0.4)
         (ctx.move_to if x == 0 else ctx.line_to)(x, y)
-    st.stroke(ctx, st.rgb(surface), 10, cap=0)
+    st.stroke(ctx, st.rgb(surface), 10, cap=st.BUTT)
     ctx.restore()
 
 

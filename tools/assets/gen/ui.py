@@ -51,7 +51,7 @@ def _arrow_button(ctx, w, h, direction):
     else:
         pts = [(6, 6), (w - 6 - tip, 6), (w - 6, (h - 4) / 2), (w - 6 - tip, h - 10), (6, h - 10)]
     body = lambda c: st.polygon(c, pts)
-    ctx.set_line_join(1)
+    ctx.set_line_join(st.ROUND_JOIN)
     st.fill_outlined(ctx, body, st.body_grad(6, h - 10, BUTTON_BLUE), width=5, shadow=(0, 5, 0.3))
     st.gloss(ctx, body, 6, h / 2, 0.45)
 
@@ -156,7 +156,7 @@ _register_icons()
 @vxgen.image("icon-start", 128, 128, hd=True)
 def icon_start(ctx, w, h):
     pts = [(40, 22), (108, 64), (40, 106)]
-    ctx.set_line_join(1)
+    ctx.set_line_join(st.ROUND_JOIN)
     st.fill_outlined(ctx, lambda c: st.polygon(c, pts), st.body_grad(22, 106, st.GREEN), width=8)
 
 
@@ -165,7 +165,7 @@ def icon_restart(ctx, w, h):
     for width, col in ((22, st.INK), (12, st.WHITE)):
         ctx.new_path()
         ctx.arc(64, 66, 36, math.radians(-60), math.radians(220))
-        st.stroke(ctx, col, width, cap=0)
+        st.stroke(ctx, col, width, cap=st.BUTT)
     head = [(82, 14), (104, 44), (70, 48)]
     st.fill_outlined(ctx, lambda c: st.polygon(c, head), st.WHITE, line=st.INK, width=6)
 

@@ -1,6 +1,8 @@
 """Small symbolic drawings used by pick-ups, the HUD and the menus."""
 import math
 
+import cairo
+
 import vxstyle as st
 
 COIN_METALS = {
@@ -77,10 +79,9 @@ def canister(ctx, cx, cy, s, colour=st.RED):
     st.fill_outlined(ctx, lambda c: st.rounded_rect(c, x0 + w * 0.08, y0 - s * 0.18, w * 0.5, s * 0.42, s * 0.14),
                      st.darker(colour, 0.1), width=s * 0.07)
     st.rounded_rect(ctx, x0 + w * 0.18, y0 - s * 0.06, w * 0.3, s * 0.18, s * 0.07)
-    ctx.set_source_rgba(0, 0, 0, 0)
-    ctx.set_operator(0)  # clear the hand hole
+    ctx.set_operator(cairo.OPERATOR_CLEAR)  # the hand hole
     ctx.fill()
-    ctx.set_operator(2)
+    ctx.set_operator(cairo.OPERATOR_OVER)
     # Spout.
     st.fill_outlined(ctx, lambda c: st.polygon(c, [(x0 + w * 0.68, y0 + s * 0.05), (x0 + w * 0.82, y0 - s * 0.3),
                                                    (x0 + w * 1.0, y0 - s * 0.2), (x0 + w * 0.9, y0 + s * 0.12)]),
@@ -133,17 +134,17 @@ def hay_bucket(ctx, cx, cy, s):
     for y in (top + s * 0.35, bot - s * 0.3):
         ctx.move_to(cx - s * 0.86, y)
         ctx.line_to(cx + s * 0.86, y)
-        st.stroke(ctx, st.GREY_DARK, s * 0.1, cap=0)
+        st.stroke(ctx, st.GREY_DARK, s * 0.1, cap=st.BUTT)
 
 
 def warning_triangle(ctx, cx, cy, r, colour=st.RED):
     pts = [(cx, cy - r), (cx + r * 1.05, cy + r * 0.8), (cx - r * 1.05, cy + r * 0.8)]
     ctx.save()
-    ctx.set_line_join(1)
+    ctx.set_line_join(st.ROUND_JOIN)
     st.polygon(ctx, pts)
     ctx.set_source_rgba(*st.outline_of(colour))
     ctx.set_line_width(r * 0.28)
-    ctx.set_line_join(1)
+    ctx.set_line_join(st.ROUND_JOIN)
     ctx.stroke_preserve()
     ctx.set_source(st.body_grad(cy - r, cy + r, colour))
     ctx.fill()
@@ -185,10 +186,10 @@ def arrow(ctx, cx, cy, r, direction=1, colour=st.WHITE):
 def padlock(ctx, cx, cy, r):
     ctx.new_sub_path()
     ctx.arc(cx, cy - r * 0.2, r * 0.45, math.pi, 0)
-    st.stroke(ctx, st.INK, r * 0.3, cap=0)
+    st.stroke(ctx, st.INK, r * 0.3, cap=st.BUTT)
     ctx.new_sub_path()
     ctx.arc(cx, cy - r * 0.2, r * 0.45, math.pi, 0)
-    st.stroke(ctx, st.STEEL, r * 0.16, cap=0)
+    st.stroke(ctx, st.STEEL, r * 0.16, cap=st.BUTT)
     body = lambda c: st.rounded_rect(c, cx - r * 0.7, cy - r * 0.2, r * 1.4, r * 1.1, r * 0.2)
     st.fill_outlined(ctx, body, st.body_grad(cy - r * 0.2, cy + r * 0.9, st.GOLD), width=r * 0.1)
     st.circle(ctx, cx, cy + r * 0.25, r * 0.14)
@@ -246,7 +247,7 @@ def wrench(ctx, cx, cy, r, colour=st.STEEL):
                        st.circle(c, 0, -r * 0.62, r * 0.34))
     st.fill_outlined(ctx, shape, st.body_grad(-r, r, colour), width=r * 0.08)
     st.rounded_rect(ctx, -r * 0.12, -r * 1.0, r * 0.24, r * 0.42, r * 0.05)
-    ctx.set_operator(0)
+    ctx.set_operator(cairo.OPERATOR_CLEAR)  # the jaw opening
     ctx.fill()
-    ctx.set_operator(2)
+    ctx.set_operator(cairo.OPERATOR_OVER)
     ctx.restore()

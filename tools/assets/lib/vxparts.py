@@ -185,10 +185,10 @@ def jeep_body(ctx, body=st.RED, trim=st.rgb("3a3f4b"), snow=False):
     for wx in (95, 417):
         ctx.new_path()
         _arch(ctx, wx, wheel_y, arch_r + 7, 206, from_right=False)
-        st.stroke(ctx, st.outline_of(trim), 20, cap=1)
+        st.stroke(ctx, st.outline_of(trim), 20, cap=st.ROUND)
         ctx.new_path()
         _arch(ctx, wx, wheel_y, arch_r + 7, 206, from_right=False)
-        st.stroke(ctx, trim, 13, cap=1)
+        st.stroke(ctx, trim, 13, cap=st.ROUND)
     # Door cut, hinges and handle.
     ctx.move_to(172, 128)
     ctx.line_to(172, 196)
@@ -199,7 +199,7 @@ def jeep_body(ctx, body=st.RED, trim=st.rgb("3a3f4b"), snow=False):
     # Side stripe.
     ctx.move_to(44, 168)
     ctx.line_to(484, 168)
-    st.stroke(ctx, st.alpha(st.WHITE, 0.85), 7, cap=0)
+    st.stroke(ctx, st.alpha(st.WHITE, 0.85), 7, cap=st.BUTT)
     # Bonnet vents.
     for k in range(3):
         ctx.move_to(370 + k * 22, 132 + k * 3)

@@ -7,6 +7,11 @@ import math
 
 import cairo
 
+# Line ends and joins, by name.
+BUTT = cairo.LINE_CAP_BUTT
+ROUND = cairo.LINE_CAP_ROUND
+ROUND_JOIN = cairo.LINE_JOIN_ROUND
+
 # Palette (sRGB 0..1). Names say what they are for, not just the hue.
 def rgb(hexstr, a=1.0):
     hexstr = hexstr.lstrip("#")

@@ -70,7 +70,7 @@ def rider(ctx, x, y, scale=1.0, suit=st.BLUE, helmet=st.RED):
 def stripe(ctx, x0, y, x1, colour=st.WHITE, width=6):
     ctx.move_to(x0, y)
     ctx.line_to(x1, y)
-    st.stroke(ctx, st.alpha(colour, 0.9), width, cap=0)
+    st.stroke(ctx, st.alpha(colour, 0.9), width, cap=st.BUTT)
 
 
 def bar(ctx, pts, colour=st.GREY_DARK, width=8):
@@ -101,20 +101,6 @@ def jeep(ctx):
     vxparts.tire(ctx, 95, 268, 60)
     vxparts.tire(ctx, 417, 268, 60)
     ctx.restore()
-
-
-def _car_generic(ctx, colour, pts, windows, wheels, extras=(), driver=None, rim=st.STEEL):
-    if driver:
-        rider(ctx, *driver)
-    for x, r in wheels:
-        pass
-    body(ctx, pts, colour)
-    for w in windows:
-        window(ctx, w)
-    for x, r in wheels:
-        wheel(ctx, x, r, rim)
-    for e in extras:
-        e(ctx)
 
 
 def sedan(colour, roof=None, extras=(), rim=st.STEEL, low=0):
