@@ -1,6 +1,5 @@
 // Surface strip: the picture as it stands (premultiplied alpha).
 varying vec2 v_texCoord;
-varying float v_depth;
 
 void main()
 {
