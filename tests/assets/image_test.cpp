@@ -79,3 +79,24 @@ TEST(Images, HighResolutionVariantsAreTwiceTheBase) {
 }
 
 }  // namespace
+
+namespace {
+
+// Pictures carry pixels only: no time stamps or text chunks that would make
+// two builds differ.
+TEST(Images, CarryNoMetadataChunks) {
+  for (const auto& file : asset_test::filesWithExtension(".png")) {
+    auto bytes = asset_test::readFile(file);
+    ASSERT_TRUE(bytes && bytes->size() > 8) << file;
+    size_t at = 8;
+    while (at + 8 <= bytes->size()) {
+      const auto* p = reinterpret_cast<const unsigned char*>(bytes->data() + at);
+      const uint32_t length = (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+      const std::string type = bytes->substr(at + 4, 4);
+      EXPECT_TRUE(type == "IHDR" || type == "IDAT" || type == "IEND") << file << " has a " << type << " chunk";
+      at += 12 + length;
+    }
+  }
+}
+
+}  // namespace
