@@ -57,8 +57,14 @@ class Loop:
             wet += g * shifted
         self.buf += mix * wet
 
-    def master(self, peak=0.85):
+    def master(self, peak=0.85, warmth=5000.0):
+        """Soft-clip, then a gentle roll-off above `warmth` Hz (applied over
+        the whole loop in the frequency domain, so the seam stays clean)."""
         x = np.tanh(self.buf * 1.2)
+        f = np.fft.rfftfreq(self.length, 1.0 / au.RATE)
+        tilt = 1.0 / np.sqrt(1.0 + (f / warmth) ** 2)
+        for ch in range(2):
+            x[:, ch] = np.fft.irfft(np.fft.rfft(x[:, ch]) * tilt, self.length)
         return au.normalise(x, peak)
 
 
@@ -112,8 +118,8 @@ def snare(seed=1):
 
 
 def hat(seed=2, open_=False):
-    n = au.seconds(0.25 if open_ else 0.06)
-    return au.band(au.noise(n, seed), 7000, 16000) * au.exp_decay(n, 0.08 if open_ else 0.015)
+    n = au.seconds(0.2 if open_ else 0.06)
+    return au.band(au.noise(n, seed), 6000, 12000) * au.exp_decay(n, 0.05 if open_ else 0.015)
 
 
 def chord_notes(root, quality, octave):
