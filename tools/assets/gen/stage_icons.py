@@ -390,7 +390,8 @@ def circle(ctx, w, h, key):
 
 
 vxgen.images([("stage-icon-" + k, 256, 256, k) for k in STAGES])(icon)
-vxgen.images([("stage-circle-" + k, 128, 128, k) for k in STAGES], hd=True)(circle)
+# The round badge sits on the STAGE tab above its caption.
+vxgen.images([("stage-circle-" + k, 96, 96, k) for k in STAGES], hd=True)(circle)
 
 
 @vxgen.image("stage-circle-daily", 64, 64, hd=True)

@@ -43,9 +43,11 @@ CATALOGUE = [
     ("sleigh", "car-icon-sleigh", "caricons/sleigh", "caricons/vehicle-icon-sleigh"),
 ]
 
+# Cards are 512 x 256 (the list's lock overlay has that size); the menu icon
+# sits inside a tab button above its caption, so it stays small.
 CARDS = [(card, 512, 256, key) for key, card, _, _ in CATALOGUE]
 CARDS.append(("car-icon-hippievan-brenfest", 512, 256, "hippievan-brenfest"))
-MENU_ICONS = [(menu, 256, 128, key) for key, _, menu, _ in CATALOGUE]
+MENU_ICONS = [(menu, 160, 80, key) for key, _, menu, _ in CATALOGUE]
 PICTURES = [(pic, 512, 256, key) for key, _, _, pic in CATALOGUE]
 
 vxgen.images(CARDS)(vv.card)
