@@ -1,0 +1,102 @@
+// Images are 8-bit RGBA PNGs at the pixel sizes the game's layout assumes.
+#include <gtest/gtest.h>
+
+#include "resource_files.h"
+
+namespace {
+
+struct ExpectedSize {
+  const char* file;
+  uint32_t width;
+  uint32_t height;
+};
+
+// Canvases fixed by the vehicle, HUD and dialog layouts.
+const ExpectedSize kSizes[] = {
+    {"Car.png", 512, 256},             // 3.657 m x 1.829 m at 140 px/m
+    {"Tire.png", 128, 128},
+    {"driver-head.png", 128, 128},     // the head lamp sits at (81, 106)
+    {"driver-body.png", 128, 128},     // drawn 37 px forward by the code
+    {"meter-needle.png", 32, 128},     // pivot at anchor (0.515625, 0.18359375)
+    {"meter-rpm.png", 256, 256},
+    {"progressbar.png", 1, 22},        // stretched 122 times by the meter
+    {"sky-bg.png", 512, 512},
+    {"terrain-ground.png", 512, 512},
+    {"MessageBoxBackground.png", 600, 640},
+    {"car-icon-jeep.png", 512, 256},   // the locked overlay is 512 x 256
+    {"car-icon-focus.png", 512, 256},
+    {"stage-icon-countryside.png", 256, 256},
+    {"share-result-button.png", 260, 300},
+    {"share-result-button_HD.png", 520, 600},
+};
+
+void PrintTo(const ExpectedSize& size, std::ostream* out) { *out << size.file; }
+
+class ImageSize : public testing::TestWithParam<ExpectedSize> {};
+
+TEST_P(ImageSize, MatchesLayout) {
+  const auto& expected = GetParam();
+  auto info = asset_test::readPngInfo(asset_test::resourceDir() / expected.file);
+  ASSERT_TRUE(info) << expected.file << " is missing or not a PNG";
+  EXPECT_EQ(info->width, expected.width) << expected.file;
+  EXPECT_EQ(info->height, expected.height) << expected.file;
+}
+
+INSTANTIATE_TEST_SUITE_P(Layout, ImageSize, testing::ValuesIn(kSizes));
+
+TEST(Images, AllAreEightBitRgba) {
+  const auto files = asset_test::filesWithExtension(".png");
+  ASSERT_GT(files.size(), 200u);
+  for (const auto& file : files) {
+    auto info = asset_test::readPngInfo(file);
+    ASSERT_TRUE(info) << file;
+    EXPECT_EQ(info->bitDepth, 8) << file;
+    EXPECT_EQ(info->colourType, 6) << file;
+    EXPECT_GT(info->width, 0u) << file;
+    EXPECT_GT(info->height, 0u) << file;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A "_HD" picture replaces its base on high-resolution devices at half the
+// scale, so it must be exactly twice the base in both directions.
+TEST(Images, HighResolutionVariantsAreTwiceTheBase) {
+  int variants = 0;
+  for (const auto& file : asset_test::filesWithExtension(".png")) {
+    const std::string stem = file.stem().string();
+    if (stem.size() < 3 || stem.compare(stem.size() - 3, 3, "_HD") != 0) continue;
+    ++variants;
+    auto hd = asset_test::readPngInfo(file);
+    auto base = asset_test::readPngInfo(file.parent_path() / (stem.substr(0, stem.size() - 3) + ".png"));
+    ASSERT_TRUE(hd && base) << file << " has no base picture";
+    EXPECT_EQ(hd->width, 2 * base->width) << file;
+    EXPECT_EQ(hd->height, 2 * base->height) << file;
+  }
+  EXPECT_GT(variants, 50);
+}
+
+}  // namespace
+
+namespace {
+
+// Pictures carry pixels only: no time stamps or text chunks that would make
+// two builds differ.
+TEST(Images, CarryNoMetadataChunks) {
+  for (const auto& file : asset_test::filesWithExtension(".png")) {
+    auto bytes = asset_test::readFile(file);
+    ASSERT_TRUE(bytes && bytes->size() > 8) << file;
+    size_t at = 8;
+    while (at + 8 <= bytes->size()) {
+      const auto* p = reinterpret_cast<const unsigned char*>(bytes->data() + at);
+      const uint32_t length = (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+      const std::string type = bytes->substr(at + 4, 4);
+      EXPECT_TRUE(type == "IHDR" || type == "IDAT" || type == "IEND") << file << " has a " << type << " chunk";
+      at += 12 + length;
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,63 @@
+// Sounds are Ogg Vorbis; the looped ones repeat without a click.
+#include <gtest/gtest.h>
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "resource_files.h"
+
+namespace {
+
+// Decodes a whole file to mono floats; empty when it cannot be read.
+std::vector<float> decode(const std::filesystem::path& path) {
+  OggVorbis_File file;
+  if (ov_fopen(path.c_str(), &file) != 0) return {};
+  std::vector<float> mono;
+  const int channels = ov_info(&file, -1)->channels;
+  for (;;) {
+    float** pcm = nullptr;
+    int section = 0;
+    long n = ov_read_float(&file, &pcm, 4096, &section);
+    if (n <= 0) break;
+    for (long i = 0; i < n; ++i) {
+      float sum = 0;
+      for (int c = 0; c < channels; ++c) sum += pcm[c][i];
+      mono.push_back(sum / channels);
+    }
+  }
+  ov_clear(&file);
+  return mono;
+}
+
+TEST(Sounds, AllAreOggVorbis) {
+  const auto files = asset_test::filesWithExtension(".ogg");
+  ASSERT_GE(files.size(), 18u);
+  for (const auto& file : files) {
+    auto bytes = asset_test::readFile(file);
+    ASSERT_TRUE(bytes) << file;
+    EXPECT_EQ(bytes->substr(0, 4), "OggS") << file;
+    EXPECT_NE(bytes->find("\x01vorbis"), std::string::npos) << file;
+  }
+}
+
+class LoopedSound : public testing::TestWithParam<const char*> {};
+
+TEST_P(LoopedSound, JoinsWithoutAClick) {
+  const auto samples = decode(asset_test::resourceDir() / "audio" / GetParam());
+  ASSERT_GT(samples.size(), 44100u) << GetParam();
+  std::vector<float> steps;
+  for (size_t i = 1; i < samples.size(); ++i) steps.push_back(std::fabs(samples[i] - samples[i - 1]));
+  std::nth_element(steps.begin(), steps.begin() + steps.size() * 999 / 1000, steps.end());
+  const float loud = steps[steps.size() * 999 / 1000];
+  const float seam = std::fabs(samples.front() - samples.back());
+  EXPECT_LE(seam, loud * 1.5f) << GetParam() << ": the end does not meet the start";
+}
+
+INSTANTIATE_TEST_SUITE_P(Loops, LoopedSound,
+                         testing::Values("engine.ogg", "engine-monster.ogg", "engine-rallycar.ogg",
+                                         "engine-hovercraft.ogg", "turbo.ogg", "supercharger.ogg", "bgmusic00.ogg",
+                                         "bgmusic01.ogg"));
+
+}  // namespace

@@ -1,0 +1,98 @@
+"""Looped vehicle sounds: engines, turbo and supercharger whines.
+
+The run plays them looped and raises their pitch with the revs (rate 0.5 to
+2.0), so each is built as an exact period: every partial, the firing pulse
+and the noise repeat a whole number of times over the loop.
+"""
+import os
+import zlib
+
+import numpy as np
+
+import vxaudio as au
+import vxgen
+
+LOOP = 2.0  # seconds; every frequency below is a multiple of 1/LOOP
+
+
+def _slow_wobble(n, seed, depth, count=4):
+    """A periodic, gently irregular gain: sum of sines at multiples of 1/LOOP."""
+    rng = np.random.default_rng(seed)
+    t = au.t_axis(n)
+    g = np.zeros(n)
+    for k in range(1, count + 1):
+        g += np.sin(2 * np.pi * k * 2.0 / LOOP * t + rng.uniform(0, 2 * np.pi)) / k
+    return 1.0 + depth * g / np.max(np.abs(g))
+
+
+def _combustion(f0, seed, sub, brightness, grit, cutoff, formant):
+    """Four-stroke engine: firing harmonics, an uneven half-rate component,
+    pulse-gated exhaust noise, soft saturation."""
+    n = au.seconds(LOOP)
+    t = au.t_axis(n)
+    rng = np.random.default_rng(seed)
+    x = np.zeros(n)
+    for h in range(1, 40):
+        f = f0 * h
+        if f > cutoff:
+            break
+        amp = h ** -brightness * (1.0 + 1.5 * np.exp(-((f - formant) / (formant * 0.5)) ** 2))
+        x += amp * np.sin(2 * np.pi * f * t + rng.uniform(0, 2 * np.pi))
+    # Cylinders never fire quite evenly: components at half the firing rate.
+    for h in (0.5, 1.5, 2.5):
+        x += sub / h * np.sin(2 * np.pi * f0 * h * t + rng.uniform(0, 2 * np.pi))
+    pulse = (0.5 + 0.5 * np.cos(2 * np.pi * f0 * t)) ** 6
+    exhaust = au.shaped_noise(n, seed + 1, 80, cutoff, tilt=-3.0) * pulse
+    x = x / np.max(np.abs(x)) + grit * exhaust
+    x *= _slow_wobble(n, seed + 2, 0.12)
+    x = np.tanh(1.8 * x / np.max(np.abs(x)))
+    x = au.band(x, 20, cutoff)
+    return au.normalise(x, 0.8)
+
+
+def _turbine(seed):
+    n = au.seconds(LOOP)
+    t = au.t_axis(n)
+    fan = 70.0
+    x = np.zeros(n)
+    for h, a in ((1, 1.0), (2, 0.6), (3, 0.35), (4, 0.2)):
+        x += a * np.sin(2 * np.pi * fan * h * t + h)
+    x += 0.25 * np.sin(2 * np.pi * 1400.0 * t) + 0.12 * np.sin(2 * np.pi * 2800.0 * t)
+    air = au.shaped_noise(n, seed, 60, 6000, tilt=-2.0)
+    x = x / np.max(np.abs(x)) + 0.8 * air
+    x *= _slow_wobble(n, seed + 1, 0.08)
+    return au.normalise(au.band(x, 20, 8000), 0.75)
+
+
+def _whine(freqs, seed, hiss):
+    n = au.seconds(LOOP)
+    t = au.t_axis(n)
+    x = np.zeros(n)
+    for f, a in freqs:
+        # A slow periodic frequency wobble keeps the whistle alive.
+        x += a * np.sin(2 * np.pi * f * t + 3.0 * np.sin(2 * np.pi * t * 2.0 / LOOP))
+    x += hiss * au.shaped_noise(n, seed, 1200, 5000)
+    return au.normalise(x, 0.7)
+
+
+SOUNDS = {
+    "audio/engine.ogg": lambda: _combustion(48.0, 11, 0.35, 0.8, 0.35, 3200, 380),
+    "audio/engine-monster.ogg": lambda: _combustion(36.0, 21, 0.6, 0.6, 0.6, 2600, 260),
+    "audio/engine-rallycar.ogg": lambda: _combustion(64.0, 31, 0.25, 0.55, 0.45, 5200, 700),
+    "audio/engine-hovercraft.ogg": lambda: _turbine(41),
+    "audio/turbo.ogg": lambda: _whine(((2200.0, 1.0), (4400.0, 0.15)), 51, 0.25),
+    "audio/supercharger.ogg": lambda: _whine(((950.0, 1.0), (1900.0, 0.5), (2850.0, 0.25)), 61, 0.1),
+}
+
+
+def _register(name, make):
+    @vxgen.asset(name)
+    def write(out_dir):
+        au.write_ogg(os.path.join(out_dir, name), make(), serial=zlib.crc32(name.encode()) & 0x7FFFFFFF)
+
+
+for _name, _make in SOUNDS.items():
+    _register(_name, _make)
+
+if __name__ == "__main__":
+    vxgen.run()

@@ -1,0 +1,183 @@
+"""One-shot sound effects: interface clicks, pick-ups, crashes, pop-ups."""
+import os
+import zlib
+
+import numpy as np
+
+import vxaudio as au
+import vxgen
+
+_effects = {}
+
+
+def effect(name):
+    def wrap(fn):
+        _effects[name] = fn
+
+        @vxgen.asset(name)
+        def write(out_dir):
+            x = au.fade_edges(au.normalise(fn()))
+            au.write_ogg(os.path.join(out_dir, name), x, serial=zlib.crc32(name.encode()) & 0x7FFFFFFF)
+        return fn
+    return wrap
+
+
+def _bell(freq, dur, tau, partials=((1, 1.0), (2.0, 0.5), (3.0, 0.25), (4.2, 0.12))):
+    n = au.seconds(dur)
+    return au.tone(freq, n, partials) * au.exp_decay(n, tau)
+
+
+def _place(total, parts):
+    """Mix (start seconds, signal) pairs into one buffer of `total` seconds."""
+    out = np.zeros(au.seconds(total))
+    for start, sig in parts:
+        s = au.seconds(start)
+        e = min(len(out), s + len(sig))
+        out[s:e] += sig[:e - s]
+    return out
+
+
+@effect("audio/beep.ogg")
+def beep():
+    n = au.seconds(0.14)
+    return au.tone(1046.5, n, ((1, 1.0), (3, 0.15))) * au.env_adsr(n, 0.004, 0.03, 0.7, 0.05)
+
+
+@effect("audio/click.ogg")
+def click():
+    n = au.seconds(0.06)
+    tick = au.band(au.noise(n, 3), 1500, 9000) * au.exp_decay(n, 0.004)
+    pop = au.sweep(1800, 700, n) * au.exp_decay(n, 0.012)
+    return 0.6 * tick + pop
+
+
+@effect("audio/camera-shutter.ogg")
+def camera_shutter():
+    def snap(seed):
+        n = au.seconds(0.05)
+        return au.band(au.noise(n, seed), 800, 7000) * au.exp_decay(n, 0.008)
+    return _place(0.3, [(0.0, snap(5)), (0.11, 0.8 * snap(6))])
+
+
+@effect("audio/coin.ogg")
+def coin():
+    # The classic two-step chime: B5 then E6, bright and short.
+    a = _bell(987.8, 0.09, 0.05, ((1, 1.0), (2, 0.3), (3, 0.2)))
+    b = _bell(1318.5, 0.35, 0.12, ((1, 1.0), (2, 0.3), (3, 0.2)))
+    return _place(0.42, [(0.0, a), (0.065, b)])
+
+
+@effect("audio/coin-holiday.ogg")
+def coin_holiday():
+    a = _bell(1318.5, 0.5, 0.18, ((1, 1.0), (2.76, 0.4), (5.4, 0.2)))
+    b = _bell(1760.0, 0.5, 0.18, ((1, 1.0), (2.76, 0.4), (5.4, 0.2)))
+    return _place(0.6, [(0.0, a), (0.07, b)])
+
+
+@effect("audio/crack.ogg")
+def crack():
+    # The neck giving way: a sharp crack, a splinter, a dull thud.
+    n = au.seconds(0.35)
+    snap = au.band(au.noise(n, 7), 1200, 9000) * au.exp_decay(n, 0.01)
+    splinter = au.band(au.noise(n, 8), 600, 4000) * au.exp_decay(n, 0.05) * 0.4
+    thud = au.sweep(160, 60, n) * au.exp_decay(n, 0.06) * 0.9
+    return _place(0.4, [(0.0, snap + thud), (0.03, splinter)])
+
+
+def _crash(seed, dur, tone_hz):
+    n = au.seconds(dur)
+    metal = au.band(au.noise(n, seed), 300, 6000) * au.exp_decay(n, dur / 4)
+    clang = _bell(tone_hz, dur, dur / 3, ((1, 1.0), (2.32, 0.6), (3.9, 0.4), (5.1, 0.3)))
+    thump = au.sweep(120, 40, n) * au.exp_decay(n, 0.08)
+    return metal + 0.35 * clang + thump
+
+
+@effect("audio/crash01.ogg")
+def crash01():
+    return _crash(31, 0.7, 310)
+
+
+@effect("audio/crash02.ogg")
+def crash02():
+    return _crash(32, 0.55, 420)
+
+
+@effect("audio/purchase.ogg")
+def purchase():
+    # Register "ka-ching": a drawer knock, then a bright bell with coins.
+    knock = au.band(au.noise(au.seconds(0.05), 9), 200, 2500) * au.exp_decay(au.seconds(0.05), 0.01)
+    bell = _bell(2093.0, 0.8, 0.25, ((1, 1.0), (2.4, 0.5), (4.1, 0.3), (6.3, 0.15)))
+    coins = sum(_bell(2600 + 350 * k, 0.12, 0.03) * 0.3 for k in range(3))
+    return _place(0.95, [(0.0, knock), (0.06, bell), (0.12, coins), (0.19, coins * 0.7)])
+
+
+@effect("audio/refuel.ogg")
+def refuel():
+    # Glugs rising in pitch as the tank fills, then a cap click.
+    parts = []
+    for k in range(5):
+        n = au.seconds(0.11)
+        f = 180 * (1.16 ** k)
+        parts.append((k * 0.1, au.sweep(f, f * 1.8, n) * au.env_adsr(n, 0.005, 0.04, 0.5, 0.04)))
+    parts.append((0.52, au.tone(1568.0, au.seconds(0.2), ((1, 1.0), (2, 0.3))) * au.exp_decay(au.seconds(0.2), 0.05)))
+    return _place(0.75, parts)
+
+
+@effect("audio/splash.ogg")
+def splash():
+    # Pop-up text entrance: a quick upward swish and a pop.
+    n = au.seconds(0.3)
+    swish = au.band(au.noise(n, 12), 1500, 8000) * np.linspace(0, 1, n) ** 2 * au.exp_decay(n, 0.2)
+    pop = au.sweep(400, 1200, n, 0.5) * au.exp_decay(n, 0.05)
+    return _place(0.38, [(0.0, 0.5 * swish), (0.18, pop)])
+
+
+@effect("audio/splash-add.ogg")
+def splash_add():
+    n = au.seconds(0.16)
+    return au.sweep(700, 1700, n, 0.5) * au.exp_decay(n, 0.04)
+
+
+@effect("audio/turbo-flutter.ogg")
+def turbo_flutter():
+    # Compressor surge: a chattering burst of air that dies away.
+    n = au.seconds(0.5)
+    air = au.band(au.noise(n, 14), 300, 5000)
+    t = au.t_axis(n)
+    chatter = (0.5 + 0.5 * np.sin(2 * np.pi * 22 * t)) ** 3
+    return air * chatter * au.exp_decay(n, 0.15)
+
+
+@effect("audio/secretfound.ogg")
+def secret_found():
+    notes = [523.25, 659.25, 783.99, 1046.5]
+    parts = [(i * 0.09, _bell(f, 0.6, 0.2)) for i, f in enumerate(notes)]
+    return _place(0.95, parts)
+
+
+@effect("audio/steam-release.ogg")
+def steam_release():
+    # The booster firing: a hiss of pressure that swells and dies away.
+    n = au.seconds(0.9)
+    hiss = au.band(au.noise(n, 16), 2000, 12000)
+    env = np.minimum(1.0, au.t_axis(n) / 0.05) * au.exp_decay(n, 0.3)
+    boom = au.sweep(90, 40, n) * au.exp_decay(n, 0.12)
+    return hiss * env + 0.6 * boom
+
+
+@effect("audio/tire-squeal.ogg")
+def tire_squeal():
+    n = au.seconds(0.6)
+    t = au.t_axis(n)
+    squeal = np.sin(2 * np.pi * (1150 * t + 8 * np.sin(2 * np.pi * 13 * t))) * au.env_adsr(n, 0.03, 0.1, 0.7, 0.2)
+    return squeal + 0.3 * au.band(au.noise(n, 17), 800, 5000) * au.env_adsr(n, 0.03, 0.1, 0.6, 0.2)
+
+
+@effect("audio/wrench.ogg")
+def wrench():
+    return _place(0.5, [(0.0, _bell(1850.0, 0.4, 0.08, ((1, 1.0), (2.7, 0.5), (5.2, 0.3)))),
+                        (0.09, 0.6 * _bell(2400.0, 0.3, 0.06, ((1, 1.0), (2.7, 0.5))))])
+
+
+if __name__ == "__main__":
+    vxgen.run()

@@ -1,0 +1,173 @@
+"""Shop packs and garage cards that the loader keeps in memory."""
+import math
+
+import numpy as np
+
+import vxgen
+import vxicons
+import vxparts
+import vxstyle as st
+
+
+def _pile(ctx, w, h, level, draw_one):
+    """Bigger piles for bigger packs: level 0..6."""
+    rng = np.random.default_rng(700 + level)
+    count = [1, 3, 6, 10, 15, 21, 28][level]
+    items = []
+    rows = int(math.ceil((math.sqrt(8 * count + 1) - 1) / 2))
+    k = 0
+    for row in range(rows):
+        in_row = rows - row
+        for j in range(in_row):
+            if k >= count:
+                break
+            x = w / 2 + (j - (in_row - 1) / 2) * 34 + rng.uniform(-4, 4)
+            y = h - 40 - row * 24 + rng.uniform(-3, 3)
+            items.append((x, y))
+            k += 1
+    for x, y in items:
+        draw_one(ctx, x, y)
+
+
+for _lvl in range(7):
+    @vxgen.image("shop/coin%d" % _lvl, 256, 192)
+    def _coins(ctx, w, h, lvl=_lvl):
+        _pile(ctx, w, h, lvl, lambda c, x, y: vxicons.coin(c, x, y, 24, "gold", star=True))
+
+    @vxgen.image("shop/diamond%d" % _lvl, 256, 192)
+    def _gems(ctx, w, h, lvl=_lvl):
+        _pile(ctx, w, h, lvl, lambda c, x, y: vxicons.gem(c, x, y, 22))
+
+
+def _card(ctx, w, h, colour, glow=False):
+    frame = lambda c: st.rounded_rect(c, 8, 8, w - 16, h - 16, 20)
+    if glow:
+        for width, a in ((16, 0.2), (10, 0.4), (5, 0.9)):
+            frame(ctx)
+            st.stroke(ctx, st.alpha(st.lighter(colour, 0.5), a), width)
+        return
+    st.fill_outlined(ctx, frame, st.vgrad(8, h - 8, [(0, st.lighter(colour, 0.35)), (1, st.darker(colour, 0.35))]),
+                     line=st.outline_of(colour), width=6, shadow=(0, 6, 0.3))
+    ctx.save()
+    frame(ctx)
+    ctx.clip()
+    for k in range(12):
+        a = k * math.pi / 6
+        ctx.move_to(w / 2, h * 0.45)
+        ctx.line_to(w / 2 + math.cos(a) * w, h * 0.45 + math.sin(a) * w)
+        ctx.line_to(w / 2 + math.cos(a + 0.2) * w, h * 0.45 + math.sin(a + 0.2) * w)
+        ctx.close_path()
+        ctx.set_source_rgba(1, 1, 1, 0.08)
+        ctx.fill()
+    ctx.restore()
+    st.gloss(ctx, frame, 8, h * 0.4, 0.3)
+
+
+RARITY = {"basic": st.GREY, "rare": st.BLUE, "epic": st.PURPLE, "legendary": st.GOLD}
+for _name, _col in RARITY.items():
+    @vxgen.image("garage/card_bg_%s_small" % _name, 192, 256)
+    def _bg(ctx, w, h, col=_col):
+        _card(ctx, w, h, col)
+
+    @vxgen.image("garage/card_bg_%s_small_glow" % _name, 192, 256)
+    def _glow(ctx, w, h, col=_col):
+        _card(ctx, w, h, col, glow=True)
+
+
+@vxgen.image("garage/car_gravel_tire", 128, 128)
+def gravel_tire(ctx, w, h):
+    vxparts.tire(ctx, 64, 64, 60, st.STEEL, st.ORANGE, knobs=12)
+
+
+@vxgen.image("garage/car_winter_tire", 128, 128)
+def winter_tire(ctx, w, h):
+    vxparts.tire(ctx, 64, 64, 60, st.WHITE, st.CYAN, knobs=20)
+    for k in range(20):
+        a = k * 2 * math.pi / 20
+        st.circle(ctx, 64 + math.cos(a) * 58, 64 + math.sin(a) * 58, 2.5)
+        ctx.set_source_rgba(*st.STEEL)
+        ctx.fill()
+
+
+def _engine(ctx, w, h, cylinders, colour, turbine=False):
+    if turbine:
+        body = lambda c: st.rounded_rect(c, 20, 30, w - 40, h - 60, (h - 60) / 2)
+        st.fill_outlined(ctx, body, st.body_grad(30, h - 30, colour), width=5)
+        st.fill_outlined(ctx, lambda c: st.ellipse(c, 34, h / 2, 18, (h - 60) / 2 - 4), st.GREY_DARK, width=4)
+        for k in range(8):
+            a = k * math.pi / 4
+            ctx.move_to(34, h / 2)
+            ctx.line_to(34 + math.cos(a) * 14, h / 2 + math.sin(a) * 30)
+            st.stroke(ctx, st.STEEL, 3)
+        return
+    block = lambda c: st.rounded_rect(c, 30, 50, w - 60, h - 70, 10)
+    st.fill_outlined(ctx, block, st.body_grad(50, h - 20, colour), width=5)
+    cw = (w - 80) / cylinders
+    for k in range(cylinders):
+        st.fill_outlined(ctx, lambda c, k=k: st.rounded_rect(c, 40 + k * cw, 20, cw - 6, 36, 6),
+                         st.body_grad(20, 56, st.STEEL), width=3)
+    st.fill_outlined(ctx, lambda c: st.circle(c, w - 34, h - 40, 18), st.GREY_DARK, width=4)
+
+
+@vxgen.image("garage/card_item_engine_straight4_unit", 192, 128)
+def engine_i4(ctx, w, h):
+    _engine(ctx, w, h, 4, st.RED)
+
+
+@vxgen.image("garage/card_item_engine_v8_unit", 192, 128)
+def engine_v8(ctx, w, h):
+    _engine(ctx, w, h, 8, st.GREY_DARK)
+
+
+@vxgen.image("garage/card_item_engine_turbine_unit", 192, 128)
+def engine_turbine(ctx, w, h):
+    _engine(ctx, w, h, 0, st.STEEL, turbine=True)
+
+
+def _shop_panel(ctx, w, h, top, bottom, border):
+    body = lambda c: st.rounded_rect(c, 6, 6, w - 12, h - 12, 26)
+    st.fill_outlined(ctx, body, st.vgrad(0, h, [(0, top), (1, bottom)]), line=border, width=6)
+    st.gloss(ctx, body, 6, h * 0.35, 0.25)
+
+
+@vxgen.image("shop/shop_bg", 512, 512)
+def shop_bg(ctx, w, h):
+    _shop_panel(ctx, w, h, st.rgb("3a5c8c"), st.rgb("1e2f4d"), st.rgb("0c1424"))
+
+
+@vxgen.image("shop/shop-bundlebg-gold", 512, 256)
+def bundle_gold(ctx, w, h):
+    _shop_panel(ctx, w, h, st.GOLD_LIGHT, st.GOLD_DARK, st.rgb("6a3a00"))
+
+
+@vxgen.image("shop/shop-bundlebg-goldgradient", 512, 256)
+def bundle_gold_gradient(ctx, w, h):
+    ctx.rectangle(0, 0, w, h)
+    ctx.set_source(st.lgrad(0, 0, w, 0, [(0, st.alpha(st.GOLD, 0)), (0.5, st.alpha(st.GOLD_LIGHT, 0.8)),
+                                         (1, st.alpha(st.GOLD, 0))]))
+    ctx.fill()
+
+
+@vxgen.image("shop/no_ads_base", 256, 256)
+def no_ads(ctx, w, h):
+    st.fill_outlined(ctx, lambda c: st.rounded_rect(c, 40, 60, 176, 120, 16), st.body_grad(60, 180, st.WHITE), width=6)
+    st.text(ctx, "AD", 128, 120, 64, fill=st.GREY_DARK, outline=None)
+    st.circle(ctx, 128, 120, 96)
+    st.stroke(ctx, st.RED, 20)
+    ctx.move_to(60, 188)
+    ctx.line_to(196, 52)
+    st.stroke(ctx, st.RED, 20)
+
+
+@vxgen.image("shop/sale_tag", 128, 64)
+def sale_tag(ctx, w, h):
+    pts = [(4, 32), (26, 6), (124, 6), (124, 58), (26, 58)]
+    st.fill_outlined(ctx, lambda c: st.polygon(c, pts), st.body_grad(6, 58, st.RED), width=4)
+    st.circle(ctx, 24, 32, 6)
+    ctx.set_source_rgba(1, 1, 1, 1)
+    ctx.fill()
+    st.text(ctx, "%", 78, 32, 34, fill=st.WHITE, outline=None)
+
+
+if __name__ == "__main__":
+    vxgen.run()

@@ -1,0 +1,571 @@
+"""Parametric vehicle drawings for menu icons: every catalogue vehicle is a
+short recipe (body outline, windows, wheels, colours, a few extras) drawn in
+the shared cartoon style on a 512 x 256 canvas, ground line at y = 224."""
+import math
+
+import vxicons
+import vxparts
+import vxstyle as st
+
+GROUND = 224
+
+
+def smooth_polygon(ctx, pts, r=14):
+    """Polygon with rounded corners (radius r, clipped to half the edges)."""
+    n = len(pts)
+    ctx.new_path()
+    for i in range(n):
+        p0, p1, p2 = pts[i - 1], pts[i], pts[(i + 1) % n]
+        d0 = math.hypot(p1[0] - p0[0], p1[1] - p0[1])
+        d1 = math.hypot(p2[0] - p1[0], p2[1] - p1[1])
+        k0 = min(r, d0 / 2) / max(d0, 1e-6)
+        k1 = min(r, d1 / 2) / max(d1, 1e-6)
+        a = (p1[0] + (p0[0] - p1[0]) * k0, p1[1] + (p0[1] - p1[1]) * k0)
+        b = (p1[0] + (p2[0] - p1[0]) * k1, p1[1] + (p2[1] - p1[1]) * k1)
+        if i == 0:
+            ctx.move_to(*a)
+        else:
+            ctx.line_to(*a)
+        ctx.curve_to(p1[0], p1[1], p1[0], p1[1], *b)
+    ctx.close_path()
+
+
+def body(ctx, pts, colour, r=14, gloss=True):
+    ys = [p[1] for p in pts]
+    shape = lambda c: smooth_polygon(c, pts, r)
+    st.fill_outlined(ctx, shape, st.body_grad(min(ys), max(ys), colour), width=5)
+    if gloss:
+        st.gloss(ctx, shape, min(ys), min(ys) + (max(ys) - min(ys)) * 0.45, 0.35)
+
+
+def window(ctx, pts, r=8):
+    ys = [p[1] for p in pts]
+    shape = lambda c: smooth_polygon(c, pts, r)
+    st.fill_outlined(ctx, shape, st.vgrad(min(ys), max(ys), [(0, st.rgb("d9f3ff")), (1, st.rgb("7ab8e0"))]),
+                     line=st.INK, width=4)
+    ctx.save()
+    shape(ctx)
+    ctx.clip()
+    ctx.move_to(min(p[0] for p in pts) + 10, max(ys))
+    ctx.line_to(min(p[0] for p in pts) + 40, min(ys))
+    st.stroke(ctx, st.alpha(st.WHITE, 0.6), 8)
+    ctx.restore()
+
+
+def wheel(ctx, x, r, rim=st.STEEL, accent=st.GOLD, y=None):
+    vxparts.tire(ctx, x, (GROUND - r) if y is None else y, r, rim, accent, knobs=max(10, int(r / 4)))
+
+
+def lamp(ctx, x, y, r=8, colour=st.GOLD_LIGHT):
+    st.fill_outlined(ctx, lambda c: st.circle(c, x, y, r), st.rgrad(x, y, 0, r, [(0, st.WHITE), (1, colour)]),
+                     line=st.INK, width=3)
+
+
+def rider(ctx, x, y, scale=1.0, suit=st.BLUE, helmet=st.RED):
+    """Seated rider: torso and head (for bikes and open vehicles)."""
+    vxparts.driver_torso(ctx, x, y, 26 * scale, suit)
+    vxparts.driver_head(ctx, x + 4 * scale, y - 50 * scale, 24 * scale, helmet)
+
+
+def stripe(ctx, x0, y, x1, colour=st.WHITE, width=6):
+    ctx.move_to(x0, y)
+    ctx.line_to(x1, y)
+    st.stroke(ctx, st.alpha(colour, 0.9), width, cap=st.BUTT)
+
+
+def bar(ctx, pts, colour=st.GREY_DARK, width=8):
+    ctx.move_to(*pts[0])
+    for p in pts[1:]:
+        ctx.line_to(*p)
+    st.stroke(ctx, st.outline_of(colour), width + 5)
+    ctx.move_to(*pts[0])
+    for p in pts[1:]:
+        ctx.line_to(*p)
+    st.stroke(ctx, colour, width)
+
+
+# Recipes ---------------------------------------------------------------
+
+def jeep(ctx):
+    ctx.save()
+    ctx.translate(70, 18)
+    ctx.scale(0.72, 0.72)
+    ppm = 140
+    ctx.save()
+    ctx.translate(256 - 0.1 * ppm + 37 * 1.06, 128 - 0.1 * ppm + 9 * 1.06)
+    ctx.scale(1.06, 1.06)
+    vxparts.driver_torso(ctx, -37, -9, 40)
+    ctx.restore()
+    vxparts.driver_head(ctx, 256 - 0.1 * ppm, 128 - 0.7 * ppm, 42 * 1.05)
+    vxparts.jeep_body(ctx)
+    vxparts.tire(ctx, 95, 268, 60)
+    vxparts.tire(ctx, 417, 268, 60)
+    ctx.restore()
+
+
+def sedan(colour, roof=None, extras=(), rim=st.STEEL, low=0):
+    y = lambda v: v + low
+    pts = [(40, y(190)), (48, y(150)), (150, y(140)), (196, y(96)), (330, y(96)), (380, y(140)), (470, y(150)),
+           (478, y(190)), (470, y(204)), (44, y(204))]
+    wins = [[(206, y(106)), (262, y(106)), (262, y(140)), (170, y(140))],
+            [(274, y(106)), (322, y(106)), (362, y(140)), (274, y(140))]]
+
+    def draw(ctx):
+        body(ctx, pts, colour)
+        for w in wins:
+            window(ctx, w)
+        lamp(ctx, 468, y(164), 8)
+        st.fill_outlined(ctx, lambda c: st.rounded_rect(c, 38, y(158), 12, 14, 3), st.RED, width=2)
+        wheel(ctx, 130, 40, rim)
+        wheel(ctx, 390, 40, rim)
+        for e in extras:
+            e(ctx)
+    return draw
+
+
+def van(colour, top=None, extras=(), windows=3):
+    pts = [(44, 204), (40, 90), (64, 62), (400, 62), (450, 120), (476, 140), (478, 204)]
+
+    def draw(ctx):
+        body(ctx, pts, colour)
+        if top:
+            ctx.save()
+            smooth_polygon(ctx, pts, 14)
+            ctx.clip()
+            ctx.rectangle(0, 0, 512, 128)
+            ctx.set_source_rgba(*top)
+            ctx.fill()
+            ctx.restore()
+            smooth_polygon(ctx, pts, 14)
+            st.stroke(ctx, st.INK, 5)
+        for k in range(windows):
+            window(ctx, [(70 + k * 88, 76), (140 + k * 88, 76), (140 + k * 88, 120), (70 + k * 88, 120)])
+        window(ctx, [(340, 76), (398, 76), (440, 122), (340, 122)])
+        lamp(ctx, 470, 160)
+        wheel(ctx, 120, 40)
+        wheel(ctx, 400, 40)
+        for e in extras:
+            e(ctx)
+    return draw
+
+
+def pickup(colour, wheel_r=44, lift=0, extras=(), rim=st.STEEL):
+    L = lift
+
+    def draw(ctx):
+        pts = [(36, 196 - L), (40, 130 - L), (236, 130 - L), (262, 76 - L), (350, 76 - L), (386, 128 - L),
+               (472, 136 - L), (480, 196 - L)]
+        body(ctx, pts, colour)
+        window(ctx, [(270, 88 - L), (340, 88 - L), (368, 128 - L), (262, 128 - L)])
+        ctx.move_to(236, 134 - L)
+        ctx.line_to(236, 192 - L)
+        st.stroke(ctx, st.alpha(st.INK, 0.5), 3)
+        lamp(ctx, 468, 152 - L)
+        if L:
+            for x in (120, 400):
+                bar(ctx, [(x, 190 - L), (x, GROUND - wheel_r)], st.GREY_DARK, 10)
+        wheel(ctx, 120, wheel_r, rim)
+        wheel(ctx, 400, wheel_r, rim)
+        for e in extras:
+            e(ctx)
+    return draw
+
+
+def monster(colour, wheel_r=84, extras=()):
+    def draw(ctx):
+        top = GROUND - 2 * wheel_r + 44
+        pts = [(70, top + 40), (80, top - 10), (220, top - 10), (246, top - 58), (330, top - 58), (360, top - 10),
+               (450, top - 4), (456, top + 40)]
+        for x in (140, 372):
+            bar(ctx, [(x, top + 30), (x, GROUND - wheel_r)], st.GREY_DARK, 12)
+        body(ctx, pts, colour)
+        window(ctx, [(254, top - 46), (324, top - 46), (346, top - 12), (244, top - 12)])
+        lamp(ctx, 446, top + 10)
+        wheel(ctx, 140, wheel_r)
+        wheel(ctx, 372, wheel_r)
+        for e in extras:
+            e(ctx, top)
+    return draw
+
+
+def bike(colour, wheel_r=48, chopper=False, small=False, suit=st.BLUE):
+    s = 0.8 if small else 1.0
+
+    def draw(ctx):
+        rx, fx = (150, 390) if not chopper else (130, 420)
+        wy = GROUND - wheel_r
+        rider(ctx, 236 if not chopper else 220, wy - 70 * s, 1.0 * s, suit)
+        bar(ctx, [(fx, wy), (fx - (60 if chopper else 40), wy - 110 * s)], st.STEEL, 9)
+        bar(ctx, [(rx, wy), (250, wy - 30), (fx - 30, wy - 70 * s)], st.GREY_DARK, 9)
+        tank = [(230, wy - 60 * s), (250, wy - 88 * s), (330, wy - 92 * s), (350, wy - 66 * s), (300, wy - 40 * s)]
+        body(ctx, tank, colour, 10)
+        st.fill_outlined(ctx, lambda c: st.rounded_rect(c, 160, wy - 72 * s, 90, 18, 8), st.INK, width=3)
+        bar(ctx, [(fx - 44 if not chopper else fx - 64, wy - 108 * s), (fx - 20, wy - 112 * s)], st.INK, 7)
+        wheel(ctx, rx, wheel_r if not chopper else wheel_r + 6)
+        wheel(ctx, fx, wheel_r)
+    return draw
+
+
+def draw_tank(ctx):
+    olive = st.OLIVE
+    track = lambda c: st.rounded_rect(c, 50, 160, 412, 62, 31)
+    st.fill_outlined(ctx, track, st.body_grad(160, 222, st.GREY_DARK), width=5)
+    for k in range(6):
+        wheel(ctx, 96 + k * 64, 24, st.GREY, st.GREY_DARK, y=192)
+    body(ctx, [(40, 168), (70, 120), (450, 120), (476, 168)], olive, 10)
+    body(ctx, [(170, 120), (200, 74), (330, 74), (350, 120)], st.lighter(olive, 0.1), 16)
+    bar(ctx, [(330, 94), (490, 86)], st.darker(olive, 0.1), 14)
+    st.fill_outlined(ctx, lambda c: st.star(c, 260, 100, 16, 7), st.GOLD_LIGHT, width=2)
+
+
+def draw_hovercraft(ctx):
+    skirt = lambda c: st.rounded_rect(c, 40, 170, 432, 48, 24)
+    st.fill_outlined(ctx, skirt, st.body_grad(170, 218, st.rgb("2b2a30")), width=5)
+    body(ctx, [(50, 176), (60, 120), (300, 110), (340, 70), (420, 70), (470, 130), (476, 176)], st.rgb("ff7a1f"))
+    window(ctx, [(344, 82), (412, 82), (450, 124), (330, 124)])
+    st.fill_outlined(ctx, lambda c: st.circle(c, 110, 96, 52), st.alpha(st.GREY_DARK, 0.95), width=6)
+    for k in range(3):
+        a = k * 2 * math.pi / 3 + 0.3
+        st.fill_outlined(ctx, lambda c, a=a: st.ellipse(c, 110 + math.cos(a) * 26, 96 + math.sin(a) * 26, 24, 9),
+                         st.STEEL, width=2)
+
+
+def draw_train(ctx):
+    body(ctx, [(60, 190), (60, 120), (330, 120), (330, 60), (450, 60), (450, 190)], st.rgb("d8322e"))
+    body(ctx, [(70, 150), (70, 96), (320, 96), (320, 150)], st.GREY_DARK, 40)
+    window(ctx, [(360, 76), (430, 76), (430, 118), (360, 118)])
+    st.fill_outlined(ctx, lambda c: st.rounded_rect(c, 100, 40, 36, 60, 6), st.GREY_DARK, width=5)
+    st.fill_outlined(ctx, lambda c: st.rounded_rect(c, 90, 30, 56, 18, 6), st.GREY_DARK, width=5)
+    for k in range(4):
+        wheel(ctx, 110 + k * 98, 34, st.RED, st.GOLD)
+    lamp(ctx, 60, 120, 12)
+    bar(ctx, [(110, GROUND - 34), (404, GROUND - 34)], st.STEEL, 7)
+
+
+def draw_moonlander(ctx):
+    for x0, x1 in ((200, 110), (312, 402)):
+        bar(ctx, [(x0, 150), (x1, 214)], st.GREY, 8)
+        st.fill_outlined(ctx, lambda c, x1=x1: st.ellipse(c, x1, 216, 30, 8), st.GREY, width=4)
+    body(ctx, [(170, 160), (170, 90), (342, 90), (342, 160)], st.GOLD, 18)
+    ctx.save()
+    smooth_polygon(ctx, [(170, 160), (170, 90), (342, 90), (342, 160)], 18)
+    ctx.clip()
+    for k in range(8):
+        ctx.move_to(170 + k * 26, 90)
+        ctx.line_to(150 + k * 26, 160)
+        st.stroke(ctx, st.alpha(st.GOLD_DARK, 0.5), 3)
+    ctx.restore()
+    body(ctx, [(200, 90), (220, 36), (292, 36), (312, 90)], st.STEEL, 14)
+    window(ctx, [(236, 48), (276, 48), (286, 80), (226, 80)])
+    bar(ctx, [(300, 40), (330, 12)], st.GREY_DARK, 5)
+    st.fill_outlined(ctx, lambda c: st.ellipse(c, 334, 12, 16, 6), st.STEEL, width=3)
+
+
+def draw_sleigh(ctx):
+    ctx.move_to(40, 206)
+    ctx.curve_to(100, 222, 380, 222, 440, 212)
+    ctx.curve_to(480, 206, 490, 170, 462, 160)
+    st.stroke(ctx, st.GOLD_DARK, 14)
+    ctx.move_to(40, 206)
+    ctx.curve_to(100, 222, 380, 222, 440, 212)
+    ctx.curve_to(480, 206, 490, 170, 462, 160)
+    st.stroke(ctx, st.GOLD, 8)
+    for x in (140, 320):
+        bar(ctx, [(x, 170), (x, 212)], st.GOLD_DARK, 8)
+    rider(ctx, 220, 104, 1.0, st.RED, st.RED)
+    body(ctx, [(60, 180), (50, 80), (110, 100), (130, 130), (380, 130), (420, 70), (450, 80), (420, 180)],
+         st.rgb("c8262b"), 24)
+    ctx.move_to(70, 150)
+    ctx.curve_to(200, 160, 300, 160, 410, 150)
+    st.stroke(ctx, st.GOLD, 6)
+
+
+def draw_snowmobile(ctx):
+    track = lambda c: st.rounded_rect(c, 70, 176, 240, 44, 22)
+    st.fill_outlined(ctx, track, st.body_grad(176, 220, st.GREY_DARK), width=5)
+    for k in range(4):
+        wheel(ctx, 100 + k * 60, 16, st.GREY, st.GREY_DARK, y=198)
+    ctx.move_to(330, 214)
+    ctx.line_to(440, 214)
+    ctx.curve_to(470, 214, 480, 196, 466, 188)
+    st.stroke(ctx, st.INK, 10)
+    bar(ctx, [(380, 170), (400, 212)], st.GREY_DARK, 7)
+    rider(ctx, 220, 110, 1.0, st.PURPLE)
+    body(ctx, [(60, 180), (70, 140), (260, 140), (330, 110), (430, 130), (450, 178)], st.ORANGE)
+    window(ctx, [(330, 86), (356, 86), (372, 116), (318, 116)])
+
+
+def draw_screw(ctx):
+    for y in (176,):
+        drum = lambda c: st.rounded_rect(c, 50, y, 412, 44, 22)
+        st.fill_outlined(ctx, drum, st.body_grad(y, y + 44, st.STEEL), width=5)
+        ctx.save()
+        drum(ctx)
+        ctx.clip()
+        for k in range(20):
+            ctx.move_to(40 + k * 24, y)
+            ctx.line_to(64 + k * 24, y + 44)
+            st.stroke(ctx, st.GREY_DARK, 5)
+        ctx.restore()
+    body(ctx, [(70, 176), (80, 110), (240, 104), (276, 60), (380, 60), (430, 116), (450, 176)], st.rgb("4aa3a0"))
+    window(ctx, [(286, 72), (370, 72), (408, 114), (272, 114)])
+    lamp(ctx, 446, 140)
+
+
+def draw_garage(ctx):
+    sedan(st.rgb("9aa3ae"))(ctx)
+    st.fill_outlined(ctx, lambda c: st.circle(c, 256, 96, 70), st.alpha(st.rgb("1d2b44"), 0.9), width=5)
+    vxicons.wrench(ctx, 244, 100, 50, st.GOLD)
+    vxicons.gear(ctx, 284, 82, 22, st.STEEL)
+
+
+def draw_onewheeler(ctx):
+    wheel(ctx, 256, 96)
+    bar(ctx, [(256, GROUND - 96), (256, 96)], st.GREY_DARK, 10)
+    rider(ctx, 246, 60, 0.9, st.GREEN)
+    st.fill_outlined(ctx, lambda c: st.rounded_rect(c, 206, 86, 90, 18, 8), st.INK, width=3)
+
+
+def draw_dragster(ctx):
+    body(ctx, [(60, 170), (80, 120), (200, 110), (480, 170), (480, 184), (60, 184)], st.rgb("ffcf1f"), 10)
+    rider(ctx, 170, 82, 0.8, st.RED)
+    bar(ctx, [(90, 120), (80, 60), (150, 60)], st.GREY_DARK, 8)
+    st.fill_outlined(ctx, lambda c: st.rounded_rect(c, 40, 40, 120, 24, 6), st.RED, width=4)
+    wheel(ctx, 130, 72)
+    wheel(ctx, 440, 24)
+
+
+def draw_bus(ctx):
+    body(ctx, [(30, 204), (30, 60), (456, 60), (482, 96), (484, 204)], st.rgb("ffc21f"), 16)
+    for k in range(5):
+        window(ctx, [(50 + k * 78, 74), (116 + k * 78, 74), (116 + k * 78, 122), (50 + k * 78, 122)])
+    window(ctx, [(446, 74), (470, 100), (470, 130), (446, 130)])
+    stripe(ctx, 34, 146, 480, st.RED, 10)
+    lamp(ctx, 474, 170)
+    wheel(ctx, 110, 40)
+    wheel(ctx, 400, 40)
+
+
+def draw_firetruck(ctx):
+    body(ctx, [(24, 204), (24, 110), (330, 110), (350, 60), (440, 60), (486, 120), (486, 204)], st.RED, 14)
+    window(ctx, [(358, 72), (432, 72), (466, 118), (352, 118)])
+    bar(ctx, [(40, 98), (330, 80)], st.STEEL, 10)
+    for k in range(8):
+        bar(ctx, [(60 + k * 34, 98 - k * 2.2), (60 + k * 34, 86 - k * 2.2)], st.STEEL, 4)
+    stripe(ctx, 28, 160, 482, st.WHITE, 8)
+    st.fill_outlined(ctx, lambda c: st.rounded_rect(c, 370, 46, 40, 16, 6), st.BLUE, width=3)
+    wheel(ctx, 100, 40)
+    wheel(ctx, 400, 40)
+
+
+def draw_truck(ctx):
+    body(ctx, [(20, 190), (20, 90), (300, 90), (300, 190)], st.rgb("e6e8ee"), 8)
+    body(ctx, [(310, 200), (310, 60), (420, 60), (470, 120), (486, 130), (486, 200)], st.BLUE, 14)
+    window(ctx, [(326, 72), (410, 72), (448, 118), (326, 118)])
+    bar(ctx, [(330, 60), (330, 30)], st.STEEL, 8)
+    lamp(ctx, 478, 160)
+    for x in (90, 170, 390):
+        wheel(ctx, x, 38)
+
+
+def draw_hotrod(ctx):
+    body(ctx, [(40, 196), (50, 130), (180, 126), (210, 80), (300, 80), (318, 126), (470, 140), (476, 196)],
+         st.rgb("1d1d24"), 14)
+    ctx.save()
+    smooth_polygon(ctx, [(40, 196), (50, 130), (180, 126), (210, 80), (300, 80), (318, 126), (470, 140),
+                         (476, 196)], 14)
+    ctx.clip()
+    for k in range(5):
+        ctx.move_to(470, 150 + k * 9)
+        ctx.curve_to(420, 140 + k * 10, 380, 170, 330 + k * 8, 150 + k * 6)
+        st.stroke(ctx, (st.ORANGE if k % 2 else st.GOLD), 7)
+    ctx.restore()
+    window(ctx, [(218, 92), (292, 92), (306, 124), (206, 124)])
+    st.fill_outlined(ctx, lambda c: st.rounded_rect(c, 340, 104, 80, 34, 8), st.STEEL, width=4)
+    for k in range(3):
+        bar(ctx, [(350 + k * 26, 104), (346 + k * 26, 84)], st.STEEL, 6)
+    wheel(ctx, 120, 50, st.RED)
+    wheel(ctx, 410, 36, st.RED)
+
+
+def draw_bubblecar(ctx):
+    dome = lambda c: st.ellipse(c, 256, 130, 190, 96)
+    st.fill_outlined(ctx, dome, st.body_grad(34, 226, st.rgb("ff5fa2")), width=5)
+    window(ctx, [(170, 60), (330, 60), (380, 120), (140, 120)], 30)
+    st.gloss(ctx, dome, 34, 120, 0.35)
+    lamp(ctx, 436, 150)
+    wheel(ctx, 140, 34)
+    wheel(ctx, 372, 34)
+
+
+def draw_dunebuggy(ctx):
+    bar(ctx, [(100, 170), (160, 80), (320, 80), (380, 150)], st.GREY_DARK, 9)
+    bar(ctx, [(160, 80), (200, 170)], st.GREY_DARK, 7)
+    rider(ctx, 240, 120, 0.9, st.ORANGE)
+    body(ctx, [(60, 190), (80, 150), (420, 150), (470, 176), (460, 196), (70, 196)], st.SAND, 12)
+    wheel(ctx, 110, 52)
+    wheel(ctx, 410, 46)
+
+
+def draw_quadbike(ctx):
+    rider(ctx, 230, 96, 0.9, st.RED)
+    body(ctx, [(70, 170), (90, 130), (200, 140), (300, 120), (430, 130), (450, 170)], st.RED, 18)
+    bar(ctx, [(330, 124), (350, 84), (380, 80)], st.INK, 7)
+    wheel(ctx, 130, 48)
+    wheel(ctx, 390, 48)
+
+
+def draw_racecar(ctx):
+    st.fill_outlined(ctx, lambda c: st.rounded_rect(c, 30, 106, 70, 18, 5), st.GREY_DARK, width=4)
+    bar(ctx, [(60, 124), (70, 160)], st.GREY_DARK, 8)
+    rider(ctx, 240, 140, 0.75, st.RED, st.GOLD)
+    body(ctx, [(50, 196), (60, 160), (200, 150), (300, 150), (400, 172), (486, 182), (486, 196)], st.RED, 12)
+    stripe(ctx, 80, 176, 470, st.WHITE, 6)
+    wheel(ctx, 120, 44, st.GREY_DARK, st.RED)
+    wheel(ctx, 410, 40, st.GREY_DARK, st.RED)
+
+
+def _number(n, x, y):
+    def draw(ctx):
+        st.fill_outlined(ctx, lambda c: st.circle(c, x, y, 22), st.WHITE, width=3)
+        st.text(ctx, n, x, y, 24, fill=st.INK, outline=None)
+    return draw
+
+
+def _lightbar(colours):
+    def draw(ctx):
+        for k, col in enumerate(colours):
+            st.fill_outlined(ctx, lambda c, k=k, col=col: st.rounded_rect(c, 226 + k * 30, 80, 30, 16, 5), col,
+                             width=3)
+    return draw
+
+
+def _cross():
+    def draw(ctx):
+        st.fill_outlined(ctx, lambda c: st.polygon(c, [(230, 128), (250, 128), (250, 108), (270, 108), (270, 128),
+                                                       (290, 128), (290, 148), (270, 148), (270, 168), (250, 168),
+                                                       (250, 148), (230, 148)]), st.RED, width=3)
+    return draw
+
+
+def _flowers(colours):
+    def draw(ctx):
+        for k, (x, y) in enumerate(((120, 160), (200, 176), (290, 158), (370, 174))):
+            for j in range(5):
+                a = j * 2 * math.pi / 5
+                st.circle(ctx, x + math.cos(a) * 9, y + math.sin(a) * 9, 7)
+                ctx.set_source_rgba(*colours[k % len(colours)])
+                ctx.fill()
+            st.circle(ctx, x, y, 5)
+            ctx.set_source_rgba(*st.GOLD)
+            ctx.fill()
+    return draw
+
+
+def _bolt(x, y):
+    def draw(ctx):
+        pts = [(x + 6, y - 20), (x - 12, y + 4), (x, y + 4), (x - 6, y + 22), (x + 12, y - 4), (x, y - 4)]
+        st.fill_outlined(ctx, lambda c: st.polygon(c, pts), st.GOLD_LIGHT, line=st.GOLD_DARK, width=3)
+    return draw
+
+
+def _spikes(ctx, top):
+    roof = top - 58
+    for k in range(3):
+        x = 262 + k * 20
+        st.fill_outlined(ctx, lambda c, x=x: st.polygon(c, [(x, roof + 2), (x + 8, roof - 16), (x + 16, roof + 2)]),
+                         st.STEEL, width=3)
+
+
+def draw_tractor(ctx):
+    body(ctx, [(110, 170), (110, 110), (300, 110), (300, 70), (440, 100), (460, 170)], st.GREEN, 12)
+    body(ctx, [(120, 110), (130, 40), (250, 40), (270, 110)], st.lighter(st.GREEN, 0.1), 10)
+    window(ctx, [(144, 52), (236, 52), (248, 104), (140, 104)])
+    bar(ctx, [(380, 86), (380, 40)], st.GREY_DARK, 10)
+    wheel(ctx, 170, 82, st.GOLD, st.RED)
+    wheel(ctx, 410, 46, st.GOLD, st.RED)
+
+
+def draw_electric(ctx):
+    pts = [(60, 196), (70, 140), (150, 130), (200, 80), (330, 80), (390, 130), (460, 140), (470, 196)]
+    body(ctx, pts, st.rgb("2ec4b6"), 30)
+    window(ctx, [(210, 92), (320, 92), (364, 130), (168, 130)], 14)
+    _bolt(260, 160)(ctx)
+    lamp(ctx, 458, 160)
+    wheel(ctx, 140, 36)
+    wheel(ctx, 392, 36)
+
+
+RECIPES = {
+    "garage": draw_garage,
+    "jeep": jeep,
+    "motocross-bike": bike(st.ORANGE),
+    "monster": monster(st.BLUE),
+    "tractor": draw_tractor,
+    "hippievan": van(st.rgb("ff8a1f"), top=st.rgb("fff4dc"), extras=(_flowers([st.PINK, st.RED, st.PURPLE]),)),
+    "hippievan-brenfest": van(st.rgb("2e9e4a"), top=st.rgb("fff4dc"), extras=(_flowers([st.GOLD, st.WHITE]),)),
+    "onewheeler": draw_onewheeler,
+    "quadbike": draw_quadbike,
+    "trophy": pickup(st.WHITE, 52, 30, extras=(lambda c: stripe(c, 44, 150, 470, st.BLUE, 10), _number("7", 170, 100))),
+    "touristbus": draw_bus,
+    "racecar": draw_racecar,
+    "screw-tharn": draw_screw,
+    "policecar": sedan(st.rgb("2b2f3a"), extras=(_lightbar([st.RED, st.BLUE]),
+                                                  lambda c: stripe(c, 48, 170, 470, st.WHITE, 14))),
+    "ambulance": van(st.WHITE, extras=(_cross(), lambda c: stripe(c, 44, 184, 476, st.RED, 8),
+                                       lambda c: st.fill_outlined(c, lambda cc: st.rounded_rect(cc, 380, 50, 40, 14, 5),
+                                                                  st.RED, width=3)), windows=2),
+    "electric": draw_electric,
+    "4x4": pickup(st.rgb("3f6b3a"), 48),
+    "rallycar": sedan(st.rgb("1f6fd8"), extras=(lambda c: stripe(c, 48, 180, 470, st.GOLD, 10), _number("3", 300, 160))),
+    "dragster": draw_dragster,
+    "firetruck": draw_firetruck,
+    "chopper-bike": bike(st.rgb("3a3f4b"), 50, chopper=True, suit=st.rgb("5b3920")),
+    "lowrider": sedan(st.PURPLE, rim=st.GOLD, low=10),
+    "tank": draw_tank,
+    "snowmobile": draw_snowmobile,
+    "super-offroad": pickup(st.GOLD, 60, 40),
+    "truck": draw_truck,
+    "dunebuggy": draw_dunebuggy,
+    "hovercraft": draw_hovercraft,
+    "minibike": bike(st.GREEN, 36, small=True),
+    "bigtharn": monster(st.PURPLE, 92, extras=(_spikes,)),
+    "train": draw_train,
+    "moonlander": draw_moonlander,
+    "hotrod": draw_hotrod,
+    "bubblecar": draw_bubblecar,
+    "sleigh": draw_sleigh,
+}
+
+
+def card(ctx, w, h, key):
+    """The vehicle list's card: sky backdrop, ground, the vehicle."""
+    frame = lambda c: st.rounded_rect(c, 4, 4, w - 8, h - 8, 24)
+    ctx.save()
+    frame(ctx)
+    ctx.clip()
+    ctx.set_source(st.vgrad(0, h, [(0, st.rgb("5fb1f0")), (0.75, st.rgb("d6f1ff")), (1, st.rgb("d6f1ff"))]))
+    ctx.paint()
+    ctx.move_to(0, h)
+    for x in range(0, w + 1, 16):
+        ctx.line_to(x, GROUND + 4 + 6 * math.sin(x / 50.0))
+    ctx.line_to(w, h)
+    ctx.close_path()
+    ctx.set_source(st.vgrad(GROUND, h, [(0, st.rgb("6cc448")), (0.3, st.rgb("4a9a30")), (1, st.rgb("7d5230"))]))
+    ctx.fill()
+    ctx.restore()
+    ctx.save()
+    ctx.translate(w * 0.05, h * 0.02)
+    ctx.scale(0.9, 0.9)
+    RECIPES[key](ctx)
+    ctx.restore()
+    frame(ctx)
+    st.stroke(ctx, st.rgb("1d2b44"), 6)
+
+
+def plain(ctx, w, h, key):
+    """The vehicle alone on a transparent canvas of any 2:1 size."""
+    ctx.save()
+    ctx.scale(w / 512.0, h / 256.0)
+    RECIPES[key](ctx)
+    ctx.restore()
