@@ -17,7 +17,8 @@ namespace cocos2d {
 
 class CCShaderCache : public CCObject {
  public:
-  // Compiles the built-in programs on first use (needs a current context).
+  // Compiles the built-in programs on the first call made with a current GL
+  // context (calls before that get the programs unlinked, drawing nothing).
   static CCShaderCache* sharedShaderCache();
   static void purgeSharedShaderCache();
 
@@ -35,8 +36,11 @@ class CCShaderCache : public CCObject {
  private:
   CCShaderCache() = default;
   void loadDefaultShader(CCGLProgram* program, const std::string& key);
+  // Builds the built-in programs once a context exists.
+  void ensureDefaultsBuilt();
 
   std::map<std::string, CCGLProgram*> m_programs;
+  bool m_defaultsBuilt = false;
 };
 
 }  // namespace cocos2d

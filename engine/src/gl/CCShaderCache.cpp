@@ -1,5 +1,7 @@
 #include "gl/CCShaderCache.h"
 
+#include <EGL/egl.h>
+
 #include "base/CCCommon.h"
 
 namespace cocos2d {
@@ -89,7 +91,16 @@ CCShaderCache* CCShaderCache::sharedShaderCache() {
     g_sharedShaderCache = new CCShaderCache();
     g_sharedShaderCache->loadDefaultShaders();
   }
+  g_sharedShaderCache->ensureDefaultsBuilt();
   return g_sharedShaderCache;
+}
+
+void CCShaderCache::ensureDefaultsBuilt() {
+  if (m_defaultsBuilt || eglGetCurrentContext() == EGL_NO_CONTEXT) return;
+  m_defaultsBuilt = true;
+  for (const BuiltinSource& source : kBuiltins) {
+    if (CCGLProgram* program = programForKey(source.key)) loadDefaultShader(program, source.key);
+  }
 }
 
 void CCShaderCache::purgeSharedShaderCache() {
@@ -113,22 +124,21 @@ void CCShaderCache::loadDefaultShader(CCGLProgram* program, const std::string& k
   }
 }
 
+// Registers the built-in program objects; they are compiled as soon as a
+// context is current (ensureDefaultsBuilt).
 void CCShaderCache::loadDefaultShaders() {
   for (const BuiltinSource& source : kBuiltins) {
     auto* program = new CCGLProgram();
-    loadDefaultShader(program, source.key);
     addProgram(program, source.key);
     program->release();
   }
+  m_defaultsBuilt = false;
+  ensureDefaultsBuilt();
 }
 
 void CCShaderCache::reloadDefaultShaders() {
-  for (const BuiltinSource& source : kBuiltins) {
-    if (CCGLProgram* program = programForKey(source.key)) {
-      program->reset();
-      loadDefaultShader(program, source.key);
-    }
-  }
+  m_defaultsBuilt = false;
+  ensureDefaultsBuilt();
 }
 
 void CCShaderCache::addProgram(CCGLProgram* program, const char* key) {

@@ -204,3 +204,17 @@ TEST_F(GLProgramTest, ShaderCacheHasTheBuiltInPrograms) {
   mine->release();
   EXPECT_EQ(cache->programForKey("mine"), mine);
 }
+
+TEST(ShaderCacheTest, BuiltInsAreBuiltOnceAContextExists) {
+  CCShaderCache* early = CCShaderCache::sharedShaderCache();
+  CCGLProgram* sprite = early->programForKey(kCCShader_PositionTextureColor);
+  ASSERT_NE(sprite, nullptr) << "registered even without a context";
+  EXPECT_FALSE(sprite->isLinked());
+
+  PixelHarness harness(4, 4);
+  ASSERT_TRUE(harness.ok()) << harness.error();
+  EXPECT_EQ(CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTextureColor), sprite)
+      << "holders keep the same object";
+  EXPECT_TRUE(sprite->isLinked());
+  CCShaderCache::purgeSharedShaderCache();
+}
