@@ -43,6 +43,23 @@ class SelfPlacedSprite : public CCSprite {
   bool awake = true;
 };
 
+// Scales through the node's own setter and marks itself the way the engine
+// sprite does (a resolution-aware sprite of the game works like this).
+class FactorSprite : public CCSprite {
+ public:
+  static FactorSprite* create(CCTexture2D* texture) {
+    auto* sprite = new FactorSprite();
+    sprite->initWithTexture(texture);
+    sprite->autorelease();
+    return sprite;
+  }
+  void setScale(float scale) override {
+    CCNode::setScale(scale * 0.5f);
+    SET_DIRTY_RECURSIVELY();
+  }
+  bool recursivelyDirty() const { return m_bRecursiveDirty; }
+};
+
 class BatchingTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -237,6 +254,25 @@ TEST_F(BatchingTest, BatchNodeDrawsChildrenInZOrderWithTheirChildren) {
   EXPECT_TRUE(colorNear(harness.pixelAt(45, 45), kGreen));
   EXPECT_TRUE(colorNear(harness.pixelAt(15, 15), kBlack));
   EXPECT_TRUE(colorNear(harness.pixelAt(15, 10), kBlue));
+}
+
+TEST_F(BatchingTest, SubclassMarkingItselfDirtyIsRedrawnInTheBatch) {
+  CCSpriteBatchNode* batch = CCSpriteBatchNode::createWithTexture(red);
+  FactorSprite* sprite = FactorSprite::create(red);  // 4 x 4
+  sprite->setAnchorPoint(CCPointZero);
+  sprite->setPosition(CCPoint(10, 10));
+  batch->addChild(sprite);
+  harness.scene()->addChild(batch);
+  harness.drawFrame();
+  EXPECT_FALSE(sprite->isDirty());
+  EXPECT_TRUE(colorNear(harness.pixelAt(13, 13), kRed));
+
+  sprite->setScale(8);  // node scale 4: 16 x 16
+  EXPECT_TRUE(sprite->isDirty());
+  EXPECT_TRUE(sprite->recursivelyDirty());
+  harness.drawFrame();
+  EXPECT_TRUE(colorNear(harness.pixelAt(25, 25), kRed));
+  EXPECT_TRUE(colorNear(harness.pixelAt(26, 26), kBlack));
 }
 
 TEST_F(BatchingTest, BatchNodeRefusesOtherTextures) {
