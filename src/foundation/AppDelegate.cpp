@@ -1,7 +1,5 @@
 #include "foundation/AppDelegate.h"
 
-#include <cstdint>
-
 #include "labels/CCLabelBMFont.h"
 #include "platform/Device.h"
 #include "platform/MemoryLimit.h"
@@ -40,11 +38,14 @@ cocos2d::CCLabelBMFont* AppDelegate::createBitmapLabel(const char* text, float w
   return label;
 }
 
+bool useHDAssetsFor(const std::string& deviceFamily, std::uint64_t memoryLimitBytes) {
+  constexpr std::uint64_t kMiB = 1048576;
+  if (deviceFamily == "Windows.Mobile") return memoryLimitBytes / kMiB > 400;
+  return true;
+}
+
 bool useHDAssets() {
   const std::string family = platform::deviceFamily();
-  if (family == "Windows.Mobile") {
-    constexpr std::uint64_t kMiB = 1048576;
-    return platform::appMemoryUsageLimit() / kMiB > 400;
-  }
-  return true;
+  // The memory limit is only worth measuring on a phone.
+  return useHDAssetsFor(family, family == "Windows.Mobile" ? platform::appMemoryUsageLimit() : 0);
 }

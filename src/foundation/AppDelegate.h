@@ -2,6 +2,9 @@
 // The game's application object. This part holds what every screen reads
 // from it: the resolution tier with its label scale, the screen size class
 // and the music state, plus the bitmap-label factory and the HD-art check.
+#include <cstdint>
+#include <string>
+
 #include "director/CCApplication.h"
 
 namespace cocos2d {
@@ -38,3 +41,5 @@ extern AppDelegate* appDelegate;
 // Whether HD art and fonts are used: always, except on a phone whose
 // application memory limit is 400 MiB or less.
 bool useHDAssets();
+// The same rule for a given device family name and memory limit in bytes.
+bool useHDAssetsFor(const std::string& deviceFamily, std::uint64_t memoryLimitBytes);

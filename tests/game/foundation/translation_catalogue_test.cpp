@@ -1,0 +1,242 @@
+// english.po is the catalogue of every text the game translates: each string
+// literal passed to Localization::translate in src/ must be in it, and each
+// of the other languages must translate all of it with the same printf
+// conversions.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "foundation/Localization.h"
+#include "test_resources.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kLanguageFiles[] = {
+    "english", "german", "chinese", "french", "italian", "finnish", "japanese", "spanish", "russian",
+    "polish", "brazilian-portuguese", "chinese-traditional", "dutch", "korean", "hindi", "thai",
+    "turkish", "malay",
+};
+
+fs::path translationsDir() { return foundation_test::sourceResources() / "translations"; }
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Unquotes one line of a .po entry the way the game does ("\n" only).
+std::string quoted(const std::string& line, std::size_t start) {
+  if (line.size() < start + 1) return {};
+  std::string text = line.substr(start, line.size() - start - 1);
+  for (std::size_t at; (at = text.find("\\n")) != std::string::npos;) text.replace(at, 2, "\n");
+  return text;
+}
+
+// msgid to msgstr of every entry but the header, in the file's own terms.
+std::map<std::string, std::string> poEntries(const fs::path& path) {
+  std::map<std::string, std::string> entries;
+  std::istringstream in(readFile(path));
+  std::string line, msgid, msgstr;
+  enum { None, Id, Str } state = None;
+  auto finish = [&] {
+    if (state == Str && !msgid.empty()) {
+      EXPECT_EQ(entries.count(msgid), 0u) << path << ": \"" << msgid << "\" twice";
+      entries[msgid] = msgstr;
+    }
+    state = None;
+  };
+  while (std::getline(in, line)) {
+    if (line.starts_with("msgid ")) {
+      finish();
+      msgid = quoted(line, 7);
+      msgstr.clear();
+      state = Id;
+    } else if (line.starts_with("msgstr ")) {
+      msgstr = quoted(line, 8);
+      state = Str;
+    } else if (line.starts_with("\"")) {
+      (state == Id ? msgid : msgstr) += quoted(line, 1);
+    } else if (line.empty()) {
+      finish();
+    }
+  }
+  finish();
+  return entries;
+}
+
+// Decodes one C++ string literal starting at its opening quote; moves `at`
+// past the closing quote.
+std::string cppLiteral(const std::string& source, std::size_t& at) {
+  std::string text;
+  for (++at; at < source.size() && source[at] != '"'; ++at) {
+    if (source[at] != '\\') {
+      text.push_back(source[at]);
+      continue;
+    }
+    const char escaped = source[++at];
+    switch (escaped) {
+      case 'n': text.push_back('\n'); break;
+      case 't': text.push_back('\t'); break;
+      case 'r': text.push_back('\r'); break;
+      case 'x': {
+        std::size_t used = 0;
+        text.push_back(static_cast<char>(std::stoi(source.substr(at + 1, 2), &used, 16)));
+        at += used;
+        break;
+      }
+      default:
+        if (escaped >= '0' && escaped <= '7') {
+          int value = 0, digits = 0;
+          for (; digits < 3 && source[at] >= '0' && source[at] <= '7'; ++digits, ++at) value = value * 8 + (source[at] - '0');
+          --at;
+          text.push_back(static_cast<char>(value));
+        } else {
+          text.push_back(escaped);  // \" \\ \'
+        }
+    }
+  }
+  ++at;
+  return text;
+}
+
+void skipBlanks(const std::string& source, std::size_t& at) {
+  while (at < source.size() && std::isspace(static_cast<unsigned char>(source[at]))) ++at;
+}
+
+// The literal keys passed to Localization::translate in one source text
+// (adjacent literals joined, as the compiler does).
+std::vector<std::string> literalKeysIn(const std::string& source) {
+  std::vector<std::string> keys;
+  const std::string call = "Localization::translate";
+  for (std::size_t at = source.find(call); at != std::string::npos; at = source.find(call, at)) {
+    at += call.size();
+    skipBlanks(source, at);
+    if (at >= source.size() || source[at] != '(') continue;
+    ++at;
+    skipBlanks(source, at);
+    if (at >= source.size() || source[at] != '"') continue;  // not a literal
+    std::string key;
+    while (at < source.size() && source[at] == '"') {
+      key += cppLiteral(source, at);
+      skipBlanks(source, at);
+    }
+    keys.push_back(key);
+  }
+  return keys;
+}
+
+// Every literal key of the game's sources, with the file it was found in.
+std::map<std::string, std::string> translatedLiterals() {
+  std::map<std::string, std::string> keys;
+  const fs::path src = foundation_test::sourceResources().parent_path() / "src";
+  for (const auto& entry : fs::recursive_directory_iterator(src)) {
+    const std::string ext = entry.path().extension().string();
+    if (ext != ".cpp" && ext != ".h") continue;
+    for (const std::string& key : literalKeysIn(readFile(entry.path())))
+      keys.emplace(key, entry.path().lexically_relative(src).string());
+  }
+  return keys;
+}
+
+TEST(TranslationCatalogue, FindsLiteralKeysTheWayTheCompilerJoinsThem) {
+  const std::string source = R"src(
+    label->setString(Localization::translate("LOADING..."));
+    snprintf(text, sizeof text, Localization::translate ( "You have been rewarded %s coins. " ), amount);
+    const char* joined = Localization::translate("DRIVER DOWN &\n"
+                                                 "   OUT OF FUEL ");
+    const char* quoted = Localization::translate("Say \"hi\" \x41\101");
+    const char* computed = Localization::translate(key.c_str());
+    const char* other = translate("not ours");
+  )src";
+  EXPECT_EQ(literalKeysIn(source),
+            (std::vector<std::string>{"LOADING...", "You have been rewarded %s coins. ",
+                                      "DRIVER DOWN &\n   OUT OF FUEL ", "Say \"hi\" AA"}));
+}
+
+TEST(TranslationCatalogue, AllThirtySixFilesAreShippedAsUtf8WithoutByteOrderMark) {
+  for (const char* language : kLanguageFiles) {
+    for (const std::string suffix : {".po", "-lite.po"}) {
+      const fs::path file = translationsDir() / (std::string(language) + suffix);
+      ASSERT_TRUE(fs::exists(file)) << file;
+      const std::string text = readFile(file);
+      EXPECT_FALSE(text.starts_with("\xEF\xBB\xBF")) << file;
+      EXPECT_TRUE(text.starts_with("msgid \"\"\nmsgstr \"\"\n")) << file << " lacks its header entry";
+      EXPECT_TRUE(text.ends_with("\"\n\n")) << file << ": the last entry needs its empty line";
+      const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+      for (std::size_t at = 0; at < text.size();) {
+        std::uint32_t codePoint = 0;
+        at += static_cast<std::size_t>(Localization::decodeUtf8(bytes + at, text.size() - at, codePoint));
+        ASSERT_NE(codePoint, 0xFFFDu) << file << " is not UTF-8 at byte " << at;
+      }
+    }
+  }
+}
+
+TEST(TranslationCatalogue, EnglishHoldsEveryKeyTheSourcesTranslate) {
+  const std::map<std::string, std::string> english = poEntries(translationsDir() / "english.po");
+  const std::map<std::string, std::string> literals = translatedLiterals();
+  for (const auto& [key, where] : literals)
+    EXPECT_EQ(english.count(key), 1u) << "\"" << key << "\" (" << where << ") is missing from english.po";
+  for (const auto& [key, text] : english) {
+    if (key == "ID_LANGUAGE_NAME") {
+      EXPECT_EQ(text, "English");
+    } else {
+      EXPECT_EQ(text, "") << "english.po shows its keys as they are: \"" << key << "\"";
+    }
+  }
+  // The texts the foundation itself shows.
+  for (const char* key : {"LOADING...", "Purchase complete",
+                          "You have been rewarded %s coins and advertisements have been removed. ",
+                          "You have been rewarded %s coins. ",
+                          "You have been rewarded %s gems and advertisements have been removed. ",
+                          "You have been rewarded %s gems. "})
+    EXPECT_EQ(english.count(key), 1u) << key;
+}
+
+TEST(TranslationCatalogue, EveryLanguageTranslatesEveryKeyWithTheSameConversions) {
+  const std::map<std::string, std::string> english = poEntries(translationsDir() / "english.po");
+  ASSERT_FALSE(english.empty());
+  std::set<std::string> names;
+  for (const char* language : kLanguageFiles) {
+    if (std::string(language) == "english") continue;
+    const fs::path file = translationsDir() / (std::string(language) + ".po");
+    const std::map<std::string, std::string> entries = poEntries(file);
+    for (const auto& [key, unused] : english) {
+      const auto found = entries.find(key);
+      if (found == entries.end() || found->second.empty()) {
+        ADD_FAILURE() << file.filename() << " does not translate \"" << key << "\"";
+        continue;
+      }
+      EXPECT_EQ(Localization::formatConversions(found->second), Localization::formatConversions(key))
+          << file.filename() << ": \"" << found->second << "\"";
+      EXPECT_EQ(found->second.find('"'), std::string::npos) << "typographic quotes only: " << found->second;
+    }
+    for (const auto& [key, unused] : entries)
+      EXPECT_EQ(english.count(key), 1u) << file.filename() << " has a key english.po lacks: \"" << key << "\"";
+    names.insert(entries.count("ID_LANGUAGE_NAME") ? entries.at("ID_LANGUAGE_NAME") : "");
+  }
+  EXPECT_EQ(names.size(), 17u) << "each language has a name of its own";
+}
+
+TEST(TranslationCatalogue, NamesFilesHoldTheSameNameAsTheFullFiles) {
+  for (const char* language : kLanguageFiles) {
+    const auto full = poEntries(translationsDir() / (std::string(language) + ".po"));
+    const auto names = poEntries(translationsDir() / (std::string(language) + "-lite.po"));
+    ASSERT_EQ(full.count("ID_LANGUAGE_NAME"), 1u) << language;
+    ASSERT_EQ(names.count("ID_LANGUAGE_NAME"), 1u) << language;
+    EXPECT_FALSE(names.at("ID_LANGUAGE_NAME").empty()) << language;
+    EXPECT_EQ(names.at("ID_LANGUAGE_NAME"), full.at("ID_LANGUAGE_NAME")) << language;
+  }
+}
+
+}  // namespace
