@@ -6,6 +6,7 @@
 // A destroyed target's actions are dropped. Actions run in the order their
 // targets first got one; an action added during a frame first steps in the
 // next. Game-thread only.
+#include <cstddef>
 #include <memory>
 #include <thread>
 #include <unordered_map>
@@ -66,13 +67,19 @@ class CCActionManager : public CCObject {
   void assertGameThread() const;
   TargetEntry* findEntry(CCObject* target) const;
   // Takes the slot's action out (stopping it when asked) and releases it.
-  void removeSlot(TargetEntry* entry, size_t index, bool stopAction);
+  void removeSlot(TargetEntry* entry, std::size_t index, bool stopAction);
   void dropEntry(TargetEntry* entry, bool stopActions);
-  void compact();
+  // Forgets an entry whose last action went.
+  void retireIfEmpty(TargetEntry* entry);
+  // Entries and slots are only erased when no loop or stop() call is
+  // under way, so pointers held by those stay valid.
+  void compactIfIdle();
 
   std::vector<std::unique_ptr<TargetEntry>> m_entries;
   std::unordered_map<CCObject*, TargetEntry*> m_byTarget;
-  int m_updateDepth = 0;
+  int m_updateDepth = 0;  // inside update()
+  int m_busy = 0;         // inside a removal that calls stop()
+  bool m_needsCompaction = false;
   std::thread::id m_gameThread;
   DestructionListener m_destructionListener;
 };

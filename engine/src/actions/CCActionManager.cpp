@@ -58,14 +58,11 @@ void CCActionManager::addAction(CCAction* action, CCNode* target, bool paused) {
   action->startWithTarget(target);
 }
 
-void CCActionManager::removeSlot(TargetEntry* entry, size_t index, bool stopAction) {
+void CCActionManager::removeSlot(TargetEntry* entry, std::size_t index, bool stopAction) {
   CCAction* action = entry->slots[index].action;
   if (!action) return;
-  if (m_updateDepth > 0) {
-    entry->slots[index].action = nullptr;
-  } else {
-    entry->slots.erase(entry->slots.begin() + static_cast<std::ptrdiff_t>(index));
-  }
+  entry->slots[index].action = nullptr;
+  ++m_busy;
   if (stopAction) {
     action->stop();
   } else {
@@ -73,16 +70,33 @@ void CCActionManager::removeSlot(TargetEntry* entry, size_t index, bool stopActi
     action->setOriginalTarget(nullptr);
   }
   action->release();
-  if (m_updateDepth == 0 && entry->alive && entry->slots.empty()) dropEntry(entry, false);
+  --m_busy;
+  retireIfEmpty(entry);
+  if (m_updateDepth == 0 && m_busy == 0 && entry->alive) {
+    std::erase_if(entry->slots, [](const Slot& s) { return !s.action; });
+  }
+  compactIfIdle();
+}
+
+void CCActionManager::retireIfEmpty(TargetEntry* entry) {
+  if (!entry->alive || m_updateDepth > 0) return;
+  for (const Slot& slot : entry->slots) {
+    if (slot.action) return;
+  }
+  entry->alive = false;
+  m_byTarget.erase(entry->target);
+  m_needsCompaction = true;
 }
 
 void CCActionManager::dropEntry(TargetEntry* entry, bool stopActions) {
   if (!entry->alive) return;
   entry->alive = false;
   m_byTarget.erase(entry->target);
+  m_needsCompaction = true;
   // Take the actions out first: stop() may call back into the manager.
   std::vector<Slot> slots;
   slots.swap(entry->slots);
+  ++m_busy;
   for (Slot& slot : slots) {
     if (!slot.action) continue;
     if (stopActions) {
@@ -93,7 +107,8 @@ void CCActionManager::dropEntry(TargetEntry* entry, bool stopActions) {
     }
     slot.action->release();
   }
-  if (m_updateDepth == 0) compact();
+  --m_busy;
+  compactIfIdle();
 }
 
 void CCActionManager::removeAllActions() {
@@ -167,13 +182,13 @@ bool CCActionManager::isTargetPaused(CCObject* target) const {
 void CCActionManager::update(float dt) {
   assertGameThread();
   ++m_updateDepth;
-  const size_t entryCount = m_entries.size();
-  for (size_t e = 0; e < entryCount; ++e) {
+  const std::size_t entryCount = m_entries.size();
+  for (std::size_t e = 0; e < entryCount; ++e) {
     TargetEntry* entry = m_entries[e].get();
     if (!entry->alive || entry->paused) continue;
     CCNode* target = entry->target;
     target->retain();
-    for (size_t i = 0; i < entry->slots.size(); ++i) {
+    for (std::size_t i = 0; i < entry->slots.size(); ++i) {
       if (!entry->alive || entry->paused) break;
       const Slot slot = entry->slots[i];
       if (!slot.action || slot.fresh) continue;
@@ -188,19 +203,18 @@ void CCActionManager::update(float dt) {
     // May be the last reference: the node then goes, and its entry with it.
     target->release();
   }
-  if (--m_updateDepth == 0) compact();
+  if (--m_updateDepth > 0) return;
+  for (auto& entry : m_entries) {
+    for (Slot& slot : entry->slots) slot.fresh = false;
+    if (m_busy == 0) std::erase_if(entry->slots, [](const Slot& s) { return !s.action; });
+    retireIfEmpty(entry.get());
+  }
+  compactIfIdle();
 }
 
-void CCActionManager::compact() {
-  for (auto& entry : m_entries) {
-    if (!entry->alive) continue;
-    std::erase_if(entry->slots, [](const Slot& s) { return !s.action; });
-    for (Slot& slot : entry->slots) slot.fresh = false;
-    if (entry->slots.empty()) {
-      entry->alive = false;
-      m_byTarget.erase(entry->target);
-    }
-  }
+void CCActionManager::compactIfIdle() {
+  if (m_updateDepth > 0 || m_busy > 0 || !m_needsCompaction) return;
+  m_needsCompaction = false;
   std::erase_if(m_entries, [](const std::unique_ptr<TargetEntry>& e) { return !e->alive; });
 }
 

@@ -217,3 +217,47 @@ TEST_F(ActionManagerTest, CustomIntervalActionGetsItsTargetAndTime) {
   EXPECT_EQ(label->getTag(), 20);
   EXPECT_FLOAT_EQ(count->seen.back(), 1.0f);
 }
+
+namespace {
+
+// Stops every action of some nodes when it is stopped itself, as a game
+// action cleaning up after itself might.
+class SweepingAction : public CCActionInterval {
+ public:
+  static SweepingAction* create(std::vector<CCNode*> sweep) {
+    auto* action = new SweepingAction();
+    action->initWithDuration(10.0f);
+    action->m_sweep = std::move(sweep);
+    action->autorelease();
+    return action;
+  }
+  void stop() override {
+    std::vector<CCNode*> sweep;
+    sweep.swap(m_sweep);
+    for (CCNode* node : sweep) node->stopAllActions();
+    CCActionInterval::stop();
+  }
+
+ private:
+  std::vector<CCNode*> m_sweep;
+};
+
+}  // namespace
+
+TEST_F(ActionManagerTest, StopCallbacksThatStopOtherActionsAreSafe) {
+  Swatch* a = Swatch::create();
+  Swatch* b = Swatch::create();
+  m_scene->addChild(a);
+  m_scene->addChild(b);
+  b->runAction(CCMoveBy::create(1.0f, ccp(10, 0)));
+  a->runAction(SweepingAction::create({a, b}));
+  a->runAction(CCMoveBy::create(1.0f, ccp(10, 0)));
+  CCAction* sweepB = b->runAction(SweepingAction::create({a, b}));
+  frame();
+  b->stopAction(sweepB);
+  EXPECT_EQ(a->numberOfRunningActions(), 0u);
+  EXPECT_EQ(b->numberOfRunningActions(), 0u);
+  a->runAction(CCMoveBy::create(1.0f, ccp(10, 0)));
+  frame();
+  EXPECT_NEAR(a->getPositionX(), 2.0f, 1e-4);  // 1 from before the sweep, 1 since
+}
