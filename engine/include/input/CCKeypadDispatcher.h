@@ -3,6 +3,7 @@
 // over a snapshot taken when the key is dispatched. A delegate removed (or
 // removed and registered again) before its turn is skipped.
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 #include "base/CCObject.h"
@@ -40,6 +41,10 @@ class CCKeypadDispatcher : public CCObject {
 
   std::vector<Entry> m_entries;
   std::uint64_t m_nextToken = 0;
+
+  // Dispatchers belong to the game thread (checked in debug builds).
+  void assertGameThread() const;
+  std::thread::id m_gameThread = std::this_thread::get_id();
 };
 
 }  // namespace cocos2d

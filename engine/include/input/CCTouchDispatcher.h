@@ -8,6 +8,7 @@
 // Delegates added, removed or re-prioritised during a dispatch take part as
 // changed from the next event; a destroyed delegate is never called again.
 #include <cstdint>
+#include <thread>
 #include <memory>
 #include <vector>
 
@@ -75,6 +76,10 @@ class CCTouchDispatcher : public CCObject {
   std::uint64_t m_nextSequence = 0;
   int m_dispatchDepth = 0;
   bool m_dispatchEvents = true;
+
+  // Dispatchers belong to the game thread (checked in debug builds).
+  void assertGameThread() const;
+  std::thread::id m_gameThread = std::this_thread::get_id();
 };
 
 }  // namespace cocos2d

@@ -20,8 +20,9 @@ bool CCIMEDelegate::detachWithIME() {
 }
 
 CCIMEDispatcher* CCIMEDispatcher::sharedDispatcher() {
-  static CCIMEDispatcher dispatcher;
-  return &dispatcher;
+  // Never destroyed: text fields may die during static destruction.
+  static auto* dispatcher = new CCIMEDispatcher();
+  return dispatcher;
 }
 
 void CCIMEDispatcher::addDelegate(CCIMEDelegate* delegate) {

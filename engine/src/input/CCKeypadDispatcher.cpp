@@ -1,15 +1,22 @@
 #include "input/CCKeypadDispatcher.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "input/CCKeypadDelegate.h"
 
 namespace cocos2d {
 
+void CCKeypadDispatcher::assertGameThread() const {
+  assert(std::this_thread::get_id() == m_gameThread &&
+         "input dispatch belongs to the game thread; queue events on the view instead");
+}
+
 namespace {
+// Never destroyed: delegates may die during static destruction.
 std::vector<CCKeypadDispatcher*>& liveDispatchers() {
-  static std::vector<CCKeypadDispatcher*> dispatchers;
-  return dispatchers;
+  static auto* dispatchers = new std::vector<CCKeypadDispatcher*>();
+  return *dispatchers;
 }
 }  // namespace
 
@@ -27,6 +34,7 @@ void CCKeypadDispatcher::delegateDestroyed(CCKeypadDelegate* delegate) {
 }
 
 void CCKeypadDispatcher::addDelegate(CCKeypadDelegate* delegate) {
+  assertGameThread();
   if (!delegate || isRegistered(delegate)) return;
   m_entries.push_back({delegate, m_nextToken++});
 }
@@ -49,6 +57,7 @@ bool CCKeypadDispatcher::holds(const Entry& entry) const {
 }
 
 bool CCKeypadDispatcher::dispatchKeypadMSG(ccKeypadMSGType type) {
+  assertGameThread();
   if (type != kTypeBackClicked) return false;
   retain();
   const std::vector<Entry> snapshot = m_entries;

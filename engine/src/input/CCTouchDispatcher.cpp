@@ -1,12 +1,18 @@
 #include "input/CCTouchDispatcher.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "base/CCSet.h"
 #include "input/CCTouch.h"
 #include "input/CCTouchDelegateProtocol.h"
 
 namespace cocos2d {
+
+void CCTouchDispatcher::assertGameThread() const {
+  assert(std::this_thread::get_id() == m_gameThread &&
+         "input dispatch belongs to the game thread; queue events on the view instead");
+}
 
 struct CCTouchDispatcher::Handler {
   CCTouchDelegate* delegate = nullptr;  // null once the delegate is destroyed
@@ -47,9 +53,10 @@ struct CCTouchDispatcher::PendingChange {
 
 namespace {
 // Every live dispatcher, so a destroyed delegate can leave all of them.
+// Never destroyed: delegates may die during static destruction.
 std::vector<CCTouchDispatcher*>& liveDispatchers() {
-  static std::vector<CCTouchDispatcher*> dispatchers;
-  return dispatchers;
+  static auto* dispatchers = new std::vector<CCTouchDispatcher*>();
+  return *dispatchers;
 }
 
 bool handlerOrder(const std::shared_ptr<CCTouchDispatcher::Handler>& a,
@@ -95,6 +102,7 @@ void CCTouchDispatcher::forget(CCTouchDelegate* delegate) {
 }
 
 void CCTouchDispatcher::addStandardDelegate(CCTouchDelegate* delegate, int priority) {
+  assertGameThread();
   if (!delegate) return;
   auto handler = std::make_shared<Handler>();
   handler->delegate = delegate;
@@ -109,6 +117,7 @@ void CCTouchDispatcher::addStandardDelegate(CCTouchDelegate* delegate, int prior
 
 void CCTouchDispatcher::addTargetedDelegate(CCTouchDelegate* delegate, int priority,
                                             bool swallowsTouches) {
+  assertGameThread();
   if (!delegate) return;
   auto handler = std::make_shared<Handler>();
   handler->delegate = delegate;
@@ -123,6 +132,7 @@ void CCTouchDispatcher::addTargetedDelegate(CCTouchDelegate* delegate, int prior
 }
 
 void CCTouchDispatcher::removeDelegate(CCTouchDelegate* delegate) {
+  assertGameThread();
   if (!delegate) return;
   if (m_dispatchDepth > 0) {
     m_pending.push_back({PendingChange::Kind::Remove, nullptr, delegate, 0});
@@ -229,6 +239,7 @@ int CCTouchDispatcher::priorityOf(const CCTouchDelegate* delegate) const {
 }
 
 void CCTouchDispatcher::touches(CCSet* touches, CCEvent* event, unsigned int type) {
+  assertGameThread();
   if (!m_dispatchEvents || !touches || touches->count() == 0 || type >= ccTouchMax) return;
 
   ++m_dispatchDepth;

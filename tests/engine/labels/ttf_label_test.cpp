@@ -155,3 +155,28 @@ TEST_F(TextField, BackspaceDeletesOneCharacterUnlessRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// Japanese, Hindi and Thai through the game's family names, drawn on screen.
+TEST(LabelTTF, GameScriptsDrawThroughTheFamilyMap) {
+  PixelHarness harness(160, 60);
+  ASSERT_TRUE(harness.ok()) << harness.error();
+  const std::pair<const char*, const char*> texts[] = {
+      {"Yu Gothic", "設定"}, {"Nirmala UI", "हिन्दी"}, {"Leelawadee UI", "ไทย"}};
+  for (const auto& [family, text] : texts) {
+    harness.scene()->removeAllChildrenWithCleanup(true);
+    CCLabelTTF* label = CCLabelTTF::create(text, family, 36);
+    ASSERT_TRUE(label) << family;
+    label->setPosition(CCPoint(80, 30));
+    harness.scene()->addChild(label);
+    harness.drawFrame();
+    int lit = 0;
+    for (int y = 0; y < 60; ++y) {
+      for (int x = 0; x < 160; ++x) lit += harness.pixelAt(x, y).r > 200;
+    }
+    EXPECT_GT(lit, 60) << family << ": " << text;
+  }
+}
+
+}  // namespace
