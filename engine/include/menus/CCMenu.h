@@ -4,7 +4,8 @@
 // swallowing) it takes a touch that begins on its topmost enabled, visible
 // item; moves reselect, the end activates, a cancel unselects. A disabled
 // menu, or one that is itself or under an invisible node, takes no touch.
-// The touch handlers are public so a scroll view can drive the menu.
+// The touch handlers are public so a scroll view can drive the menu. Any
+// node may decorate a menu; only menu items take touches.
 #include "nodes/CCLayer.h"
 #include "nodes/CCNodeRGBA.h"
 
@@ -53,8 +54,6 @@ class CCMenu : public CCLayer, public CCRGBAProtocol {
   void alignItemsHorizontally();
   void alignItemsHorizontallyWithPadding(float padding);
 
-  using CCNode::addChild;
-  void addChild(CCNode* child, int zOrder, int tag) override;
   using CCNode::removeChild;
   void removeChild(CCNode* child, bool cleanup) override;
   void onExit() override;

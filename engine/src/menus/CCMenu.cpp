@@ -70,14 +70,6 @@ void CCMenu::registerWithTouchDispatcher() {
                                                                           true);
 }
 
-void CCMenu::addChild(CCNode* child, int zOrder, int tag) {
-  if (child && !dynamic_cast<CCMenuItem*>(child)) {
-    CCLog("CCMenu: only menu items can be added (child ignored)");
-    return;
-  }
-  CCLayer::addChild(child, zOrder, tag);
-}
-
 void CCMenu::removeChild(CCNode* child, bool cleanup) {
   if (child && child == m_pSelectedItem) {
     m_pSelectedItem = nullptr;
