@@ -17,6 +17,9 @@ class CCTouch : public CCObject {
   CCPoint getLocationInView() const { return m_point; }
   CCPoint getPreviousLocationInView() const { return m_previousPoint; }
   CCPoint getStartLocationInView() const { return m_startPoint; }
+  // The older spellings some game code uses.
+  CCPoint locationInView() const { return m_point; }
+  CCPoint previousLocationInView() const { return m_previousPoint; }
   CCPoint getLocation() const;
   CCPoint getPreviousLocation() const;
   CCPoint getStartLocation() const;
