@@ -75,13 +75,30 @@ AudioSystem::~AudioSystem() {
 
 void AudioSystem::feedLoop() {
   std::unique_lock<std::mutex> lock(m_threadLock);
+  bool playing = false;
+  unsigned long seen = 0;  // wake requests already answered
+  const auto woken = [&] { return m_quit || m_wakeRequests != seen; };
   while (!m_quit) {
-    m_wake.wait_for(lock, kFeedInterval, [this] { return m_quit; });
+    // With nothing playing the thread sleeps until a track starts or resumes.
+    if (playing) {
+      m_wake.wait_for(lock, kFeedInterval, woken);
+    } else {
+      m_wake.wait(lock, woken);
+    }
     if (m_quit) break;
+    seen = m_wakeRequests;
     lock.unlock();
-    if (m_feeding) m_music->feed();
+    playing = !m_feeding || m_music->feed();  // a paused feeder keeps looking in
     lock.lock();
   }
+}
+
+void AudioSystem::wakeFeeder() {
+  {
+    std::lock_guard<std::mutex> lock(m_threadLock);
+    ++m_wakeRequests;
+  }
+  m_wake.notify_all();
 }
 
 void AudioSystem::preloadEffect(const std::string& fullPath) {
@@ -134,7 +151,7 @@ void AudioSystem::playMusic(const std::string& fullPath, bool loop) {
     if (!m_music) return;
     m_music->play(fullPath, loop);
   }
-  m_wake.notify_all();
+  wakeFeeder();
 }
 
 void AudioSystem::stopMusic(bool releaseData) {
@@ -148,8 +165,12 @@ void AudioSystem::pauseMusic() {
 }
 
 void AudioSystem::resumeMusic() {
-  std::lock_guard<std::mutex> lock(m_lock);
-  if (m_music) m_music->resume();
+  {
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (!m_music) return;
+    m_music->resume();
+  }
+  wakeFeeder();
 }
 
 void AudioSystem::setMusicVolume(float volume) {

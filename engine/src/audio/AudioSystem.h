@@ -53,6 +53,7 @@ class AudioSystem {
 
  private:
   void feedLoop();
+  void wakeFeeder();
 
   std::mutex m_lock;
   std::unique_ptr<AudioDevice> m_device;
@@ -66,6 +67,7 @@ class AudioSystem {
   std::mutex m_threadLock;
   std::condition_variable m_wake;
   bool m_quit = false;
+  unsigned long m_wakeRequests = 0;  // counted, so a wake between feed and wait is not lost
   std::thread m_feeder;
 };
 

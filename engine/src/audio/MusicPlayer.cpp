@@ -154,27 +154,28 @@ void MusicPlayer::restartAfterUnderrun() {
   if (state != AL_PLAYING) alSourcePlay(m_source);
 }
 
-void MusicPlayer::feed() {
+bool MusicPlayer::feed() {
   std::lock_guard<std::mutex> feeding(m_feedLock);
   std::shared_ptr<Track> track;
   std::uint64_t generation = 0;
   std::size_t wanted = 0;
   {
     std::lock_guard<std::mutex> lock(m_engineLock);
-    if (m_source == 0 || !m_track || m_state == MusicState::Stopped) return;
+    if (m_source == 0 || !m_track || m_state != MusicState::Playing) return false;
     reclaimProcessed();
     if (m_track->ended) {
       // A track that does not loop is over once its last buffer has played.
-      if (m_state == MusicState::Playing && queuedCount() == 0) {
+      if (queuedCount() == 0) {
         halt();
         m_state = MusicState::Stopped;
+        return false;
       }
-      return;
+      return true;
     }
     wanted = m_freeBuffers.size();
     if (wanted == 0) {
       restartAfterUnderrun();
-      return;
+      return true;
     }
     track = m_track;
     generation = m_generation;
@@ -192,13 +193,14 @@ void MusicPlayer::feed() {
   }
 
   std::lock_guard<std::mutex> lock(m_engineLock);
-  if (generation != m_generation) return;  // stopped or replaced meanwhile
+  if (generation != m_generation) return m_state == MusicState::Playing;  // stopped or replaced meanwhile
   for (const Chunk& chunk : chunks) {
     queue(*track, chunk);
     ++m_refills;
   }
   if (ended) track->ended = true;
   restartAfterUnderrun();
+  return m_state == MusicState::Playing;
 }
 
 }  // namespace CocosDenshion::audio

@@ -40,8 +40,9 @@ class MusicPlayer {
   unsigned long refills() const { return m_refills; }
 
   // Engine lock NOT held: refills processed buffers, notices the end of a
-  // track and restarts the source after an underrun.
-  void feed();
+  // track and restarts the source after an underrun. Returns whether a track
+  // is still playing, i.e. whether feeding should go on.
+  bool feed();
 
  private:
   struct Track {

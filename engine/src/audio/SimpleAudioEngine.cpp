@@ -30,7 +30,11 @@ std::string fileText(const char* filePath) { return filePath ? filePath : ""; }
 
 }  // namespace
 
-SimpleAudioEngine::SimpleAudioEngine() : m_system(std::make_unique<audio::AudioSystem>()) {}
+SimpleAudioEngine::SimpleAudioEngine() : m_system(std::make_unique<audio::AudioSystem>()) {
+  // The file utilities are made on first use without a lock; make them here,
+  // under the instance lock, before any thread resolves a sound's path.
+  cocos2d::CCFileUtils::sharedFileUtils();
+}
 
 SimpleAudioEngine::~SimpleAudioEngine() = default;
 

@@ -1,5 +1,8 @@
 // Streamed background music: refills, gapless loops, volume, pause and
 // resume, stop, replacement and recovery from an underrun.
+#include <chrono>
+#include <thread>
+
 #include "AudioTestSupport.h"
 
 namespace audio_test {
@@ -80,6 +83,27 @@ TEST_F(Music, ResumeAfterStopStaysSilent) {
   }
 }
 
+// Whether this process holds the file open (the decoder reads from it).
+bool isFileOpen(const std::string& path) {
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code ignored;
+    if (std::filesystem::read_symlink(entry.path(), ignored) == path) return true;
+  }
+  return false;
+}
+
+TEST_F(Music, StoppingWithReleaseClosesTheDecoder) {
+  const std::string file = track();
+  engine->playBackgroundMusic(file.c_str(), true);
+  render(0.5);
+  EXPECT_TRUE(isFileOpen(file));
+  engine->stopBackgroundMusic(false);
+  EXPECT_TRUE(isFileOpen(file));  // kept for the next play of the same track
+  engine->stopBackgroundMusic(true);
+  render(0.1);  // a feed still holding the decoder lets go
+  EXPECT_FALSE(isFileOpen(file));
+}
+
 TEST_F(Music, AStoppedTrackPlaysAgainFromItsStart) {
   engine->playBackgroundMusic(track().c_str(), false);
   render(2.0);
@@ -120,6 +144,35 @@ TEST_F(Music, EffectsAndMusicMixAndPauseSeparately) {
   engine->resumeAllEffects();
   engine->pauseBackgroundMusic();
   EXPECT_NEAR(render(0.3).frequency(0.05, 0.3), 660.0, 6.0);  // only the effect is left
+}
+
+}  // namespace
+}  // namespace audio_test
+
+namespace audio_test {
+namespace {
+
+// On a real (here: null) output nobody renders by hand: the engine's own
+// thread must keep the queue fed while the device plays in real time.
+TEST(MusicOnADevice, TheEnginesThreadKeepsTheQueueFed) {
+  const std::filesystem::path folder = veltrax_test::freshHome() / "music-thread";
+  std::filesystem::create_directories(folder);
+  Tone spec;
+  spec.seconds = 0.5;
+  const std::string file = (folder / "loop.ogg").string();
+  ASSERT_TRUE(writeToneOgg(file, spec));
+
+  AudioTestSeam::useDefaultDevice();
+  SimpleAudioEngine* engine = SimpleAudioEngine::sharedEngine();
+  ASSERT_TRUE(AudioTestSeam::hasDevice());
+  engine->playBackgroundMusic(file.c_str(), true);
+  // Two refills need about half a second of playing; allow far more.
+  for (int i = 0; i < 200 && AudioTestSeam::musicRefills() < 2; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_GE(AudioTestSeam::musicRefills(), 2u);
+  EXPECT_EQ(AudioTestSeam::musicState(), CocosDenshion::MusicState::Playing);
+  SimpleAudioEngine::end();
 }
 
 }  // namespace
