@@ -7,6 +7,7 @@
 #include "bmfont_fixture.h"
 #include "cocos2d.h"
 #include "engine_testing/PixelHarness.h"
+#include "labels/BMFontConfiguration.h"
 #include "labels/CCLabelBMFont.h"
 
 using namespace cocos2d;
@@ -40,6 +41,18 @@ TEST_F(BMFontLabel, MissingOrBrokenFontGivesNullWithALogLine) {
   logLines.clear();
   EXPECT_EQ(CCLabelBMFont::create("A", broken.c_str()), nullptr);
   EXPECT_EQ(logLines.size(), 1u);
+}
+
+TEST_F(BMFontLabel, FontFileIsParsedOncePerFile) {
+  auto first = BMFontConfiguration::load(fnt);
+  auto second = BMFontConfiguration::load(fnt);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first.get(), second.get());
+  EXPECT_EQ(first->pagePath(), fnt.substr(0, fnt.size() - 4) + ".png") << "page beside the .fnt";
+  CCLabelBMFont* a = CCLabelBMFont::create("A", fnt.c_str());
+  CCLabelBMFont* b = CCLabelBMFont::create("B", fnt.c_str());
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(a->getTexture(), b->getTexture());
 }
 
 TEST_F(BMFontLabel, CheckFontCharactersIgnoresLineControls) {
