@@ -236,7 +236,7 @@ class CCNode : public CCObject {
   unsigned int numberOfRunningActions();
 
  protected:
-  // Inserts keeping the children array sorted is left to sortAllChildren.
+  // Appends with a fresh arrival stamp; the next sortAllChildren orders it.
   void insertChild(CCNode* child, int z);
   void detachChild(CCNode* child, bool doCleanup);
   // Drops the scheduler / action manager references (called by the
