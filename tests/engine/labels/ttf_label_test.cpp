@@ -180,3 +180,43 @@ TEST(LabelTTF, GameScriptsDrawThroughTheFamilyMap) {
 }
 
 }  // namespace
+
+namespace {
+
+class Gatekeeper : public CCTextFieldDelegate {
+ public:
+  bool refuseAttach = false;
+  bool refuseDetach = false;
+  bool onTextFieldAttachWithIME(CCTextFieldTTF*) override { return refuseAttach; }
+  bool onTextFieldDetachWithIME(CCTextFieldTTF*) override { return refuseDetach; }
+};
+
+TEST(TextFieldIME, OneFieldHoldsTheIMEAndItsDelegateMayRefuse) {
+  PixelHarness harness(16, 16);
+  ASSERT_TRUE(harness.ok()) << harness.error();
+  CCTextFieldTTF* first = CCTextFieldTTF::textFieldWithPlaceHolder("first", "Helvetica", 12);
+  CCTextFieldTTF* second = CCTextFieldTTF::textFieldWithPlaceHolder("second", "Helvetica", 12);
+  Gatekeeper gate;
+  first->setDelegate(&gate);
+  CCIMEDispatcher* ime = CCIMEDispatcher::sharedDispatcher();
+
+  gate.refuseAttach = true;
+  EXPECT_FALSE(first->attachWithIME());
+  gate.refuseAttach = false;
+  ASSERT_TRUE(first->attachWithIME());
+  EXPECT_EQ(ime->attachedDelegate(), first);
+
+  gate.refuseDetach = true;
+  EXPECT_FALSE(second->attachWithIME()) << "the attached field will not let go";
+  EXPECT_FALSE(first->detachWithIME());
+  gate.refuseDetach = false;
+  ASSERT_TRUE(second->attachWithIME());
+  EXPECT_FALSE(first->isAttachedWithIME());
+  EXPECT_TRUE(second->isAttachedWithIME());
+  EXPECT_TRUE(ime->isTextInputOn());
+  ASSERT_TRUE(second->detachWithIME());
+  EXPECT_EQ(ime->attachedDelegate(), nullptr);
+  EXPECT_FALSE(ime->isTextInputOn());
+}
+
+}  // namespace
