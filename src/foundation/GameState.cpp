@@ -57,6 +57,7 @@ bool videoRewardReady = false;
 bool& halloweenContentEnabled = halloweenContent;
 int& challengeEntriesLeft = challengeFreeAttempts;
 int& challengeStatus = challengeCompleted;
+int& socialLikeRewardCount = facebookLikeRewards;
 
 void addSaturating(int& total, std::int64_t amount) {
   constexpr std::int64_t lowest = std::numeric_limits<int>::min();

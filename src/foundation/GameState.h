@@ -62,6 +62,7 @@ extern bool videoRewardReady;
 extern bool& halloweenContentEnabled;
 extern int& challengeEntriesLeft;
 extern int& challengeStatus;
+extern int& socialLikeRewardCount;  // facebookLikeRewards
 
 // Valid ranges of the two selections; a stored value outside takes the default.
 inline constexpr int kStageCount = 32;

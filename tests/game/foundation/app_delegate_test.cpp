@@ -87,6 +87,7 @@ TEST(GameState, CallersReachTheSameValuesUnderTheirOtherNames) {
   EXPECT_EQ(&halloweenContentEnabled, &halloweenContent);
   EXPECT_EQ(&challengeEntriesLeft, &challengeFreeAttempts);
   EXPECT_EQ(&challengeStatus, &challengeCompleted);
+  EXPECT_EQ(&socialLikeRewardCount, &facebookLikeRewards);
   EXPECT_EQ(offeredBundleIndex, 10);  // values before the first load
   EXPECT_EQ(showEulaCounter, 1);
   EXPECT_TRUE(challengeVideoOffer);
