@@ -36,14 +36,6 @@ void setDeviceRequest(const DeviceRequest& request) {
   g_request = request;
 }
 
-unsigned int takeEffectId() {
-  static std::atomic<unsigned int> next{1};
-  for (;;) {
-    const unsigned int id = next.fetch_add(1);
-    if (id != 0 && id != ~0u) return id;
-  }
-}
-
 AudioSystem::AudioSystem() {
   std::string error;
   m_device = AudioDevice::open(currentRequest(), error);
@@ -101,16 +93,24 @@ void AudioSystem::wakeFeeder() {
   m_wake.notify_all();
 }
 
+unsigned int AudioSystem::effectBuffer(std::unique_lock<std::mutex>& lock, const std::string& fullPath) {
+  if (const auto known = m_bank->find(fullPath)) return *known;
+  lock.unlock();  // the game's other audio calls need not wait for the decoder
+  const std::optional<PcmSound> sound = EffectBank::decode(fullPath);
+  lock.lock();
+  return m_bank->store(fullPath, sound);
+}
+
 void AudioSystem::preloadEffect(const std::string& fullPath) {
-  std::lock_guard<std::mutex> lock(m_lock);
-  if (m_bank) m_bank->buffer(fullPath);
+  std::unique_lock<std::mutex> lock(m_lock);
+  if (m_bank) effectBuffer(lock, fullPath);
 }
 
 void AudioSystem::playEffect(unsigned int id, const std::string& fullPath, bool loop, float volume,
                              float rate) {
-  std::lock_guard<std::mutex> lock(m_lock);
+  std::unique_lock<std::mutex> lock(m_lock);
   if (!m_device) return;
-  const unsigned int buffer = m_bank->buffer(fullPath);
+  const unsigned int buffer = effectBuffer(lock, fullPath);
   if (buffer == 0) return;
   const auto outcome = m_voices->play(id, buffer, loop, clampVolume(volume), clampRate(rate));
   if (outcome == EffectVoices::PlayOutcome::EveryVoiceLoops && !m_loggedAllVoicesLoop) {

@@ -52,6 +52,8 @@ class AudioSystem {
   void setMusicFeeding(bool enabled) { m_feeding = enabled; }
 
  private:
+  // The effect's buffer (0: unplayable), decoding a new file with the lock released.
+  unsigned int effectBuffer(std::unique_lock<std::mutex>& lock, const std::string& fullPath);
   void feedLoop();
   void wakeFeeder();
 

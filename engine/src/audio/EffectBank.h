@@ -1,7 +1,14 @@
 #pragma once
 // Effect sounds decoded once per file into OpenAL buffers, keyed by full path.
+//
+// Reading and decoding a file is the slow part and needs no OpenAL, so the
+// engine does it outside its lock: find() under the lock, decode() without
+// it, then store() under the lock again.
+#include <optional>
 #include <string>
 #include <unordered_map>
+
+#include "audio/OggDecoder.h"
 
 namespace CocosDenshion::audio {
 
@@ -12,13 +19,18 @@ class EffectBank {
   EffectBank(const EffectBank&) = delete;
   EffectBank& operator=(const EffectBank&) = delete;
 
-  // The buffer of this file, loading it on first use; 0 when it cannot be
-  // played. A failure is logged once and remembered, so a missing click sound
-  // does not re-read the disk (and the log) on every tap.
-  unsigned int buffer(const std::string& fullPath);
+  // The buffer of a file seen before (0: it cannot be played); nothing when new.
+  std::optional<unsigned int> find(const std::string& fullPath) const;
+
+  // Reads and decodes a file; logs why and returns nothing when it cannot.
+  static std::optional<PcmSound> decode(const std::string& fullPath);
+
+  // Uploads a decoded sound (or remembers the failure, so a missing click
+  // sound does not re-read the disk and the log on every tap). When another
+  // caller stored the file first, theirs is kept. Returns the buffer or 0.
+  unsigned int store(const std::string& fullPath, const std::optional<PcmSound>& sound);
 
  private:
-  unsigned int load(const std::string& fullPath);
   std::unordered_map<std::string, unsigned int> m_buffers;
 };
 
