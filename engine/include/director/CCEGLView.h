@@ -83,7 +83,8 @@ class CCEGLView {
   // Stored only: the desktop has no device orientation.
   void UpdateOrientation(int orientation) { m_nOrientation = orientation; }
   int getOrientation() const { return m_nOrientation; }
-  // One frame: director frame, then buffer swap.
+  // One frame: director frame, then buffer swap (skipped while the
+  // director's animation is stopped).
   void Render();
 
   virtual void swapBuffers();

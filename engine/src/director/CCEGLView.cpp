@@ -163,8 +163,11 @@ void CCEGLView::UpdateForWindowSizeChange(float width, float height) {
 }
 
 void CCEGLView::Render() {
-  CCDirector::sharedDirector()->mainLoop();
-  swapBuffers();
+  CCDirector* director = CCDirector::sharedDirector();
+  const unsigned int framesBefore = director->getTotalFrames();
+  director->mainLoop();
+  // A stopped director draws nothing: keep showing the last picture.
+  if (director->getTotalFrames() != framesBefore) swapBuffers();
 }
 
 void CCEGLView::swapBuffers() {

@@ -229,3 +229,26 @@ TEST(Application, LocaleNamesMapToLanguages) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ViewRender, SwapsOnlyAfterADrawnFrame) {
+  {
+    CCEGLView view;
+    int swaps = 0;
+    view.setSwapBuffersHandler([&swaps] { ++swaps; });
+    CCDirector* director = CCDirector::sharedDirector();
+    // No view attached to the director: frames run without GL drawing.
+    view.Render();
+    EXPECT_EQ(swaps, 1);
+    director->stopAnimation();
+    view.Render();
+    EXPECT_EQ(swaps, 1) << "stopped: nothing new to show";
+    director->startAnimation();
+    view.Render();
+    EXPECT_EQ(swaps, 2);
+  }
+  CCDirector::purgeSharedDirector();
+}
+
+}  // namespace
