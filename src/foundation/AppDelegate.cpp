@@ -1,5 +1,6 @@
 #include "foundation/AppDelegate.h"
 
+#include "gl/CCGLProgram.h"
 #include "labels/CCLabelBMFont.h"
 #include "platform/Device.h"
 #include "platform/MemoryLimit.h"
@@ -10,6 +11,7 @@ AppDelegate::AppDelegate() { appDelegate = this; }
 
 AppDelegate::~AppDelegate() {
   if (appDelegate == this) appDelegate = nullptr;
+  for (cocos2d::CCGLProgram* program : shaderPrograms) program->release();
 }
 
 // The launch sequence, the lifecycle handlers and the music control join

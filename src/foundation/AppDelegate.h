@@ -4,10 +4,12 @@
 // and the music state, plus the bitmap-label factory and the HD-art check.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "director/CCApplication.h"
 
 namespace cocos2d {
+class CCGLProgram;
 class CCLabelBMFont;
 }
 
@@ -33,6 +35,9 @@ class AppDelegate : public cocos2d::CCApplication {
   float musicVolume = 0.0f;
   double texturePurgeTimer = 0.0;
   float musicTimer = 0.0f;  // seconds since the music mode last changed
+  // The shader programs made at start-up, retained here and released with
+  // the application; code finds them by key in the shader cache.
+  std::vector<cocos2d::CCGLProgram*> shaderPrograms;
 };
 
 // The one application object, from its construction until its destruction.

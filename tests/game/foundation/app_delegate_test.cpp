@@ -26,6 +26,7 @@ TEST(AppDelegate, IsReachableFromConstructionUntilDestruction) {
     EXPECT_EQ(app.musicVolume, 0.0f);
     EXPECT_EQ(app.texturePurgeTimer, 0.0);
     EXPECT_EQ(app.musicTimer, 0.0f);
+    EXPECT_TRUE(app.shaderPrograms.empty());
   }
   EXPECT_EQ(appDelegate, nullptr);
 }
