@@ -7,11 +7,11 @@
 #include "foundation/GameState.h"
 #include "foundation/GameThread.h"
 #include "foundation/Localization.h"
+#include "foundation/SaveStore.h"
 #include "foundation/TextUtils.h"
 #include "gameplay/Achievement.h"
 #include "gameplay/GameController.h"
 #include "platform/Clock.h"
-#include "foundation/SaveStore.h"
 #include "vehicles/core/CarCatalog.h"
 #include "winrt/DeviceFamily.h"
 #include "winrt/LiveTileNotifier.h"
@@ -27,7 +27,7 @@ int dayOfMonthNow() {
 
 int indexInRange(int value, int count, int fallback) { return value >= 0 && value < count ? value : fallback; }
 
-void loadLanguage() {
+void chooseAndLoadLanguage() {
   if (SaveStore::hasKey("language")) {
     Localization::loadLanguage(Localization::languageByPoFile(SaveStore::getString("language", "")));
   } else if (SaveStore::hasKey("stage")) {
@@ -94,7 +94,7 @@ void SaveData::load() {
   displayMode = SaveStore::getInt("display_mode", getDeviceFamily() == kDeviceFamilyConsole ? 1 : 0);
   if (!keyboardPresent) displayMode = 0;
 
-  loadLanguage();
+  chooseAndLoadLanguage();
 
   facebookLikeRewards = SaveStore::getInt("facebook_like_rewarded", 0);
   dailyDoubleUsed = SaveStore::getBool("daily_double_used", false);
