@@ -5,6 +5,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdio>
+
 #include "cocos2d.h"
 #include "engine_testing/PixelHarness.h"
 #include "input/SdlInputBridge.h"
