@@ -14,12 +14,12 @@ using platform::NetworkLevel;
 TEST(NetworkWatch, TheUiTimerRaisesTheChangeEventWhenConnectivityFlips) {
   platform::ScopedManualClock clock;
   platform::ScopedHostValue mode("network", std::string("online"));
+  platform::startNetworkWatch(5s);  // its first reading is the baseline
   std::vector<NetworkLevel> seen;
   const auto token = platform::networkStatusChanged().add([&](NetworkLevel level) {
     EXPECT_TRUE(platform::uiDispatcher().hasThreadAccess());
     seen.push_back(level);
   });
-  platform::startNetworkWatch(5s);
 
   platform::setHostValue("network", std::string("offline"));
   clock->advance(4s);
