@@ -333,6 +333,31 @@ Result<bool> SettingsContainer::remove(std::string_view key) const {
   return removed;
 }
 
+Result<std::optional<SettingValue>> SettingsContainer::update(
+    std::string_view key, const std::function<std::optional<SettingValue>(std::optional<SettingValue>)>& change) const {
+  if (auto valid = checkName(key, "value"); !valid) return valid.error();
+  std::optional<SettingValue> stored;
+  auto done = store().modify([&](SettingsNode& root) -> Result<bool> {
+    SettingsNode* node = find(root, path_);
+    if (!node) return containerGone();
+    const std::string name(key);
+    auto it = node->values.find(name);
+    std::optional<SettingValue> current;
+    if (it != node->values.end()) current = it->second;
+    stored = change(std::move(current));
+    if (stored) {
+      node->values.insert_or_assign(name, *stored);
+    } else if (it != node->values.end()) {
+      node->values.erase(it);
+    } else {
+      return false;  // nothing was there and nothing is to be
+    }
+    return true;
+  });
+  if (!done) return done.error();
+  return stored;
+}
+
 Result<void> SettingsContainer::replaceValues(std::map<std::string, SettingValue> values) const {
   for (const auto& entry : values)
     if (auto valid = checkName(entry.first, "value"); !valid) return valid.error();

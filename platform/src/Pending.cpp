@@ -8,34 +8,50 @@
 
 namespace platform::detail {
 namespace {
-std::mutex g_mutex;
-std::condition_variable g_changed;
-long g_pending = 0;
+
+struct PendingState {
+  std::mutex mutex;
+  std::condition_variable changed;
+  long pending = 0;
+};
+
+// Never destroyed: detached work-item threads may still finish while the
+// process exits and must find it intact.
+PendingState& state() {
+  static PendingState* instance = new PendingState();
+  return *instance;
+}
+
 std::atomic<bool> g_shutDown{false};
+
 }  // namespace
 
 void beginPending() noexcept {
-  std::lock_guard lock(g_mutex);
-  ++g_pending;
+  auto& s = state();
+  std::lock_guard lock(s.mutex);
+  ++s.pending;
 }
 
 void endPending() noexcept {
+  auto& s = state();
   {
-    std::lock_guard lock(g_mutex);
-    --g_pending;
+    std::lock_guard lock(s.mutex);
+    --s.pending;
   }
-  g_changed.notify_all();
+  s.changed.notify_all();
 }
 
 long pendingCount() noexcept {
-  std::lock_guard lock(g_mutex);
-  return g_pending;
+  auto& s = state();
+  std::lock_guard lock(s.mutex);
+  return s.pending;
 }
 
 void waitPendingChange(std::chrono::milliseconds atMost) {
-  std::unique_lock lock(g_mutex);
-  const long seen = g_pending;
-  g_changed.wait_for(lock, atMost, [&] { return g_pending != seen; });
+  auto& s = state();
+  std::unique_lock lock(s.mutex);
+  const long seen = s.pending;
+  s.changed.wait_for(lock, atMost, [&] { return s.pending != seen; });
 }
 
 bool shutDown() noexcept { return g_shutDown.load(); }

@@ -238,7 +238,17 @@ bool SerialContext::post(std::function<void()> fn) {
   }
   if (startPump) {
     auto queue = queue_;
-    pool().post([queue] { Queue::pump(queue); });
+    if (!pool().post([queue] { Queue::pump(queue); })) {
+      // The pool closed between our check and now: nothing will run these.
+      std::deque<std::function<void()>> dropped;
+      {
+        std::lock_guard lock(queue_->mutex);
+        dropped.swap(queue_->items);
+        queue_->pumping = false;
+      }
+      for (std::size_t i = 0; i < dropped.size(); ++i) detail::endPending();
+      return false;
+    }
   }
   return true;
 }

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/Async.h"
 #include "platform/DebugOutput.h"
@@ -83,7 +85,10 @@ TEST(Async, AnErrorSkipsToTheFirstHandler) {
                      return v;
                    })
                    .then(ui, [&](int) { ++skippedSteps; })
-                   .onError(ui, [&](const PlatformError& e) { handled += e.message(); })
+                   .onError(ui, [&](const PlatformError& e) {
+                     EXPECT_TRUE(ui.hasThreadAccess());
+                     handled += e.message();
+                   })
                    .onError(ui, [&](const PlatformError&) { handled += "twice"; });
   ASSERT_TRUE(pump(ui, chain));
   EXPECT_EQ(skippedSteps, 0);
@@ -98,6 +103,29 @@ TEST(Async, AHandlerMayStandInWithAValue) {
                        .then(ui, [](int v) { return v * 6; });
   ASSERT_TRUE(pump(ui, recovered));
   EXPECT_EQ(recovered.result().value(), 42);
+}
+
+TEST(Async, StepsOnASerialContextRunInOrderWithoutOverlap) {
+  platform::SerialContext saves("saves");
+  std::atomic<int> inside{0};
+  std::atomic<bool> overlapped{false};
+  std::string order;
+  std::mutex orderMutex;
+  std::vector<Async<void>> writes;
+  for (char label : std::string("abcdef")) {
+    writes.push_back(Async<void>::completed().then(saves, [&, label] {
+      if (inside.fetch_add(1) != 0) overlapped = true;
+      std::this_thread::sleep_for(1ms);
+      {
+        std::lock_guard lock(orderMutex);
+        order += label;
+      }
+      inside.fetch_sub(1);
+    }));
+  }
+  for (auto& write : writes) ASSERT_TRUE(write.waitFor(10s));
+  EXPECT_FALSE(overlapped.load());
+  EXPECT_EQ(order, "abcdef");
 }
 
 TEST(Async, AnUnhandledErrorIsLoggedOnce) {

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
 
 #include <atomic>
+#include <cstdio>
 #include <string>
 #include <thread>
 
@@ -9,6 +13,7 @@
 #include "platform/HostConfig.h"
 #include "platform/Http.h"
 #include "platform/WorkItem.h"
+#include "temp_folder.h"
 
 using namespace std::chrono_literals;
 using platform::ErrorCode;
@@ -141,4 +146,60 @@ TEST(Http, HttpsRefusesAServerItCannotVerify) {
   server.route("GET", "/", Reply::with(200, "insecure"));
   auto answer = finish(platform::httpGet("https://127.0.0.1:" + std::to_string(server.port()) + "/"));
   ASSERT_FALSE(answer.ok());
+}
+
+namespace {
+
+// Writes a fresh self-signed certificate for 127.0.0.1 and its key.
+bool writeSelfSignedCertificate(const std::filesystem::path& certPath, const std::filesystem::path& keyPath) {
+  EVP_PKEY* key = EVP_EC_gen("P-256");
+  X509* cert = X509_new();
+  bool ok = key && cert;
+  if (ok) {
+    ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
+    X509_gmtime_adj(X509_getm_notBefore(cert), -60);
+    X509_gmtime_adj(X509_getm_notAfter(cert), 3600);
+    X509_set_pubkey(cert, key);
+    X509_NAME* name = X509_get_subject_name(cert);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+    X509_set_issuer_name(cert, name);
+    ok = X509_sign(cert, key, EVP_sha256()) > 0;
+  }
+  if (ok) {
+    std::FILE* certFile = std::fopen(certPath.c_str(), "w");
+    std::FILE* keyFile = std::fopen(keyPath.c_str(), "w");
+    ok = certFile && keyFile && PEM_write_X509(certFile, cert) == 1 &&
+         PEM_write_PrivateKey(keyFile, key, nullptr, nullptr, 0, nullptr, nullptr) == 1;
+    if (certFile) std::fclose(certFile);
+    if (keyFile) std::fclose(keyFile);
+  }
+  X509_free(cert);
+  EVP_PKEY_free(key);
+  return ok;
+}
+
+}  // namespace
+
+TEST(Http, HttpsRefusesACertificateTheSystemDoesNotTrust) {
+  platform_test::TempFolder folder;
+  ASSERT_TRUE(writeSelfSignedCertificate(folder / "cert.pem", folder / "key.pem"));
+  httplib::SSLServer server((folder / "cert.pem").c_str(), (folder / "key.pem").c_str());
+  ASSERT_TRUE(server.is_valid());
+  std::atomic<int> served{0};
+  server.Get("/", [&](const httplib::Request&, httplib::Response& response) {
+    ++served;
+    response.set_content("should not be read", "text/plain");
+  });
+  const int port = server.bind_to_any_port("127.0.0.1");
+  ASSERT_GT(port, 0);
+  std::thread listener([&] { server.listen_after_bind(); });
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  while (!server.is_running() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
+
+  auto answer = finish(platform::httpGet("https://127.0.0.1:" + std::to_string(port) + "/"));
+  server.stop();
+  listener.join();
+  ASSERT_FALSE(answer.ok());
+  EXPECT_NE(answer.error().message().find("not trusted"), std::string::npos) << answer.error().message();
+  EXPECT_EQ(served.load(), 0);  // the request itself never went out
 }

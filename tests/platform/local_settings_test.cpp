@@ -128,6 +128,25 @@ TEST_F(LocalSettingsTest, AnotherWritersChangeIsSeenThroughTheCache) {
   EXPECT_EQ(std::get<std::string>(*root.lookup("who")), "child");
 }
 
+TEST_F(LocalSettingsTest, CountersUpdatedFromTwoProcessesLoseNoStep) {
+  const auto increment = [](std::optional<SettingValue> current) -> std::optional<SettingValue> {
+    const std::int32_t* count = current ? std::get_if<std::int32_t>(&*current) : nullptr;
+    return std::int32_t{count ? *count + 1 : 1};
+  };
+  auto clicks = platform::localSettings().createContainer("BannerClicks", CreateDisposition::Always).value();
+  platform_test::ChildProcess child([&] {
+    for (int i = 0; i < 40; ++i)
+      if (!clicks.update("pubcenter", increment)) return 1;
+    return 0;
+  });
+  for (int i = 0; i < 40; ++i) ASSERT_TRUE(clicks.update("pubcenter", increment).ok());
+  ASSERT_EQ(child.wait(), 0);
+  EXPECT_EQ(std::get<std::int32_t>(*clicks.lookup("pubcenter")), 80);
+  // Returning nothing removes the value.
+  ASSERT_TRUE(clicks.update("pubcenter", [](auto) { return std::optional<SettingValue>(); }).ok());
+  EXPECT_FALSE(clicks.hasKey("pubcenter"));
+}
+
 TEST_F(LocalSettingsTest, ConcurrentWritersInTwoProcessesLoseNoUpdate) {
   constexpr int kWriters = 3;
   constexpr int kPerWriter = 25;

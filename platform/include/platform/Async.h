@@ -213,8 +213,8 @@ class Async {
   // The outcome once done (check isDone() or waitFor() first). Reading it
   // counts as handling an error.
   Result<T> result() const {
-    state_->markObserved();
     if (!state_->isDone()) return PlatformError(ErrorCode::Fail, "async operation still pending");
+    state_->markObserved();
     if (state_->error()) return *state_->error();
     if constexpr (std::is_void_v<T>) {
       return Result<void>();

@@ -85,6 +85,7 @@ class Dispatcher final : public ExecutionContext {
 
 // A repeating tick on a dispatcher's thread, timed by platform::clock(), so
 // tests drive it with a manual clock. Ticks are raised while the owner drains.
+// The dispatcher must outlive the timer (the process-wide ones always do).
 class DispatcherTimer {
  public:
   explicit DispatcherTimer(Dispatcher& dispatcher);

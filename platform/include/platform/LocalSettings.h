@@ -11,6 +11,7 @@
 // settings.json.corrupt (with a warning) and the store starts empty.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -75,6 +76,11 @@ class SettingsContainer {
   Result<void> insert(std::string_view key, SettingValue value) const;
   // True when there was something to remove.
   Result<bool> remove(std::string_view key) const;
+  // Read-modify-write of one value under the store's locks, so concurrent
+  // counters lose no step: `change` gets the current value (if any) and
+  // returns the new one, or nothing to remove it. Gives what was stored.
+  Result<std::optional<SettingValue>> update(
+      std::string_view key, const std::function<std::optional<SettingValue>(std::optional<SettingValue>)>& change) const;
   // Replaces every value of the container in one write (subcontainers stay).
   Result<void> replaceValues(std::map<std::string, SettingValue> values) const;
 
