@@ -26,9 +26,11 @@ find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
 add_library(stb_headers INTERFACE)
 target_include_directories(stb_headers SYSTEM INTERFACE ${STB_INCLUDE_DIR})
 
-# cpp-httplib ships a header (Debian also builds a library; the header is enough).
+# Debian's cpp-httplib header only declares the library; its code lives in
+# libcpp-httplib.so (built with OpenSSL support).
 find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)
+find_library(CPP_HTTPLIB_LIBRARY NAMES cpp-httplib REQUIRED)
 add_library(httplib_headers INTERFACE)
 target_include_directories(httplib_headers SYSTEM INTERFACE ${HTTPLIB_INCLUDE_DIR})
 target_compile_definitions(httplib_headers INTERFACE CPPHTTPLIB_OPENSSL_SUPPORT)
-target_link_libraries(httplib_headers INTERFACE PkgConfig::OPENSSL Threads::Threads)
+target_link_libraries(httplib_headers INTERFACE ${CPP_HTTPLIB_LIBRARY} PkgConfig::OPENSSL Threads::Threads)
