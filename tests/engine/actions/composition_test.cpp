@@ -28,6 +28,14 @@ class CompositionTest : public ::testing::Test {
  protected:
   void TearDown() override { CCPoolManager::sharedPoolManager()->pop(); }
 
+  // Callback targets live as long as the callbacks holding them.
+  template <typename T>
+  static T& make() {
+    T* object = new T();
+    object->autorelease();
+    return *object;
+  }
+
   CCCallFunc* call(Counter& counter) {
     return CCCallFunc::create(&counter, callfunc_selector(Counter::hit));
   }
@@ -43,7 +51,7 @@ const float kFrameTimes[] = {1.0f / 240.0f, 1.0f / 60.0f, 1.0f / 7.0f, 0.33f, 2.
 TEST_F(CompositionTest, RepeatedSequenceFiresItsCallbackOncePerCycleAtAnyFrameRate) {
   for (float dt : kFrameTimes) {
     SCOPED_TRACE(dt);
-    Counter counter;
+    Counter& counter = make<Counter>();
     Swatch* node = Swatch::create();
     // Cycle of 0.15 s with the callback at 0.1 s.
     m_manager.addAction(
@@ -73,7 +81,7 @@ TEST_F(CompositionTest, RepeatedSequenceFiresItsCallbackOncePerCycleAtAnyFrameRa
 TEST_F(CompositionTest, RepeatForeverFiresOncePerCycleAtAnyFrameRate) {
   for (float dt : kFrameTimes) {
     SCOPED_TRACE(dt);
-    Counter counter;
+    Counter& counter = make<Counter>();
     Swatch* node = Swatch::create();
     CCAction* forever = CCRepeatForever::create(
         CCSequence::create(call(counter), CCDelayTime::create(0.125f), nullptr));
@@ -90,14 +98,13 @@ TEST_F(CompositionTest, RepeatForeverFiresOncePerCycleAtAnyFrameRate) {
 }
 
 TEST_F(CompositionTest, OneLongFrameRunsEveryMemberOnceInOrderToItsEnd) {
-  std::vector<std::string> log;
   struct Logger : CCObject {
-    std::vector<std::string>* log;
-    void a() { log->push_back("a"); }
-    void b() { log->push_back("b"); }
-    void c() { log->push_back("c"); }
-  } logger;
-  logger.log = &log;
+    std::vector<std::string> log;
+    void a() { log.push_back("a"); }
+    void b() { log.push_back("b"); }
+    void c() { log.push_back("c"); }
+  };
+  Logger& logger = make<Logger>();
   Swatch* node = Swatch::create();
   m_manager.addAction(
       CCSequence::create(CCMoveTo::create(0.5f, ccp(100, 0)),
@@ -107,7 +114,7 @@ TEST_F(CompositionTest, OneLongFrameRunsEveryMemberOnceInOrderToItsEnd) {
                          CCCallFunc::create(&logger, callfunc_selector(Logger::c)), nullptr),
       node, false);
   m_manager.update(10.0f);
-  EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(logger.log, (std::vector<std::string>{"a", "b", "c"}));
   EXPECT_FLOAT_EQ(node->getPositionX(), 100.0f);
   EXPECT_FLOAT_EQ(node->getScaleX(), 2.0f);
   EXPECT_EQ(node->getOpacity(), 0);
@@ -132,7 +139,7 @@ TEST_F(CompositionTest, FinishedSequenceLeavesEveryMemberAtItsEndValue) {
 }
 
 TEST_F(CompositionTest, SpawnRunsMembersSideBySideAndCallsOnce) {
-  Counter counter;
+  Counter& counter = make<Counter>();
   Swatch* node = Swatch::create();
   m_manager.addAction(
       CCSpawn::create(CCMoveBy::create(1.0f, ccp(100, 0)), CCFadeOut::create(0.5f),
@@ -152,7 +159,7 @@ TEST_F(CompositionTest, SpawnRunsMembersSideBySideAndCallsOnce) {
 }
 
 TEST_F(CompositionTest, RepeatOfAnInstantRunsItEveryTime) {
-  Counter counter;
+  Counter& counter = make<Counter>();
   Swatch* node = Swatch::create();
   m_manager.addAction(CCRepeat::create(call(counter), 5), node, false);
   m_manager.update(0.016f);
@@ -161,7 +168,7 @@ TEST_F(CompositionTest, RepeatOfAnInstantRunsItEveryTime) {
 
 TEST_F(CompositionTest, EasedSequenceStillFiresItsCallbackOnce) {
   // Back-in swings below 0 first, elastic-out swings above 1 many times.
-  Counter counter;
+  Counter& counter = make<Counter>();
   Swatch* node = Swatch::create();
   m_manager.addAction(CCEaseBackIn::create(CCSequence::create(CCScaleTo::create(0.5f, 0.0f),
                                                               call(counter), nullptr)),
@@ -180,7 +187,7 @@ TEST_F(CompositionTest, EasedSequenceStillFiresItsCallbackOnce) {
 // Three hours at 64 frames a second of a 9,999,999-cycle repeat: the
 // callback count and the position within the cycle still match the clock.
 TEST_F(CompositionTest, HugeRepeatStaysInPhaseAfterHours) {
-  Counter counter;
+  Counter& counter = make<Counter>();
   Swatch* node = Swatch::create();
   const float half = 0.35f;
   m_manager.addAction(CCRepeat::create(CCSequence::create(CCScaleTo::create(half, 2.0f),

@@ -210,12 +210,14 @@ TEST_F(ActionManagerTest, CustomIntervalActionGetsItsTargetAndTime) {
   CCNode* label = CCNode::create();
   m_scene->addChild(label);
   CountAction* count = CountAction::create(10, 20, 0.5f);
+  count->retain();  // read after the sequence let it go
   label->runAction(CCSequence::create(CCDelayTime::create(0.2f), count, nullptr));
   for (int i = 0; i < 5; ++i) frame();
   EXPECT_EQ(label->getTag(), 16);  // 0.3 s into the 0.5 s count: 60 %
   for (int i = 0; i < 5; ++i) frame();
   EXPECT_EQ(label->getTag(), 20);
   EXPECT_FLOAT_EQ(count->seen.back(), 1.0f);
+  count->release();
 }
 
 namespace {

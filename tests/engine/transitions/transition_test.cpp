@@ -189,9 +189,9 @@ TEST_F(TransitionLifecycleTest, ReplacingTheRunningSceneWithItselfIsIgnored) {
 }
 
 TEST(TransitionPixels, FadeGoesThroughBlackAndDropsInputMeanwhile) {
+  Log log;  // outlives the harness, whose teardown still logs
   PixelHarness harness(16, 16);
   ASSERT_TRUE(harness.ok()) << harness.error();
-  Log log;
   ProbeScene* a = ProbeScene::create("A", &log, ccc4f(1, 1, 1, 1));
   ProbeScene* b = ProbeScene::create("B", &log, ccc4f(1, 0, 0, 1));
   a->retain();
