@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/CCCommon.h"
 #include "foundation/Localization.h"
 #include "test_resources.h"
 
@@ -190,6 +191,8 @@ TEST_F(LocalizationTest, CutUtf8AtTheEndOfTheFileIsNotReadPast) {
 }
 
 TEST_F(LocalizationTest, RejectsTranslationsWithOtherPrintfConversions) {
+  std::vector<std::string> log;
+  cocos2d::CCLogSetSink([&](const std::string& line) { log.push_back(line); });
   loadText(
       "msgid \"You have been rewarded %s coins. \"\nmsgstr \"Du hast %d Münzen. \"\n\n"
       "msgid \"%d of %s\"\nmsgstr \"%s von %d\"\n\n"
@@ -202,6 +205,10 @@ TEST_F(LocalizationTest, RejectsTranslationsWithOtherPrintfConversions) {
   EXPECT_EQ(tr("Done"), "Done");
   EXPECT_EQ(tr("Level %d: Reach %dm"), "Level %d: %dm erreichen");
   EXPECT_EQ(tr("%d%% off"), "%d %% Rabatt");
+  cocos2d::CCLogSetSink(nullptr);
+  int rejected = 0;
+  for (const std::string& line : log) rejected += line.find("stays in English") != std::string::npos;
+  EXPECT_EQ(rejected, 3);
 }
 
 TEST_F(LocalizationTest, TranslateReturnsTheKeyPointerWhenThereIsNoEntry) {
