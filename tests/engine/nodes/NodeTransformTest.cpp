@@ -144,3 +144,30 @@ TEST(NodeTransform, OverriddenTransformDrivesConversions) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NodeCamera, LookAtFromJustAboveTheCentreIsATranslation) {
+  CCCamera camera;
+  EXPECT_FALSE(camera.isDirty());
+  camera.setCenterXYZ(120, -40, 0);
+  camera.setEyeXYZ(120, -40, 0.0001f);
+  EXPECT_TRUE(camera.isDirty());
+  float m[16];
+  camera.lookAtMatrix(m);
+  // Column-major: identity rotation, translation (-120, 40) in x/y.
+  EXPECT_NEAR(m[0], 1.0f, 1e-5);
+  EXPECT_NEAR(m[5], 1.0f, 1e-5);
+  EXPECT_NEAR(m[10], 1.0f, 1e-5);
+  EXPECT_NEAR(m[1], 0.0f, 1e-5);
+  EXPECT_NEAR(m[4], 0.0f, 1e-5);
+  EXPECT_NEAR(m[12], -120.0f, 1e-3);
+  EXPECT_NEAR(m[13], 40.0f, 1e-3);
+  camera.restore();
+  EXPECT_FALSE(camera.isDirty());
+  float x, y, z;
+  camera.getCenterXYZ(&x, &y, &z);
+  EXPECT_EQ(x, 0.0f);
+}
+
+}  // namespace
