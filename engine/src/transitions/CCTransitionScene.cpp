@@ -92,6 +92,13 @@ void CCTransitionScene::onExit() {
     m_pOutScene->onExit();
     if (m_bCleanupOutScene) m_pOutScene->cleanup();
   }
+  if (!m_bFinished) {
+    // Torn down before the end (the director is ending): the incoming scene
+    // leaves too instead of being revealed.
+    m_pInScene->onExit();
+    m_pInScene->cleanup();
+    return;
+  }
   m_pInScene->onEnterTransitionDidFinish();
   if (CCScene* deferred = m_pDeferredScene) {
     m_pDeferredScene = nullptr;

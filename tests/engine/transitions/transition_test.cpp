@@ -177,6 +177,18 @@ TEST_F(TransitionLifecycleTest, SceneChangesDuringAFadeWaitForItsEndAndTheLastWi
   EXPECT_EQ(director()->getRunningScene(), d);
 }
 
+TEST_F(TransitionLifecycleTest, EndingDuringAFadeLetsBothScenesLeave) {
+  ProbeScene* a = scene("A");
+  ProbeScene* b = scene("B");
+  startFade(a, b, 1.0f);
+  frame(0.1);
+  m_log.clear();
+  CCDirector::purgeSharedDirector();
+  EXPECT_EQ(m_log, (Log{"A.onExit", "A.cleanup", "B.onExit", "B.cleanup"}));
+  EXPECT_FALSE(a->isRunning());
+  EXPECT_FALSE(b->isRunning());
+}
+
 TEST_F(TransitionLifecycleTest, ReplacingTheRunningSceneWithItselfIsIgnored) {
   ProbeScene* a = scene("A");
   director()->runWithScene(a);
