@@ -86,3 +86,12 @@
 
 // audio
 #include "audio/SimpleAudioEngine.h"
+
+// particles (effects)
+#include "gl/CCGLContextListeners.h"
+#include "particles/CCParticleFile.h"
+#include "particles/CCParticleRandom.h"
+#include "particles/CCParticleSnow.h"
+#include "particles/CCParticleSystem.h"
+#include "particles/CCParticleSystemQuad.h"
+#include "particles/CCParticleTextures.h"
