@@ -46,7 +46,7 @@ class CCDirector : public CCObject {
   bool isEnding() const { return m_bPurgeDirectorInNextLoop; }
   // True once end() tore the scene down.
   bool hasEnded() const { return m_bEnded; }
-  // True while the incoming scene is being switched in.
+  // Whether the scene being replaced also gets cleanup() (replaceScene).
   bool isSendCleanupToScene() const { return m_bSendCleanupToScene; }
   CCScene* getNextScene() { return m_pNextScene; }
 
