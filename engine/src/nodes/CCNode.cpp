@@ -111,9 +111,11 @@ void CCNode::addChild(CCNode* child, int zOrder, int tag) {
     CCLog("CCNode::addChild: child already has a parent; ignored");
     return;
   }
-  if (child == this) {
-    CCLog("CCNode::addChild: a node cannot be its own child; ignored");
-    return;
+  for (CCNode* ancestor = this; ancestor != nullptr; ancestor = ancestor->m_pParent) {
+    if (ancestor == child) {
+      CCLog("CCNode::addChild: a node cannot contain itself; ignored");
+      return;
+    }
   }
   if (!m_pChildren) {
     m_pChildren = CCArray::createWithCapacity(4);
@@ -204,7 +206,7 @@ void CCNode::detachChild(CCNode* child, bool doCleanup) {
 }
 
 void CCNode::reorderChild(CCNode* child, int zOrder) {
-  if (!child) return;
+  if (!child || child->m_pParent != this) return;
   m_bReorderChildDirty = true;
   child->setOrderOfArrival(s_globalOrderOfArrival++);
   child->_setZOrder(zOrder);

@@ -76,6 +76,18 @@ TEST(NodeHierarchy, RejectsSecondParentAndNull) {
   b->addChild(nullptr);
   EXPECT_EQ(child->getParent(), a);
   EXPECT_EQ(b->getChildrenCount(), 0u);
+
+  // No cycles: neither itself nor an ancestor can become a child.
+  CCNode* grandchild = CCNode::create();
+  child->addChild(grandchild);
+  grandchild->addChild(a);
+  grandchild->addChild(grandchild);
+  EXPECT_EQ(grandchild->getChildrenCount(), 0u);
+  EXPECT_EQ(a->getParent(), nullptr);
+
+  // Reordering a node that is not a child changes nothing.
+  b->reorderChild(grandchild, 9);
+  EXPECT_EQ(grandchild->getZOrder(), 0);
 }
 
 TEST(NodeHierarchy, RemoveFromParentReleasesTheChild) {
