@@ -1,0 +1,17 @@
+#pragma once
+// Window events the host raises for listeners outside the engine (the ad
+// library lays out its banner container and promotion dialog by them).
+#include "platform/Event.h"
+
+namespace platform {
+
+struct WindowSize {
+  double width = 0;
+  double height = 0;
+};
+
+// Raised by the host, on the UI thread, with the window's new size in
+// device-independent pixels.
+Event<WindowSize>& windowSizeChanged();
+
+}  // namespace platform
