@@ -112,3 +112,10 @@ TEST_F(AnimateTest, CreatedFromAnArrayOfFrames) {
   m_harness.drawFrame(0.2);
   EXPECT_FLOAT_EQ(shownX(), 10.0f);
 }
+
+TEST_F(AnimateTest, MissingImageFileAddsNoFrame) {
+  CCAnimation* anim = animation(0.1f);
+  EXPECT_FALSE(anim->addSpriteFrameWithFileName("no/such/picture.png"));
+  EXPECT_EQ(anim->getFrames()->count(), 4u);
+  EXPECT_FLOAT_EQ(anim->getTotalDelayUnits(), 4.0f);
+}
