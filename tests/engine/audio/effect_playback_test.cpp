@@ -105,13 +105,18 @@ TEST_F(EffectPlayback, MonoIsCentredAndStereoKeepsItsChannels) {
   EXPECT_NEAR(split.rms(0.05, 0.3, 0), split.rms(0.05, 0.3, 1), 0.02);
 }
 
-TEST_F(EffectPlayback, PreloadedAndRelativeNamesPlayTheSameFile) {
+TEST_F(EffectPlayback, AFileIsDecodedOnceAndKnownByItsFullPath) {
   const std::string file = tone("a440.ogg", 440.0, 0.5);
   setenv("VELTRAX_RESOURCES", folder().c_str(), 1);
-  engine->preloadEffect("a440.ogg");
-  const unsigned int id = engine->playEffect("a440.ogg", true);
-  EXPECT_TRUE(AudioTestSeam::isEffectActive(id));
-  EXPECT_NEAR(render(0.3).frequency(0.05, 0.3), 440.0, 4.0);
+  engine->preloadEffect("a440.ogg");  // resolved against the resource folder
+  std::filesystem::remove(file);      // from now on only the decoded copy exists
+
+  for (int round = 0; round < 2; ++round) {
+    const unsigned int id = engine->playEffect(file.c_str(), true);
+    EXPECT_TRUE(AudioTestSeam::isEffectActive(id));
+    EXPECT_NEAR(render(0.3).frequency(0.05, 0.3), 440.0, 4.0);
+    engine->stopEffect(id);
+  }
 }
 
 }  // namespace
