@@ -165,13 +165,23 @@ TEST(MusicOnADevice, TheEnginesThreadKeepsTheQueueFed) {
   AudioTestSeam::useDefaultDevice();
   SimpleAudioEngine* engine = SimpleAudioEngine::sharedEngine();
   ASSERT_TRUE(AudioTestSeam::hasDevice());
-  engine->playBackgroundMusic(file.c_str(), true);
   // Two refills need about half a second of playing; allow far more.
-  for (int i = 0; i < 200 && AudioTestSeam::musicRefills() < 2; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  EXPECT_GE(AudioTestSeam::musicRefills(), 2u);
+  auto waitForRefills = [](unsigned long count) {
+    for (int i = 0; i < 200 && AudioTestSeam::musicRefills() < count; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return AudioTestSeam::musicRefills();
+  };
+  engine->playBackgroundMusic(file.c_str(), true);
+  EXPECT_GE(waitForRefills(2), 2u);
   EXPECT_EQ(AudioTestSeam::musicState(), CocosDenshion::MusicState::Playing);
+
+  // The thread sleeps while the music is paused and wakes on resume.
+  engine->pauseBackgroundMusic();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const unsigned long paused = AudioTestSeam::musicRefills();
+  engine->resumeBackgroundMusic();
+  EXPECT_GE(waitForRefills(paused + 2), paused + 2);
   SimpleAudioEngine::end();
 }
 
