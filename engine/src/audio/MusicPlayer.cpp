@@ -170,6 +170,7 @@ bool MusicPlayer::feed() {
         m_state = MusicState::Stopped;
         return false;
       }
+      restartAfterUnderrun();
       return true;
     }
     wanted = m_freeBuffers.size();
@@ -194,7 +195,10 @@ bool MusicPlayer::feed() {
 
   std::lock_guard<std::mutex> lock(m_engineLock);
   if (generation != m_generation) return m_state == MusicState::Playing;  // stopped or replaced meanwhile
+  // Only play and stop free buffers, and they bump the generation, so every
+  // chunk decoded for the buffers counted above still has one.
   for (const Chunk& chunk : chunks) {
+    if (m_freeBuffers.empty()) break;
     queue(*track, chunk);
     ++m_refills;
   }
