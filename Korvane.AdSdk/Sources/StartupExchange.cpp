@@ -130,7 +130,8 @@ void AdManager::applySettings(const StartupResponse& response) {
     crossPromotion_.setPromotions(response.promotions);
     crossPromotion_.showPromotion(PromotionPlacement::ON_STARTUP);
   }
-  log().info("startup answer applied: " + std::to_string(response.settings.size()) + " settings");
+  log().info("startup answer applied: " + std::to_string(response.settings.size()) + " settings, " +
+             std::to_string(response.promotions.size()) + " promotions");
   if (!response.newsPopups.empty()) {
     std::string news = response.newsPopups.front();
     news.erase(std::remove(news.begin(), news.end(), '"'), news.end());

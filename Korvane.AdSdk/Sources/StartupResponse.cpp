@@ -96,7 +96,10 @@ StartupResponse read(const Json::Value& root) {
     if (const Json::Value* popup = typedMember(*news, "popup", Json::arrayValue, "an array")) {
       Json::StreamWriterBuilder writer;
       writer["indentation"] = "";
-      for (const auto& entry : *popup) response.newsPopups.push_back(Json::writeString(writer, entry));
+      // A string entry is taken by its value, so escaped characters arrive
+      // as themselves rather than as backslash sequences; others as JSON text.
+      for (const auto& entry : *popup)
+        response.newsPopups.push_back(entry.isString() ? entry.asString() : Json::writeString(writer, entry));
     }
   }
 

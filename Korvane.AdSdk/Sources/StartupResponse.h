@@ -30,7 +30,7 @@ struct StartupResponse {
   std::string videoPriority;
   std::vector<Promotion> promotions;
   std::int32_t newsValue = 0;
-  std::vector<std::string> newsPopups;  // each entry's JSON text
+  std::vector<std::string> newsPopups;  // string entries by value, others as JSON text
   std::map<std::string, std::string> settings;
 };
 
