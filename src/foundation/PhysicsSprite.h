@@ -1,0 +1,79 @@
+#pragma once
+// A sprite bound to one Box2D body: its image covers the body's size in
+// world units and its transform is read from the body whenever the engine
+// asks, blended between the last two physics states.
+//
+// A body must outlive the sprite's use of it: before destroying a body, call
+// releaseBody() on its sprites or take them out of the world (removeSprite)
+// and stop drawing them.
+#include <box2d/box2d.h>
+
+#include "foundation/QZSprite.h"
+
+class PhysicsWorld;
+
+class PhysicsSprite : public QZSprite {
+ public:
+  PhysicsSprite();
+  ~PhysicsSprite() override;
+
+  // Not listed in a world. The node scale is resolutionFactor × height /
+  // texture pixel height: unlike setBody the factor stays in, so images
+  // made through this must ship without an "_HD" variant.
+  static PhysicsSprite* create(const char* fileBaseName, b2Body* body, float height);
+  static PhysicsSprite* createWithFrame(const char* frameName, b2Body* body, float width, float height);
+
+  // The three initialisers autorelease the sprite. A missing frame or image
+  // logs, leaves the sprite without texture (it draws nothing) and keeps the
+  // body; they then return false.
+  virtual bool initWithFrameSized(const char* frameName, b2Body* body, float width, float height);
+  virtual bool initWithFrame(const char* frameName, b2Body* body, float divisor);
+  virtual bool initWithFile(const char* fileBaseName, b2Body* body, float width, float height);
+  // Binds the body and scales the image to width × height world units
+  // whatever variant was loaded.
+  virtual void setBody(b2Body* body, float width, float height, float textureWidth, float textureHeight);
+  // Leaves the node where the body is now, leaves the world's list and
+  // forgets body and world; the body itself is not destroyed.
+  virtual void releaseBody();
+  // Before each physics step: remember the body's transform. Needs a body.
+  virtual void savePreviousTransform();
+  // Without offset or angle offset.
+  virtual cocos2d::CCPoint getInterpolatedPosition();
+  virtual float getInterpolatedAngle();
+
+  using QZSprite::initWithFile;
+  void draw() override;
+  cocos2d::CCAffineTransform nodeToParentTransform() override;
+  bool isDirty() override;
+
+  b2Body* body = nullptr;
+  PhysicsWorld* physicsWorld = nullptr;
+  bool interpolate = false;
+  b2Vec2 previousPosition{0.0f, 0.0f};
+  float previousAngle = 0.0f;
+  float interpolationAlpha = 0.0f;
+  cocos2d::CCPoint offset;
+  int offsetMode = 1;  // 1: in the sprite's rotated, scaled frame; 0: added to the body position
+  float angleOffset = 0.0f;
+  bool drawEnabled = true;
+
+ private:
+  bool initWithoutImage(b2Body* body);
+};
+
+// A physics sprite that makes its own body with one circle or box fixture
+// and destroys it with itself.
+class PhysicsSpriteShape : public PhysicsSprite {
+ public:
+  ~PhysicsSpriteShape() override;
+
+  // Without a world: a plain sprite at position. The angle is in radians.
+  // The caller sets the body's user data afterwards.
+  virtual bool initWithBody(b2World* world, bool dynamic, bool circle, const char* imageName,
+                            const cocos2d::CCPoint& position, const cocos2d::CCSize& size, uint16_t categoryBits,
+                            uint16_t maskBits, float angle, float density, bool bullet, float friction,
+                            bool nameIsFrame);
+
+  b2World* box2dWorld = nullptr;
+  b2Body* ownedBody = nullptr;
+};

@@ -1,0 +1,94 @@
+#include "foundation/PhysicsWorld.h"
+
+#include <b2compat/b2compat.h>
+
+#include "cocos2d.h"
+#include "foundation/PhysicsObject.h"
+#include "foundation/PhysicsSprite.h"
+#include "foundation/PhysicsWorldOwner.h"
+#include "vehicles/core/PlayerCar.h"
+
+namespace {
+// Sums of 1/60 in binary lose a few ulps: without this slack a one-second
+// frame would take 59 steps and carry a whole step over.
+constexpr double kStepSlack = 1e-9;
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(const b2Vec2& gravity, PhysicsWorldOwner* owner, b2Draw* debugRenderer)
+    : owner(owner), box2d_(std::make_unique<b2compat::World>(gravity)) {
+  world = box2d_->world();
+  world->SetDebugDraw(debugRenderer);
+  world->SetWarmStarting(true);
+  world->SetContinuousPhysics(true);
+  if (owner) world->SetContactListener(owner);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  box2d_.reset();
+  world = nullptr;
+  // Whatever outlives the world must not call back into it.
+  sprites.forEach([](PhysicsSprite* sprite) { sprite->physicsWorld = nullptr; });
+  objects.forEach([](PhysicsObject* object) { object->physicsWorld = nullptr; });
+  sprites.clear();
+  objects.clear();
+}
+
+void PhysicsWorld::step(double frameTime) {
+  const float stepTime = static_cast<float>(kStepTime);
+  accumulator += frameTime;
+  while (accumulator >= kStepTime - kStepSlack) {
+    sprites.forEach([](PhysicsSprite* sprite) {
+      if (sprite->body) sprite->savePreviousTransform();
+    });
+    box2d_->step(stepTime, 8, 3);
+    if (vehicle) vehicle->update(stepTime);
+    accumulator -= kStepTime;
+    if (accumulator < 0.0) accumulator = 0.0;
+    if (owner) owner->updateCameraTarget(stepTime);
+    objects.forEach([](PhysicsObject* object) { object->physicsStep(kStepTime); });
+  }
+  const float alpha = static_cast<float>(accumulator / kStepTime);
+  sprites.forEach([alpha](PhysicsSprite* sprite) { sprite->interpolationAlpha = alpha; });
+  if (owner) owner->applyCamera(alpha, stepTime);
+  cocos2d::CCDirector::sharedDirector()->reportPhysicsAccum(static_cast<float>(accumulator));
+}
+
+void PhysicsWorld::addSprite(PhysicsSprite* sprite) {
+  sprites.append(sprite);
+  sprite->physicsWorld = this;
+}
+
+void PhysicsWorld::removeSprite(PhysicsSprite* sprite) { sprites.remove(sprite); }
+
+void PhysicsWorld::addObject(PhysicsObject* object) { objects.append(object); }
+
+void PhysicsWorld::removeObject(PhysicsObject* object) { objects.remove(object); }
+
+PhysicsSprite* PhysicsWorld::createSpriteFromFrame(const char* frameName, b2Body* body, float divisor) {
+  auto* sprite = new PhysicsSprite();
+  sprite->initWithFrame(frameName, body, divisor);
+  addSprite(sprite);
+  return sprite;
+}
+
+PhysicsSprite* PhysicsWorld::createSpriteFromFrameSized(const char* frameName, b2Body* body, float width,
+                                                        float height) {
+  auto* sprite = new PhysicsSprite();
+  sprite->initWithFrameSized(frameName, body, width, height);
+  addSprite(sprite);
+  return sprite;
+}
+
+PhysicsSprite* PhysicsWorld::createSpriteFromFile(const char* fileBaseName, b2Body* body, float width,
+                                                  float height) {
+  auto* sprite = new PhysicsSprite();
+  sprite->initWithFile(fileBaseName, body, width, height);
+  addSprite(sprite);
+  return sprite;
+}
+
+PhysicsSprite* PhysicsWorld::createSprite(const char* fileBaseName, b2Body* body, float height) {
+  PhysicsSprite* sprite = PhysicsSprite::create(fileBaseName, body, height);
+  addSprite(sprite);
+  return sprite;
+}

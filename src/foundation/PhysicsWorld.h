@@ -1,0 +1,59 @@
+#pragma once
+// A run's Box2D world, stepped in fixed 1/60 s steps taken from the real
+// frame time; sprites and camera are drawn between the last two steps.
+#include <box2d/box2d.h>
+
+#include <memory>
+
+#include "foundation/WalkableList.h"
+
+namespace b2compat {
+class World;
+}
+class PhysicsObject;
+class PhysicsSprite;
+class PhysicsWorldOwner;
+class PlayerCar;
+
+class PhysicsWorld {
+ public:
+  static constexpr double kStepTime = 1.0 / 60.0;
+
+  // The owner (may be null) becomes the contact listener; the debug
+  // renderer (may be null) is installed for debug drawing.
+  PhysicsWorld(const b2Vec2& gravity, PhysicsWorldOwner* owner, b2Draw* debugRenderer);
+  // Destroys the Box2D world and every body in it. Objects and sprites still
+  // listed are not touched, only told that the world is gone.
+  ~PhysicsWorld();
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  // Runs as many fixed steps as the accumulated time holds (no cap), then
+  // hands the left-over fraction to sprites, camera and director.
+  void step(double frameTime);
+
+  // Sprites and objects may be added or removed during a step: additions
+  // are reached by the walk in progress, removals take effect at once.
+  void addSprite(PhysicsSprite* sprite);
+  void removeSprite(PhysicsSprite* sprite);
+  void addObject(PhysicsObject* object);
+  void removeObject(PhysicsObject* object);
+
+  // Physics sprites made and listed in one call (autoreleased).
+  PhysicsSprite* createSpriteFromFrame(const char* frameName, b2Body* body, float divisor);
+  PhysicsSprite* createSpriteFromFrameSized(const char* frameName, b2Body* body, float width, float height);
+  PhysicsSprite* createSpriteFromFile(const char* fileBaseName, b2Body* body, float width, float height);
+  PhysicsSprite* createSprite(const char* fileBaseName, b2Body* body, float height);
+
+  b2compat::World& box2d() { return *box2d_; }
+
+  PhysicsWorldOwner* owner = nullptr;
+  b2World* world = nullptr;  // owned through box2d_
+  PlayerCar* vehicle = nullptr;
+  WalkableList<PhysicsSprite> sprites;
+  WalkableList<PhysicsObject> objects;
+  double accumulator = 0.0;
+
+ private:
+  std::unique_ptr<b2compat::World> box2d_;
+};

@@ -1,0 +1,7 @@
+#include "vehicles/core/PlayerCar.h"
+
+PlayerCar::PlayerCar() : PhysicsObject(kType, 0) {}
+
+PlayerCar::~PlayerCar() = default;
+
+void PlayerCar::update(float) {}

@@ -1,0 +1,71 @@
+#pragma once
+// Test support: the fixture images and sheets as the resource root, caches
+// emptied around each test, and a headless GL context for textures.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "cocos2d.h"
+#include "engine_testing/PixelHarness.h"
+#include "foundation/AssetVariant.h"
+
+namespace physics_test {
+
+inline std::filesystem::path fixtures() {
+  if (const char* tests = std::getenv("VELTRAX_TEST_SOURCE_DIR"))
+    return std::filesystem::path(tests) / "game" / "physics" / "fixtures";
+  return std::filesystem::path(__FILE__).parent_path() / "fixtures";
+}
+
+inline void clearCaches() {
+  cocos2d::CCSpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFrames();
+  cocos2d::CCTextureCache::sharedTextureCache()->removeAllTextures();
+}
+
+// Points the resource root somewhere for the lifetime of the object.
+class ScopedResourceRoot {
+ public:
+  explicit ScopedResourceRoot(const std::filesystem::path& root) {
+    if (const char* old = std::getenv("VELTRAX_RESOURCES")) previous_ = old;
+    setenv("VELTRAX_RESOURCES", root.c_str(), 1);
+  }
+  ~ScopedResourceRoot() {
+    if (previous_) {
+      setenv("VELTRAX_RESOURCES", previous_->c_str(), 1);
+    } else {
+      unsetenv("VELTRAX_RESOURCES");
+    }
+  }
+  ScopedResourceRoot(const ScopedResourceRoot&) = delete;
+  ScopedResourceRoot& operator=(const ScopedResourceRoot&) = delete;
+
+ private:
+  std::optional<std::string> previous_;
+};
+
+// A GL context and the fixture files; normal-resolution rules unless a test
+// sets others.
+class FixtureTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    harness = std::make_unique<cocos2d::PixelHarness>(64, 64);
+    if (!harness->ok()) GTEST_SKIP() << harness->error();
+    clearCaches();
+    overrideAssetRules(AssetRules{});
+  }
+  void TearDown() override {
+    clearCaches();
+    overrideAssetRules(std::nullopt);
+    harness.reset();
+  }
+  void useRules(bool hd, bool lowResolution) { overrideAssetRules(AssetRules{hd, lowResolution}); }
+
+  ScopedResourceRoot root{fixtures()};
+  std::unique_ptr<cocos2d::PixelHarness> harness;
+};
+
+}  // namespace physics_test
