@@ -47,6 +47,15 @@ class ScopedResourceRoot {
   std::optional<std::string> previous_;
 };
 
+// Drains what a test autoreleased before the test's physics world goes.
+class ScopedPool {
+ public:
+  ScopedPool() { cocos2d::CCPoolManager::sharedPoolManager()->push(); }
+  ~ScopedPool() { cocos2d::CCPoolManager::sharedPoolManager()->pop(); }
+  ScopedPool(const ScopedPool&) = delete;
+  ScopedPool& operator=(const ScopedPool&) = delete;
+};
+
 // A GL context and the fixture files; normal-resolution rules unless a test
 // sets others.
 class FixtureTest : public ::testing::Test {
@@ -56,8 +65,10 @@ class FixtureTest : public ::testing::Test {
     if (!harness->ok()) GTEST_SKIP() << harness->error();
     clearCaches();
     overrideAssetRules(AssetRules{});
+    pool = std::make_unique<ScopedPool>();
   }
   void TearDown() override {
+    pool.reset();
     clearCaches();
     overrideAssetRules(std::nullopt);
     harness.reset();
@@ -66,6 +77,7 @@ class FixtureTest : public ::testing::Test {
 
   ScopedResourceRoot root{fixtures()};
   std::unique_ptr<cocos2d::PixelHarness> harness;
+  std::unique_ptr<ScopedPool> pool;
 };
 
 }  // namespace physics_test
