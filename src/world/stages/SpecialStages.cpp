@@ -30,6 +30,10 @@ const std::vector<float> kSpecialStageFuel = {
     4130.5f, 4464.5f, 4847.5f, 5232.5f, 5661.5f, 6072.5f, 6518.5f, 6977.5f, 7383.5f,
     7854.5f, 8359.5f, 8823.5f, 9312.5f, 9846.5f, 10397.5f};
 
+// Truncation toward zero that answers +0 rather than -0, as an integer
+// round trip would.
+float truncated(float v) { return std::trunc(v) + 0.0f; }
+
 int intervalGrowing(int n) { return static_cast<int>(0.4f * static_cast<float>(n) + 3.0f); }
 }  // namespace
 
@@ -123,14 +127,14 @@ StageNeon::StageNeon() {
 float StageNeon::getHeight(float x) {
   float xs = 1.5f * x;
   const bool stepped = xs > 1000.0f;  // far out the ground moves in half units
-  if (stepped) xs = std::trunc(2.0f * xs) / 2.0f;
+  if (stepped) xs = truncated(2.0f * xs) / 2.0f;
   const float a = 2.0f * fcos(xs / 7.0f) +
                   0.2f * clamp01(0.0015f * xs) * fcos(fsin(0.333f * xs) + xs) +
                   2.0f * clamp01(0.00075f * xs) * fcos(fsin(0.25f * xs) + 0.17f * xs) +
                   2.0f * clamp01(0.00275f * xs) * fcos(fsin(0.15f * xs) + 0.0952f * xs) +
                   4.0f * clamp01(0.00075f * xs) * fsin(fcos(xs / 32.14f) + xs / 30.0f) - 1.0f;
   float h = (clamp(xs / 2000.0f, 0.0f, 1.5f) + 0.5f) * a;
-  if (stepped) h = std::trunc(2.0f * h) / 2.0f;
+  if (stepped) h = truncated(2.0f * h) / 2.0f;
   return h;
 }
 
@@ -145,7 +149,7 @@ float StageNeon::getSpecialObjectHeight(float x, int section) {
   const float u = x / getSectionLength(section);
   const double dip = 15.0 * (std::sin(6.283 * static_cast<double>(u) + 1.5707963267948966) - 1.0);
   float h = static_cast<float>(dip + static_cast<double>(u * static_cast<float>(slope)));
-  if (section > 10) h = std::trunc(h);
+  if (section > 10) h = truncated(h);
   return h;
 }
 
