@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -78,6 +79,25 @@ class FixtureTest : public ::testing::Test {
   ScopedResourceRoot root{fixtures()};
   std::unique_ptr<cocos2d::PixelHarness> harness;
   std::unique_ptr<ScopedPool> pool;
+};
+
+}  // namespace physics_test
+
+namespace physics_test {
+
+// A node whose draw runs a test's own GL code inside the scene's matrices.
+class DrawHook : public cocos2d::CCNode {
+ public:
+  static DrawHook* create(std::function<void()> fn) {
+    auto* node = new DrawHook();
+    node->fn = std::move(fn);
+    node->autorelease();
+    return node;
+  }
+  void draw() override {
+    if (fn) fn();
+  }
+  std::function<void()> fn;
 };
 
 }  // namespace physics_test
