@@ -308,3 +308,38 @@ TEST_F(StartupExchangeTest, ShutdownAbandonsAPostUnderWaySafely) {
   EXPECT_FALSE(libraryContainer().hasKey("Settings"));
   platform::reopenAfterShutdownForTesting();
 }
+
+TEST_F(StartupExchangeTest, ReadersSeeTheOldSettingsOrTheNewNeverAMix) {
+  const auto answer = [](int round) {
+    const std::string text(4096, static_cast<char>('0' + round));
+    return R"({"application": {}, "settings": [{"round": ")" + std::to_string(round) + R"("}, {"text": ")" + text +
+           R"("}]})";
+  };
+  fixture_.answerStartup(answer(1));
+  auto& manager = this->manager();
+  manager.Initialize(1);
+  waitForOutcomes(1);
+
+  std::atomic<bool> stop{false};
+  std::atomic<int> badReads{0};
+  std::atomic<long> reads{0};
+  std::thread gameThread([&] {
+    while (!stop) {
+      const int round = manager.GetIntSetting(u"round", 0);
+      const std::string text = manager.GetStringSetting(u"text", u"").toUtf8();
+      const bool textWhole = text.size() == 4096 && std::all_of(text.begin(), text.end(), [&](char c) { return c == text[0]; });
+      if (round < 1 || round > 6 || !textWhole) ++badReads;
+      ++reads;
+    }
+  });
+  for (int round = 2; round <= 6; ++round) {
+    fixture_.answerStartup(answer(round));
+    suspendFor(2h);
+    waitForOutcomes(static_cast<std::size_t>(round));
+  }
+  stop = true;
+  gameThread.join();
+  EXPECT_GT(reads.load(), 0);
+  EXPECT_EQ(badReads.load(), 0);
+  EXPECT_EQ(manager.GetIntSetting(u"round", 0), 6);
+}
