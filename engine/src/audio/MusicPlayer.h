@@ -47,7 +47,7 @@ class MusicPlayer {
  private:
   struct Track {
     std::string path;
-    bool loop = false;
+    bool loop = false;   // read by the decoder: changed under decodeLock
     bool ended = false;  // the decoder has delivered the last frame (engine lock)
     int format = 0;
     int sampleRate = 0;
