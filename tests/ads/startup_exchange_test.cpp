@@ -167,12 +167,20 @@ TEST_F(StartupExchangeTest, SettingsOfAnEarlierRunAreServedOffline) {
   EXPECT_EQ(fixture_.server().requests().size(), 0u);  // offline: nothing sent
 }
 
-TEST_F(StartupExchangeTest, WithNoServerTheDefaultsServeAndNothingWaits) {
+TEST_F(StartupExchangeTest, InitializeDoesNotWaitForTheServer) {
+  // A server that takes its time (the wait is cut short when the test ends,
+  // and what it then says is refused, so nothing outlives the test's clock).
+  fixture_.server().route("POST", kStartupPath, veltrax_test::Reply::with(503, "busy").after(20s));
+  auto& manager = this->manager();
+  manager.Initialize(1);
+  EXPECT_EQ(outcomes(), 0u);  // back before any answer
+  EXPECT_EQ(manager.GetIntSetting(u"nitro_price", 30), 30);
+}
+
+TEST_F(StartupExchangeTest, WithNoServerTheDefaultsServe) {
   fixture_.server().stop();  // nothing listens any more
   auto& manager = this->manager();
-  const auto started = std::chrono::steady_clock::now();
   manager.Initialize(1);
-  EXPECT_LT(std::chrono::steady_clock::now() - started, 2s);  // the post is not awaited
   EXPECT_EQ(manager.GetIntSetting(u"nitro_price", 30), 30);
   waitForOutcomes(1);
   EXPECT_EQ(capture_.count("startup exchange got no answer"), 1u);

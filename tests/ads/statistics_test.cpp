@@ -93,7 +93,7 @@ TEST_F(StatisticsTest, CountsMadeDuringTheUploadSurviveIt) {
   auto impressions = counter("BannerImpressions");
   ASSERT_TRUE(impressions.insert("smaato", std::int32_t{1}));
   ASSERT_TRUE(impressions.insert("pubcenter", std::int32_t{4}));
-  answerStats(200, 300ms);
+  answerStats(200, 2000ms);  // long enough to count meanwhile
   start();
   ASSERT_TRUE(waitUntil([&] { return fixture_.requestsTo(kStatsPath) == 1; }));
   // Two more impressions while the post is under way.
