@@ -1,6 +1,16 @@
 #include "BannerManager.h"
 
+#include "Logger.h"
+
 namespace korvane::adsdk {
+namespace {
+
+const Logger& log() {
+  static const Logger* logger = new Logger("BannerManager");
+  return *logger;
+}
+
+}  // namespace
 
 void BannerManager::requestShow(bool online) {
   state_ = online ? State::ShowAds : State::NetworkOffWithAds;
@@ -33,6 +43,7 @@ void BannerManager::show() {
   paused_ = false;
   if (state_ != State::ShowAds || blocked_ || adFree_ || rotation_.empty()) return;
   if (!current_) current_ = rotation_.atIndex();
+  log().debug("showing banners from " + current_->key());
   postToProvider([provider = current_] { provider->load(); });
 }
 

@@ -1,8 +1,19 @@
 #include "CrossPromotionManager.h"
 
 #include <algorithm>
+#include <string>
+
+#include "Logger.h"
 
 namespace korvane::adsdk {
+namespace {
+
+const Logger& log() {
+  static const Logger* logger = new Logger("CrossPromotionManager");
+  return *logger;
+}
+
+}  // namespace
 
 void CrossPromotionManager::setPromotions(const std::vector<Promotion>& promotions) {
   for (const auto& promotion : promotions) {
@@ -11,6 +22,7 @@ void CrossPromotionManager::setPromotions(const std::vector<Promotion>& promotio
     if (known != promotions_.end()) *known = promotion;
     else promotions_.push_back(promotion);
   }
+  log().debug(std::to_string(promotions_.size()) + " promotions kept");
 }
 
 }  // namespace korvane::adsdk

@@ -1,12 +1,23 @@
 #include "InterstitialManager.h"
 
+#include "Logger.h"
+
 namespace korvane::adsdk {
+namespace {
+
+const Logger& log() {
+  static const Logger* logger = new Logger("InterstitialManager");
+  return *logger;
+}
+
+}  // namespace
 
 void InterstitialManager::loadNext() {
   if (rotation_.empty()) return;
   current_ = rotation_.atIndex();
   state_ = State::Loading;
   ++attempts_;
+  log().debug("loading an interstitial from " + current_->key());
   postToProvider([provider = current_] { provider->load(); });
 }
 

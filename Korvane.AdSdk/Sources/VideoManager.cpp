@@ -1,6 +1,16 @@
 #include "VideoManager.h"
 
+#include "Logger.h"
+
 namespace korvane::adsdk {
+namespace {
+
+const Logger& log() {
+  static const Logger* logger = new Logger("VideoManager");
+  return *logger;
+}
+
+}  // namespace
 
 bool VideoManager::isVideoAvailable() const {
   for (const auto& provider : rotation_.list())
@@ -13,6 +23,7 @@ void VideoManager::load(bool playWhenLoaded) {
   current_ = rotation_.atIndex();
   state_ = State::Loading;
   playWhenLoaded_ = playWhenLoaded;
+  log().debug("loading a video from " + current_->key());
   postToProvider([provider = current_] { provider->load(); });
 }
 
