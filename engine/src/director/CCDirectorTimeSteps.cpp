@@ -5,6 +5,7 @@
 #include "base/ccMacros.h"
 #include "director/CCDirector.h"
 #include "scheduler/CCScheduler.h"
+#include "platform/Dispatcher.h"
 
 namespace cocos2d {
 
@@ -33,6 +34,11 @@ void CCDirector::runGameThreadQueue() {
     work.swap(m_gameThreadQueue);
   }
   for (auto& item : work) item();
+  // Platform completions that touch game state (saves, purchases, server
+  // time) arrive on the process-wide game-thread queue; the frame drains it
+  // here when this thread owns it.
+  platform::Dispatcher& platformQueue = platform::gameThreadQueue();
+  if (platformQueue.hasThreadAccess()) platformQueue.drain();
 }
 
 void CCDirector::tickSchedulerAndActions(float dt) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "cocos2d.h"
+#include "platform/Dispatcher.h"
 
 using namespace cocos2d;
 
@@ -109,6 +111,25 @@ TEST_F(NodeSchedulingTest, RunOnGameThreadRunsWorkFromOtherThreadsInOrder) {
   ASSERT_EQ(order.size(), 200u);
   for (int i = 0; i < 200; ++i) EXPECT_EQ(order[static_cast<size_t>(i)], i);
   for (const auto& id : threads) EXPECT_EQ(id, std::this_thread::get_id());
+}
+
+// Platform completions post to the process-wide game-thread queue; the
+// frame runs them on the game thread, after the director's own queue.
+TEST_F(NodeSchedulingTest, PlatformGameThreadQueueDrainsInTheFrame) {
+  std::vector<std::string> order;
+  std::thread::id ranOn;
+  std::thread worker([&] {
+    platform::gameThreadQueue().post([&] {
+      order.push_back("platform");
+      ranOn = std::this_thread::get_id();
+    });
+    director()->runOnGameThread([&] { order.push_back("director"); });
+  });
+  worker.join();
+  EXPECT_TRUE(order.empty());
+  frames(1);
+  EXPECT_EQ(order, (std::vector<std::string>{"director", "platform"}));
+  EXPECT_EQ(ranOn, std::this_thread::get_id());
 }
 
 TEST_F(NodeSchedulingTest, RunOnGameThreadRunsWhileStoppedAndQueuedWorkWaitsAFrame) {
