@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "base/CCCommon.h"
@@ -20,6 +21,13 @@ namespace {
 std::unique_ptr<CCFileUtils>& sharedInstance() {
   static std::unique_ptr<CCFileUtils> instance;
   return instance;
+}
+
+// Audio and loader threads ask for the file utilities too, so creating and
+// purging the shared instance is serialised.
+std::mutex& sharedInstanceMutex() {
+  static std::mutex mutex;
+  return mutex;
 }
 
 bool isAbsolute(const std::string& path) { return !path.empty() && path.front() == '/'; }
@@ -124,12 +132,16 @@ std::wstring utf8ToWide(const std::string& text) {
 }  // namespace
 
 CCFileUtils* CCFileUtils::sharedFileUtils() {
+  std::lock_guard<std::mutex> lock(sharedInstanceMutex());
   auto& instance = sharedInstance();
   if (!instance) instance.reset(new CCFileUtils());
   return instance.get();
 }
 
-void CCFileUtils::purgeFileUtils() { sharedInstance().reset(); }
+void CCFileUtils::purgeFileUtils() {
+  std::lock_guard<std::mutex> lock(sharedInstanceMutex());
+  sharedInstance().reset();
+}
 
 std::string CCFileUtils::getResourceRoot() const {
   if (const char* root = std::getenv("VELTRAX_RESOURCES"); root && *root) {
