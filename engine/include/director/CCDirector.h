@@ -101,6 +101,17 @@ class CCDirector : public CCObject {
   // One frame with an injected time step (tests, tools).
   void drawFrame(double dt);
 
+  // ---- GL context ----
+  // The host calls this on the game thread once a new context is current
+  // (the old one was lost), before the next frame: the engine forgets the
+  // lost GL names, reloads textures, programs, buffers and render targets,
+  // advances the generation, then calls the application's
+  // applicationDidRecreateGLContext().
+  void onGLContextRecreated();
+  // Starts at 0; one more after every rebuild. GL names kept from an older
+  // generation belong to a context that no longer exists.
+  unsigned int getGLContextGeneration() const;
+
   // ---- Time services (scheduler half of the engine) ----
   CCScheduler* getScheduler();
   CCActionManager* getActionManager();

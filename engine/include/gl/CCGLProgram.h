@@ -14,6 +14,7 @@
 #include <GLES2/gl2.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@
 #include "gl/kmMat4.h"
 
 namespace cocos2d {
+
+class CCGLContextListener;
 
 enum {
   kCCUniformPMatrix,
@@ -44,7 +47,7 @@ enum {
 
 class CCGLProgram : public CCObject {
  public:
-  CCGLProgram() = default;
+  CCGLProgram();
   ~CCGLProgram() override;
 
   // Compiles both shaders; false (and a log line naming the sources) on failure.
@@ -82,8 +85,13 @@ class CCGLProgram : public CCObject {
   void setUniformForModelViewProjectionMatrix();
 
   // Drops shaders and program so the object can be initialised again (after
-  // a context loss); keeps the attribute bindings.
+  // a context loss); keeps the attribute bindings. After a loss the names
+  // are already forgotten, so nothing of the new context is deleted.
   void reset();
+
+  // The context is gone: forget program and shader names without deleting
+  // them; the program draws nothing until initialised and linked again.
+  void forgetGLNames();
 
   GLuint getProgram() const { return m_uProgram; }
   bool isLinked() const { return m_bLinked; }
@@ -130,6 +138,7 @@ class CCGLProgram : public CCObject {
   std::string m_programLog;
   std::map<std::string, GLuint> m_attributeBindings;
   std::map<GLint, UniformSlot> m_uniformSlots;
+  std::unique_ptr<CCGLContextListener> m_contextListener;
 };
 
 }  // namespace cocos2d

@@ -1,12 +1,15 @@
 #pragma once
 // Named programs: the engine's built-in ones and those the game registers.
 #include <map>
+#include <memory>
 #include <string>
 
 #include "base/CCObject.h"
 #include "gl/CCGLProgram.h"
 
 namespace cocos2d {
+
+class CCGLContextListener;
 
 // Keys of the built-in programs.
 #define kCCShader_PositionTextureColor "ShaderPositionTextureColor"
@@ -41,6 +44,8 @@ class CCShaderCache : public CCObject {
 
   std::map<std::string, CCGLProgram*> m_programs;
   bool m_defaultsBuilt = false;
+  // Rebuilds the built-in programs in place once a new context is current.
+  std::unique_ptr<CCGLContextListener> m_contextListener;
 };
 
 }  // namespace cocos2d

@@ -29,6 +29,12 @@ class HeadlessGLContext {
   // RGBA8 pixels of the whole target, row 0 at the bottom.
   std::vector<unsigned char> readPixels();
 
+  // Tests: destroys the process's GL context and makes a new one current on
+  // the target drawn to now, as a real context loss would, then lets the
+  // director rebuild (CCDirector::onGLContextRecreated). False when no new
+  // context can be made or the targets are not pbuffers.
+  static bool forceContextLoss(std::string* error = nullptr);
+
  private:
   HeadlessGLContext() = default;
   bool init(int width, int height, std::string* error);

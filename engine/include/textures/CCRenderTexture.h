@@ -9,10 +9,13 @@
 // node itself draws it upright.
 #include <GLES2/gl2.h>
 
+#include <memory>
+
 #include "nodes/CCNode.h"
 
 namespace cocos2d {
 
+class CCGLContextListener;
 class CCImage;
 class CCSprite;
 class CCTexture2D;
@@ -24,7 +27,7 @@ enum tCCImageFormat {
 
 class CCRenderTexture : public CCNode {
  public:
-  CCRenderTexture() = default;
+  CCRenderTexture();
   ~CCRenderTexture() override;
 
   // Null when the GL objects cannot be made.
@@ -55,8 +58,13 @@ class CCRenderTexture : public CCNode {
 
   void visit() override;
 
+  // GL name of the framebuffer (a new one after a context loss).
+  GLuint getFramebufferName() const { return m_uFBO; }
+
  private:
   bool readPixels(std::vector<unsigned char>& topDownRgba);
+  // Makes a framebuffer drawing into the texture.
+  bool createFramebuffer();
 
   GLuint m_uFBO = 0;
   GLint m_nOldFBO = 0;
@@ -68,6 +76,9 @@ class CCRenderTexture : public CCNode {
   float m_fContentScale = 1.0f;
   CCTexture2D* m_pTexture = nullptr;  // retained
   CCSprite* m_pSprite = nullptr;      // retained
+  // After a context loss: a new framebuffer on the (re-made, cleared)
+  // texture; the owner draws the content again.
+  std::unique_ptr<CCGLContextListener> m_contextListener;
 };
 
 }  // namespace cocos2d

@@ -3,12 +3,17 @@
 // is texture row 0, so texture coordinate t = 0 is the top of the picture.
 #include <GLES2/gl2.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "base/CCGeometry.h"
 #include "base/CCObject.h"
 #include "base/ccTypes.h"
 
 namespace cocos2d {
 
+class CCGLContextListener;
 class CCImage;
 
 enum CCTexture2DPixelFormat {
@@ -20,11 +25,13 @@ enum CCTexture2DPixelFormat {
 
 class CCTexture2D : public CCObject {
  public:
-  CCTexture2D() = default;
+  CCTexture2D();
   ~CCTexture2D() override;
 
   // Uploads code-generated pixels (rows top first, tightly packed). They are
   // taken as straight alpha unless setHasPremultipliedAlpha(true) is called.
+  // A copy is kept so the texture can come back after a context loss,
+  // unless the texture is later tied to its file (setSourceFile).
   bool initWithData(const void* data, CCTexture2DPixelFormat pixelFormat, unsigned int pixelsWide,
                     unsigned int pixelsHigh, const CCSize& contentSize);
   // Uploads a decoded image (premultiplied).
@@ -53,10 +60,25 @@ class CCTexture2D : public CCObject {
   // Deletes the GL texture (the object stays, drawing nothing).
   void releaseGLTexture();
 
+  // The image file the pixels came from: after a context loss they are read
+  // from it again instead of from a kept copy (which is dropped).
+  void setSourceFile(const std::string& path);
+  const std::string& getSourceFile() const { return m_sourceFile; }
+
+  // Context loss: forget the GL name without deleting it, then upload again
+  // (from the file, else the kept pixels) with the same parameters.
+  void forgetGLName() { m_uName = 0; }
+  bool reloadAfterContextLoss();
+
  private:
   void setFilters(GLint filter);
+  bool upload(const void* data);
 
   GLuint m_uName = 0;
+  std::string m_sourceFile;
+  std::vector<unsigned char> m_keptPixels;
+  ccTexParams m_texParams{GL_LINEAR, GL_LINEAR, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE};
+  std::unique_ptr<CCGLContextListener> m_contextListener;
   unsigned int m_uPixelsWide = 0;
   unsigned int m_uPixelsHigh = 0;
   CCTexture2DPixelFormat m_ePixelFormat = kCCTexture2DPixelFormat_Default;

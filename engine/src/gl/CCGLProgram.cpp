@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "base/CCCommon.h"
+#include "gl/CCGLContextListeners.h"
 #include "gl/kmGLMatrixStack.h"
 #include "support/CCFileUtils.h"
 
@@ -98,6 +99,20 @@ float secondsSinceStart() {
 
 const char* CCGLProgram::vertexShaderHeader() { return vertexHeader().c_str(); }
 const char* CCGLProgram::fragmentShaderHeader() { return fragmentHeader().c_str(); }
+
+// Programs rebuild nothing themselves: the shader cache rebuilds the
+// built-in ones and the game recompiles its own.
+CCGLProgram::CCGLProgram()
+    : m_contextListener(std::make_unique<CCGLContextListener>(CCGLRebuildPhase::Programs,
+                                                              [this] { forgetGLNames(); }, nullptr)) {}
+
+void CCGLProgram::forgetGLNames() {
+  m_uProgram = m_uVertShader = m_uFragShader = 0;
+  m_bLinked = false;
+  m_bReportedUnusable = false;
+  m_uniformSlots.clear();
+  for (GLint& location : m_uUniforms) location = -1;
+}
 
 CCGLProgram::~CCGLProgram() {
   deleteShaders();

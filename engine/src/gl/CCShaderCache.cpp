@@ -3,6 +3,7 @@
 #include <EGL/egl.h>
 
 #include "base/CCCommon.h"
+#include "gl/CCGLContextListeners.h"
 
 namespace cocos2d {
 
@@ -89,6 +90,8 @@ const BuiltinSource kBuiltins[] = {
 CCShaderCache* CCShaderCache::sharedShaderCache() {
   if (!g_sharedShaderCache) {
     g_sharedShaderCache = new CCShaderCache();
+    g_sharedShaderCache->m_contextListener = std::make_unique<CCGLContextListener>(
+        CCGLRebuildPhase::Programs, nullptr, [] { g_sharedShaderCache->reloadDefaultShaders(); });
     g_sharedShaderCache->loadDefaultShaders();
   }
   g_sharedShaderCache->ensureDefaultsBuilt();

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "base/CCCommon.h"
+#include "director/CCDirector.h"
 #include "gl/ccGLStateCache.h"
 
 namespace cocos2d {
@@ -148,6 +149,7 @@ bool HeadlessGLContext::createOwnFramebuffer(std::string* error) {
 
 HeadlessGLContext::~HeadlessGLContext() {
   if (!m_display) return;
+  if (SharedEgl* shared = sharedEgl(nullptr)) m_context = shared->context;
   auto display = static_cast<EGLDisplay>(m_display);
   auto context = static_cast<EGLContext>(m_context);
   if (eglGetCurrentContext() == context) {
@@ -164,10 +166,45 @@ HeadlessGLContext::~HeadlessGLContext() {
 }
 
 bool HeadlessGLContext::makeCurrent() {
+  // The shared context may have been replaced by a forced loss.
+  if (SharedEgl* shared = sharedEgl(nullptr)) m_context = shared->context;
   auto display = static_cast<EGLDisplay>(m_display);
   auto surface = m_surface ? static_cast<EGLSurface>(m_surface) : EGL_NO_SURFACE;
   if (!eglMakeCurrent(display, surface, surface, static_cast<EGLContext>(m_context))) return false;
   if (m_framebuffer) glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+  return true;
+}
+
+bool HeadlessGLContext::forceContextLoss(std::string* error) {
+  SharedEgl* shared = sharedEgl(error);
+  if (!shared) return false;
+  if (!shared->pbufferConfig) {
+    setError(error, "a forced context loss needs pbuffer targets");
+    return false;
+  }
+  EGLDisplay display = shared->display;
+  EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
+  // Everything of the old context goes with it.
+  eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+  eglDestroyContext(display, shared->context);
+  const EGLint contextAttribs[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
+  shared->context = eglCreateContext(display, shared->config, EGL_NO_CONTEXT, contextAttribs);
+  if (shared->context == EGL_NO_CONTEXT) {
+    setError(error, eglErrorText("eglCreateContext"));
+    return false;
+  }
+  if (!eglMakeCurrent(display, surface, surface, shared->context)) {
+    setError(error, eglErrorText("eglMakeCurrent"));
+    return false;
+  }
+  if (surface != EGL_NO_SURFACE) {
+    EGLint width = 0;
+    EGLint height = 0;
+    eglQuerySurface(display, surface, EGL_WIDTH, &width);
+    eglQuerySurface(display, surface, EGL_HEIGHT, &height);
+    glViewport(0, 0, width, height);
+  }
+  if (CCDirector* director = CCDirector::existingDirector()) director->onGLContextRecreated();
   return true;
 }
 

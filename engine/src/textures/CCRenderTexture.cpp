@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/CCCommon.h"
+#include "gl/CCGLContextListeners.h"
 #include "gl/ccGLStateCache.h"
 #include "gl/kmGLMatrixStack.h"
 #include "sprites/CCSprite.h"
@@ -14,6 +15,17 @@
 #include "textures/CCTexture2D.h"
 
 namespace cocos2d {
+
+CCRenderTexture::CCRenderTexture()
+    : m_contextListener(std::make_unique<CCGLContextListener>(
+          CCGLRebuildPhase::RenderTargets,
+          [this] {
+            m_uFBO = 0;
+            m_bDrawing = false;
+          },
+          [this] {
+            if (m_pTexture && createFramebuffer()) clear(0.0f, 0.0f, 0.0f, 0.0f);
+          })) {}
 
 CCRenderTexture::~CCRenderTexture() {
   if (m_bDrawing) end();
@@ -50,6 +62,19 @@ bool CCRenderTexture::initWithWidthAndHeight(int w, int h) {
   // Drawn with premultiplied blending, so its content is premultiplied.
   m_pTexture->setHasPremultipliedAlpha(true);
 
+  if (!createFramebuffer()) return false;
+
+  m_pSprite = CCSprite::createWithTexture(m_pTexture);
+  if (!m_pSprite) return false;
+  m_pSprite->retain();
+  m_pSprite->setFlipY(true);
+  m_pSprite->setAnchorPoint(CCPointZero);
+  setContentSize(CCSize(static_cast<float>(w), static_cast<float>(h)));
+  setAnchorPoint(CCPoint(0.5f, 0.5f));
+  return true;
+}
+
+bool CCRenderTexture::createFramebuffer() {
   GLint oldFBO = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &oldFBO);
   glGenFramebuffers(1, &m_uFBO);
@@ -61,14 +86,6 @@ bool CCRenderTexture::initWithWidthAndHeight(int w, int h) {
     CCLog("CCRenderTexture: framebuffer incomplete (0x%x)", status);
     return false;
   }
-
-  m_pSprite = CCSprite::createWithTexture(m_pTexture);
-  if (!m_pSprite) return false;
-  m_pSprite->retain();
-  m_pSprite->setFlipY(true);
-  m_pSprite->setAnchorPoint(CCPointZero);
-  setContentSize(CCSize(static_cast<float>(w), static_cast<float>(h)));
-  setAnchorPoint(CCPoint(0.5f, 0.5f));
   return true;
 }
 

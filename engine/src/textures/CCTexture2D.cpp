@@ -1,10 +1,37 @@
 #include "textures/CCTexture2D.h"
 
 #include "base/CCCommon.h"
+#include "gl/CCGLContextListeners.h"
 #include "gl/ccGLStateCache.h"
 #include "textures/CCImage.h"
 
 namespace cocos2d {
+
+namespace {
+
+unsigned int bytesPerPixel(CCTexture2DPixelFormat format) {
+  switch (format) {
+    case kCCTexture2DPixelFormat_RGBA8888: return 4;
+    case kCCTexture2DPixelFormat_RGB888: return 3;
+    case kCCTexture2DPixelFormat_A8: return 1;
+  }
+  return 4;
+}
+
+GLenum glFormatOf(CCTexture2DPixelFormat format) {
+  switch (format) {
+    case kCCTexture2DPixelFormat_RGBA8888: return GL_RGBA;
+    case kCCTexture2DPixelFormat_RGB888: return GL_RGB;
+    case kCCTexture2DPixelFormat_A8: return GL_ALPHA;
+  }
+  return GL_RGBA;
+}
+
+}  // namespace
+
+CCTexture2D::CCTexture2D()
+    : m_contextListener(std::make_unique<CCGLContextListener>(
+          CCGLRebuildPhase::Textures, [this] { forgetGLName(); }, [this] { reloadAfterContextLoss(); })) {}
 
 CCTexture2D::~CCTexture2D() { releaseGLTexture(); }
 
@@ -23,29 +50,35 @@ bool CCTexture2D::initWithData(const void* data, CCTexture2DPixelFormat pixelFor
     CCLog("CCTexture2D: %ux%u exceeds the largest texture size %d", pixelsWide, pixelsHigh, maxSize);
     return false;
   }
-  GLenum format = GL_RGBA;
-  switch (pixelFormat) {
-    case kCCTexture2DPixelFormat_RGBA8888: format = GL_RGBA; break;
-    case kCCTexture2DPixelFormat_RGB888: format = GL_RGB; break;
-    case kCCTexture2DPixelFormat_A8: format = GL_ALPHA; break;
-  }
-  releaseGLTexture();
-  glGenTextures(1, &m_uName);
-  ccGLBindTexture2D(m_uName);
-  // Rows are tightly packed whatever the width.
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), static_cast<GLsizei>(pixelsWide),
-               static_cast<GLsizei>(pixelsHigh), 0, format, GL_UNSIGNED_BYTE, data);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   m_uPixelsWide = pixelsWide;
   m_uPixelsHigh = pixelsHigh;
   m_ePixelFormat = pixelFormat;
   m_tContentSize = contentSize;
   m_bHasPremultipliedAlpha = false;
+  m_texParams = ccTexParams{GL_LINEAR, GL_LINEAR, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE};
+  m_sourceFile.clear();
+  m_keptPixels.clear();
+  if (data) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    m_keptPixels.assign(bytes, bytes + static_cast<size_t>(pixelsWide) * pixelsHigh * bytesPerPixel(pixelFormat));
+  }
+  releaseGLTexture();
+  return upload(data);
+}
+
+bool CCTexture2D::upload(const void* data) {
+  const GLenum format = glFormatOf(m_ePixelFormat);
+  glGenTextures(1, &m_uName);
+  ccGLBindTexture2D(m_uName);
+  // Rows are tightly packed whatever the width.
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), static_cast<GLsizei>(m_uPixelsWide),
+               static_cast<GLsizei>(m_uPixelsHigh), 0, format, GL_UNSIGNED_BYTE, data);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(m_texParams.minFilter));
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(m_texParams.magFilter));
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, static_cast<GLint>(m_texParams.wrapS));
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, static_cast<GLint>(m_texParams.wrapT));
   return true;
 }
 
@@ -59,8 +92,36 @@ bool CCTexture2D::initWithImage(CCImage* image) {
   return true;
 }
 
+void CCTexture2D::setSourceFile(const std::string& path) {
+  m_sourceFile = path;
+  // The file can give the pixels back; no need to hold a copy.
+  if (!path.empty()) std::vector<unsigned char>().swap(m_keptPixels);
+}
+
+bool CCTexture2D::reloadAfterContextLoss() {
+  m_uName = 0;
+  if (m_uPixelsWide == 0 || m_uPixelsHigh == 0) return false;
+  if (!m_sourceFile.empty()) {
+    CCImage image;
+    if (image.initWithImageFile(m_sourceFile.c_str()) && image.getWidth() == m_uPixelsWide &&
+        image.getHeight() == m_uPixelsHigh) {
+      return upload(image.getData());
+    }
+    CCLog("CCTexture2D: cannot reload \"%s\" after the context loss; it stays blank", m_sourceFile.c_str());
+    return upload(nullptr);
+  }
+  // Without kept pixels (an uninitialised target) it comes back cleared.
+  if (m_keptPixels.empty()) {
+    const std::vector<unsigned char> cleared(
+        static_cast<size_t>(m_uPixelsWide) * m_uPixelsHigh * bytesPerPixel(m_ePixelFormat), 0);
+    return upload(cleared.data());
+  }
+  return upload(m_keptPixels.data());
+}
+
 void CCTexture2D::setTexParameters(ccTexParams* texParams) {
   if (!texParams || !m_uName) return;
+  m_texParams = *texParams;
   ccGLBindTexture2D(m_uName);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(texParams->minFilter));
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(texParams->magFilter));
@@ -70,6 +131,7 @@ void CCTexture2D::setTexParameters(ccTexParams* texParams) {
 
 void CCTexture2D::setFilters(GLint filter) {
   if (!m_uName) return;
+  m_texParams.minFilter = m_texParams.magFilter = static_cast<GLuint>(filter);
   ccGLBindTexture2D(m_uName);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);

@@ -42,6 +42,8 @@ CCTexture2D* CCTextureCache::addImage(const char* path) {
     texture->release();
     return nullptr;
   }
+  // Re-read from the file after a context loss rather than kept in memory.
+  texture->setSourceFile(key);
   m_textures[key] = texture;
   return texture;
 }

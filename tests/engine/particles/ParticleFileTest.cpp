@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "RenderTestSupport.h"
@@ -15,6 +18,11 @@ using render_test::writePng;
 using render_test::writeText;
 
 namespace {
+
+std::string readFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 std::string plist(const std::string& body) {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n" + body +
@@ -144,16 +152,22 @@ TEST_F(ParticleFileTest, ParsedOncePerFile) {
 TEST_F(ParticleFileTest, PackagedParticleFilesLoadWithTheirTextures) {
   const char* resources = std::getenv("VELTRAX_RESOURCES");
   if (!resources) GTEST_SKIP() << "VELTRAX_RESOURCES not set";
-  for (const char* name : {"dirt.plist", "smoke.plist", "fire.plist", "snow.plist", "toxic.plist"}) {
-    const std::string path = std::string(resources) + "/" + name;
-    if (!std::filesystem::exists(path)) continue;
+  int checked = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(resources)) {
+    if (entry.path().extension() != ".plist") continue;
+    const std::string content = readFile(entry.path());
+    // Sprite sheets are property lists too.
+    if (content.find("particleLifespan") == std::string::npos) continue;
+    const std::string name = entry.path().filename().string();
     LogCapture log;
-    CCParticleSystemQuad* emitter = CCParticleSystemQuad::create(path.c_str());
+    CCParticleSystemQuad* emitter = CCParticleSystemQuad::create(entry.path().string().c_str());
     ASSERT_NE(emitter, nullptr) << name;
     EXPECT_TRUE(log.lines().empty()) << name << ": " << (log.lines().empty() ? "" : log.lines()[0]);
     EXPECT_GT(emitter->getTotalParticles(), 0u) << name;
     EXPECT_NE(emitter->getTexture(), ccParticleSoftDiscTexture()) << name;
     emitter->preWarm(1.0f);
     EXPECT_GT(emitter->getParticleCount(), 0u) << name;
+    ++checked;
   }
+  if (checked == 0) GTEST_SKIP() << "no particle files packaged in " << resources;
 }
