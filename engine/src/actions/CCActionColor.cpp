@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "actions/MakeAction.h"
 #include "nodes/CCNode.h"
 #include "nodes/CCNodeRGBA.h"
 
@@ -10,16 +11,7 @@ namespace cocos2d {
 
 namespace {
 
-template <typename T, typename... Args>
-T* make(Args&&... args) {
-  auto* action = new T();
-  if (!action->initWithDuration(std::forward<Args>(args)...)) {
-    delete action;
-    return nullptr;
-  }
-  action->autorelease();
-  return action;
-}
+using detail::makeIntervalAction;
 
 // Eased curves may overshoot; keep the channel in range.
 GLubyte channel(double from, double to, double t) {
@@ -33,7 +25,7 @@ CCRGBAProtocol* rgbaOf(CCNode* node) { return dynamic_cast<CCRGBAProtocol*>(node
 // ---- Fades ----
 
 CCFadeTo* CCFadeTo::create(float duration, GLubyte opacity) {
-  return make<CCFadeTo>(duration, opacity);
+  return makeIntervalAction<CCFadeTo>(duration, opacity);
 }
 
 bool CCFadeTo::initWithDuration(float duration, GLubyte opacity) {
@@ -80,7 +72,7 @@ void CCFadeOut::startWithTarget(CCNode* target) {
 // ---- CCTintTo ----
 
 CCTintTo* CCTintTo::create(float duration, GLubyte red, GLubyte green, GLubyte blue) {
-  return make<CCTintTo>(duration, red, green, blue);
+  return makeIntervalAction<CCTintTo>(duration, red, green, blue);
 }
 
 bool CCTintTo::initWithDuration(float duration, GLubyte red, GLubyte green, GLubyte blue) {
@@ -104,7 +96,7 @@ void CCTintTo::updatePrecise(double t) {
 // ---- CCBlink ----
 
 CCBlink* CCBlink::create(float duration, unsigned int blinks) {
-  return make<CCBlink>(duration, blinks);
+  return makeIntervalAction<CCBlink>(duration, blinks);
 }
 
 bool CCBlink::initWithDuration(float duration, unsigned int blinks) {

@@ -1,21 +1,13 @@
 #include "actions/CCActionTransform.h"
 
+#include "actions/MakeAction.h"
 #include "nodes/CCNode.h"
 
 namespace cocos2d {
 
 namespace {
 
-template <typename T, typename... Args>
-T* make(Args&&... args) {
-  auto* action = new T();
-  if (!action->initWithDuration(std::forward<Args>(args)...)) {
-    delete action;
-    return nullptr;
-  }
-  action->autorelease();
-  return action;
-}
+using detail::makeIntervalAction;
 
 float lerp(float from, float delta, double t) { return static_cast<float>(from + delta * t); }
 
@@ -24,7 +16,7 @@ float lerp(float from, float delta, double t) { return static_cast<float>(from +
 // ---- CCMoveBy / CCMoveTo ----
 
 CCMoveBy* CCMoveBy::create(float duration, const CCPoint& delta) {
-  return make<CCMoveBy>(duration, delta);
+  return makeIntervalAction<CCMoveBy>(duration, delta);
 }
 
 bool CCMoveBy::initWithDuration(float duration, const CCPoint& delta) {
@@ -51,7 +43,7 @@ void CCMoveBy::updatePrecise(double t) {
 }
 
 CCMoveTo* CCMoveTo::create(float duration, const CCPoint& position) {
-  return make<CCMoveTo>(duration, position);
+  return makeIntervalAction<CCMoveTo>(duration, position);
 }
 
 bool CCMoveTo::initWithDuration(float duration, const CCPoint& position) {
@@ -68,11 +60,11 @@ void CCMoveTo::startWithTarget(CCNode* target) {
 // ---- CCScaleTo / CCScaleBy ----
 
 CCScaleTo* CCScaleTo::create(float duration, float scale) {
-  return make<CCScaleTo>(duration, scale, scale);
+  return makeIntervalAction<CCScaleTo>(duration, scale, scale);
 }
 
 CCScaleTo* CCScaleTo::create(float duration, float scaleX, float scaleY) {
-  return make<CCScaleTo>(duration, scaleX, scaleY);
+  return makeIntervalAction<CCScaleTo>(duration, scaleX, scaleY);
 }
 
 bool CCScaleTo::initWithDuration(float duration, float scaleX, float scaleY) {
@@ -97,11 +89,11 @@ void CCScaleTo::updatePrecise(double t) {
 }
 
 CCScaleBy* CCScaleBy::create(float duration, float scale) {
-  return make<CCScaleBy>(duration, scale, scale);
+  return makeIntervalAction<CCScaleBy>(duration, scale, scale);
 }
 
 CCScaleBy* CCScaleBy::create(float duration, float scaleX, float scaleY) {
-  return make<CCScaleBy>(duration, scaleX, scaleY);
+  return makeIntervalAction<CCScaleBy>(duration, scaleX, scaleY);
 }
 
 void CCScaleBy::startWithTarget(CCNode* target) {
@@ -114,7 +106,7 @@ void CCScaleBy::startWithTarget(CCNode* target) {
 // ---- CCRotateBy ----
 
 CCRotateBy* CCRotateBy::create(float duration, float deltaAngle) {
-  return make<CCRotateBy>(duration, deltaAngle);
+  return makeIntervalAction<CCRotateBy>(duration, deltaAngle);
 }
 
 bool CCRotateBy::initWithDuration(float duration, float deltaAngle) {
