@@ -5,11 +5,30 @@
 #include "base/CCCommon.h"
 #include "foundation/GameState.h"
 #include "foundation/StartupTables.h"
+#include "platform/Device.h"
 
 WindowsTools* WindowsTools::getInstance() {
   static WindowsTools instance;
   return &instance;
 }
+
+WindowsTools::WindowsTools() : mAppVersion(versionText(platform::packageVersion())) {}
+
+std::string WindowsTools::versionText(const std::string& packageVersion) {
+  // Keep everything before the third dot.
+  std::size_t dot = std::string::npos;
+  for (int i = 0; i < 3; ++i) {
+    dot = packageVersion.find('.', dot == std::string::npos ? 0 : dot + 1);
+    if (dot == std::string::npos) return packageVersion;
+  }
+  return packageVersion.substr(0, dot);
+}
+
+void WindowsTools::shareText(bool showNow) {
+  cocos2d::CCLog("WindowsTools: sharing is not available here (show now: %d)", showNow ? 1 : 0);
+}
+
+void WindowsTools::requestListing() {}
 
 void WindowsTools::addPendingCoins(int amount) {
   std::lock_guard lock(mMutex);

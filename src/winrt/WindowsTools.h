@@ -20,6 +20,18 @@ class WindowsTools {
   // nothing is granted, and the purchase must not be reported as fulfilled.
   bool grantPurchase(const std::string& productId);
 
+  // The package version as "major.minor.build" (the revision is left out),
+  // shown by the loading, More and settings screens.
+  const std::string& appVersion() const { return mAppVersion; }
+  // "a.b.c.d" -> "a.b.c"; fewer than three parts are kept as they are.
+  static std::string versionText(const std::string& packageVersion);
+
+  // Prepares the game's share text; with showNow the share is offered at
+  // once. Sharing has no Linux counterpart yet, so nothing is shown.
+  void shareText(bool showNow);
+  // Asks for fresh store prices. The store has no Linux counterpart yet.
+  void requestListing();
+
   // Game thread: each takes its value and resets it, under the mutex.
   int takePendingCoins();
   int takePendingGems();
@@ -28,7 +40,7 @@ class WindowsTools {
   std::deque<int> takePendingPackKinds();
 
  private:
-  WindowsTools() = default;
+  WindowsTools();
 
   std::mutex mMutex;
   int mPendingCoins = 0;
@@ -37,4 +49,5 @@ class WindowsTools {
   // A queue, not one number: two bundles bought before the menus collect
   // must both be granted.
   std::deque<int> mPendingPackKinds;
+  std::string mAppVersion;
 };
