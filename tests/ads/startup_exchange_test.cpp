@@ -351,3 +351,20 @@ TEST_F(StartupExchangeTest, ReadersSeeTheOldSettingsOrTheNewNeverAMix) {
   EXPECT_EQ(badReads.load(), 0);
   EXPECT_EQ(manager.GetIntSetting(u"round", 0), 6);
 }
+
+TEST_F(StartupExchangeTest, AResumeWhileOfflineSendsNothing) {
+  fixture_.answerStartup(R"({"application": {}})");
+  auto& manager = this->manager();
+  manager.Initialize(1);
+  waitForOutcomes(1);
+  {
+    platform::ScopedHostValue offline("network", std::string("offline"));
+    suspendFor(2h);  // long enough, but there is no network
+    EXPECT_FALSE(manager.HasInternetAccess());
+  }
+  suspendFor(2h);  // back online: this one goes out
+  waitForOutcomes(2);
+  EXPECT_EQ(fixture_.requestsTo(kStartupPath), 2u);
+  EXPECT_EQ(capture_.count("[AdManager] network off"), 1u);
+  EXPECT_EQ(capture_.count("[AdManager] network on"), 1u);
+}
