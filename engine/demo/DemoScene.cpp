@@ -7,6 +7,7 @@
 #include "DemoArt.h"
 #include "director/CCDirector.h"
 #include "gl/CCDrawingPrimitives.h"
+#include "particles/CCParticleSystemQuad.h"
 #include "sprites/CCSprite.h"
 #include "sprites/CCSpriteBatchNode.h"
 #include "sprites/CCSpriteFrameCache.h"
@@ -137,6 +138,7 @@ bool DemoScene::init() {
   buildArrows();
   buildPicture();
   buildCorners();
+  buildExhaust();
   layout();
   return true;
 }
@@ -248,6 +250,30 @@ void DemoScene::buildCorners() {
   addChild(m_shapes, 3);
 }
 
+// Smoke puffing from a point that circles the galaxy like an exhaust pipe:
+// free particles stay where they were puffed out, leaving a trail.
+void DemoScene::buildExhaust() {
+  m_exhaust = CCParticleSystemQuad::createWithTotalParticles(160);
+  if (!m_exhaust || !m_galaxy) return;
+  m_exhaust->setEmissionRate(60.0f);
+  m_exhaust->setLife(1.6f);
+  m_exhaust->setLifeVar(0.4f);
+  m_exhaust->setSpeed(18.0f);
+  m_exhaust->setSpeedVar(6.0f);
+  m_exhaust->setAngleVar(20.0f);
+  m_exhaust->setGravity(CCPoint(0.0f, 14.0f));  // warm smoke rises
+  m_exhaust->setStartSize(9.0f);
+  m_exhaust->setStartSizeVar(3.0f);
+  m_exhaust->setEndSize(30.0f);
+  m_exhaust->setStartSpinVar(180.0f);
+  m_exhaust->setEndSpin(120.0f);
+  m_exhaust->setStartColor(ccc4f(1.0f, 0.75f, 0.35f, 0.9f));
+  m_exhaust->setEndColor(ccc4f(0.35f, 0.35f, 0.4f, 0.0f));
+  m_exhaust->setPosVar(CCPoint(2.0f, 2.0f));
+  m_exhaust->setPositionType(kCCPositionTypeFree);
+  m_galaxy->addChild(m_exhaust, 4);
+}
+
 void DemoScene::layout() {
   const CCSize win = CCDirector::sharedDirector()->getWinSize();
   setContentSize(win);
@@ -281,6 +307,13 @@ void DemoScene::preFrameUpdate(double dt) {
   if (m_ring) m_ring->setRotation(time * 30.0f);
   if (m_ringBox) m_ringBox->setRotation(time * 30.0f);
   if (m_shapes) m_shapes->phase = time * 0.8f;
+  if (m_exhaust) {
+    // Drives round the outer ring, puffing backwards.
+    const float a = time * 0.7f;
+    m_exhaust->setPosition(CCPoint(240.0f * std::cos(a), 132.0f * std::sin(a)));
+    const CCPoint heading(-240.0f * std::sin(a), 132.0f * std::cos(a));
+    m_exhaust->setAngle(std::atan2(-heading.y, -heading.x) * 180.0f / kPi);
+  }
   CCScene::preFrameUpdate(dt);
 }
 

@@ -7,6 +7,7 @@
 #include "nodes/CCScene.h"
 
 namespace cocos2d {
+class CCParticleSystemQuad;
 class CCRenderTexture;
 class CCSprite;
 class CCSpriteBatchNode;
@@ -43,6 +44,7 @@ class DemoScene : public cocos2d::CCScene {
   void buildArrows();
   void buildPicture();
   void buildCorners();
+  void buildExhaust();
   void layout();
 
   double m_time = 0.0;
@@ -57,6 +59,7 @@ class DemoScene : public cocos2d::CCScene {
   cocos2d::CCSprite* m_ring = nullptr;
   OutlineNode* m_ringBox = nullptr;
   ShapesNode* m_shapes = nullptr;
+  cocos2d::CCParticleSystemQuad* m_exhaust = nullptr;  // owned by the galaxy node
 };
 
 }  // namespace veltrax_demo
