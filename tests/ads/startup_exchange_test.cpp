@@ -368,3 +368,24 @@ TEST_F(StartupExchangeTest, AResumeWhileOfflineSendsNothing) {
   EXPECT_EQ(capture_.count("[AdManager] network off"), 1u);
   EXPECT_EQ(capture_.count("[AdManager] network on"), 1u);
 }
+
+TEST_F(StartupExchangeTest, PromotionsWithABadGuidOrClickAddressAreSkipped) {
+  const std::pair<const char*, const char*> promotions[] = {
+      {"0f8fad5b-d9cb-469f-a165-70867728950e", "http://example.com"},          // kept
+      {"{7C9E6679-7425-40DE-944B-E07FC1F90AE7}", "HTTPS://example.com/a?b"},  // kept
+      {"0f8fad5b-d9cb-469f-a165-70867728950", "http://example.com"},           // short GUID
+      {"", "http://example.com"},                                              // no GUID
+      {"1f8fad5b-d9cb-469f-a165-70867728950e", "https://"},                    // no host
+      {"2f8fad5b-d9cb-469f-a165-70867728950e", "ftp://example.com"},           // not web
+      {"3f8fad5b-d9cb-469f-a165-70867728950e", "http://exa mple.com"},         // space
+      {"4f8fad5b-d9cb-469f-a165-70867728950e", "/relative/path"},              // not absolute
+      {"5f8fad5b-d9cb-469f-a165-70867728950e", ""},                            // none
+  };
+  std::string list;
+  for (const auto& [guid, url] : promotions)
+    list += std::string(list.empty() ? "" : ",") + R"({"guid": ")" + guid + R"(", "click_url": ")" + url + R"("})";
+  fixture_.answerStartup(R"({"application": {}, "promotions": [)" + list + R"(]})");
+  manager().Initialize(1);
+  waitForOutcomes(1);
+  EXPECT_EQ(capture_.count("startup answer applied: 0 settings, 2 promotions"), 1u);
+}
