@@ -1,32 +1,284 @@
 #include "foundation/AppDelegate.h"
 
-#include "gl/CCGLProgram.h"
-#include "labels/CCLabelBMFont.h"
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "SimpleAudioEngine.h"
+#include "cocos2d.h"
+#include "foundation/AssetLoader.h"
+#include "foundation/GameState.h"
+#include "foundation/HostBridge.h"
+#include "foundation/LoadTask.h"
+#include "foundation/Localization.h"
+#include "foundation/NumberFormat.h"
+#include "foundation/RemoteTunables.h"
+#include "foundation/SaveData.h"
+#include "foundation/SaveFile.h"
+#include "foundation/ShaderPrograms.h"
+#include "foundation/Toaster.h"
+#include "gameplay/AchievementChecks.h"
+#include "gameplay/ChallengeEngine.h"
+#include "gameplay/GameContentLayer.h"
+#include "gameplay/GameLayer.h"
+#include "garage/GarageGachaEngine.h"
+#include "garage/GarageWorkshop.h"
+#include "menus/IapPackInfo.h"
 #include "platform/Device.h"
 #include "platform/MemoryLimit.h"
+#include "vehicles/core/CarCatalog.h"
+#include "winrt/AdBridge.h"
+#include "winrt/DeviceFamily.h"
+#include "winrt/WindowsTools.h"
+#include "world/StageInfo.h"
+
+using namespace cocos2d;
+using CocosDenshion::SimpleAudioEngine;
 
 AppDelegate* appDelegate = nullptr;
 
-AppDelegate::AppDelegate() { appDelegate = this; }
+namespace {
+
+constexpr int kKillSwitchValue = 666;
+constexpr int kKillSwitchExitStatus = 3;
+
+void flagRunToRestoreGL() {
+  if (!currentGameLayer) return;
+  currentGameLayer->restoreRenderTexture = true;
+  currentGameLayer->restoreGLBuffers = true;
+}
+
+}  // namespace
+
+AppDelegate::AppDelegate()
+    : remoteInt([](const std::string& key, int defaultValue) { return remoteSettingInt(key, defaultValue); }),
+      exitProcess([](int status) { std::exit(status); }) {
+  appDelegate = this;
+}
 
 AppDelegate::~AppDelegate() {
   if (appDelegate == this) appDelegate = nullptr;
-  for (cocos2d::CCGLProgram* program : shaderPrograms) program->release();
+  releasePreloadedResources();
+  for (CCGLProgram* program : shaderPrograms) program->release();
+  shaderPrograms.clear();
+  clearStageInfoList();
+  delete ChallengeEngine::instance;
+  delete GarageGachaEngine::instance;
 }
 
-// The launch sequence, the lifecycle handlers and the music control join
-// these when the loader and the shader set-up exist.
-bool AppDelegate::applicationDidFinishLaunching() { return true; }
-void AppDelegate::applicationDidEnterBackground() {}
-void AppDelegate::applicationWillEnterForeground() {}
+void AppDelegate::applyDesignResolution(float frameWidth, float frameHeight, double displayScale) {
+  if (frameHeight <= 0) frameHeight = 1;
+  const float aspect = clampf(frameWidth / frameHeight, 4.0f / 3.0f, 16.0f / 9.0f);
+  if (CCEGLView* view = CCEGLView::sharedOpenGLView())
+    view->setDesignResolutionSize(aspect * 480.0f, 480.0f, kResolutionShowAll);
 
-cocos2d::CCLabelBMFont* AppDelegate::createBitmapLabel(const char* text, float width, bool keepScale) {
+  const double scaledHeight = std::floor(displayScale * frameHeight + 0.5);
+  const double scaledLong = std::floor(displayScale * std::max(frameWidth, frameHeight) + 0.5);
+  if (scaledHeight > 720) {
+    resolutionTier = 2;
+    labelScale = 0.45f;
+  }
+  screenLongSide = static_cast<int>(scaledLong);
+}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+  CCFileUtils::sharedFileUtils()->setPopupNotify(false);
+  CCDirector* director = CCDirector::sharedDirector();
+  CCEGLView* view = CCEGLView::sharedOpenGLView();
+  director->setOpenGLView(view);
+  Localization::registerLanguages();
+
+  const CCSize frame = view ? view->getFrameSize() : CCSize(800, 480);
+  applyDesignResolution(frame.width, frame.height, hostDisplayScale());
+  director->setAnimationInterval(1.0 / 60.0);
+
+  SaveData::load();
+  buildStageInfoList();
+  buildAchievements();
+  if (!GarageGachaEngine::instance) (new GarageGachaEngine())->init();
+  registerIapCatalog();
+  boosterPriceGems = remoteInt("nitro_price", 30);
+  if (!ChallengeEngine::instance) new ChallengeEngine();
+
+  if (remoteInt("kv_value", 0) == kKillSwitchValue) {
+    // The remote switch stops this build from running; that is not a success.
+    CCLog("The game has been switched off remotely (kv_value 666); exiting");
+    exitProcess(kKillSwitchExitStatus);
+    return true;
+  }
+
+  if (getDeviceFamily() == kDeviceFamilyConsole) adFreeFlag = true;
+  adsAllowed = 1;
+  registerGameShaders(shaderPrograms);
+  if (!adFreeFlag) showBanners();
+
+  CCScene* scene = CCScene::create();
+  if (AssetLoader* loader = AssetLoader::create()) scene->addChild(loader);
+  director->runWithScene(scene);
+
+  WindowsTools::getInstance()->shareText(false);
+  autoSignIn = true;
+  SaveFile::load();
+  if (musicEnabled) {
+    setMusic(1, "", 0.5f);
+  } else {
+    setMusic(0, "", 0.0f);
+  }
+  return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+  if (currentGameLayer) currentGameLayer->setPaused(true);
+  CCDirector::sharedDirector()->stopAnimation();
+  SimpleAudioEngine::sharedEngine()->pauseBackgroundMusic();
+  SimpleAudioEngine::sharedEngine()->pauseAllEffects();
+  SaveFile::save();
+
+  CCScene* running = CCDirector::sharedDirector()->getRunningScene();
+  if (!running) return;
+  auto* workshop = dynamic_cast<MenuGarageWorkshop*>(running->getChildByTag(MenuGarageWorkshop::kNodeTag));
+  if (workshop && workshop->workbenchCar) {
+    saveGarageCarToSlot(garageCarStore(), workshop->workbenchCar);
+    setGarageCarSelection(workshop->workbenchCar->getName());
+  }
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+  CCDirector::sharedDirector()->startAnimation();
+  // A rewarded video keeps the sound to itself until it ends.
+  if (!isRewardedVideoShowing()) {
+    SimpleAudioEngine::sharedEngine()->resumeBackgroundMusic();
+    SimpleAudioEngine::sharedEngine()->resumeAllEffects();
+  }
+  flagRunToRestoreGL();
+}
+
+void AppDelegate::applicationFrameUpdate(double dt) {
+  musicTimer = static_cast<float>(musicTimer + dt);
+  if (crackSoundTimer < 0.25f) crackSoundTimer = static_cast<float>(crackSoundTimer + dt);
+  texturePurgeTimer += dt;
+  // During a run the timer keeps growing, so the purge follows right after it.
+  if (texturePurgeTimer > 1.0 && !currentGameLayer) {
+    CCTextureCache::sharedTextureCache()->removeUnusedTextures();
+    texturePurgeTimer = 0.0;
+  }
+  if (currentGameLayer) {
+    if (GameContentLayer* content = currentGameLayer->getContentLayer())
+      content->stepWorld(false, static_cast<float>(dt));
+  }
+}
+
+void AppDelegate::applicationLateFrameUpdate(double) {}
+
+void AppDelegate::applicationDidRecreateGLContext() {
+  for (LoadTask* task : shaderTaskList) task->run();
+  flagRunToRestoreGL();
+}
+
+void AppDelegate::setMusic(int mode, const std::string& file, float volume) {
+  if (mode == musicMode) return;
+  musicMode = mode;
+  musicTimer = 0.0f;
+  SimpleAudioEngine* audio = SimpleAudioEngine::sharedEngine();
+  audio->stopBackgroundMusic(false);
+  if (mode == 1 || mode == 2) {
+    audio->playBackgroundMusic(mode == 1 ? "audio/bgmusic00.ogg" : file.c_str(), true);
+    audio->setBackgroundMusicVolume(volume);
+    musicVolume = volume;
+  } else {
+    audio->stopBackgroundMusic(true);
+    audio->setBackgroundMusicVolume(0.0f);
+    musicVolume = 0.0f;
+  }
+}
+
+void playClickSound() {
+  if (soundEnabled) SimpleAudioEngine::sharedEngine()->playEffect("audio/click.ogg", false, 1.0f, 1.0f);
+}
+
+namespace {
+
+// Hands out one bought bundle and adds its own coins and gems to the totals
+// being collected.
+void grantBundle(int bundle, std::int64_t& coins, std::int64_t& gems) {
+  const IapPackInfo& pack = iapPackInfo(bundle);
+  pendingGoldChests += pack.goldChests;
+  pendingSilverChests += pack.silverChests;
+  pendingRedChests += pack.redChests;
+  pendingGarageUnlocks += pack.garageUnlocks;
+  pendingRewardBundle = bundle;
+  addBundlePurchase(bundle);
+  if (pack.vehicleIndex >= 0 && pack.vehicleIndex < static_cast<int>(carCatalog.size())) {
+    carCatalog[pack.vehicleIndex].unlocked = true;
+    carCatalog[pack.vehicleIndex].save();
+    SaveData::save(true);
+    checkVehicleUnlockAchievements(false);
+  }
+  if (pack.stageIndex >= 0 && pack.stageIndex < static_cast<int>(stageInfoList.size()) &&
+      stageInfoList[pack.stageIndex]) {
+    stageInfoList[pack.stageIndex]->unlocked = true;
+    stageInfoList[pack.stageIndex]->save();
+    SaveData::save(true);
+    checkStageAchievements(false);
+  }
+  coins += pack.coins;
+  gems += pack.gems;
+}
+
+std::string rewardMessage(const char* format, int amount) {
+  char text[1024];
+  std::snprintf(text, sizeof text, Localization::translate(format),
+                formatTrimLeadingBlank(formatThousands(amount, 3)).c_str());
+  return text;
+}
+
+}  // namespace
+
+void AppDelegate::showPurchaseRewardMessage() {
+  WindowsTools* tools = WindowsTools::getInstance();
+  const int pendingCoins = tools->takePendingCoins();
+  const int pendingGems = tools->takePendingGems();
+  const int purchases = tools->takePendingPurchases();
+  const std::deque<int> bundles = tools->takePendingPackKinds();
+  if (pendingCoins <= 0 && pendingGems <= 0 && purchases < 1 && bundles.empty()) return;
+
+  // Several purchases collected together are still purchases.
+  const bool purchased = purchases >= 1;
+  std::string message;
+  if (pendingCoins > 0) {
+    message = rewardMessage(purchased ? "You have been rewarded %s coins and advertisements have been removed. "
+                                      : "You have been rewarded %s coins. ",
+                            pendingCoins);
+  } else if (pendingGems > 0) {
+    message = rewardMessage(purchased ? "You have been rewarded %s gems and advertisements have been removed. "
+                                      : "You have been rewarded %s gems. ",
+                            pendingGems);
+  }
+  // Every bundle is granted, also when coins or gems came with it.
+  std::int64_t coins = std::max(pendingCoins, 0);
+  std::int64_t gems = std::max(pendingGems, 0);
+  for (int bundle : bundles) {
+    if (bundle > 0) grantBundle(bundle, coins, gems);
+  }
+  addSaturating(totalCoins, coins);
+  addSaturating(totalGems, gems);
+  if (purchased) {
+    hideBanners();
+    adFreeFlag = true;
+    adFreePurchased = true;
+  }
+  SaveData::save(true);
+  if (!message.empty()) CCMessageBox(message.c_str(), Localization::translate("Purchase complete"));
+  tools->requestListing();
+}
+
+CCLabelBMFont* AppDelegate::createBitmapLabel(const char* text, float width, bool keepScale) {
   const int tier = appDelegate ? appDelegate->resolutionTier : 1;
   const float scale = appDelegate ? appDelegate->labelScale : 1.0f;
   const char* fontFile = tier == 2 ? "fonts/gamefont-hd.fnt"
                          : tier == 0 ? "fonts/gamefont_lowres.fnt"
                                      : "fonts/gamefont.fnt";
-  cocos2d::CCLabelBMFont* label = cocos2d::CCLabelBMFont::create(text ? text : "", fontFile, width);
+  CCLabelBMFont* label = CCLabelBMFont::create(text ? text : "", fontFile, width);
   if (!label) return nullptr;
   if (tier != 1 && !keepScale) {
     label->setAdditionalScale(scale);

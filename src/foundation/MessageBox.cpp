@@ -1,0 +1,320 @@
+#include "foundation/MessageBox.h"
+
+#include <cstring>
+#include <string>
+
+#include "foundation/DynamicFont.h"
+#include "foundation/Localization.h"
+#include "foundation/QZSprite.h"
+#include "foundation/TextButton.h"
+#include "foundation/ValueDisplays.h"
+#include "gameplay/GameController.h"
+#include "menus/MenuItemButton.h"
+#include "menus/MenuNavigation.h"
+
+using namespace cocos2d;
+
+namespace {
+
+constexpr int kJapanese = 9;
+
+struct Layout {
+  CCPoint titleOffset;
+  CCPoint textOffset;
+  float textWidthFactor;
+  CCPoint buttonOffset;
+};
+
+const Layout kNormalLayout{CCPoint(0, 275), CCPoint(-260, 180), 1.85f, CCPoint(140, -195)};
+const Layout kLargeLayout{CCPoint(0, 270), CCPoint(-300, 140), 2.05f, CCPoint(155, -120)};
+
+bool isDiscardIcon(const char* name) { return !name || std::strcmp(name, "icon-discard") == 0; }
+
+// Reads and clears one of the one-shot navigation flags.
+bool takeKey(int action) {
+  const bool pressed = pendingNavKeys[action] != 0;
+  pendingNavKeys[action] = 0;
+  return pressed;
+}
+
+void showHighlight(CCMenuItem* item, bool visible) {
+  if (auto* button = dynamic_cast<MenuItemButton*>(item)) button->setFocusVisible(visible);
+}
+
+// Runs a menu item's own handler with another sender: the extra button's
+// owner expects the box.
+struct MenuItemAction : CCMenuItem {
+  static void run(CCMenuItem* item, CCObject* sender) {
+    CCObject* target = item->*(&MenuItemAction::m_pListener);
+    SEL_MenuHandler selector = item->*(&MenuItemAction::m_pfnSelector);
+    if (target && selector) (target->*selector)(sender);
+  }
+};
+
+}  // namespace
+
+UIMessageBox::CancelControl UIMessageBox::chooseCancelControl(const char* cancelText, const char* cancelIcon) {
+  if (!isDiscardIcon(cancelIcon)) return cancelText ? CancelControl::TextButton : CancelControl::None;
+  return CancelControl::ExitButton;
+}
+
+UIMessageBox* UIMessageBox::create(const char* title, const char* text, const char* iconName, const char* okIcon,
+                                   const char* okText, CCObject* okTarget, SEL_CallFuncO okSelector,
+                                   const char* cancelIcon, const char* cancelText, CCObject* cancelTarget,
+                                   SEL_CallFuncO cancelSelector, float iconScale, bool centreButtons) {
+  auto* box = new UIMessageBox();
+  box->okTarget = okTarget;
+  box->okSelector = okSelector;
+  box->cancelTarget = cancelTarget;
+  box->cancelSelector = cancelSelector;
+  if (!box->init(title, text, iconName, okIcon, okText, cancelIcon, cancelText, iconScale, centreButtons)) {
+    delete box;
+    return nullptr;
+  }
+  box->autorelease();
+  return box;
+}
+
+UIMessageBox::~UIMessageBox() = default;
+
+bool UIMessageBox::needsLargeLayout(const std::string& text, float width) const {
+  if (useSystemFont) return text.size() > 400 && currentLanguageId != kJapanese;
+  DynamicFont* measure = DynamicFont::create(text.c_str(), 46, kCCTextAlignmentCenter, kCCVerticalTextAlignmentTop,
+                                             CCSize(width * 1.85f, 450), false);
+  return measure && measure->getContentSize().height * measure->getScaleY() > 410.0f;
+}
+
+bool UIMessageBox::init(const char* title, const char* text, const char* iconName, const char* okIcon,
+                        const char* okText, const char* cancelIcon, const char* cancelText, float iconScale,
+                        bool centreButtons) {
+  if (!CCLayer::init()) return false;
+  const std::string shownText = std::string(text ? text : "") + " ";
+
+  addChild(UIFullScreenRect::create(ccColor4F{0, 0, 0, 0.5f}));
+  content = CCNode::create();
+  content->setAnchorPoint(CCPoint(0.5f, 0.5f));
+  addChild(content, 0);
+
+  background = QZSprite::create("MessageBoxBackground");
+  CCSize size(600, 400);  // keeps the layout sane without the picture
+  if (background) {
+    background->setAnchorPoint(CCPoint(0, 0));
+    background->setPosition(CCPoint(0, 10));
+    content->addChild(background, 1);
+    size = CCSize(background->getContentSize().width * background->resolutionFactor,
+                  background->getContentSize().height * background->resolutionFactor);
+  }
+  content->setContentSize(size);
+  content->setScale(0.7f);
+  const float W = size.width, H = size.height;
+
+  largeLayout = needsLargeLayout(shownText, W);
+  if (largeLayout && background) {
+    background->setScaleX(1.1f);
+    background->setPositionX(background->getPositionX() - 0.05f * W);
+  }
+  const Layout& layout = largeLayout ? kLargeLayout : kNormalLayout;
+  const CCPoint centre(W / 2, H / 2 - 5);
+  CCPoint buttonOffset = layout.buttonOffset;
+  const CCPoint exitPosition = largeLayout ? CCPoint(W * 0.97f + 22, H * 0.985f - 12) : CCPoint(W - 45, H - 30);
+
+  titleLabel = DynamicFont::create(title ? title : "", 50, kCCTextAlignmentCenter, kCCVerticalTextAlignmentCenter,
+                                   CCSizeZero, false);
+  if (titleLabel) {
+    titleLabel->setScale(0.7f);
+    titleLabel->setAnchorPoint(CCPoint(0.5f, 1.0f));
+    titleLabel->setPosition(centre + layout.titleOffset);
+    content->addChild(titleLabel, 2);
+  }
+  if (iconName) {
+    icon = QZSprite::create(iconName);
+    if (icon) {
+      icon->setAnchorPoint(CCPoint(0.5f, 0.5f));
+      icon->setScale(iconScale);
+      icon->setPosition(CCPoint(W / 2, H / 2 - 15));
+      content->addChild(icon, 1);
+    }
+  }
+  textLabel = DynamicFont::create(shownText.c_str(), 46, kCCTextAlignmentCenter, kCCVerticalTextAlignmentTop,
+                                  CCSize(W * layout.textWidthFactor, 450), false);
+  if (textLabel) {
+    textLabel->setAnchorPoint(CCPoint(0.0f, 1.0f));
+    textLabel->setScale(0.5f);
+    textLabel->setPosition(centre + layout.textOffset);
+    content->addChild(textLabel, 2);
+  }
+  if (centreButtons) buttonOffset.x = 0;
+
+  menu = CCMenu::create();
+  menu->setPosition(CCPoint(0, 0));
+  switch (chooseCancelControl(cancelText, cancelIcon)) {
+    case CancelControl::TextButton:
+      cancelButton = createTextButton("button-bg", cancelIcon, cancelText, this, menu_selector(UIMessageBox::onCancel),
+                                      1.0f, kTextButtonCentre, 17, false, 0.9f, 1.0f, 40);
+      cancelButton->setIcon("button-bg_focus", false);
+      cancelButton->setScale(0.8f);
+      cancelButton->setPosition(centre + buttonOffset);
+      break;
+    case CancelControl::ExitButton:
+      cancelButton = MenuItemButton::create("button-exit", this, menu_selector(UIMessageBox::onCancel));
+      cancelButton->setIcon("button-exit_focus", false);
+      cancelButton->setScale(0.5f);
+      cancelButton->setAnchorPoint(CCPoint(0.5f, 0.5f));
+      cancelButton->setPosition(exitPosition);
+      hasExitButton = true;
+      buttonOffset.x = 0;
+      break;
+    case CancelControl::None:
+      break;
+  }
+  okButton = createTextButton("button-bg", okIcon, okText, this, menu_selector(UIMessageBox::onOk), 1.0f,
+                              kTextButtonCentre, 17, false, 0.9f, 1.0f, 40);
+  okButton->setIcon("button-bg_focus", false);
+  okButton->setScale(0.8f);
+  okButton->setPosition(centre + CCPoint(-buttonOffset.x, buttonOffset.y));
+  menu->addChild(okButton);
+  if (cancelButton) menu->addChild(cancelButton);
+  content->addChild(menu, 3);
+
+  onScreenResize(CCDirector::sharedDirector()->getWinSize());
+  setScale(0.9f);
+  runAction(CCEaseElasticOut::create(CCScaleTo::create(0.5f, 1.0f)));
+  setTouchEnabled(true);
+  extraButton = nullptr;
+  return true;
+}
+
+void UIMessageBox::setExtraButton(CCMenuItem* item) {
+  if (!item) return;
+  const CCSize size = content->getContentSize();
+  item->setScale(1.4f);
+  item->setPosition(CCPoint(size.width / 2, size.height / 2 - 5 - 100));
+  menu->addChild(item);
+  extraButton = item;
+}
+
+void UIMessageBox::onScreenResize(const CCSize& winSize) {
+  CCLayer::onScreenResize(winSize);
+  if (content) content->setPosition(CCPoint(winSize.width / 2, winSize.height / 2 + (largeLayout ? 30 : 25)));
+}
+
+void UIMessageBox::ccTouchesBegan(CCSet* touches, CCEvent*) {
+  if (!isTouchEnabled() || !hasExitButton || !background) return;
+  const CCSize size = background->getContentSize();
+  const CCRect area(0, 0, size.width, size.height);
+  for (CCObject* object : *touches) {
+    auto* touch = static_cast<CCTouch*>(object);
+    if (!area.containsPoint(background->convertToNodeSpace(touch->getLocation()))) {
+      onCancel(nullptr);
+      return;
+    }
+  }
+}
+
+void UIMessageBox::callOk() {
+  if (okTarget && okSelector) (okTarget->*okSelector)(this);
+}
+
+void UIMessageBox::callCancel() {
+  if (hasCancelCallback()) (cancelTarget->*cancelSelector)(this);
+}
+
+void UIMessageBox::close() { removeFromParentAndCleanup(true); }
+
+void UIMessageBox::onOk(CCObject* sender) {
+  keyNavigationActive = false;
+  retain();  // a callback may drop the owner's last reference
+  callOk();
+  if (sender) close();
+  release();
+}
+
+void UIMessageBox::onCancel(CCObject* sender) {
+  keyNavigationActive = false;
+  retain();
+  if (hasCancelCallback()) {
+    callCancel();
+    close();
+  } else {
+    callOk();
+    if (sender) close();
+  }
+  release();
+}
+
+void UIMessageBox::onExtra(CCObject*) {
+  keyNavigationActive = false;
+  retain();
+  CCMenuItem* item = extraButton;
+  extraButton = nullptr;
+  if (item) {
+    item->retain();
+    MenuItemAction::run(item, this);
+    item->release();
+  }
+  onCancel(nullptr);
+  release();
+}
+
+void UIMessageBox::showFocus() {
+  showHighlight(okButton, focusIndex == kFocusOk);
+  if (cancelButton) showHighlight(cancelButton, focusIndex == kFocusCancel);
+  if (extraButton) showHighlight(extraButton, focusIndex == kFocusExtra);
+}
+
+void UIMessageBox::updateKeyNavigation() {
+  if (takeKey(kInputSelect)) {
+    if (focusIndex == kFocusOk) {
+      keyNavigationActive = true;
+      retain();
+      callOk();  // the box stays open; the callback closes it when it wants
+      release();
+    } else if (focusIndex == kFocusCancel) {
+      onCancel(nullptr);
+    } else if (focusIndex == kFocusExtra && extraButton) {
+      onExtra(nullptr);
+    }
+    return;
+  }
+  if (takeKey(kInputBack)) {
+    keyNavigationActive = false;
+    retain();
+    if (cancelButton && hasCancelCallback()) {
+      callCancel();
+      close();
+    } else {
+      callOk();
+    }
+    release();
+    return;
+  }
+  if (!cancelButton) {
+    focusIndex = kFocusOk;
+    showFocus();
+    return;
+  }
+  if (okButton->isSelected()) focusIndex = kFocusOk;
+  if (cancelButton->isSelected()) focusIndex = kFocusCancel;
+  if (extraButton && extraButton->isSelected()) focusIndex = kFocusExtra;
+
+  const bool down = takeKey(kInputDown), up = takeKey(kInputUp);
+  const bool left = takeKey(kInputBrake), right = takeKey(kInputGas);
+  if (!hasExitButton) {
+    if (left && focusIndex == kFocusCancel) focusIndex = kFocusOk;
+    if (right && focusIndex == kFocusOk) focusIndex = kFocusCancel;
+  } else if (extraButton) {
+    // Top to bottom: exit, extra, OK.
+    if (down) {
+      if (focusIndex == kFocusExtra) focusIndex = kFocusOk;
+      else if (focusIndex == kFocusCancel) focusIndex = kFocusExtra;
+    }
+    if (up) {
+      if (focusIndex == kFocusExtra) focusIndex = kFocusCancel;
+      else if (focusIndex == kFocusOk) focusIndex = kFocusExtra;
+    }
+  } else {
+    if (down && focusIndex == kFocusCancel) focusIndex = kFocusOk;
+    if (up && focusIndex == kFocusOk) focusIndex = kFocusCancel;
+  }
+  showFocus();
+}

@@ -1,0 +1,13 @@
+#pragma once
+// Process-wide numbers set at start-up from remote settings or by the loader.
+
+// Gems a booster costs ("nitro_price", default 30).
+extern int boosterPriceGems;
+
+// The video-offer limits of the ads configuration.
+extern int adsPerDay;               // "apd": rewarded videos a day
+extern int adsPerSession;           // "aps": rewarded videos since start
+extern int freeUpgradesPerSession;  // "ups": free upgrades by video since start
+extern int upgradeOfferLevelLimit;  // "mul": highest level offered a free upgrade
+
+void setVideoOfferLimits(int perDay, int perSession, int upgradesPerSession, int levelLimit);

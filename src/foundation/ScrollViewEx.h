@@ -1,0 +1,45 @@
+#pragma once
+// The engine's scroll view with a drawn vertical scrollbar, a lock, and a tap
+// target (the menu inside the list) that is pressed only by touches that did
+// not travel, so dragging the list does not press its buttons.
+#include "cocos-ext.h"
+#include "cocos2d.h"
+
+class ScrollViewEx : public cocos2d::extension::CCScrollView {
+ public:
+  // Null when the view cannot be initialised.
+  static ScrollViewEx* create(const cocos2d::CCSize& viewSize, bool swallowTouches);
+  ~ScrollViewEx() override;
+
+  virtual void loadScrollbarTextures();
+  // Refuses touches and hides the bar from now on.
+  virtual void lock() { locked = true; }
+
+  void draw() override;
+  void registerWithTouchDispatcher() override;
+  bool ccTouchBegan(cocos2d::CCTouch* touch, cocos2d::CCEvent* event) override;
+  void ccTouchEnded(cocos2d::CCTouch* touch, cocos2d::CCEvent* event) override;
+
+  struct BarGeometry {
+    bool visible = false;
+    float trackX0 = 0, trackBottom = 0, trackTop = 0;  // the track spans trackX0 … trackX0 + 25
+    float barBottom = 0, barTop = 0;
+  };
+  // Where the bar would be drawn for the current size and offset.
+  BarGeometry scrollbarGeometry();
+
+  static constexpr float kTapDistance = 10.0f;
+  static constexpr int kTouchPriority = -999999;
+
+  cocos2d::CCPoint touchStart;
+  cocos2d::CCNode* tapTarget = nullptr;  // a node that is a targeted touch delegate (a menu)
+  cocos2d::CCTexture2D* barTexture = nullptr;
+  cocos2d::CCTexture2D* trackTexture = nullptr;
+  bool locked = false;
+  bool tapClaimed = false;
+  bool scrollbarVisible = true;
+  bool swallowTouches = false;
+
+ private:
+  cocos2d::CCTouchDelegate* tapDelegate() const;
+};

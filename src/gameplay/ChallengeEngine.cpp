@@ -1,0 +1,11 @@
+#include "gameplay/ChallengeEngine.h"
+
+ChallengeEngine* ChallengeEngine::instance = nullptr;
+
+ChallengeEngine::ChallengeEngine() {
+  if (!instance) instance = this;
+}
+
+ChallengeEngine::~ChallengeEngine() {
+  if (instance == this) instance = nullptr;
+}

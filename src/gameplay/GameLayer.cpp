@@ -1,0 +1,3 @@
+#include "gameplay/GameLayer.h"
+
+GameLayer* currentGameLayer = nullptr;

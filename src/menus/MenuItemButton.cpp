@@ -1,0 +1,133 @@
+#include "menus/MenuItemButton.h"
+
+#include "foundation/QZSprite.h"
+
+using namespace cocos2d;
+
+MenuItemButton* MenuItemButton::create(const char* spriteName, CCObject* target, SEL_MenuHandler selector) {
+  auto* button = new MenuItemButton();
+  button->initWithSprite(spriteName, target, selector);
+  button->autorelease();
+  return button;
+}
+
+MenuItemButton::~MenuItemButton() = default;
+
+bool MenuItemButton::initWithSprite(const char* spriteName, CCObject* target, SEL_MenuHandler selector) {
+  initWithTarget(target, selector);
+  QZSprite* sprite = spriteName ? QZSprite::create(spriteName) : nullptr;
+  setImage(sprite);
+  if (image && sprite) {
+    // The picture is drawn at its resolution factor; the hit area follows.
+    const CCSize size = sprite->getContentSize();
+    setContentSize(CCSize(size.width * sprite->resolutionFactor, size.height * sprite->resolutionFactor));
+  }
+  return true;
+}
+
+CCRGBAProtocol* MenuItemButton::imageColor() const { return dynamic_cast<CCRGBAProtocol*>(image); }
+
+void MenuItemButton::animateScaleTo(float scaleX, float scaleY) {
+  stopAllActions();
+  runAction(CCEaseElasticOut::create(CCScaleTo::create(0.5f, scaleX, scaleY)));
+}
+
+void MenuItemButton::selected() {
+  CCMenuItem::selected();
+  if (!keepColorOnPress) setColor(kPressedTint);
+  if (!scaleOnPress) return;
+  if (baseScalePending) {
+    // The rest scale is whatever the owner set before the first press.
+    baseScaleX = getScaleX();
+    baseScaleY = getScaleY();
+    baseScalePending = false;
+  }
+  animateScaleTo(baseScaleX * 1.05f, baseScaleY * 1.05f);
+}
+
+void MenuItemButton::unselected() {
+  CCMenuItem::unselected();
+  if (!keepColorOnRelease) setColor(kNormal);
+  if (scaleOnPress && !baseScalePending) animateScaleTo(baseScaleX, baseScaleY);
+}
+
+void MenuItemButton::setEnabled(bool enabled) {
+  if (enabled == isEnabled()) return;
+  CCMenuItem::setEnabled(enabled);
+  if (dimCaptionWhenDisabled) {
+    if (auto* label = dynamic_cast<CCRGBAProtocol*>(caption)) label->setColor(enabled ? kNormal : kDisabledCaption);
+    return;
+  }
+  if (dimImageWhenDisabled) {
+    setColor(enabled ? kNormal : kDisabledImage);
+    return;
+  }
+  updateImageVisibility();
+}
+
+// Without a picture there is nothing to tint: the calls are ignored and the
+// button reads as opaque white.
+void MenuItemButton::setColor(const ccColor3B& color) {
+  if (CCRGBAProtocol* target = imageColor()) target->setColor(color);
+}
+
+const ccColor3B& MenuItemButton::getColor() {
+  if (CCRGBAProtocol* target = imageColor()) return target->getColor();
+  static const ccColor3B white = kNormal;
+  return white;
+}
+
+GLubyte MenuItemButton::getOpacity() {
+  if (CCRGBAProtocol* target = imageColor()) return target->getOpacity();
+  return 255;
+}
+
+void MenuItemButton::setOpacity(GLubyte opacity) {
+  if (CCRGBAProtocol* target = imageColor()) target->setOpacity(opacity);
+}
+
+void MenuItemButton::setImage(CCNode* node) {
+  if (node == image) return;
+  if (node) {
+    addChild(node, 0, kImageTag);
+    node->setAnchorPoint(CCPoint(0.0f, 0.0f));
+  }
+  if (image) removeChild(image, true);
+  image = node;
+  setContentSize(node ? node->getContentSize() : CCSizeZero);
+  updateImageVisibility();
+}
+
+void MenuItemButton::setIconTexture(const char* fileName) {
+  if (!iconSprite || !fileName) return;
+  if (CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addImage(fileName)) iconSprite->setTexture(texture);
+}
+
+void MenuItemButton::setFocusNodeOnce(CCSprite* sprite) {
+  if (!iconSprite) iconSprite = sprite;
+}
+
+void MenuItemButton::setFocusVisible(bool visible) {
+  if (focusIcon) focusIcon->setVisible(visible);
+  if (iconSprite) setColor(visible ? kPressedTint : kNormal);
+}
+
+void MenuItemButton::updateImageVisibility() {
+  if (image) image->setVisible(isEnabled());
+}
+
+void MenuItemButton::setIcon(const char* spriteName, bool flipX) {
+  const CCSize size = getContentSize();
+  if (focusIcon) {
+    removeChild(focusIcon, true);
+    focusIcon = nullptr;
+  }
+  // A focus frame that cannot be loaded leaves the button without one.
+  QZSprite* icon = spriteName ? QZSprite::create(spriteName) : nullptr;
+  if (!icon) return;
+  focusIcon = icon;
+  focusIcon->setPosition(CCPoint(size.width * 0.5f, size.height * 0.5f));
+  focusIcon->setFlipX(flipX);
+  focusIcon->setVisible(false);
+  addChild(focusIcon);
+}
