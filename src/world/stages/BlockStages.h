@@ -163,6 +163,7 @@ class StageFactory : public BlockBuiltStage {
   int getTerrainKind() override { return 2; }
   int getGripKind() override { return 1; }
   float getCameraZoom(float) override { return 0.7f; }
+  float spareFloatA() override { return 140.0f; }
 };
 
 class StageSeasons : public BlockBuiltStage {

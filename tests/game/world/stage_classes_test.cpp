@@ -4,6 +4,9 @@
 
 #include <set>
 #include <string>
+#include <vector>
+
+#include "cocos2d.h"
 
 #include "foundation/GameState.h"
 #include "reference_table.h"
@@ -146,9 +149,15 @@ TEST(StageClasses, TableCoversEveryStageNumberOnce) {
   EXPECT_EQ(*numbers.rbegin(), 31);
 }
 
-TEST(StageFactory, NumbersOutsideTheTableGiveNoStage) {
+TEST(StageFactory, NumbersOutsideTheTableGiveNoStageAndAreLogged) {
   registerChallengeStageMaker(nullptr);
+  std::vector<std::string> lines;
+  cocos2d::CCLogSetSink([&lines](const std::string& line) { lines.push_back(line); });
   for (int number : {-1, -100, 32, 1000, 0}) EXPECT_EQ(makeStage(number), nullptr) << number;
+  cocos2d::CCLogSetSink(nullptr);
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_NE(lines[0].find("-1"), std::string::npos);
+  EXPECT_NE(lines[3].find("1000"), std::string::npos);
 }
 
 TEST(StageFactory, ChallengeStageComesFromTheRegisteredMaker) {

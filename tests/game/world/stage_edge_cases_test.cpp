@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/AppDelegate.h"
 #include "foundation/GameState.h"
 #include "reference_table.h"
 #include "world/stages/BlockStages.h"
@@ -116,6 +117,12 @@ TEST(ThemedStages, NightAndChristmasSkies) {
   EXPECT_EQ(night->getSkyImageSize().height, 256.0f);
   EXPECT_STREQ(night->getMoonTexture(), "moon");
   EXPECT_STREQ(makeStage(10)->getSkyImageTexture(), "sky-bg-xmas");
+  {
+    AppDelegate app;
+    app.resolutionTier = 0;
+    EXPECT_STREQ(night->getSkyImageTexture(), "lowres-sky-bg-night");
+    EXPECT_STREQ(makeStage(10)->getSkyImageTexture(), "lowres-sky-bg-xmas");
+  }
   EXPECT_EQ(makeStage(10)->getFirstTreeOffset(), 125.0f);
 }
 
@@ -206,6 +213,8 @@ TEST(BlockStages, ZoomEasesToItsLimitsAndStaysThere) {
   EXPECT_FALSE(nuclear.isWideZoom());
   EXPECT_EQ(nuclear.getCameraZoom(1.0f / 60.0f), 0.85f);
   EXPECT_EQ(StageFactory().getCameraZoom(1.0f / 60.0f), 0.7f);
+  EXPECT_EQ(StageFactory().spareFloatA(), 140.0f);
+  EXPECT_EQ(nuclear.spareFloatA(), 70.0f);
 }
 
 TEST(BlockStages, RagnarokSurfaceVariants) {

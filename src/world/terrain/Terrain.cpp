@@ -1,0 +1,300 @@
+#include "world/terrain/Terrain.h"
+
+#include <algorithm>
+#include <string>
+
+#include <b2compat/b2compat.h>
+
+#include "foundation/AssetVariant.h"
+#include "foundation/GameState.h"
+#include "gameplay/GameContentLayer.h"
+#include "vehicles/core/PlayerCar.h"
+#include "world/Stage.h"
+
+using namespace cocos2d;
+
+namespace {
+
+constexpr int kStageRagnarok = 15;
+constexpr int kStageFactory = 19;
+constexpr int kStageRollercoaster = 20;
+constexpr int kElectricTerrainKind = 3;
+constexpr int kNightStageId = 21;
+
+// Resolution-aware name first, then the plain ".png"; retained, or null.
+CCTexture2D* loadTerrainTexture(const char* name, GLenum verticalWrap) {
+  if (!name || !*name) return nullptr;
+  CCTextureCache* cache = CCTextureCache::sharedTextureCache();
+  CCTexture2D* texture = cache->addImage(resolveTextureFile(name).c_str());
+  if (!texture) texture = cache->addImage((std::string(name) + ".png").c_str());
+  if (!texture) return nullptr;
+  texture->retain();
+  texture->setTexParameters(ccTexParams{GL_LINEAR, GL_LINEAR, GL_REPEAT, verticalWrap});
+  return texture;
+}
+
+}  // namespace
+
+Terrain* Terrain::create(GameContentLayer* owner, b2World* world, float spacing, int capacity, float startX, float side,
+                         const char* groundTexture, const char* surfaceTexture, float surfaceHeightOffset,
+                         float surfaceTextureScale, float surfaceTextureWidthScale, Stage* stage) {
+  auto* terrain = new Terrain(owner, spacing, capacity, startX, side);
+  if (!terrain->initTerrain(world, groundTexture, surfaceTexture, surfaceHeightOffset, surfaceTextureScale,
+                            surfaceTextureWidthScale, stage)) {
+    delete terrain;
+    return nullptr;
+  }
+  terrain->autorelease();
+  return terrain;
+}
+
+Terrain::Terrain(GameContentLayer* owner, float spacing, int capacity, float startX, float side)
+    : owner_(owner),
+      capacity_(std::max(capacity, 2)),
+      lastX_(startX),
+      side_(side),
+      spacing_(spacing),
+      ring_(static_cast<std::size_t>(std::max(capacity, 2) - 1)) {}
+
+bool Terrain::initTerrain(b2World* world, const char* groundTexture, const char* surfaceTexture,
+                          float surfaceHeightOffset, float surfaceTextureScale, float surfaceTextureWidthScale,
+                          Stage* stage) {
+  if (!CCNode::init() || !world || !stage) return false;
+  surfaceHeightOffset_ = surfaceHeightOffset;
+  surfaceTextureScale_ = surfaceTextureScale;
+  surfaceTextureWidthScale_ = surfaceTextureWidthScale;
+  enabled_ = stage->hasTerrainSurface();
+  electric_ = stage->getTerrainKind() == kElectricTerrainKind;
+  night_ = stage->getStageId() == kNightStageId;
+
+  b2BodyDef bodyDef;
+  bodyDef.type = b2_staticBody;
+  bodyDef.position.Set(0, 0);
+  bodyDef.angle = 0;
+  body_ = world->CreateBody(&bodyDef);
+  b2compat::setUserData(body_, &physicsRecord_);
+
+  segmentTemplate_.friction = 0.6f;
+  segmentTemplate_.restitution = 0;
+  segmentTemplate_.density = 0;
+  segmentTemplate_.isSensor = false;
+  segmentTemplate_.filter.categoryBits = kCategory;
+  segmentTemplate_.filter.maskBits = kMask;
+  segmentTemplate_.filter.groupIndex = 0;
+  b2compat::setUserData(segmentTemplate_, this);
+
+  createBuffers();
+  groundTexture_ = loadTerrainTexture(groundTexture, GL_REPEAT);
+  surfaceTexture_ = loadTerrainTexture(surfaceTexture, GL_CLAMP_TO_EDGE);
+  lookUpPrograms(stage->getGameMode());
+  return true;
+}
+
+Terrain::~Terrain() {
+  if (groundTexture_) groundTexture_->release();
+  if (surfaceTexture_) surfaceTexture_->release();
+}
+
+void Terrain::createBuffers() {
+  const std::size_t vertexCount = 2 * static_cast<std::size_t>(capacity_) + 2;
+  for (auto& buffer : buffers_) {
+    buffer = std::make_unique<VertexBuffer>(vertexCount);
+    buffer->addAttribute(kCCVertexAttrib_Position, 3);
+    buffer->addAttribute(kCCVertexAttrib_TexCoords, 2);
+    buffer->allocate();
+    // z marks the pair: 1 on the surface vertex, 0 on the one the shaders move.
+    for (std::size_t i = 0; i < vertexCount; ++i) {
+      float* vertex = buffer->vertex(i);
+      vertex[0] = vertex[1] = 0;
+      vertex[2] = (i % 2 == 0) ? 1.0f : 0.0f;
+      vertex[3] = vertex[4] = 0;
+    }
+    buffer->upload();
+  }
+  drawnBuffer_ = 0;
+}
+
+void Terrain::lookUpPrograms(int gameMode) {
+  programNames_ = chooseTerrainPrograms(side_, electric_, night_, gameMode);
+  CCShaderCache* cache = CCShaderCache::sharedShaderCache();
+  groundProgram_ = cache->programForKey(programNames_.ground);
+  surfaceProgram_ = cache->programForKey(programNames_.surface);
+  if (!groundProgram_) CCLog("Terrain: no program \"%s\"", programNames_.ground);
+  if (!surfaceProgram_) CCLog("Terrain: no program \"%s\"", programNames_.surface);
+  if (groundProgram_) {
+    groundSlots_.terrainBottom = groundProgram_->getUniformLocationForName("u_terrainBottom");
+    if (programNames_.electricUniforms) groundSlots_.params = groundProgram_->getUniformLocationForName("u_params");
+    if (programNames_.lightUniforms) {
+      groundSlots_.lightPos = groundProgram_->getUniformLocationForName("u_lightPos");
+      groundSlots_.lightAngle = groundProgram_->getUniformLocationForName("u_lightAngle");
+    }
+  }
+  if (surfaceProgram_) {
+    surfaceSlots_.textureScale = surfaceProgram_->getUniformLocationForName("u_textureScale");
+    surfaceSlots_.textureWidthScale = surfaceProgram_->getUniformLocationForName("u_textureWidthScale");
+    surfaceSlots_.heightOffset = surfaceProgram_->getUniformLocationForName("u_heightOffset");
+    if (programNames_.lightUniforms) {
+      surfaceSlots_.lightPos = surfaceProgram_->getUniformLocationForName("u_lightPos");
+      surfaceSlots_.lightAngle = surfaceProgram_->getUniformLocationForName("u_lightAngle");
+    }
+  }
+}
+
+void Terrain::addPoint(float y, float friction) {
+  while (count_ >= capacity_ - 1 && !ring_.empty()) {
+    if (b2Fixture* oldest = ring_.oldest().fixture) body_->DestroyFixture(oldest);
+    ring_.popOldest();
+    --count_;
+  }
+  if (count_ == -1) {
+    lastY_ = y;
+    count_ = 0;
+    return;
+  }
+  const float x = lastX_ + spacing_;
+  segmentTemplate_.friction = friction;
+  b2Fixture* fixture = nullptr;
+  if (enabled_) fixture = b2compat::addEdge(body_, segmentTemplate_, b2Vec2(lastX_, lastY_), b2Vec2(x, y));
+  ring_.push(TerrainPoint{x, y, fixture});
+  ++count_;
+  if (static_cast<int>(ring_.size()) != count_) CCLog("mFixtures.size() != mAddIdx");
+  lastX_ = x;
+  lastY_ = y;
+  dirty_ = true;
+}
+
+void Terrain::addWalls() {
+  if (wall_) {
+    body_->DestroyFixture(wall_);
+    wall_ = nullptr;
+  }
+  int needed = 21;
+  int index = 20;
+  float reach = 1000.0f;
+  if (selectedStageIndex == kStageFactory) {
+    needed = 16;
+    index = 2;
+    reach = 5000.0f;
+  } else if (selectedStageIndex == kStageRagnarok) {
+    needed = 16;
+    index = 15;
+    reach = 5000.0f;
+  }
+  if (static_cast<int>(ring_.size()) < needed) return;
+  const TerrainPoint& at = ring_[static_cast<std::size_t>(index)];
+  wall_ = b2compat::addEdge(body_, segmentTemplate_, b2Vec2(at.x, at.y - reach), b2Vec2(at.x, at.y + reach));
+}
+
+void Terrain::updateVertexBuffer(int count) {
+  drawnBuffer_ ^= 1;
+  VertexBuffer& buffer = *buffers_[drawnBuffer_];
+  const TextureOrigin origin = terrainTextureOrigin(lastX_, lastY_, count, spacing_, side_, textureScale_);
+  const int n = std::clamp(count, 0, static_cast<int>(ring_.size()));
+  for (int i = 0; i < n; ++i) {
+    const TerrainPoint& point = ring_[static_cast<std::size_t>(i)];
+    const float u = point.x / textureScale_ - origin.horizontal;
+    const float v = point.y / textureScale_ - origin.vertical;
+    for (std::size_t k = 0; k < 2; ++k) {
+      float* vertex = buffer.vertex(2 * static_cast<std::size_t>(i) + k);
+      vertex[0] = point.x;
+      vertex[1] = point.y;
+      vertex[3] = u;
+      vertex[4] = v;
+    }
+  }
+  buffer.upload();
+}
+
+void Terrain::onScreenResize(const CCSize& winSize) {
+  (void)winSize;
+  updateVertexBuffer(count_);
+  updateVertexBuffer(count_);
+  dirty_ = false;
+}
+
+void Terrain::preFrameUpdate(double dt) {
+  CCNode::preFrameUpdate(dt);
+  if (!electric_) return;
+  electricPhase_ += static_cast<float>(dt);
+  if (electricPhase_ >= 1.0f) electricPhase_ -= 1.0f;
+}
+
+void Terrain::visibleEdges(float& left, float& right, float& edge) {
+  float cx = 0, cy = 0, cz = 0;
+  CCNode* content = getParent() ? getParent()->getParent() : nullptr;
+  if (!content) content = owner_;
+  if (content) content->getCamera()->getCenterXYZ(&cx, &cy, &cz);
+  const CCSize screen = CCDirector::sharedDirector()->getWinSize();
+  left = convertToNodeSpace(CCPoint(cx, 0)).x;
+  right = convertToNodeSpace(CCPoint(cx + screen.width, 0)).x;
+  edge = side_ < 0 ? convertToNodeSpace(CCPoint(0, cy)).y : convertToNodeSpace(CCPoint(0, cy + screen.height)).y;
+}
+
+void Terrain::setLightUniforms(CCGLProgram* program, const ProgramSlots& slots) {
+  PlayerCar* car = owner_ ? owner_->car : nullptr;
+  CCPoint light(0, 0);
+  float angle = 0;
+  if (car) {
+    light = car->getPosition(true);
+    car->rotateOffset(light);
+    angle = car->getNormalizedAngle();
+  }
+  program->setUniformLocationWith2f(slots.lightPos, light.x, light.y);
+  program->setUniformLocationWith1f(slots.lightAngle, angle);
+}
+
+void Terrain::draw() {
+  lastDrawnRange_ = {};
+  if (!enabled_) return;
+  if (dirty_) {
+    updateVertexBuffer(count_);
+    dirty_ = false;
+  }
+  if (ring_.size() < 2) return;  // no segment to fill; the culling step needs two records
+
+  float left = 0, right = 0, edge = 0;
+  visibleEdges(left, right, edge);
+  const IndexRange range = terrainVisibleRange(ring_.oldest().x, ring_.newest().x, count_, left, right);
+  lastDrawnRange_ = range;
+  if (range.size() == 0) return;
+
+  if (groundTexture_ && groundProgram_) {
+    if (selectedStageIndex == kStageRollercoaster) {
+      ccGLBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    } else {
+      ccGLFlushPendingDraws();  // sprites still batched keep the blending they were drawn with
+      glDisable(GL_BLEND);
+    }
+    ccGLBindTexture2D(groundTexture_->getName());
+    groundProgram_->use();
+    groundProgram_->setUniformsForBuiltins();
+    groundProgram_->setUniformLocationWith1f(groundSlots_.terrainBottom, edge);
+    if (programNames_.electricUniforms) {
+      groundProgram_->setUniformLocationWith3f(groundSlots_.params, 0, 0, electricPhase_);
+    } else if (programNames_.lightUniforms) {
+      setLightUniforms(groundProgram_, groundSlots_);
+    }
+    drawRange(range);
+  }
+  if (surfaceTexture_ && surfaceProgram_) {
+    ccGLFlushPendingDraws();
+    glEnable(GL_BLEND);
+    ccGLBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    ccGLBindTexture2D(surfaceTexture_->getName());
+    surfaceProgram_->use();
+    surfaceProgram_->setUniformsForBuiltins();
+    surfaceProgram_->setUniformLocationWith1f(surfaceSlots_.textureScale, surfaceTextureScale_);
+    surfaceProgram_->setUniformLocationWith1f(surfaceSlots_.textureWidthScale, surfaceTextureWidthScale_);
+    surfaceProgram_->setUniformLocationWith1f(surfaceSlots_.heightOffset, surfaceHeightOffset_);
+    if (programNames_.lightUniforms) setLightUniforms(surfaceProgram_, surfaceSlots_);
+    drawRange(range);
+  }
+}
+
+void Terrain::drawRange(const IndexRange& range) {
+  VertexBuffer& buffer = *buffers_[drawnBuffer_];
+  buffer.bind();
+  glDrawArrays(GL_TRIANGLE_STRIP, 2 * range.first, 2 * range.size());
+  buffer.unbind();
+  CC_INCREMENT_GL_DRAWS(1);
+}
