@@ -1,7 +1,7 @@
 #pragma once
 // The animated screw drive of the screw-propelled vehicle: a wheel sprite
 // with the screw, its cover and the cover's back as children. The owner
-// writes spinSpeed (the screw body's angular velocity) and framePeriod each
+// writes speed (the screw body's angular velocity) and period each
 // frame and calls updateAnimation.
 #include "foundation/QZSprite.h"
 

@@ -29,8 +29,10 @@ class RecordingOwner : public PhysicsWorldOwner {
     alphas.push_back(alpha);
     EXPECT_FLOAT_EQ(stepTime, 1.0f / 60.0f);
   }
+  void BeginContact(b2Contact*) override { ++contacts; }
   Log& log;
   std::vector<float> alphas;
+  int contacts = 0;
 };
 
 class RecordingCar : public PlayerCar {
@@ -159,6 +161,20 @@ TEST(PhysicsWorldStep, VehicleIsUpdatedButNeverListed) {
   EXPECT_EQ(count(log, "vehicle"), 3);
   EXPECT_EQ(count(log, "vehicle-physics-step"), 0);
   EXPECT_TRUE(world.objects.empty());
+}
+
+TEST(PhysicsWorldStep, OwnerListensToContacts) {
+  Log log;
+  RecordingOwner owner(log);
+  PhysicsWorld world(b2Vec2(0, -10), &owner, nullptr);
+  b2BodyDef groundDef;
+  b2Body* ground = world.world->CreateBody(&groundDef);
+  b2PolygonShape slab;
+  slab.SetAsBox(5, 0.5f);
+  ground->CreateFixture(&slab, 0);
+  fallingBox(world.world, 0, 2);
+  world.step(1.0);
+  EXPECT_EQ(owner.contacts, 1);
 }
 
 TEST(PhysicsWorldStep, RunsWithoutOwner) {
