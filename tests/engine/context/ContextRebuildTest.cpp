@@ -23,6 +23,7 @@
 #include "particles/CCParticleSystemQuad.h"
 #include "sprites/CCSprite.h"
 #include "sprites/CCSpriteBatchNode.h"
+#include "textures/CCImage.h"
 #include "textures/CCRenderTexture.h"
 #include "textures/CCTexture2D.h"
 #include "textures/CCTextureCache.h"
@@ -227,6 +228,12 @@ TEST_F(ContextRebuildTest, SceneRendersTheSameAfterAForcedTeardown) {
   EXPECT_NE(target->getFramebufferName(), 0u);
 
   // The render texture comes back cleared; its owner redraws it.
+  CCImage* cleared = target->newCCImage();
+  ASSERT_NE(cleared, nullptr);
+  bool allClear = true;
+  for (unsigned char byte : cleared->pixels()) allClear = allClear && byte == 0;
+  cleared->release();
+  EXPECT_TRUE(allClear);
   paintTarget(target);
   harness.drawFrame(0.0);
   const testing_support::ImageDiff diff = testing_support::compareImages(harness.frame(), before);
