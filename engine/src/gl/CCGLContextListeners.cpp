@@ -54,7 +54,8 @@ void ccGLRecreateAll() {
   const std::vector<const CCGLContextListener*> snapshot = listeners();
   for (int phase = 0; phase <= static_cast<int>(CCGLRebuildPhase::Content); ++phase) {
     for (const CCGLContextListener* listener : snapshot) {
-      if (static_cast<int>(listener->phase()) == phase && isRegistered(listener)) listener->recreate();
+      // Registration first: a released member must not be touched at all.
+      if (isRegistered(listener) && static_cast<int>(listener->phase()) == phase) listener->recreate();
     }
   }
 }
