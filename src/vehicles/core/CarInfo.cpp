@@ -1,6 +1,7 @@
 #include "vehicles/core/CarInfo.h"
 
 #include "foundation/SaveStore.h"
+#include "winrt/AdBridge.h"
 
 void CarInfo::load() {
   for (CarUpgradeInfo& upgrade : upgrades) upgrade.load();
@@ -17,4 +18,17 @@ void CarInfo::save() const {
   }
   SaveStore::setBool((id + "_unlocked").c_str(), unlocked);
   SaveStore::setBool((id + "_chestconsumed").c_str(), chestConsumed);
+}
+
+bool CarInfo::festivalDiscount() const { return id == "hippievan" && remoteSettingInt("brenfest", 0) == 1; }
+
+int CarInfo::getPrice() const { return festivalDiscount() ? 1000 : price; }
+
+std::string CarInfo::getIconName() const {
+  return festivalDiscount() ? std::string("car-icon-hippievan-brenfest.png") : iconFile;
+}
+
+std::string CarInfo::getIconString() const {
+  std::string name = getIconName();
+  return name.substr(0, name.find('.'));
 }

@@ -20,3 +20,8 @@ void CarUpgradeInfo::load() {
   highestLevel = SaveStore::getInt(highestKey.c_str(), level);
   if (highestLevel < level) highestLevel = level;
 }
+
+int CarUpgradeInfo::tuningLevel() const {
+  if (level < 1) return 1;
+  return level > maxLevel ? maxLevel : level;
+}

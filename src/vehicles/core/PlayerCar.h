@@ -1,15 +1,204 @@
 #pragma once
-// The base of every vehicle: an unregistered physics object of type 8 whose
-// per-step update the physics world calls after each Box2D step.
+// The base of every vehicle: an unregistered physics object of type 8 that
+// owns the shared state (meters, liquids, hazards, air time), the shared
+// per-step routine and the frame's recorded pushes. The physics world calls
+// `update` after each Box2D step.
+#include <box2d/box2d.h>
+
+#include <cstdint>
+#include <set>
+#include <vector>
+
+#include "cocos2d.h"
 #include "foundation/PhysicsObject.h"
+
+class PhysicsSprite;
+class PhysicsWorld;
+class RunEvents;
+class Stage;
+class WorldQueries;
 
 class PlayerCar : public PhysicsObject {
  public:
   static constexpr int kType = 8;
+  static constexpr int kLiquidBit = 512;
+  static constexpr int kLoopBit = 1024;
 
+  // World objects that show landed jumps.
+  class PlayerCarTrickListener {
+   public:
+    virtual ~PlayerCarTrickListener() = default;
+    virtual void onJumpLanded(int metres, bool newRecord) = 0;
+  };
+
+  // A bare car without a world, stage or bodies (for stepping tests).
   PlayerCar();
+  PlayerCar(int vehicleIndex, PhysicsWorld* world, cocos2d::CCNode* spriteLayer, b2Body* groundBody, Stage* stage);
   ~PlayerCar() override;
 
+  // ---- virtual operations ----
+  virtual float getNitroForceScale() { return 55.0f; }
+  virtual float getNitroForceOffset() { return -9.166667f; }
+  // Once per rendered frame after the pedals: the booster's push.
+  virtual void preStep();
+  virtual cocos2d::CCPoint getRearExtremePoint();
+  virtual void createNitroEffect() {}
+  // Pedal handlers and the rest a vehicle defines; the neutral defaults
+  // serve cars built only to be stepped.
+  virtual void onGas() {}
+  virtual void onBrake() {}
+  virtual void onPedalsReleased() {}
+  virtual void onBothPedals() {}
+  // The chassis sprite's position (spriteSource) or the chassis body's.
+  virtual cocos2d::CCPoint getPosition(bool spriteSource);
+  virtual b2Vec2 getLinearVelocity();
   // One fixed physics step (seconds) has passed.
-  virtual void update(float stepTime);
+  virtual void update(float stepTime) { (void)stepTime; }
+  virtual void onContact(PhysicsObject* other, b2Body* ownBody, b2Fixture* otherFixture);
+  virtual bool wantsImpactCallbacks() { return false; }
+  virtual void onImpact(int otherType, b2Body* ownBody, float normalImpulse) {
+    (void)otherType;
+    (void)ownBody;
+    (void)normalImpulse;
+  }
+  virtual bool isCrashed() { return crashed; }
+  virtual int getAirFrames() { return airFrames; }
+  virtual void startEngineSound() {}
+  virtual void stopEngineSound() {}
+  virtual float getRpmMeterValue() { return rpm; }
+  virtual float getBoostMeterValue() { return boost; }
+  virtual float getWheelRadius() { return 0.0f; }
+  // The vehicle's speed figure for the Neon ground.
+  virtual float getTuningA() { return 0.0f; }
+  // Size of the box around every body of the car; writes the box centre's
+  // offset from the chassis. Computed once.
+  virtual cocos2d::CCPoint getBoundingBox(cocos2d::CCPoint& centreOffset);
+  virtual float getFuelConsumptionFactor() { return 1.0f; }
+  virtual void setEffectsPaused(bool paused);
+  virtual void updateTracks(float dt) { (void)dt; }
+  virtual std::uint16_t getChassisMask() { return 0xB3C6; }
+  virtual std::uint16_t getWheelMask() { return 0xB3C6; }
+  virtual std::uint16_t getRiderMask() { return 0xA3C6; }
+  virtual std::uint16_t getHeadHitMask() { return 0x2300; }
+  virtual float getFactorA() { return 1.0f; }
+  virtual void applyBuoyancy(bool front, bool rear);
+  virtual void setLinearDamping(float damping);
+  virtual void setAngularDamping(float damping);
+  virtual void restoreDirt() {}
+  virtual const char* getRefuelSound() { return "audio/refuel.ogg"; }
+  virtual void toggleSiren() {}
+  virtual bool hasHeatMeter() { return false; }
+  virtual float getHeatWarningLevel() { return -1.0f; }
+  virtual float getWarningBlinkScale() { return 1.0f; }
+  virtual float getWarningBlinkValue() { return 0.0f; }
+  virtual bool isWarningLightOn() { return false; }
+  // Adds the head lamp's offset to a point; no lamp, no offset.
+  virtual void rotateOffset(cocos2d::CCPoint& point) { (void)point; }
+  // The head lamp's beam angle (radians).
+  virtual float getNormalizedAngle() { return 0.0f; }
+  virtual float getCameraOffsetX() { return 0.0f; }
+  virtual float getCameraOffsetY(float cameraY) {
+    (void)cameraY;
+    return 0.0f;
+  }
+  virtual float getLightningPushFactor() { return 1.0f; }
+  virtual bool allowsCape() { return true; }
+  virtual void applyToSprites(cocos2d::ccColor3B colour);
+  virtual void startJumpMeasure() {}
+  virtual float getTotalMass() { return 0.0f; }
+  virtual void setDownforceEnabled(bool enabled) { downforceEnabled = enabled; }
+  virtual void applyCentreForce(b2Vec2 force);
+  virtual void emitFireParticles() {}
+
+  // ---- shared helpers ----
+  // Every `update` calls it first with the object-type words seen by the
+  // front and the rear wheel since the previous step.
+  void updateCommon(int frontContacts, int rearContacts);
+  // A conveyor belt under the wheel: writes its surface speed, says true.
+  bool findBeltSpeed(b2Body* wheel, float& speed);
+  // On the coaster stage's loops the suspension stiffens with speed; off a
+  // loop it goes back to baseFrequency. Stages with loops only.
+  void adjustSpringForLoop(int wheelContacts, b2WheelJoint* joint, float maxFactor, float baseFrequency);
+  // Mud push of the pedal handlers; comes with the mud effects.
+  void applyForwardMudForce() {}
+  void applyBackwardMudForce() {}
+  void addDirt() {}
+  // Sprites whose colour the toxic and acid tints change.
+  void registerBodySprite(cocos2d::CCSprite* sprite);
+  void registerWheelSprite(cocos2d::CCSprite* sprite);
+
+  // Pushes are gathered per rendered frame and applied before every fixed
+  // step, so the car handles the same at any frame rate.
+  void beginFrameForces();
+  void addFrameForce(b2Body* body, const b2Vec2& force, const b2Vec2& point);
+  void addFrameTorque(b2Body* body, float torque);
+  void applyFrameForces();
+
+  // ---- state ----
+  int vehicleIndex = 0;
+  RunEvents* gameLayer = nullptr;
+  WorldQueries* contentLayer = nullptr;
+  cocos2d::CCNode* spriteLayer = nullptr;
+  // Makes the car's bodies and sprites. Not PhysicsObject::physicsWorld:
+  // the car is the world's player object, never in its object list.
+  PhysicsWorld* physics = nullptr;
+  b2Body* groundBody = nullptr;
+  b2World* world = nullptr;
+  PhysicsSprite* chassisSprite = nullptr;
+  b2Body* chassisBody = nullptr;
+  b2Body* headBody = nullptr;
+  b2Body* torsoBody = nullptr;
+  b2Joint* neckJoint = nullptr;
+  b2Joint* torsoSpring = nullptr;
+  b2Joint* headSpring = nullptr;
+  float rpm = 0.0f;
+  int chassisContacts = 0;
+  int throttleState = 0;
+  bool crashed = false;
+  bool headHit = false;
+  bool hazardStage = false;
+  float lampBeamOffset = -0.4f;
+  int airFrames = 6;
+  float takeOffX = 0.0f;
+  float airTorque = 20.0f;
+  int effectLevel = 10;
+  float dryDamping = 0.0f;
+  float buoyancyForce = 10.0f;
+  float liquidDamping = 4.0f;
+  float mudTorque = 0.2f;
+  float mudForce = 5.0f;
+  int frontLiquidFrames = 0;
+  int rearLiquidFrames = 0;
+  int lastFlipTurn = 0;
+  bool neckFlipArmed = true;
+  float boost = 0.0f;
+  Stage* stage = nullptr;
+  cocos2d::CCParticleSystemQuad* fireEmitters[5] = {};
+  cocos2d::CCParticleSystemQuad* hazardEmitter = nullptr;
+  cocos2d::CCParticleSystemQuad* nitroEmitters[2] = {};
+  bool jumpMeasuring = false;
+  cocos2d::CCPoint jumpStart;
+  float jumpDistance = 0.0f;
+  bool downforceEnabled = true;
+  std::set<PlayerCarTrickListener*> listeners;
+
+ protected:
+  cocos2d::CCPoint boundsSize;
+  cocos2d::CCPoint boundsCentre;
+  std::vector<cocos2d::CCSprite*> tintSprites;
+
+ private:
+  struct FramePush {
+    b2Body* body;
+    b2Vec2 force;
+    b2Vec2 point;
+    float torque;
+    bool atPoint;
+  };
+  std::vector<FramePush> framePushes_;
+  std::vector<b2Body*> visitedBodies_;
+
+  void collectBodyBounds(b2Body* body, b2AABB& box);
+  void applyHazards(int frontContacts, int rearContacts, float& damping);
+  void applyLiquids(int frontContacts, int rearContacts, float damping);
 };

@@ -18,7 +18,13 @@ CarInfo makeCar(const std::string& id, int price, std::initializer_list<const ch
   CarInfo car;
   car.id = id;
   car.price = price;
-  for (const char* key : upgrades) car.upgrades.push_back(CarUpgradeInfo{key, std::string(key) + "H", 1, 10, 1});
+  for (const char* key : upgrades) {
+    CarUpgradeInfo upgrade;
+    upgrade.key = key;
+    upgrade.highestKey = std::string(key) + "H";
+    upgrade.maxLevel = 10;
+    car.upgrades.push_back(upgrade);
+  }
   return car;
 }
 

@@ -1,0 +1,18 @@
+#pragma once
+// From selection index to vehicle class. Indices whose vehicle is not built
+// yet, and indices outside the catalogue, drive the Jeep, and the selection
+// follows so that the HUD, the records and the menus agree with it.
+#include "cocos2d.h"
+
+class PhysicsWorld;
+class PlayerCar;
+class Stage;
+class b2Body;
+
+// Whether a vehicle class exists for this selection index.
+bool isVehicleAvailable(int index);
+
+// Builds the vehicle for the index (festiveSkin: the Jeep's Christmas body).
+// A fallback logs one line naming the index and sets selectedCarIndex to 1.
+PlayerCar* createVehicle(int index, PhysicsWorld* world, cocos2d::CCNode* spriteLayer, b2Body* groundBody,
+                         Stage* stage, cocos2d::CCPoint spawn, bool festiveSkin);
