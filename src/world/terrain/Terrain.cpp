@@ -186,8 +186,10 @@ void Terrain::addWalls() {
 }
 
 void Terrain::updateVertexBuffer(int count) {
-  drawnBuffer_ ^= 1;
+  // Rewrite the buffer drawn until now and draw the other one, which holds
+  // the previous rewrite: the GPU never waits on the buffer it is reading.
   VertexBuffer& buffer = *buffers_[drawnBuffer_];
+  drawnBuffer_ ^= 1;
   const TextureOrigin origin = terrainTextureOrigin(lastX_, lastY_, count, spacing_, side_, textureScale_);
   const int n = std::clamp(count, 0, static_cast<int>(ring_.size()));
   for (int i = 0; i < n; ++i) {

@@ -39,8 +39,8 @@ class Terrain : public cocos2d::CCNode {
   virtual void addPoint(float y, float friction);
   // Replaces the end wall (a fixed number of records ahead of the oldest).
   virtual void addWalls();
-  // Writes the first count records into the buffer drawn until now, uploads
-  // it and makes it the drawn one.
+  // Writes the first count records into the buffer drawn until now and
+  // uploads it; the draw switches to the other buffer (the previous rewrite).
   virtual void updateVertexBuffer(int count);
 
   void draw() override;
