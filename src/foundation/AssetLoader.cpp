@@ -58,10 +58,14 @@ const std::vector<const char*>& AssetLoader::soundFiles() {
   return files;
 }
 
-const char* AssetLoader::fontPageName() {
-  if (useHDAssets()) return "fonts/gamefont-hd_0";
-  if (appDelegate && appDelegate->resolutionTier == 0) return "fonts/gamefont_lowres_0";
+const char* AssetLoader::fontPageFor(bool hdAssets, int resolutionTier) {
+  if (hdAssets) return "fonts/gamefont-hd_0";
+  if (resolutionTier == 0) return "fonts/gamefont_lowres_0";
   return "fonts/gamefont_0";
+}
+
+const char* AssetLoader::fontPageName() {
+  return fontPageFor(useHDAssets(), appDelegate ? appDelegate->resolutionTier : 1);
 }
 
 // Nine names stand twice; the second load only retains the cached texture again.

@@ -34,8 +34,9 @@ class AssetLoader : public cocos2d::CCLayer {
   // The sound files and texture base names queued at start, in order.
   static const std::vector<const char*>& soundFiles();
   static std::vector<std::string> textureNames();
-  // The bitmap font's page texture for the device.
+  // The bitmap font's page texture for the device, and the rule behind it.
   static const char* fontPageName();
+  static const char* fontPageFor(bool hdAssets, int resolutionTier);
 
   // Progress of the bar, 0 … 1.
   float progress() const;

@@ -92,14 +92,18 @@ void ScrollViewEx::draw() {
   CCScrollView::draw();
   const BarGeometry g = scrollbarGeometry();
   if (!g.visible) return;
+  // The geometry is measured from the view's centre; the node's origin is its
+  // bottom-left corner, so the bar lands just inside the left edge.
+  const CCSize view = getViewSize();
+  const CCPoint c(view.width / 2, view.height / 2);
   if (trackTexture) {
     ccGLBindTexture2D(trackTexture->getName());
-    ccDrawSolidRectWithUVs(CCPoint(g.trackX0, g.trackBottom), CCPoint(g.trackX0 + 25, g.trackTop), CCPoint(0, 0),
-                           CCPoint(1, 1), ccColor4F{0.5f, 0.5f, 0.5f, 1.0f});
+    ccDrawSolidRectWithUVs(c + CCPoint(g.trackX0, g.trackBottom), c + CCPoint(g.trackX0 + 25, g.trackTop),
+                           CCPoint(0, 0), CCPoint(1, 1), ccColor4F{0.5f, 0.5f, 0.5f, 1.0f});
   }
   if (barTexture) {
     ccGLBindTexture2D(barTexture->getName());
-    ccDrawSolidRectWithUVs(CCPoint(g.trackX0 + 2, g.barBottom), CCPoint(g.trackX0 + 25 - 2, g.barTop), CCPoint(0, 0),
-                           CCPoint(1, 1), ccColor4F{0.925f, 0.925f, 0.925f, 1.0f});
+    ccDrawSolidRectWithUVs(c + CCPoint(g.trackX0 + 2, g.barBottom), c + CCPoint(g.trackX0 + 25 - 2, g.barTop),
+                           CCPoint(0, 0), CCPoint(1, 1), ccColor4F{0.925f, 0.925f, 0.925f, 1.0f});
   }
 }

@@ -25,7 +25,8 @@ class ScrollViewEx : public cocos2d::extension::CCScrollView {
     float trackX0 = 0, trackBottom = 0, trackTop = 0;  // the track spans trackX0 … trackX0 + 25
     float barBottom = 0, barTop = 0;
   };
-  // Where the bar would be drawn for the current size and offset.
+  // Where the bar would be drawn for the current size and offset, measured
+  // from the view's centre.
   BarGeometry scrollbarGeometry();
 
   static constexpr float kTapDistance = 10.0f;

@@ -1,5 +1,6 @@
 #include "menus/MenuItemButton.h"
 
+#include "foundation/DynamicFont.h"
 #include "foundation/QZSprite.h"
 
 using namespace cocos2d;
@@ -55,7 +56,12 @@ void MenuItemButton::setEnabled(bool enabled) {
   if (enabled == isEnabled()) return;
   CCMenuItem::setEnabled(enabled);
   if (dimCaptionWhenDisabled) {
-    if (auto* label = dynamic_cast<CCRGBAProtocol*>(caption)) label->setColor(enabled ? kNormal : kDisabledCaption);
+    const ccColor3B color = enabled ? kNormal : kDisabledCaption;
+    if (auto* text = dynamic_cast<DynamicFont*>(caption)) {
+      text->setColor(color);
+    } else if (auto* label = dynamic_cast<CCRGBAProtocol*>(caption)) {
+      label->setColor(color);
+    }
     return;
   }
   if (dimImageWhenDisabled) {
