@@ -117,6 +117,8 @@ void PlayerCarJeep::buildBody(CCPoint p, bool festiveSkin) {
     if (frontDust) spriteLayer->addChild(frontDust, 0);
     if (rearDust) spriteLayer->addChild(rearDust, 0);
   }
+  if (!festiveSkin) addAntenna(CCPoint(p.x - 1.0f, p.y + 1.175f), world, 0, nullptr);
+  createDriver(CCPoint(p.x - 0.1f, p.y + 0.8f), world, 0, nullptr, nullptr);
   startEngineSound();
 }
 
@@ -229,6 +231,8 @@ void PlayerCarJeep::update(float dt) {
     takeOffX = chassisBody->GetPosition().x;
   }
   rearContacts = frontContacts = chassisContacts = 0;
+  checkNeckBreak();
+  countFlips();
   updateBoost(dt);
   updateSounds(e);
 }

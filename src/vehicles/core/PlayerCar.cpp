@@ -78,11 +78,6 @@ CCPoint PlayerCar::getPosition(bool spriteSource) {
 
 b2Vec2 PlayerCar::getLinearVelocity() { return chassisBody ? chassisBody->GetLinearVelocity() : b2Vec2(0, 0); }
 
-void PlayerCar::onContact(PhysicsObject* other, b2Body* ownBody, b2Fixture* otherFixture) {
-  (void)otherFixture;
-  if (other && ownBody == chassisBody) chassisContacts |= other->getType();
-}
-
 CCPoint PlayerCar::getBoundingBox(CCPoint& centreOffset) {
   if (boundsSize.x == 0.0f && boundsSize.y == 0.0f) {
     // Without a seated driver the box grows from the chassis.
@@ -187,6 +182,7 @@ void PlayerCar::updateCommon(int frontContacts, int rearContacts) {
   float damping = 1.0f;
   applyHazards(frontContacts, rearContacts, damping);
   applyLiquids(frontContacts, rearContacts, damping);
+  reportJumpDistance(frontContacts, rearContacts);
 }
 
 void PlayerCar::applyHazards(int frontContacts, int rearContacts, float& damping) {

@@ -93,9 +93,9 @@ class PlayerCar : public PhysicsObject {
   virtual float getWarningBlinkValue() { return 0.0f; }
   virtual bool isWarningLightOn() { return false; }
   // Adds the head lamp's offset to a point; no lamp, no offset.
-  virtual void rotateOffset(cocos2d::CCPoint& point) { (void)point; }
+  virtual void rotateOffset(cocos2d::CCPoint& point);
   // The head lamp's beam angle (radians).
-  virtual float getNormalizedAngle() { return 0.0f; }
+  virtual float getNormalizedAngle();
   virtual float getCameraOffsetX() { return 0.0f; }
   virtual float getCameraOffsetY(float cameraY) {
     (void)cameraY;
@@ -104,7 +104,7 @@ class PlayerCar : public PhysicsObject {
   virtual float getLightningPushFactor() { return 1.0f; }
   virtual bool allowsCape() { return true; }
   virtual void applyToSprites(cocos2d::ccColor3B colour);
-  virtual void startJumpMeasure() {}
+  virtual void startJumpMeasure();
   virtual float getTotalMass() { return 0.0f; }
   virtual void setDownforceEnabled(bool enabled) { downforceEnabled = enabled; }
   virtual void applyCentreForce(b2Vec2 force);
@@ -119,6 +119,28 @@ class PlayerCar : public PhysicsObject {
   // On the coaster stage's loops the suspension stiffens with speed; off a
   // loop it goes back to baseFrequency. Stages with loops only.
   void adjustSpringForLoop(int wheelContacts, b2WheelJoint* joint, float maxFactor, float baseFrequency);
+  // ---- driver (seat in world metres; null names pick the defaults) ----
+  enum class DriverVariant { normal, santa, vampire };
+  // Santa for the sleigh or the Christmas switch; the vampire needs both the
+  // player's Halloween option and the remote switch.
+  static DriverVariant chooseDriverVariant();
+  void createDriver(cocos2d::CCPoint seat, b2World* world, int zOrder, const char* headSprite,
+                    const char* torsoSprite);
+  void addHatExtension(PhysicsSprite* head, b2World* world, int zOrder);
+  void addBeard(PhysicsSprite* head, b2World* world, int zOrder);
+  void addHauntedCape(PhysicsSprite* torso, b2World* world, int zOrder);
+  void addHeadLamp(PhysicsSprite* head);
+  void addAntenna(cocos2d::CCPoint base, b2World* world, int z, const char* topSprite);
+  bool isDriverPart(PhysicsSprite* sprite) const;
+
+  // ---- crash, flips and jumps ----
+  void checkNeckBreak();
+  void countFlips();
+  bool isOnLoop();
+  void reportJumpDistance(int frontContacts, int rearContacts);
+  // The light the head lamp throws on a pick-up at p (night stage).
+  void getHeadLampLight(cocos2d::ccColor3B& out, cocos2d::CCPoint p);
+
   // Mud push of the pedal handlers; comes with the mud effects.
   void applyForwardMudForce() {}
   void applyBackwardMudForce() {}
@@ -181,6 +203,13 @@ class PlayerCar : public PhysicsObject {
   float jumpDistance = 0.0f;
   bool downforceEnabled = true;
   std::set<PlayerCarTrickListener*> listeners;
+  PhysicsSprite* headSprite = nullptr;
+  PhysicsSprite* torsoSprite = nullptr;
+  cocos2d::CCSprite* lampSprite = nullptr;
+  PhysicsSprite* hatSprites[2] = {};    // part 2, part 1
+  PhysicsSprite* beardSprites[2] = {};  // part 1, part 2
+  // Thin jointed links (hat, beard, antenna), kept for tests and the dirt.
+  std::vector<b2Body*> chainLinks;
 
  protected:
   cocos2d::CCPoint boundsSize;
@@ -199,6 +228,11 @@ class PlayerCar : public PhysicsObject {
   std::vector<b2Body*> visitedBodies_;
 
   void collectBodyBounds(b2Body* body, b2AABB& box);
+  b2Body* makeDriverBody(b2World* world, const b2Vec2& at, bool head);
+  // Two or four thin links hinged and sprung one after the other.
+  void hangChain(b2World* world, b2Body* anchorBody, b2Vec2 base, int links, float halfLength, float step,
+                 float angle, float lower, float upper, float firstReference, const char* const* sprites,
+                 cocos2d::CCSize spriteSize, int z, PhysicsSprite** keep);
   void applyHazards(int frontContacts, int rearContacts, float& damping);
   void applyLiquids(int frontContacts, int rearContacts, float damping);
 };

@@ -11,7 +11,8 @@ class RunEvents {
   virtual void awardLoop() = 0;
   virtual void awardNeckFlip() = 0;
   virtual void showSecretFound() = 0;
-  virtual void showJumpDistance(int metres, bool newRecord) = 0;
+  // The live distance of a measured jump (metres).
+  virtual void showJumpDistance(float metres) = 0;
   virtual void increaseToxicLevel() = 0;
   // 0..100; tints the driver and drives the hazard smoke.
   virtual float toxicLevel() const = 0;

@@ -1,0 +1,66 @@
+#include "vehicle_world.h"
+
+namespace vehicle_test {
+
+void ContactRouter::route(b2Contact* contact) {
+  if (!car_ || !contact->IsTouching()) return;
+  b2Fixture* fixtures[2] = {contact->GetFixtureA(), contact->GetFixtureB()};
+  for (int i = 0; i < 2; ++i) {
+    b2Body* own = fixtures[i]->GetBody();
+    b2Fixture* otherFixture = fixtures[1 - i];
+    if (b2compat::getUserData<PhysicsObject>(own) != car_) continue;
+    auto* other = b2compat::getUserData<PhysicsObject>(otherFixture->GetBody());
+    if (other && other != car_) car_->onContact(other, own, otherFixture);
+  }
+}
+
+VehicleWorld::VehicleWorld() { world()->SetContactListener(&router_); }
+
+VehicleWorld::~VehicleWorld() {
+  world()->SetContactListener(nullptr);
+}
+
+b2Body* VehicleWorld::addGround(const std::function<float(float)>& height, float x0, float x1) {
+  b2BodyDef def;
+  b2Body* body = world()->CreateBody(&def);
+  b2compat::setUserData<PhysicsObject>(body, &ground);
+  b2FixtureDef fixture;
+  fixture.friction = 1.0f;
+  fixture.filter.categoryBits = 64;
+  for (float x = x0; x < x1; x += 1.0f) {
+    b2EdgeShape edge;
+    edge.SetTwoSided(b2Vec2(x, height(x)), b2Vec2(x + 1.0f, height(x + 1.0f)));
+    fixture.shape = &edge;
+    body->CreateFixture(&fixture);
+  }
+  return body;
+}
+
+void VehicleWorld::step() {
+  car->applyFrameForces();
+  box2d.step(1.0f / 60.0f, 8, 3);
+  car->update(1.0f / 60.0f);
+}
+
+void VehicleWorld::drive(Pedal pedal, double seconds, double fps) {
+  const double frame = 1.0 / fps;
+  for (double t = 0.0; t < seconds - 1e-9; t += frame) {
+    car->beginFrameForces();
+    if (car->isCrashed() || pedal == Pedal::none) {
+      car->onPedalsReleased();
+    } else if (pedal == Pedal::gas) {
+      car->onGas();
+    } else {
+      car->onBrake();
+    }
+    car->preStep();
+    if (pedal == Pedal::both && !car->isCrashed()) car->onBothPedals();
+    accumulator_ += frame;
+    while (accumulator_ >= 1.0 / 60.0 - 1e-9) {
+      step();
+      accumulator_ -= 1.0 / 60.0;
+    }
+  }
+}
+
+}  // namespace vehicle_test

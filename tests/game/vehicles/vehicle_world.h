@@ -1,0 +1,103 @@
+#pragma once
+// A headless world for vehicle tests: a Box2D world with ground edges along
+// a stage's formula, contact routing as the world layer does it, recording
+// doubles of the run and world interfaces, and a frame loop that drives the
+// pedals once per rendered frame and steps physics in fixed 1/60 s steps.
+#include <b2compat/b2compat.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/PhysicsObject.h"
+#include "foundation/PhysicsWorld.h"
+#include "vehicles/core/PlayerCar.h"
+#include "vehicles/core/RunEvents.h"
+#include "vehicles/core/WorldQueries.h"
+
+namespace vehicle_test {
+
+struct RecordingRun : RunEvents {
+  std::vector<std::string> calls;
+  float toxic = 0.0f;
+  float nitro = 0.0f;
+  std::vector<float> jumpDistances;
+  void awardFlip() override { calls.push_back("flip"); }
+  void awardBackFlip() override { calls.push_back("backflip"); }
+  void awardLoop() override { calls.push_back("loop"); }
+  void awardNeckFlip() override { calls.push_back("neckflip"); }
+  void showSecretFound() override { calls.push_back("secret"); }
+  void showJumpDistance(float metres) override { jumpDistances.push_back(metres); }
+  void increaseToxicLevel() override { calls.push_back("toxic"); }
+  float toxicLevel() const override { return toxic; }
+  float nitroForce() const override { return nitro; }
+};
+
+struct RecordingWorld : WorldQueries {
+  float fps = 60.0f;
+  ComponentHazard component;
+  bool secretFound = false;
+  int secretClaims = 0;
+  Loop loop;
+  float frameRate() const override { return fps; }
+  ComponentHazard componentHazardAt(float) const override { return component; }
+  bool claimSecretAt(float) override {
+    ++secretClaims;
+    if (!component.componentFound || secretFound) return false;
+    secretFound = true;
+    return true;
+  }
+  Loop nearestLoop(float) const override { return loop; }
+};
+
+// The ground's owner: terrain type 64.
+struct Ground : PhysicsObject {
+  Ground() : PhysicsObject(64, 0) {}
+};
+
+// Hands every touching contact of a car body to the car, each step, as the
+// world layer's dispatch does.
+class ContactRouter : public b2ContactListener {
+ public:
+  explicit ContactRouter(PlayerCar*& car) : car_(car) {}
+  void PreSolve(b2Contact* contact, const b2Manifold*) override { route(contact); }
+  void BeginContact(b2Contact* contact) override { route(contact); }
+
+ private:
+  void route(b2Contact* contact);
+  PlayerCar*& car_;
+};
+
+enum class Pedal { none, gas, brake, both };
+
+class VehicleWorld {
+ public:
+  VehicleWorld();
+  ~VehicleWorld();
+
+  b2World* world() { return physics.world; }
+  // Ground edges 1 m apart from x0 to x1 along height(x).
+  b2Body* addGround(const std::function<float(float)>& height, float x0, float x1);
+  b2Body* addFlatGround(float y = 0.0f) {
+    return addGround([y](float) { return y; }, -50.0f, 2000.0f);
+  }
+  // Runs rendered frames of 1/fps seconds for the given time: pedals and
+  // pre-step once per frame, then the fixed steps that frame holds.
+  void drive(Pedal pedal, double seconds, double fps = 60.0);
+  // One fixed step without any pedal work.
+  void step();
+
+  PhysicsWorld physics{b2Vec2(0.0f, -10.0f), nullptr, nullptr};
+  b2compat::World& box2d = physics.box2d();
+  Ground ground;
+  PlayerCar* car = nullptr;
+  RecordingRun run;
+  RecordingWorld queries;
+
+ private:
+  ContactRouter router_{car};
+  double accumulator_ = 0.0;
+};
+
+}  // namespace vehicle_test
