@@ -77,6 +77,7 @@ class GLTest : public ::testing::Test {
   void SetUp() override {
     harness = std::make_unique<cocos2d::PixelHarness>(480, 320);
     if (!harness->ok()) GTEST_SKIP() << harness->error();
+    harness->drawFrame(0.0);  // the scene runs (and gets per-frame hooks) from here on
     overrideAssetRules(AssetRules{});
     cocos2d::CCPoolManager::sharedPoolManager()->push();
     ASSERT_TRUE(registerTerrainPrograms());

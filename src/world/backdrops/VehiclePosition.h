@@ -1,0 +1,7 @@
+#pragma once
+// The run vehicle's sprite position, or the origin before a vehicle exists.
+#include "base/CCGeometry.h"
+
+class GameContentLayer;
+
+cocos2d::CCPoint vehicleSpritePosition(const GameContentLayer* content);
