@@ -5,14 +5,35 @@
 #include "base/CCCommon.h"
 #include "foundation/GameState.h"
 #include "foundation/StartupTables.h"
+#include "foundation/SaveData.h"
+#include "platform/DebugOutput.h"
 #include "platform/Device.h"
+#include "platform/Dispatcher.h"
+#include "platform/HostConfig.h"
+#include "platform/Launcher.h"
+#include "winrt/AdBridge.h"
 
 WindowsTools* WindowsTools::getInstance() {
   static WindowsTools instance;
   return &instance;
 }
 
-WindowsTools::WindowsTools() : mAppVersion(versionText(platform::packageVersion())) {}
+WindowsTools::WindowsTools() : mAppVersion(versionText(platform::packageVersion())) {
+  // The video rewards subscribe here once they exist; each subscription is
+  // guarded on its own, so the game starts without the ad library.
+  const auto subscribe = [](const char* what, auto call) {
+    try {
+      call(*getAdManager());
+    } catch (const std::exception& error) {
+      platform::debugOutput(std::string("WinRT Exception: ") + error.what());
+      cocos2d::CCLog("WindowsTools: no %s events", what);
+    }
+  };
+  subscribe("video cancelled", [](auto& manager) { manager.add_VideoCancelled([] {}); });
+  subscribe("video completed", [](auto& manager) { manager.add_VideoCompleted([] {}); });
+  subscribe("video loaded", [](auto& manager) { manager.add_VideoLoaded([] {}); });
+  subscribe("video unavailable", [](auto& manager) { manager.add_VideoUnavailable([] {}); });
+}
 
 std::string WindowsTools::versionText(const std::string& packageVersion) {
   // Keep everything before the third dot.
@@ -29,6 +50,72 @@ void WindowsTools::shareText(bool showNow) {
 }
 
 void WindowsTools::requestListing() {}
+
+void WindowsTools::runOnUIThread(std::function<void()> fn) {
+  platform::uiDispatcher().runAsync(platform::DispatcherPriority::Normal, std::move(fn));
+}
+
+void WindowsTools::launchUri(const std::string& uri) {
+  runOnUIThread([uri] { platform::launchUri(uri); });
+}
+
+void openUrl(const std::string& uri) { WindowsTools::getInstance()->launchUri(uri); }
+
+void WindowsTools::openSocialPage() {
+  const std::string address = platform::hostString("social_page_url").value_or("");
+  if (address.empty()) {
+    platform::debugOutput("WindowsTools: no social page is configured");
+    return;
+  }
+  platform::launchUri(address).then(platform::uiDispatcher(), [this](bool launched) {
+    if (launched) runOnUIThread([this] { grantSocialReward(); });
+  });
+}
+
+void WindowsTools::grantSocialReward() {
+  const int coins = remoteSettingInt("reward.fblike", 5000);
+  addPendingCoins(coins);
+  // The saved state is the game thread's: count and save there.
+  platform::gameThreadQueue().post([] {
+    addSaturating(socialLikeRewardCount, 1);
+    SaveData::save(false);
+  });
+}
+
+bool WindowsTools::isFullScreen() {
+  FullScreenControl control;
+  {
+    std::lock_guard lock(mFullScreenMutex);
+    control = mFullScreen;
+  }
+  return control.isFullScreen ? control.isFullScreen() : false;
+}
+
+void WindowsTools::toggleFullScreen() {
+  FullScreenControl control;
+  {
+    std::lock_guard lock(mFullScreenMutex);
+    control = mFullScreen;
+  }
+  if (control.toggle) control.toggle();
+}
+
+void WindowsTools::setFullScreenControl(FullScreenControl control) {
+  std::lock_guard lock(mFullScreenMutex);
+  mFullScreen = std::move(control);
+}
+
+platform::PlatformString utf8ToPlatformString(const char* utf8) {
+  if (!utf8) return platform::PlatformString(std::u16string());
+  return platform::PlatformString::fromUtf8(utf8);
+}
+
+std::string platformStringToUtf8(const platform::PlatformString& text) { return text.toUtf8(); }
+
+std::u16string utf8ToWide(const char* utf8) {
+  if (!utf8) return {};
+  return platform::utf8ToUtf16(utf8);
+}
 
 void WindowsTools::addPendingCoins(int amount) {
   std::lock_guard lock(mMutex);

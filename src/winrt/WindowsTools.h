@@ -3,14 +3,40 @@
 // reward completions hand to the game thread; they arrive on other threads
 // and are collected by the menus once per frame.
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 
+#include "platform/String.h"
 #include "winrt/DeviceFamily.h"
 
 class WindowsTools {
  public:
+  // Constructed by the first call, safely against concurrent first calls.
   static WindowsTools* getInstance();
+
+  // Runs a copy of fn on the UI thread, later, in posting order. Posts go
+  // through the platform's UI dispatcher, which exists from process start,
+  // so nothing posted early is lost.
+  void runOnUIThread(std::function<void()> fn);
+  // Posts the launch of an http or https address; anything else is refused
+  // by the launcher. The result is not observed.
+  void launchUri(const std::string& uri);
+  // UI thread: opens the maker's social page (the host configuration's
+  // "social_page_url"); a launch that succeeds earns the like reward.
+  void openSocialPage();
+  // UI thread, after a successful social launch: the coins wait in the
+  // pending grants; the counter and the save belong to the game thread.
+  void grantSocialReward();
+
+  // The window's full-screen state; the host installs the window's answers.
+  bool isFullScreen();
+  void toggleFullScreen();  // UI thread
+  struct FullScreenControl {
+    std::function<bool()> isFullScreen;
+    std::function<void()> toggle;
+  };
+  void setFullScreenControl(FullScreenControl control);
 
   // Any thread.
   void addPendingCoins(int amount);
@@ -50,4 +76,18 @@ class WindowsTools {
   // must both be granted.
   std::deque<int> mPendingPackKinds;
   std::string mAppVersion;
+  // Installed by the host, read from any thread; its own lock, since
+  // mMutex guards the pending grants alone.
+  std::mutex mFullScreenMutex;
+  FullScreenControl mFullScreen;
 };
+
+// The More screen's links and the promotion buttons.
+void openUrl(const std::string& uri);
+
+// Text conversions between the game's UTF-8 and platform strings. Invalid
+// UTF-8 becomes U+FFFD; a null pointer gives an empty (not null) string.
+platform::PlatformString utf8ToPlatformString(const char* utf8);
+// A null string gives "".
+std::string platformStringToUtf8(const platform::PlatformString& text);
+std::u16string utf8ToWide(const char* utf8);

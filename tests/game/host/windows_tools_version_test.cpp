@@ -25,7 +25,8 @@ INSTANTIATE_TEST_SUITE_P(Versions, VersionTextTest,
                                          VersionCase{"10.0.19041.1", "10.0.19041"},
                                          VersionCase{"2.4.7", "2.4.7"},
                                          VersionCase{"3", "3"},
-                                         VersionCase{"", ""}));
+                                         VersionCase{"", ""}),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(WindowsToolsVersion, InstanceShowsTheBuildsVersionWithoutRevision) {
   EXPECT_EQ(WindowsTools::getInstance()->appVersion(),

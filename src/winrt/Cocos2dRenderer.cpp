@@ -1,0 +1,21 @@
+#include "winrt/Cocos2dRenderer.h"
+
+#include "director/CCApplication.h"
+#include "director/CCDirector.h"
+#include "director/CCEGLView.h"
+#include "foundation/AppDelegate.h"
+
+namespace cocos2d {
+
+Cocos2dRenderer::Cocos2dRenderer(int width_, int height_) : width(width_), height(height_) {
+  mDelegate = std::make_unique<AppDelegate>();
+  mView.reset(CCEGLView::create(static_cast<float>(width), static_cast<float>(height)));
+  mView->setViewName("Cocos2d-x");
+  // The engine view on Linux takes no dispatcher or panel: the host posts
+  // to the UI thread through the platform layer.
+  CCApplication::sharedApplication()->run();
+}
+
+Cocos2dRenderer::~Cocos2dRenderer() { mDelegate.reset(); }
+
+}  // namespace cocos2d

@@ -1,0 +1,117 @@
+#include "winrt/EventRouting.h"
+
+#include "input/InputEvents.h"
+#include "winrt/HostInput.h"
+#include "winrt/OpenGLESPage.h"
+
+namespace cocos2d {
+
+EventRouter::EventRouter(OpenGLESPage& page, WindowHooks hooks) : mPage(page), mHooks(std::move(hooks)) {}
+
+void EventRouter::pointer(int type, int id, float x, float y) {
+  mPage.postPointer(static_cast<PointerEventType>(type), id, x, y);
+}
+
+void EventRouter::key(int virtualKey, bool down) { HostInput::instance().postKey(virtualKey, down); }
+
+void EventRouter::back() {
+  bool handled = false;
+  mPage.onBackRequested(handled);
+}
+
+void EventRouter::routeWindowEvent(const SDL_WindowEvent& event) {
+  switch (event.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+      int width = event.data1;
+      int height = event.data2;
+      if (mHooks.pixelSize) mHooks.pixelSize(width, height);
+      mPage.onPanelSizeChanged(width, height);
+      // Interaction mode and view state are fixed on the desktop.
+      mPage.onWindowSizeChanged(0, mPage.viewState());
+      break;
+    }
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+      mPage.onDpiChanged(mHooks.displayScale ? mHooks.displayScale() : 1.0);
+      break;
+    case SDL_WINDOWEVENT_HIDDEN:
+    case SDL_WINDOWEVENT_MINIMIZED: mPage.onVisibilityChanged(false); break;
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED: mPage.onVisibilityChanged(true); break;
+    case SDL_WINDOWEVENT_FOCUS_LOST: mPage.onWindowActivated(kDeactivated); break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: mPage.onWindowActivated(kActivatedByPointer); break;
+    default: break;
+  }
+}
+
+bool EventRouter::route(const SDL_Event& event) {
+  constexpr int kPressed = static_cast<int>(PointerEventType::Pressed);
+  constexpr int kMoved = static_cast<int>(PointerEventType::Moved);
+  constexpr int kReleased = static_cast<int>(PointerEventType::Released);
+  switch (event.type) {
+    case SDL_QUIT: return true;
+    case SDL_WINDOWEVENT: routeWindowEvent(event.window); break;
+    // Touch also arrives as synthesised mouse events; those are skipped.
+    case SDL_MOUSEBUTTONDOWN:
+      if (event.button.which != SDL_TOUCH_MOUSEID) pointer(kPressed, 0, event.button.x, event.button.y);
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.which != SDL_TOUCH_MOUSEID) pointer(kReleased, 0, event.button.x, event.button.y);
+      break;
+    case SDL_MOUSEMOTION:
+      if (event.motion.which != SDL_TOUCH_MOUSEID && event.motion.state != 0) {
+        pointer(kMoved, 0, event.motion.x, event.motion.y);
+      }
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      int width = 0;
+      int height = 0;
+      if (mHooks.pixelSize) mHooks.pixelSize(width, height);
+      auto found = mTouchIds.find(event.tfinger.fingerId);
+      if (found == mTouchIds.end()) found = mTouchIds.emplace(event.tfinger.fingerId, mNextTouchId++).first;
+      const int type = event.type == SDL_FINGERDOWN ? kPressed : event.type == SDL_FINGERUP ? kReleased : kMoved;
+      pointer(type, found->second, event.tfinger.x * width, event.tfinger.y * height);
+      if (event.type == SDL_FINGERUP) mTouchIds.erase(found);
+      break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      if (event.key.repeat) break;
+      const bool down = event.type == SDL_KEYDOWN;
+      if (down && isBackKey(event.key.keysym.sym)) back();
+      if (auto vk = virtualKeyForSdlKey(event.key.keysym.sym)) key(*vk, down);
+      break;
+    }
+    case SDL_CONTROLLERDEVICEADDED:
+      if (mHooks.openPad) mHooks.openPad(event.cdevice.which);
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      if (mHooks.closePad) mHooks.closePad(event.cdevice.which);
+      mLeftTriggers.erase(event.cdevice.which);
+      mRightTriggers.erase(event.cdevice.which);
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+      const auto button = static_cast<SDL_GameControllerButton>(event.cbutton.button);
+      const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
+      if (down && isBackButton(button)) back();
+      if (auto vk = virtualKeyForPadButton(button)) key(*vk, down);
+      break;
+    }
+    case SDL_CONTROLLERAXISMOTION: {
+      const auto axis = static_cast<SDL_GameControllerAxis>(event.caxis.axis);
+      const auto vk = virtualKeyForPadAxis(axis);
+      if (!vk) break;
+      TriggerKey& trigger = axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT ? mLeftTriggers[event.caxis.which]
+                                                                    : mRightTriggers[event.caxis.which];
+      const TriggerKey::Change change = trigger.update(event.caxis.value);
+      if (change != TriggerKey::Change::None) key(*vk, change == TriggerKey::Change::Pressed);
+      break;
+    }
+    default: break;  // the wheel among them: it is not delivered
+  }
+  return false;
+}
+
+}  // namespace cocos2d

@@ -1,0 +1,52 @@
+#pragma once
+// SDL keys and game-controller inputs to the virtual-key codes the game's
+// key handling speaks (arrows 37..40, Return 13, gamepad A 195, ...).
+#include <SDL2/SDL_gamecontroller.h>
+#include <SDL2/SDL_keycode.h>
+
+#include <optional>
+
+namespace VirtualKey {
+inline constexpr int Back = 8;
+inline constexpr int Enter = 13;
+inline constexpr int Escape = 27;
+inline constexpr int Space = 32;
+inline constexpr int Left = 37;
+inline constexpr int Up = 38;
+inline constexpr int Right = 39;
+inline constexpr int Down = 40;
+inline constexpr int GamepadA = 195;
+inline constexpr int GamepadB = 196;
+inline constexpr int GamepadX = 197;
+inline constexpr int GamepadY = 198;
+inline constexpr int GamepadRightShoulder = 199;
+inline constexpr int GamepadLeftShoulder = 200;
+inline constexpr int GamepadLeftTrigger = 201;
+inline constexpr int GamepadRightTrigger = 202;
+inline constexpr int GamepadMenu = 207;
+inline constexpr int GamepadView = 208;
+}  // namespace VirtualKey
+
+// The virtual key of a keyboard key, or nothing for keys without one.
+std::optional<int> virtualKeyForSdlKey(SDL_Keycode key);
+// The virtual key of a pad button (the D-pad gives the arrow keys).
+std::optional<int> virtualKeyForPadButton(SDL_GameControllerButton button);
+// The virtual key a trigger stands for, or nothing for the sticks.
+std::optional<int> virtualKeyForPadAxis(SDL_GameControllerAxis axis);
+
+// A trigger as a key: pressed past half travel, released below a quarter,
+// so a finger resting near the threshold does not chatter.
+class TriggerKey {
+ public:
+  enum class Change { None, Pressed, Released };
+  // value: SDL's axis value, 0 .. 32767 for a trigger.
+  Change update(int value);
+  bool isDown() const { return mDown; }
+
+ private:
+  bool mDown = false;
+};
+
+// Whether a key or button asks to go back (SDL's AC_BACK key, the pad's B).
+bool isBackKey(SDL_Keycode key);
+bool isBackButton(SDL_GameControllerButton button);

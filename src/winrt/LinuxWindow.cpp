@@ -1,0 +1,166 @@
+#include "winrt/LinuxWindow.h"
+
+#include <SDL2/SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "foundation/HostBridge.h"
+#include "platform/Async.h"
+#include "platform/DebugOutput.h"
+#include "platform/Dispatcher.h"
+#include "platform/Error.h"
+#include "platform/HostConfig.h"
+#include "platform/NamedLock.h"
+#include "winrt/App.h"
+#include "winrt/DeviceFamily.h"
+#include "winrt/EventRouting.h"
+#include "winrt/WindowsTools.h"
+#include "winrt/X11Connection.h"
+
+namespace {
+
+constexpr int kWindowedWidth = 1280;
+constexpr int kWindowedHeight = 720;
+
+double desktopScale(SDL_Window* window) {
+  float dpi = 0.0f;
+  const int display = window ? SDL_GetWindowDisplayIndex(window) : 0;
+  if (SDL_GetDisplayDPI(display < 0 ? 0 : display, nullptr, &dpi, nullptr) != 0) dpi = 0.0f;
+  return cocos2d::displayScaleFor(dpi);
+}
+
+class WindowHost {
+ public:
+  int run();
+
+ private:
+  bool open();
+
+  void* mEglDisplay = nullptr;
+  SDL_Window* mWindow = nullptr;
+  std::unique_ptr<cocos2d::App> mApp;
+  std::unique_ptr<cocos2d::EventRouter> mRouter;
+  std::map<SDL_JoystickID, SDL_GameController*> mPads;
+  bool mQuit = false;
+};
+
+bool WindowHost::open() {
+  // EGL runs on the game thread with its own X connection, never SDL's.
+  mEglDisplay = openX11Connection();
+  if (!mEglDisplay) {
+    std::fprintf(stderr, "Veltrax needs an X11 display (DISPLAY is not usable).\n");
+    return false;
+  }
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
+    std::fprintf(stderr, "Veltrax: the window system could not start: %s\n", SDL_GetError());
+    return false;
+  }
+  try {
+    mApp = std::make_unique<cocos2d::App>(cocos2d::EglTarget{mEglDisplay, false});
+  } catch (const platform::PlatformError& error) {
+    std::fprintf(stderr, "Veltrax: %s\n", error.message().c_str());
+    return false;
+  }
+  // The window takes the visual of the EGL configuration.
+  SDL_SetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID, std::to_string(mApp->egl.nativeVisualId()).c_str());
+  Uint32 flags = SDL_WINDOW_RESIZABLE;
+  const bool fullScreen = platform::hostBool("full_screen").value_or(getDeviceFamily() == kDeviceFamilyDesktop);
+  if (fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  mWindow = SDL_CreateWindow("Veltrax", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowedWidth,
+                             kWindowedHeight, flags);
+  if (!mWindow) {
+    std::fprintf(stderr, "Veltrax: the window could not be created: %s\n", SDL_GetError());
+    return false;
+  }
+  const unsigned long nativeWindow = x11WindowOf(mWindow);
+  if (nativeWindow == 0) {
+    std::fprintf(stderr, "Veltrax: the window is not an X11 window\n");
+    return false;
+  }
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSizeInPixels(mWindow, &width, &height);
+
+  SDL_Window* window = mWindow;
+  WindowsTools::getInstance()->setFullScreenControl(
+      {[window] { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; },
+       [window] {
+         const bool on = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+         SDL_SetWindowFullscreen(window, on ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+       }});
+  // Quit requests come from any thread; the loop ends on the UI thread.
+  setHostQuitHandler([] {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+  });
+
+  cocos2d::PageOptions options;
+  options.panel = cocos2d::RenderPanel{nativeWindow, width, height};
+  options.scale = desktopScale(mWindow);
+  mApp->OnLaunched(cocos2d::PreviousExecutionState::NotRunning, options);
+  mApp->page->onLoaded();
+
+  cocos2d::EventRouter::WindowHooks hooks;
+  hooks.pixelSize = [window](int& w, int& h) { SDL_GetWindowSizeInPixels(window, &w, &h); };
+  hooks.displayScale = [window] { return desktopScale(window); };
+  hooks.openPad = [this](int index) {
+    if (SDL_GameController* pad = SDL_GameControllerOpen(index)) {
+      mPads[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+    }
+  };
+  hooks.closePad = [this](SDL_JoystickID id) {
+    if (auto found = mPads.find(id); found != mPads.end()) {
+      SDL_GameControllerClose(found->second);
+      mPads.erase(found);
+    }
+  };
+  mRouter = std::make_unique<cocos2d::EventRouter>(*mApp->page, std::move(hooks));
+  return true;
+}
+
+int WindowHost::run() {
+  if (!open()) return 1;
+  while (!mQuit) {
+    // The UI dispatcher cannot wake SDL's wait, so the wait is short.
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, 5)) {
+      try {
+        mQuit = mRouter->route(event);
+        while (!mQuit && SDL_PollEvent(&event)) mQuit = mRouter->route(event);
+      } catch (const platform::PlatformError& error) {
+        platform::debugOutput("WinRT Exception: " + error.message());
+      }
+    }
+    platform::uiDispatcher().drain();
+  }
+  // One way out: the game saves while hidden, then everything is torn down.
+  mApp->shutdown();
+  mApp.reset();
+  for (auto& [id, pad] : mPads) SDL_GameControllerClose(pad);
+  if (!platform::shutdown(std::chrono::seconds(10))) {
+    platform::logWarning("some pending work did not finish before exit");
+  }
+  SDL_DestroyWindow(mWindow);
+  SDL_Quit();
+  closeX11Connection(mEglDisplay);
+  return 0;
+}
+
+}  // namespace
+
+int runGameWindow() {
+  // One game at a time, so two processes never write the same save.
+  auto lock = platform::NamedLock::open("veltrax-instance");
+  if (!lock.ok() || !lock.value().tryLock()) {
+    std::fprintf(stderr, "Veltrax is already running.\n");
+    return 1;
+  }
+  WindowHost host;
+  return host.run();
+}

@@ -1,0 +1,9 @@
+#pragma once
+// The host's own X connection for EGL (Xlib's macros stay out of the rest).
+// Null when no display can be opened.
+void* openX11Connection();
+void closeX11Connection(void* display);
+
+struct SDL_Window;
+// The X11 window behind an SDL window; 0 when it is not an X11 window.
+unsigned long x11WindowOf(SDL_Window* window);
