@@ -93,6 +93,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
   director->setAnimationInterval(1.0 / 60.0);
 
   SaveData::load();
+  CarCatalog::build();
   buildStageInfoList();
   buildAchievements();
   if (!GarageGachaEngine::instance) (new GarageGachaEngine())->init();

@@ -14,6 +14,7 @@
 #include "foundation/GameState.h"
 #include "foundation/SaveData.h"
 #include "menus/IapPackInfo.h"
+#include "vehicles/core/CarCatalog.h"
 #include "winrt/WindowsTools.h"
 #include "world/StageInfo.h"
 
@@ -137,6 +138,17 @@ TEST_F(PurchaseRewardTest, BundleBoughtWithCoinsIsGrantedToo) {
   EXPECT_TRUE(stageInfoList[20]->unlocked);
   EXPECT_EQ(pendingRewardBundle, 12);  // the last one granted
   EXPECT_EQ(iapPackRegistry.count(12), 1u);
+}
+
+TEST_F(PurchaseRewardTest, BundleUnlocksItsVehicle) {
+  CarCatalog::build();
+  ASSERT_GT(carCatalog.size(), 5u);
+  carCatalog[5].unlocked = false;
+  iapPackInfo(13).vehicleIndex = 5;
+  ASSERT_TRUE(tools->grantPurchase("com.korvane.veltrax.bundle13"));
+  app->showPurchaseRewardMessage();
+  EXPECT_TRUE(carCatalog[5].unlocked);
+  EXPECT_TRUE(CCUserDefault::sharedUserDefault()->getBoolForKey((carCatalog[5].id + "_unlocked").c_str(), false));
 }
 
 TEST_F(PurchaseRewardTest, TotalsSaturateInsteadOfWrapping) {
