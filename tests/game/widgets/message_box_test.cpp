@@ -9,6 +9,8 @@
 
 #include "foundation/MessageBox.h"
 #include "gameplay/GameController.h"
+#include "foundation/DynamicFont.h"
+#include "foundation/QZSprite.h"
 #include "menus/MenuItemButton.h"
 #include "menus/MenuNavigation.h"
 #include "widget_support.h"
@@ -74,6 +76,25 @@ TEST_F(MessageBoxTest, DiscardIconGivesTheCornerExitAndACentredOk) {
   EXPECT_FLOAT_EQ(box->okButton->getPositionX(), size.width / 2);
   EXPECT_FLOAT_EQ(box->cancelButton->getPositionX(), size.width - 45);
   EXPECT_FLOAT_EQ(box->cancelButton->getScaleX(), 0.5f);
+}
+
+TEST_F(MessageBoxTest, NormalLayoutPlacesTitleTextAndButtons) {
+  UIMessageBox* box = open("icon-previous", "CANCEL");
+  ASSERT_FALSE(box->largeLayout);
+  const CCSize size = box->content->getContentSize();
+  const CCPoint centre(size.width / 2, size.height / 2 - 5);
+  EXPECT_FLOAT_EQ(box->content->getScale(), 0.7f);
+  EXPECT_FLOAT_EQ(box->content->getPositionY(), 480 / 2 + 25);
+  EXPECT_FLOAT_EQ(box->titleLabel->getPositionY(), centre.y + 275);
+  EXPECT_FLOAT_EQ(box->textLabel->getPositionX(), centre.x - 260);
+  EXPECT_FLOAT_EQ(box->textLabel->getPositionY(), centre.y + 180);
+  EXPECT_FLOAT_EQ(box->okButton->getPositionX(), centre.x - 140);
+  EXPECT_FLOAT_EQ(box->okButton->getPositionY(), centre.y - 195);
+  EXPECT_FLOAT_EQ(box->cancelButton->getPositionX(), centre.x + 140);
+  // The box pops in from 0.9 to full size.
+  EXPECT_FLOAT_EQ(box->getScale(), 0.9f);
+  for (int i = 0; i < 40; ++i) frame(1.0 / 60.0);
+  EXPECT_NEAR(box->getScale(), 1.0f, 1e-3);
 }
 
 TEST_F(MessageBoxTest, TextCancelSitsRightOfOkAndArrowsMoveTheFocus) {
@@ -238,6 +259,10 @@ TEST_F(MessageBoxTest, ManyLinesInTheBitmapFontGetTheLargeLayout) {
   UIMessageBox* box = open("icon-discard", nullptr, true, false, lines.c_str());
   EXPECT_TRUE(box->largeLayout);
   EXPECT_FLOAT_EQ(box->content->getPositionY(), 480 / 2 + 30);
+  const CCSize size = box->content->getContentSize();
+  EXPECT_FLOAT_EQ(box->cancelButton->getPositionX(), size.width * 0.97f + 22);
+  EXPECT_FLOAT_EQ(box->okButton->getPositionY(), size.height / 2 - 5 - 120);
+  EXPECT_FLOAT_EQ(box->background->getScaleX(), 1.1f * box->background->resolutionFactor);
 }
 
 TEST_F(MessageBoxTest, OpenTwoButtonBoxForReview) {
