@@ -73,6 +73,8 @@ cocos2d::EglCalls faultyEglCalls(std::shared_ptr<EglFaults> faults) {
   return calls;
 }
 
+void* fakeX11Display() { return &fakeX11Native; }
+
 HeadlessHarness::HeadlessHarness(Options options) : HeadlessHarness(options, std::make_shared<EglFaults>()) {}
 
 HeadlessHarness::HeadlessHarness(Options options, std::shared_ptr<EglFaults> faults)

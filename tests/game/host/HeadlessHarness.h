@@ -35,6 +35,8 @@ struct EglFaults {
 };
 
 cocos2d::EglCalls faultyEglCalls(std::shared_ptr<EglFaults> faults);
+// The stand-in X display faultyEglCalls recognises (EglFaults::fakeX11).
+void* fakeX11Display();
 
 class HeadlessHarness {
  public:

@@ -26,9 +26,7 @@ cocos2d::EglTarget headless() {
 std::string initializeError(const std::shared_ptr<EglFaults>& faults) {
   cocos2d::EglTarget target;
   target.headless = true;
-  // The harness swaps a fake X display in when asked.
-  static int fakeNative = 0;
-  if (faults->fakeX11) target.x11Display = &fakeNative;
+  if (faults->fakeX11) target.x11Display = veltrax_test::fakeX11Display();
   OpenGLES egl(target, faultyEglCalls(faults));
   try {
     egl.initialize();
@@ -69,8 +67,7 @@ TEST_P(EglChainTest, TriesHardwareThenSoftwareThenSurfaceless) {
   } else {
     cocos2d::EglTarget target;
     target.headless = true;
-    static int fakeNative = 0;
-    target.x11Display = &fakeNative;
+    target.x11Display = veltrax_test::fakeX11Display();
     OpenGLES egl(target, faultyEglCalls(faults));
     // A fake X11 display cannot make contexts; only the kind matters here.
     try {
