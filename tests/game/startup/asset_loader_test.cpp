@@ -11,6 +11,7 @@
 
 #include "foundation/DynamicFont.h"
 #include "foundation/HostBridge.h"
+#include "foundation/Localization.h"
 #include "foundation/QZSprite.h"
 #include "foundation/RemoteTunables.h"
 #include "foundation/ShaderPrograms.h"
@@ -81,6 +82,21 @@ TEST_F(AssetLoaderTest, FirstFrameBuildsTheScreenAndRunsNothing) {
   // The background fills the window exactly.
   EXPECT_NEAR(loader->background->boundingBox().size.width, 800, 0.01);
   EXPECT_NEAR(loader->background->boundingBox().size.height, 480, 0.01);
+}
+
+TEST_F(AssetLoaderTest, LoadingTextIsTranslated) {
+  const LanguageInfo saved = currentLanguage;
+  if (languageTable.empty()) Localization::registerLanguages();
+  Localization::loadLanguage(Localization::languageByLocale("fr"));
+  AssetLoader* loader = loaderWith(1, 0.001, 0, 0);
+  frameRuns();
+  ASSERT_NE(loader->loadingLabel, nullptr);
+  CCNode* label = loader->loadingLabel->label();
+  const std::string shown = loader->loadingLabel->bitmapLabel ? loader->loadingLabel->bitmapLabel->getString()
+                                                              : loader->loadingLabel->systemLabel->getString();
+  EXPECT_EQ(shown, "CHARGEMENT...");
+  EXPECT_TRUE(label->isVisible());
+  Localization::loadLanguage(saved);
 }
 
 TEST_F(AssetLoaderTest, EachFrameRunsTasksUntilTheBudgetIsSpent) {
