@@ -1,0 +1,306 @@
+// The Jeep's drive model: torque split and headroom, air control, braking
+// and reversing, the boost and its flutter, tuning from the catalogue, the
+// engine loops, and driving a whole stretch of CountrySide headless.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "audio/AudioTestSeam.h"
+#include "foundation/GameState.h"
+#include "foundation/test_resources.h"
+#include "support/CCUserDefault.h"
+#include "test_stage.h"
+#include "vehicle_world.h"
+#include "vehicles/cars/PlayerCarJeep.h"
+#include "vehicles/core/CarCatalog.h"
+#include "vehicles/core/VehicleFactory.h"
+
+using cocos2d::CCPoint;
+using CocosDenshion::AudioCall;
+using CocosDenshion::AudioCallKind;
+using CocosDenshion::AudioTestSeam;
+using vehicle_test::Pedal;
+using vehicle_test::TestStage;
+using vehicle_test::VehicleWorld;
+
+namespace {
+
+class JeepTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    foundation_test::privateHome();
+    cocos2d::CCUserDefault::purgeSharedUserDefault();
+    std::remove(cocos2d::CCUserDefault::sharedUserDefault()->getXMLFilePath().c_str());
+    cocos2d::CCUserDefault::purgeSharedUserDefault();
+    soundEnabled = false;
+    selectedCarIndex = 1;
+    carCatalog.clear();
+    CarCatalog::build();
+  }
+  void TearDown() override {
+    AudioTestSeam::stopRecording();
+    soundEnabled = false;
+  }
+  PlayerCarJeep& make(float x = 0.0f) {
+    jeeps.push_back(std::make_unique<PlayerCarJeep>(&vw.physics, nullptr, nullptr, &stage, CCPoint(x, 0.4f), false));
+    vw.car = jeeps.back().get();
+    return *jeeps.back();
+  }
+  void setLevels(int engine, int suspension, int tires, int awd) {
+    auto& upgrades = carCatalog[1].upgrades;
+    upgrades[0].level = engine;
+    upgrades[1].level = suspension;
+    upgrades[2].level = tires;
+    upgrades[3].level = awd;
+  }
+  VehicleWorld vw;
+  TestStage stage;
+  std::vector<std::unique_ptr<PlayerCarJeep>> jeeps;
+};
+
+TEST_F(JeepTest, TuningFollowsTheUpgradeLevels) {
+  setLevels(1, 1, 1, 1);
+  PlayerCarJeep& base = make();
+  EXPECT_FLOAT_EQ(base.motorSpeed, 28.0f * 1.05f);
+  EXPECT_FLOAT_EQ(base.maxBoost, 0.5f * 1.15f);
+  EXPECT_FLOAT_EQ(base.turboRate, 1.0f);
+  EXPECT_FLOAT_EQ(base.springDamping, 0.2f * 1.11f);
+  EXPECT_FLOAT_EQ(base.wheelFriction, 0.5f * 1.115f);
+  EXPECT_FLOAT_EQ(base.awdShare, 0.0f);
+  EXPECT_FLOAT_EQ(base.getTuningA(), base.motorSpeed * 0.4f);
+  setLevels(13, 14, 16, 10);
+  PlayerCarJeep& full = make(20.0f);
+  EXPECT_NEAR(full.awdShare, 9.0f / 18.0f, 1e-6f);
+  EXPECT_NEAR(full.turboRate, std::pow(1.1f, 12.0f), 1e-4f);
+  // A corrupt level tunes as the maximum; the suspension stops at 14 levels.
+  setLevels(100000, 100000, 1, 1);
+  PlayerCarJeep& corrupt = make(40.0f);
+  EXPECT_FLOAT_EQ(corrupt.motorSpeed, full.motorSpeed);
+  EXPECT_FLOAT_EQ(corrupt.springDamping, full.springDamping);
+  EXPECT_TRUE(std::isfinite(corrupt.motorSpeed));
+}
+
+TEST_F(JeepTest, SuspensionLowersTheCentreAndKeepsInertiaAboutTheOrigin) {
+  setLevels(1, 1, 1, 1);
+  PlayerCarJeep& low = make();
+  setLevels(1, 11, 1, 1);
+  PlayerCarJeep& high = make(20.0f);
+  b2MassData a, b;
+  low.chassisBody->GetMassData(&a);
+  high.chassisBody->GetMassData(&b);
+  EXPECT_NEAR(b.center.y, a.center.y - 10 * 0.045f, 1e-5f);
+  EXPECT_NEAR(b.center.x, a.center.x, 1e-6f);
+  EXPECT_NEAR(b.I, a.I, 1e-3f);
+  EXPECT_FLOAT_EQ(b.mass, a.mass);
+}
+
+TEST_F(JeepTest, GasSplitsTorqueByTheFourWheelShareWithHeadroom) {
+  setLevels(1, 1, 1, 10);
+  PlayerCarJeep& jeep = make();
+  jeep.airFrames = 0;
+  jeep.onGas();
+  const float share = 0.5f;
+  EXPECT_FLOAT_EQ(jeep.rearJoint->GetMaxMotorTorque(), (1 - share) * 10.0f * 0.5f);
+  EXPECT_FLOAT_EQ(jeep.frontJoint->GetMaxMotorTorque(), share * 10.0f * 0.5f);
+  EXPECT_FLOAT_EQ(jeep.rearJoint->GetMotorSpeed(), -jeep.motorSpeed);
+  EXPECT_EQ(jeep.throttleState, 1);
+  // A wheel spinning at top speed has no headroom; airborne: a quarter.
+  jeep.rearWheel->SetAngularVelocity(-jeep.motorSpeed);
+  jeep.frontWheel->SetAngularVelocity(jeep.motorSpeed - 0.5f);
+  jeep.airFrames = 1;
+  jeep.boost = 0.5f;
+  jeep.onGas();
+  EXPECT_FLOAT_EQ(jeep.rearJoint->GetMaxMotorTorque(), 0.0f);
+  EXPECT_FLOAT_EQ(jeep.frontJoint->GetMaxMotorTorque(), share * 10.0f * 0.5f * 1.0f * 0.25f);
+  jeep.onPedalsReleased();
+  EXPECT_FLOAT_EQ(jeep.rearJoint->GetMaxMotorTorque(), 0.0f);
+  EXPECT_FLOAT_EQ(jeep.frontJoint->GetMaxMotorTorque(), 0.0f);
+  EXPECT_EQ(jeep.throttleState, 0);
+}
+
+TEST_F(JeepTest, FrontGetsNothingAtTheFirstFourWheelLevel) {
+  PlayerCarJeep& jeep = make();
+  jeep.airFrames = 0;
+  jeep.onGas();
+  EXPECT_FLOAT_EQ(jeep.frontJoint->GetMaxMotorTorque(), 0.0f);
+  EXPECT_FLOAT_EQ(jeep.rearJoint->GetMaxMotorTorque(), 5.0f);
+}
+
+TEST_F(JeepTest, BrakeCutsLateInTheAirAndReversesWhenSlow) {
+  PlayerCarJeep& jeep = make();
+  struct Case {
+    float speed;
+    int airFrames;
+    float rearTorque;
+    float rearSpeedSign;
+    int throttle;
+  };
+  const Case cases[] = {
+      {5.0f, 0, 20.0f, 0.0f, 0},
+      {5.0f, 5, 20.0f, 0.0f, 0},  // the brake keeps its grip for five air steps
+      {5.0f, 6, 1.0f, 0.0f, 0},
+      {2.0f, 0, 5.0f, 1.0f, 1},  // below 2.5 m/s: reverse at half torque
+  };
+  for (const Case& c : cases) {
+    jeep.chassisBody->SetLinearVelocity(b2Vec2(c.speed, 0));
+    jeep.airFrames = c.airFrames;
+    jeep.onBrake();
+    EXPECT_FLOAT_EQ(jeep.rearJoint->GetMaxMotorTorque(), c.rearTorque) << c.speed << "/" << c.airFrames;
+    EXPECT_FLOAT_EQ(jeep.rearJoint->GetMotorSpeed(), c.rearSpeedSign * jeep.motorSpeed);
+    EXPECT_EQ(jeep.throttleState, c.throttle);
+  }
+}
+
+TEST_F(JeepTest, BoostGrowsWhileThrottlingAndFluttersOnlyAfterAQuarterSecond) {
+  setLevels(5, 1, 1, 1);  // a ceiling above the flutter's 0.6
+  PlayerCarJeep& jeep = make();
+  soundEnabled = true;
+  AudioTestSeam::startRecording();
+  auto flutters = [] {
+    int n = 0;
+    for (const AudioCall& call : AudioTestSeam::recordedCalls())
+      if (call.kind == AudioCallKind::PlayEffect && call.file == "audio/turbo-flutter.ogg") ++n;
+    return n;
+  };
+  jeep.throttleState = 1;
+  float previous = 0.0f;
+  for (int i = 0; i < 10; ++i) {
+    jeep.update(1.0f / 60.0f);
+    jeep.throttleState = 1;
+    EXPECT_GT(jeep.boost, previous);
+    previous = jeep.boost;
+  }
+  EXPECT_NEAR(jeep.throttleTime, 10.0f / 60.0f, 1e-5f);
+  for (int i = 0; i < 600; ++i) {
+    jeep.update(1.0f / 60.0f);
+    jeep.throttleState = 1;
+  }
+  EXPECT_FLOAT_EQ(jeep.boost, jeep.maxBoost);  // capped
+  jeep.throttleState = 0;
+  jeep.update(1.0f / 60.0f);
+  EXPECT_EQ(flutters(), 1);
+  EXPECT_FLOAT_EQ(jeep.throttleTime, 0.0f);
+  EXPECT_LT(jeep.boost, jeep.maxBoost);
+  // A short blip: boost high but held for under 0.25 s.
+  jeep.boost = 0.7f;
+  jeep.throttleState = 1;
+  for (int i = 0; i < 10; ++i) {
+    jeep.update(1.0f / 60.0f);
+    jeep.throttleState = 1;
+  }
+  jeep.throttleState = 0;
+  jeep.update(1.0f / 60.0f);
+  EXPECT_EQ(flutters(), 1);
+}
+
+TEST_F(JeepTest, EngineAndTurboLoopsStartSilentAndFollowEveryStep) {
+  soundEnabled = true;
+  AudioTestSeam::startRecording();
+  AudioTestSeam::clearRecordedCalls();
+  PlayerCarJeep& jeep = make();
+  auto calls = AudioTestSeam::recordedCalls();
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].file, "audio/engine.ogg");
+  EXPECT_TRUE(calls[0].loop);
+  EXPECT_FLOAT_EQ(calls[0].volume, 0.0f);
+  EXPECT_FLOAT_EQ(calls[0].rate, 1.0f);
+  EXPECT_EQ(calls[1].file, "audio/turbo.ogg");
+  EXPECT_FLOAT_EQ(calls[1].volume, 0.0f);
+  EXPECT_FLOAT_EQ(calls[1].rate, 1.001f);
+  AudioTestSeam::clearRecordedCalls();
+  jeep.update(1.0f / 60.0f);
+  calls = AudioTestSeam::recordedCalls();
+  ASSERT_EQ(calls.size(), 4u);
+  EXPECT_EQ(calls[0].kind, AudioCallKind::SetEffectVolume);
+  EXPECT_EQ(calls[0].id, jeep.engineSoundId);
+  EXPECT_EQ(calls[1].kind, AudioCallKind::SetEffectRate);
+  EXPECT_EQ(calls[2].id, jeep.turboSoundId);
+  EXPECT_FLOAT_EQ(calls[3].rate, 0.5f * jeep.boost + 0.5f);
+  const unsigned engineId = jeep.engineSoundId;
+  jeep.stopEngineSound();
+  EXPECT_EQ(jeep.engineSoundId, PlayerCarJeep::kNoSound);
+  EXPECT_FALSE(jeep.engineOn);
+  calls = AudioTestSeam::recordedCalls();
+  EXPECT_EQ(calls[calls.size() - 2].kind, AudioCallKind::StopEffect);
+  EXPECT_EQ(calls[calls.size() - 2].id, engineId);
+}
+
+TEST_F(JeepTest, DrivesCountrySideForThirtySecondsWithTheGasHeld) {
+  vw.addGround([this](float x) { return stage.getHeight(x); }, -30.0f, 1500.0f);
+  const float ground = stage.getHeight(0.0f);
+  PlayerCarJeep& jeep = make(0.0f);
+  for (b2Body* body = vw.world()->GetBodyList(); body; body = body->GetNext())
+    if (body->GetType() == b2_dynamicBody) body->SetTransform(body->GetPosition() + b2Vec2(0.0f, ground), body->GetAngle());
+  vw.drive(Pedal::none, 2.0);  // dropped: it settles on its wheels first
+  EXPECT_EQ(jeep.airFrames, 0);
+  float furthest = 0.0f;
+  for (int second = 0; second < 30; ++second) {
+    vw.drive(Pedal::gas, 1.0);
+    for (b2Body* body = vw.world()->GetBodyList(); body; body = body->GetNext()) {
+      ASSERT_TRUE(std::isfinite(body->GetPosition().x) && std::isfinite(body->GetPosition().y));
+      ASSERT_TRUE(std::isfinite(body->GetAngularVelocity()));
+    }
+    furthest = std::max(furthest, jeep.chassisBody->GetPosition().x);
+  }
+  // Holding the gas through a long jump pitches the nose up, as it should;
+  // the car gets well along the road before that.
+  EXPECT_GT(furthest, 100.0f);
+  EXPECT_NE(jeep.torsoSpring, nullptr);  // the driver is still seated
+  EXPECT_NE(jeep.headSpring, nullptr);
+  const b2Vec2 seat = jeep.chassisBody->GetWorldPoint(b2Vec2(-0.1f, -0.2f));
+  EXPECT_LT((jeep.torsoBody->GetPosition() - seat).Length(), 1.0f);
+}
+
+TEST_F(JeepTest, BrakeStopsTheCarAndThenReversesIt) {
+  vw.addFlatGround();
+  PlayerCarJeep& jeep = make(0.0f);
+  vw.drive(Pedal::gas, 5.0);
+  const float cruising = jeep.chassisBody->GetLinearVelocity().x;
+  EXPECT_GT(cruising, 8.0f);
+  float slowest = cruising;
+  bool reversed = false;
+  for (int i = 0; i < 8 * 60 && !reversed; ++i) {
+    vw.drive(Pedal::brake, 1.0 / 60.0);
+    const float vx = jeep.chassisBody->GetLinearVelocity().x;
+    EXPECT_LE(vx, slowest + 0.05f);  // never speeds up forwards while braking
+    slowest = std::min(slowest, vx);
+    reversed = vx < -1.0f;
+  }
+  EXPECT_TRUE(reversed);
+}
+
+TEST_F(JeepTest, AirControlTurnsTheSameAtAnyFrameRate) {
+  std::vector<float> spins;
+  for (double fps : {30.0, 60.0, 144.0}) {
+    PlayerCarJeep& jeep = make(static_cast<float>(spins.size()) * 50.0f);
+    for (b2Body* body = vw.world()->GetBodyList(); body; body = body->GetNext()) body->SetGravityScale(0.0f);
+    jeep.airFrames = 10;
+    const float before = jeep.chassisBody->GetAngle();
+    vw.drive(Pedal::gas, 1.0, fps);
+    spins.push_back(jeep.chassisBody->GetAngle() - before);
+    vw.world()->DestroyBody(jeep.chassisBody);  // out of the next run's way
+    jeep.chassisBody = nullptr;
+  }
+  EXPECT_GT(spins[0], 0.1f);  // nose up
+  EXPECT_NEAR(spins[1], spins[0], 0.02f * spins[0]);
+  EXPECT_NEAR(spins[2], spins[0], 0.02f * spins[0]);
+}
+
+TEST_F(JeepTest, FactoryBuildsTheJeepAndFallsBackToIt) {
+  EXPECT_TRUE(isVehicleAvailable(1));
+  EXPECT_FALSE(isVehicleAvailable(0));
+  EXPECT_FALSE(isVehicleAvailable(34));
+  EXPECT_FALSE(isVehicleAvailable(-1));
+  for (int index : {1, 7, 34, -3}) {
+    selectedCarIndex = index;
+    std::unique_ptr<PlayerCar> car(
+        createVehicle(index, &vw.physics, nullptr, nullptr, &stage, CCPoint(index * 10.0f, 0.0f), false));
+    ASSERT_NE(dynamic_cast<PlayerCarJeep*>(car.get()), nullptr) << index;
+    EXPECT_EQ(selectedCarIndex, 1);
+    EXPECT_EQ(car->vehicleIndex, 1);
+  }
+}
+
+}  // namespace
