@@ -1,5 +1,6 @@
 #include "foundation/AppDelegate.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/DynamicFont.h"
+#include "foundation/Localization.h"
 #include "foundation/QZSprite.h"
 #include "foundation/ValueDisplays.h"
 
@@ -44,14 +45,10 @@ void Toaster::show(const char* text, CCObject* toastOwner, SEL_CallFuncO onFinis
 
   const CCSize iconSize = icon->getContentSize();
   const float iconScale = icon->getScale();
+  // The bitmap font gets twice the box width of the system font.
+  const float boxWidth = 2.75f * iconSize.width * (useSystemFont ? 1.0f : 2.0f);
   DynamicFont* label = DynamicFont::create(text ? text : "", 24, kCCTextAlignmentCenter,
-                                           kCCVerticalTextAlignmentCenter, CCSizeZero, false);
-  if (label) {
-    // The box only exists once the font is known: the bitmap font gets twice the width.
-    const float boxWidth = 2.75f * iconSize.width * (label->usesSystemFont() ? 1.0f : 2.0f);
-    label = DynamicFont::create(text ? text : "", 24, kCCTextAlignmentCenter, kCCVerticalTextAlignmentCenter,
-                                CCSize(boxWidth, iconSize.height), false);
-  }
+                                           kCCVerticalTextAlignmentCenter, CCSize(boxWidth, iconSize.height), false);
   if (label) {
     if (!label->usesSystemFont()) {
       const float width = label->getContentSize().width * label->getScaleX();
