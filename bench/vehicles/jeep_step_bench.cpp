@@ -1,0 +1,85 @@
+// One fixed physics step of a world holding the Jeep, its driver and a
+// 200-point stretch of CountrySide ground, with the gas held.
+#include <benchmark/benchmark.h>
+#include <b2compat/b2compat.h>
+
+#include <utility>
+#include <vector>
+
+#include "foundation/GameState.h"
+#include "foundation/PhysicsObject.h"
+#include "foundation/PhysicsWorld.h"
+#include "vehicles/cars/PlayerCarJeep.h"
+#include "world/stages/ProceduralStages.h"
+
+namespace {
+
+struct Ground : PhysicsObject {
+  Ground() : PhysicsObject(64, 0) {}
+};
+
+// Wheel and chassis contacts reach the car as the world layer routes them.
+class Router : public b2ContactListener {
+ public:
+  explicit Router(PlayerCar* car) : car_(car) {}
+  void PreSolve(b2Contact* contact, const b2Manifold*) override {
+    b2Fixture* fixtures[2] = {contact->GetFixtureA(), contact->GetFixtureB()};
+    for (int i = 0; i < 2; ++i) {
+      if (b2compat::getUserData<PhysicsObject>(fixtures[i]->GetBody()) != car_) continue;
+      auto* other = b2compat::getUserData<PhysicsObject>(fixtures[1 - i]->GetBody());
+      if (other && other != car_) car_->onContact(other, fixtures[i]->GetBody(), fixtures[1 - i]);
+    }
+  }
+
+ private:
+  PlayerCar* car_;
+};
+
+void BM_JeepFixedStep(benchmark::State& state) {
+  soundEnabled = false;
+  StageCountrySide stage;
+  PhysicsWorld physics(b2Vec2(0.0f, -10.0f), nullptr, nullptr);
+  Ground ground;
+  b2BodyDef def;
+  b2Body* groundBody = physics.world->CreateBody(&def);
+  b2compat::setUserData<PhysicsObject>(groundBody, &ground);
+  b2FixtureDef fixture;
+  fixture.friction = stage.getGroundFriction(0);
+  fixture.filter.categoryBits = 64;
+  for (int i = 0; i < 199; ++i) {
+    const float x = static_cast<float>(i) - 20.0f;
+    b2EdgeShape edge;
+    edge.SetTwoSided(b2Vec2(x, stage.getHeight(x)), b2Vec2(x + 1.0f, stage.getHeight(x + 1.0f)));
+    fixture.shape = &edge;
+    groundBody->CreateFixture(&fixture);
+  }
+  PlayerCarJeep jeep(&physics, nullptr, groundBody, &stage, cocos2d::CCPoint(0.0f, stage.getHeight(0.0f)), false);
+  Router router(&jeep);
+  physics.world->SetContactListener(&router);
+  std::vector<std::pair<b2Body*, b2Transform>> start;
+  for (b2Body* body = physics.world->GetBodyList(); body; body = body->GetNext())
+    start.emplace_back(body, body->GetTransform());
+  int steps = 0;
+  for (auto _ : state) {
+    if (++steps % 600 == 0) {
+      // Back to the start every ten seconds so the car stays on the ground.
+      state.PauseTiming();
+      for (auto& [body, transform] : start) {
+        body->SetTransform(transform.p, transform.q.GetAngle());
+        body->SetLinearVelocity(b2Vec2(0, 0));
+        body->SetAngularVelocity(0.0f);
+      }
+      state.ResumeTiming();
+    }
+    jeep.beginFrameForces();
+    jeep.onGas();
+    jeep.preStep();
+    jeep.applyFrameForces();
+    physics.box2d().step(1.0f / 60.0f, 8, 3);
+    jeep.update(1.0f / 60.0f);
+  }
+  physics.world->SetContactListener(nullptr);
+}
+BENCHMARK(BM_JeepFixedStep);
+
+}  // namespace
