@@ -7,8 +7,13 @@
 
 namespace cocos2d {
 
-Cocos2dRenderer::Cocos2dRenderer(int width_, int height_) : width(width_), height(height_) {
-  mDelegate = std::make_unique<AppDelegate>();
+Cocos2dRenderer::Cocos2dRenderer(int width_, int height_, const ApplicationFactory& makeApplication)
+    : width(width_), height(height_) {
+  if (makeApplication) {
+    mDelegate = makeApplication();
+  } else {
+    mDelegate = std::make_unique<AppDelegate>();
+  }
   mView.reset(CCEGLView::create(static_cast<float>(width), static_cast<float>(height)));
   mView->setViewName("Cocos2d-x");
   // The engine view on Linux takes no dispatcher or panel: the host posts

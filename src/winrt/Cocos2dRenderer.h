@@ -1,22 +1,26 @@
 #pragma once
 // Made by the frame loop on its first run, with the context current: the
 // game's application object and the engine view, started once.
+#include <functional>
 #include <memory>
-
-class AppDelegate;
 
 namespace cocos2d {
 
+class CCApplication;
 class CCEGLView;
+
+// Makes the application object; the game's AppDelegate unless a benchmark
+// or test brings its own.
+using ApplicationFactory = std::function<std::unique_ptr<CCApplication>()>;
 
 class Cocos2dRenderer {
  public:
-  Cocos2dRenderer(int width, int height);
+  Cocos2dRenderer(int width, int height, const ApplicationFactory& makeApplication = {});
   ~Cocos2dRenderer();
   Cocos2dRenderer(const Cocos2dRenderer&) = delete;
   Cocos2dRenderer& operator=(const Cocos2dRenderer&) = delete;
 
-  AppDelegate* delegate() const { return mDelegate.get(); }
+  CCApplication* delegate() const { return mDelegate.get(); }
   CCEGLView* view() const { return mView.get(); }
 
   int width;
@@ -26,7 +30,7 @@ class Cocos2dRenderer {
  private:
   // The view outlives the delegate: the game may touch it while it shuts down.
   std::unique_ptr<CCEGLView> mView;
-  std::unique_ptr<AppDelegate> mDelegate;
+  std::unique_ptr<CCApplication> mDelegate;
 };
 
 }  // namespace cocos2d

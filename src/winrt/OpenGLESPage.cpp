@@ -287,7 +287,7 @@ void OpenGLESPage::runFrameLoop(const platform::CancellationToken& token) {
 
   Target target = readTargetSize();
   if (!mRenderer) {
-    mRenderer = std::make_shared<Cocos2dRenderer>(target.width, target.height);
+    mRenderer = std::make_shared<Cocos2dRenderer>(target.width, target.height, mOptions.makeApplication);
     mRendererPtr = mRenderer.get();
     PanelLock lock(panelSizeLock);
     mRenderer->view()->setPanelSize(mPanelSize);

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -33,6 +34,8 @@ struct PageOptions {
   // Headless: each frame advances a virtual clock by the animation interval
   // without sleeping, and frames run only when runFrames grants them.
   bool virtualClock = false;
+  // The application object the renderer makes (default: the game's).
+  std::function<std::unique_ptr<class CCApplication>()> makeApplication;
 };
 
 // Activation states of the window.

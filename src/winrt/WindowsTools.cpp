@@ -61,6 +61,8 @@ void WindowsTools::launchUri(const std::string& uri) {
 
 void openUrl(const std::string& uri) { WindowsTools::getInstance()->launchUri(uri); }
 
+std::string merchandiseAddress() { return platform::hostString("merchandise_url").value_or(""); }
+
 void WindowsTools::openSocialPage() {
   const std::string address = platform::hostString("social_page_url").value_or("");
   if (address.empty()) {

@@ -84,6 +84,9 @@ class WindowsTools {
 
 // The More screen's links and the promotion buttons.
 void openUrl(const std::string& uri);
+// The merchandise shop's address from the host configuration ("merchandise_url"),
+// "" when none is set (the menus then hide the button).
+std::string merchandiseAddress();
 
 // Text conversions between the game's UTF-8 and platform strings. Invalid
 // UTF-8 becomes U+FFFD; a null pointer gives an empty (not null) string.
