@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "foundation/GameRandom.h"
+#include "world/BackgroundFile.h"
 #include "world/StageMath.h"
 
 using namespace cocos2d;
@@ -97,8 +98,6 @@ float Stage::getLevelValue(int n) {
 }
 
 void Stage::loadBackgroundFile(const char* path) {
-  // Reading the file comes with the background layers; until then every
-  // stage behaves as if its file were missing: no layers.
-  (void)path;
-  backgroundLayers.clear();
+  // Appends: each call adds the file's layers to those already read.
+  readBackgroundFile(path, backgroundLayers);
 }
