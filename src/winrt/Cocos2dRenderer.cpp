@@ -4,6 +4,7 @@
 #include "director/CCDirector.h"
 #include "director/CCEGLView.h"
 #include "foundation/AppDelegate.h"
+#include "foundation/HostBridge.h"
 
 namespace cocos2d {
 
@@ -16,6 +17,8 @@ Cocos2dRenderer::Cocos2dRenderer(int width_, int height_, const ApplicationFacto
   }
   mView.reset(CCEGLView::create(static_cast<float>(width), static_cast<float>(height)));
   mView->setViewName("Cocos2d-x");
+  // The director's end takes the host's one quit path.
+  mView->setEndHandler([] { requestHostQuit(); });
   // The engine view on Linux takes no dispatcher or panel: the host posts
   // to the UI thread through the platform layer.
   CCApplication::sharedApplication()->run();

@@ -100,6 +100,7 @@ void HeadlessHarness::launch(cocos2d::PreviousExecutionState previous) {
   window.panel = cocos2d::RenderPanel{0, mWidth, mHeight};
   window.scale = mOptions.scale;
   window.virtualClock = true;
+  window.makeApplication = mOptions.makeApplication;
   mApp->OnLaunched(previous, window);
   if (!mRouter) {
     cocos2d::EventRouter::WindowHooks hooks;

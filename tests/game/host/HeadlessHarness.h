@@ -7,9 +7,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <vector>
 
+#include "director/CCApplication.h"
 #include "winrt/App.h"
 #include "winrt/EventRouting.h"
 
@@ -46,6 +48,8 @@ class HeadlessHarness {
     double scale = 1.0;
     cocos2d::PreviousExecutionState previous = cocos2d::PreviousExecutionState::NotRunning;
     bool load = true;  // raise Loaded after the launch
+    // The application the renderer makes; the game's AppDelegate when empty.
+    std::function<std::unique_ptr<cocos2d::CCApplication>()> makeApplication;
   };
 
   explicit HeadlessHarness(Options options);
