@@ -222,6 +222,8 @@ void PlayerCarJeep::update(float dt) {
   } else {
     rpm += (e - rpm) * 3.0f * dt;
   }
+  updateWheelEffects(rearDust, rearWheel, rearContacts, wheelRadius, 0.0f);
+  updateWheelEffects(frontDust, frontWheel, frontContacts, wheelRadius, 0.0f);
   if (rearContacts == 0 && frontContacts == 0 && chassisContacts == 0) {
     ++airFrames;
   } else {

@@ -25,6 +25,15 @@ PlayerCar::PlayerCar(int vehicleIndex, PhysicsWorld* world, cocos2d::CCNode* spr
       world(world ? world->world : nullptr),
       stage(stage) {
   if (stage && (stage->isToxic() || stage->getGameMode() == 1 || stage->isCorrosive())) hazardStage = true;
+  createHazardEmitter();
+  createNitroEffect();
+  constexpr int kNeonStage = 31;
+  if (stage && stage->getStageId() == kNeonStage && spriteLayer) {
+    if (auto* glow = cocos2d::CCShaderCache::sharedShaderCache()->programForKey("postproc_edgeglow_shader")) {
+      glow->use();
+      glow->setUniformLocationWith4f(glow->getUniformLocationForName("u_params"), 1, 1, 1, 1);
+    }
+  }
 }
 
 PlayerCar::~PlayerCar() = default;
@@ -136,14 +145,6 @@ void PlayerCar::applyToSprites(cocos2d::ccColor3B colour) {
 
 void PlayerCar::applyCentreForce(b2Vec2 force) {
   if (chassisBody) chassisBody->ApplyForceToCenter(force, true);
-}
-
-void PlayerCar::registerBodySprite(cocos2d::CCSprite* sprite) {
-  if (sprite) tintSprites.push_back(sprite);
-}
-
-void PlayerCar::registerWheelSprite(cocos2d::CCSprite* sprite) {
-  if (sprite) tintSprites.push_back(sprite);
 }
 
 void PlayerCar::beginFrameForces() { framePushes_.clear(); }

@@ -42,7 +42,7 @@ class PlayerCar : public PhysicsObject {
   // Once per rendered frame after the pedals: the booster's push.
   virtual void preStep();
   virtual cocos2d::CCPoint getRearExtremePoint();
-  virtual void createNitroEffect() {}
+  virtual void createNitroEffect();
   // Pedal handlers and the rest a vehicle defines; the neutral defaults
   // serve cars built only to be stepped.
   virtual void onGas() {}
@@ -145,9 +145,18 @@ class PlayerCar : public PhysicsObject {
   void applyForwardMudForce() {}
   void applyBackwardMudForce() {}
   void addDirt() {}
-  // Sprites whose colour the toxic and acid tints change.
+  // Every sprite of a car is registered once: body, wheel, driver part or
+  // thin part. Registration gives the stage's treatment (Ragnarok black,
+  // night grey, Neon edge glow); driver parts on hazard stages join the tint
+  // list of applyToSprites.
   void registerBodySprite(cocos2d::CCSprite* sprite);
   void registerWheelSprite(cocos2d::CCSprite* sprite);
+  void registerDirtSprite(PhysicsSprite* sprite);
+  void registerDirtSpriteSimple(cocos2d::CCSprite* sprite);
+  // Wheel dust for one wheel and step, coloured by the stage's ground.
+  void updateWheelEffects(cocos2d::CCParticleSystemQuad* emitter, b2Body* wheel, int wheelContacts,
+                          float wheelRadius, float yOffset);
+  const std::vector<cocos2d::CCSprite*>& tintList() const { return tintSprites; }
 
   // Pushes are gathered per rendered frame and applied before every fixed
   // step, so the car handles the same at any frame rate.
@@ -179,6 +188,8 @@ class PlayerCar : public PhysicsObject {
   bool crashed = false;
   bool headHit = false;
   bool hazardStage = false;
+  // Dirt overlays come with the dirt effects; until then they stay off.
+  bool dirtEnabled = false;
   float lampBeamOffset = -0.4f;
   int airFrames = 6;
   float takeOffX = 0.0f;
@@ -228,6 +239,9 @@ class PlayerCar : public PhysicsObject {
   std::vector<b2Body*> visitedBodies_;
 
   void collectBodyBounds(b2Body* body, b2AABB& box);
+  void treatRegisteredSprite(cocos2d::CCSprite* sprite, bool edgeGlowParams);
+  void addToTintList(cocos2d::CCSprite* sprite);
+  void createHazardEmitter();
   b2Body* makeDriverBody(b2World* world, const b2Vec2& at, bool head);
   // Two or four thin links hinged and sprung one after the other.
   void hangChain(b2World* world, b2Body* anchorBody, b2Vec2 base, int links, float halfLength, float step,

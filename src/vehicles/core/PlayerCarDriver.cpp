@@ -127,14 +127,14 @@ void PlayerCar::createDriver(CCPoint seat, b2World* world, int zOrder, const cha
   headSprite->angleOffset = kUpsideDown;
   if (variant == DriverVariant::santa) addHatExtension(headSprite, world, zOrder);
   spriteLayer->addChild(headSprite, zOrder);
-  tintSprites.push_back(headSprite);
+  registerDirtSprite(headSprite);
   if (variant == DriverVariant::santa) addBeard(headSprite, world, zOrder);
   torsoSprite = physics->createSpriteFromFile(torso, torsoBody, 0.969f, 0.969f);
   torsoSprite->angleOffset = kUpsideDown;
   torsoSprite->offset = torsoOffset;
   if (variant == DriverVariant::vampire && allowsCape()) addHauntedCape(torsoSprite, world, zOrder);
   spriteLayer->addChild(torsoSprite, zOrder);
-  tintSprites.push_back(torsoSprite);
+  registerDirtSprite(torsoSprite);
   if (stage && stage->hasDriverLight()) addHeadLamp(headSprite);
 }
 
@@ -171,6 +171,11 @@ void PlayerCar::hangChain(b2World* world, b2Body* anchorBody, b2Vec2 base, int l
       PhysicsSprite* sprite = physics->createSpriteFromFile(sprites[i], link, spriteSize.width, spriteSize.height);
       spriteLayer->addChild(sprite, z);
       if (keep) keep[i] = sprite;
+      // The antenna's links (z 0 chains on the chassis) skip the driver rules.
+      if (anchorBody == chassisBody)
+        registerDirtSpriteSimple(sprite);
+      else
+        registerDirtSprite(sprite);
     }
     previous = link;
   }
@@ -218,7 +223,8 @@ void PlayerCar::addHeadLamp(PhysicsSprite* head) {
     lamp->setRotation(-15.0f);
     head->addChild(lamp);
     lampSprite = lamp;
-    tintSprites.push_back(lamp);
+    addToTintList(lamp);
+    treatRegisteredSprite(lamp, false);
   }
 }
 
@@ -234,8 +240,6 @@ void PlayerCar::addAntenna(CCPoint base, b2World* world, int z, const char* topS
     made[3]->setBody(made[3]->body, -0.5f, -1.0f, made[3]->getContentSize().width, made[3]->getContentSize().height);
     if (stage && stage->getGameMode() == 1) made[3]->setColor(cocos2d::ccc3(0, 0, 0));
   }
-  for (PhysicsSprite* sprite : made)
-    if (sprite) tintSprites.push_back(sprite);
 }
 
 bool PlayerCar::isDriverPart(PhysicsSprite* sprite) const {

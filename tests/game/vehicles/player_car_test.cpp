@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "foundation/PhysicsSprite.h"
 #include "test_stage.h"
 #include "vehicle_world.h"
 
@@ -39,7 +40,10 @@ const std::vector<b2Vec2> kBox = {{-1.0f, -0.5f}, {1.0f, -0.5f}, {1.0f, 0.5f}, {
 
 class PlayerCarTest : public testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { rebuild(); }
+  // A new car reads the stage's current answers.
+  void rebuild() {
+    if (car) vw.world()->DestroyBody(car->chassisBody);
     car = std::make_unique<BoxCar>(vw, &stage, kBox);
     vw.car = car.get();
     car->contentLayer = &vw.queries;
@@ -153,7 +157,7 @@ TEST_F(PlayerCarTest, WorldFloorAboveTheChassisCrashes) {
   EXPECT_EQ(car->airFrames, 0);
 }
 
-class TintCounter : public cocos2d::CCSprite {
+class TintCounter : public PhysicsSprite {
  public:
   void setColor(const cocos2d::ccColor3B& colour) override { colours.push_back(colour); }
   std::vector<cocos2d::ccColor3B> colours;
@@ -161,8 +165,9 @@ class TintCounter : public cocos2d::CCSprite {
 
 TEST_F(PlayerCarTest, ToxicPitTintsTheDriverEvenWithoutAHazard) {
   stage.toxic = true;
+  rebuild();
   TintCounter sprite;
-  car->registerBodySprite(&sprite);
+  car->registerDirtSprite(&sprite);
   vw.run.toxic = 20.0f;
   car->front = 512;
   vw.queries.component = {true, false, 0};
@@ -183,8 +188,9 @@ TEST_F(PlayerCarTest, ToxicPitTintsTheDriverEvenWithoutAHazard) {
 
 TEST_F(PlayerCarTest, AcidTintsRedAndRagnarokKindSevenKills) {
   stage.corrosive = true;
+  rebuild();
   TintCounter sprite;
-  car->registerBodySprite(&sprite);
+  car->registerDirtSprite(&sprite);
   vw.run.toxic = 100.0f;
   car->rear = 512;
   vw.queries.component = {true, true, 7};
@@ -201,6 +207,62 @@ TEST_F(PlayerCarTest, AcidTintsRedAndRagnarokKindSevenKills) {
   vw.queries.component = {true, true, 7};
   car->update(1.0f / 60.0f);
   EXPECT_TRUE(car->isCrashed());
+}
+
+TEST_F(PlayerCarTest, RegistrationTreatsSpritesByStageAndTintsOnlyDriverParts) {
+  struct Case {
+    bool night, toxic;
+    int mode;
+    std::size_t tinted;  // of the driver part; body sprites never join
+    int lastRed;
+  };
+  const Case cases[] = {
+      {false, false, 0, 0, -1},  // nothing to do
+      {true, false, 0, 0, 100},  // night: grey
+      {false, false, 1, 1, 0},   // Ragnarok: black, and a hazard stage
+      {true, true, 0, 1, 100},   // toxic night: tinted later, grey now
+  };
+  for (const Case& c : cases) {
+    struct NightStage : TestStage {
+      bool night = false;
+      bool hasHeadlights() override { return night; }
+    } lit;
+    lit.night = c.night;
+    lit.toxic = c.toxic;
+    lit.gameMode = c.mode;
+    BoxCar carOnStage(vw, &lit, kBox);
+    TintCounter body, part;
+    carOnStage.registerBodySprite(&body);
+    carOnStage.registerDirtSprite(&part);
+    EXPECT_EQ(carOnStage.tintList().size(), c.tinted);
+    if (c.lastRed < 0) {
+      EXPECT_TRUE(body.colours.empty());
+    } else {
+      ASSERT_FALSE(body.colours.empty());
+      EXPECT_EQ(body.colours.back().r, c.lastRed);
+      EXPECT_EQ(part.colours.back().r, c.lastRed);
+    }
+  }
+}
+
+TEST_F(PlayerCarTest, WheelDustNeedsGroundAndSkid) {
+  auto* dust = new cocos2d::CCParticleSystemQuad();
+  dust->initWithTotalParticles(10);
+  b2BodyDef def;
+  def.type = b2_dynamicBody;
+  b2Body* wheel = vw.world()->CreateBody(&def);
+  wheel->SetAngularVelocity(-20.0f);  // spinning forward on the spot
+  car->throttleState = 1;
+  car->updateWheelEffects(dust, wheel, 0, 0.4f, 0.0f);  // in the air
+  EXPECT_FLOAT_EQ(dust->getEmissionRate(), 0.0f);
+  car->updateWheelEffects(dust, wheel, 64, 0.4f, 0.0f);
+  EXPECT_FLOAT_EQ(dust->getEmissionRate(), 20.0f);
+  EXPECT_FLOAT_EQ(dust->getStartColor().a, 1.0f);  // |skid| 6: full colour
+  EXPECT_LT(dust->getBaseVelocity().x, 0.0f);       // thrown back
+  wheel->SetAngularVelocity(-0.2f);  // rolling nearly without slip
+  car->updateWheelEffects(dust, wheel, 64, 0.4f, 0.0f);
+  EXPECT_FLOAT_EQ(dust->getEmissionRate(), 0.0f);
+  dust->release();
 }
 
 TEST_F(PlayerCarTest, NitroPushIsRecordedPerFrameAndAppliedEveryStep) {
