@@ -9,3 +9,8 @@ ChallengeEngine::ChallengeEngine() {
 ChallengeEngine::~ChallengeEngine() {
   if (instance == this) instance = nullptr;
 }
+
+ChallengeEngine* ChallengeEngine::getInstance() {
+  if (!instance) new ChallengeEngine();
+  return instance;
+}

@@ -1,21 +1,150 @@
 #pragma once
-// The world layer of a run. Only what the application object drives lives
-// here until the run exists.
+// The world of one run: stage, physics world, streamed terrain, track-section
+// spawners and the vehicle. It is the physics world's owner (camera hooks and
+// contact listener) and answers the vehicle's questions about the track.
+#include <list>
+#include <memory>
+#include <vector>
+
 #include "cocos2d.h"
+#include "foundation/PhysicsWorldOwner.h"
+#include "vehicles/core/WorldQueries.h"
+#include "world/WorldRenderer.h"
 
+class ComponentSpawner;
+class GameComponent;
+class GameContentNode;
+class GameLayer;
+class PhysicsObject;
+class PhysicsWorld;
 class PlayerCar;
+class Stage;
+class Terrain;
 
-class GameContentLayer : public cocos2d::CCLayer {
+// A pick-up waiting to be created at the next physics tick.
+struct PickupRequest {
+  int type = 0;     // 2 coin-like, 4 fuel-like
+  int subtype = 0;  // 16 gem, 17 quest goal, else plain
+  float x = 0.0f;
+  float y = 0.0f;
+  int value = 0;
+};
+
+class GameContentLayer : public cocos2d::CCLayer, public PhysicsWorldOwner, public WorldQueries {
  public:
+  // Builds the world of a run for the selected stage and vehicle.
+  static GameContentLayer* create();
+  // A bare layer with no world; `initWorld` builds one.
+  GameContentLayer();
+  ~GameContentLayer() override;
+
+  // The whole set-up of a run, in order. False only when the engine layer fails.
+  virtual bool initWorld();
+
   // Steps the run's physics by the elapsed time unless paused (force steps anyway).
   virtual void stepWorld(bool force, float elapsed) {
     (void)force;
     (void)elapsed;
   }
 
-  // The run's vehicle (owned by the run) and the camera's target after and
-  // before the last physics step; the terrain and backdrops read them.
+  void onEnterTransitionDidFinish() override;
+  bool ccTouchBegan(cocos2d::CCTouch* touch, cocos2d::CCEvent* event) override;
+  virtual void setWideZoom(bool wide);
+
+  // ---- ground ----
+  // The stage's formula with the spawners' components laid into it.
+  float getTerrainHeight(float x, bool raw, bool accumulate);
+  // The drivable surface at x, components included.
+  float getGroundHeight(float x);
+  GameComponent* findComponentNear(int kind, float x);
+  float getAirTime();
+  void restoreGLBuffers();
+  static void moveToParent(cocos2d::CCNode* node, cocos2d::CCNode* newParent, int z);
+  static cocos2d::ccColor4F makeFloat4(float a, float b, float c, float d);
+
+  void createTerrains(float startX);
+  void fillInitialTerrain(float startX, bool flatStart);
+  // Terrain points appended per streaming call are kept this far ahead.
+  float getLookAhead() const { return 100.0f; }
+
+  // ---- PhysicsWorldOwner ----
+  void updateCameraTarget(float stepTime) override;
+  void applyCamera(float alpha, float stepTime) override;
+
+  // ---- WorldQueries ----
+  float frameRate() const override { return frameRate_; }
+  ComponentHazard componentHazardAt(float x) const override;
+  bool claimSecretAt(float x) override;
+  Loop nearestLoop(float x) const override;
+
+  // ---- fields ----
+  std::list<PickupRequest> pendingPickups;
+  PhysicsWorld* physicsWorld = nullptr;
+  b2World* world = nullptr;
+  WorldRenderer debugRenderer;
   PlayerCar* car = nullptr;
-  cocos2d::CCPoint cameraTarget;
+  bool gasPressed = false;
+  bool brakePressed = false;
+  Terrain* terrain = nullptr;
+  Terrain* ceilingTerrain = nullptr;
+  cocos2d::CCNode* sky = nullptr;  // comes with the level objects
+  GameLayer* gameLayer = nullptr;
+  int bestDistance = 0;
+  int lastDistance = 0;
+  float maxCarX = 0.0f;
+  float blockSnapAdvance = 0.0f;
+  float nextPickupX = 0.0f;
+  float lastPlacementX = 0.0f;
+  int placementCount = 0;
+  cocos2d::CCNode* questGoal = nullptr;
+  Stage* stage = nullptr;
+  GameContentNode* contentNode = nullptr;
+  cocos2d::CCSpriteBatchNode* coinBatch = nullptr;
   cocos2d::CCPoint prevCameraTarget;
+  float prevZoom = 0.0f;
+  float frameRate_ = 60.0f;
+  cocos2d::CCPoint cameraTarget;
+  float zoom = 40.0f;
+  float shownZoom = 40.0f;
+  float zoomScale = 1.0f;
+  float crashFollow = 0.0f;
+  std::vector<ComponentSpawner*> spawners;
+  ComponentSpawner* bridgeSpawner = nullptr;
+  ComponentSpawner* pitSpawner = nullptr;
+  ComponentSpawner* loopSpawner = nullptr;
+  ComponentSpawner* junkyardSpawner = nullptr;
+  ComponentSpawner* blockSpawner = nullptr;
+  ComponentSpawner* hauntedSpawner = nullptr;
+  ComponentSpawner* northpoleSpawner = nullptr;
+  ComponentSpawner* neonSpawner = nullptr;
+  std::vector<cocos2d::CCNode*> sceneryNodes;
+  std::vector<cocos2d::CCNode*> coinNodes;
+  std::vector<PhysicsObject*> trees;
+  std::vector<PhysicsObject*> iceShards;
+  std::vector<float> recentPlacements;
+  float coinSoundTimer = 0.0f;
+  float refuelSoundTimer = 0.0f;
+  bool entered = false;
+  int fuelCounter = 0;
+  float runTime = 0.0f;
+  int fuelIndex = 0;
+  int fuelEvery = 0;
+  float nextFuelX = 0.0f;
+  float nextTreeX = 0.0f;
+  int treeCount = 0;
+  int treeGroup = 0;
+  float nextShardX = 0.0f;
+  int shardCount = 0;
+  int shardGroup = 0;
+  float zoomMultiplier = 1.0f;
+  float terrainYOffset = 0.0f;
+  float hornTimer = 0.0f;
+  int seasonBlock = 0;
+  bool christmasMode = false;
+  cocos2d::CCSize windowSize;
+
+ private:
+  ComponentSpawner* addSpawner(int kind);
+  void createSpawners();
+  float ceilingHeightAt(float x);
 };

@@ -1,0 +1,3 @@
+#include "gameplay/UiTouch.h"
+
+bool uiTouchEnabled = true;

@@ -1,0 +1,41 @@
+#pragma once
+// A piece of track the spawners place on the road (bridge, pit, loop,
+// building, block section...). It spans start to end on the road; the
+// ground over it is its own.
+#include <memory>
+
+#include "cocos2d.h"
+#include "objects/Secret.h"
+
+class GameComponent : public cocos2d::CCNode {
+ public:
+  // An empty component spanning start..end (plain ground at the start height).
+  static GameComponent* create(const cocos2d::CCPoint& start, const cocos2d::CCPoint& end);
+
+  virtual cocos2d::CCPoint getStartPoint() { return startPoint; }
+  virtual cocos2d::CCPoint getEndPoint() { return endPoint; }
+  // Ground height over the component at world x.
+  virtual float getHeightAt(float x) {
+    (void)x;
+    return startPoint.y;
+  }
+  // How much higher the road continues after the component than before it.
+  virtual float getGroundOffset() { return 0.0f; }
+  // The run is halted (pause screen, result): components with sound or smoke stop them.
+  virtual void setPaused(bool paused) { (void)paused; }
+  // Pits scale their basin depth by their liquid; plain ground has none.
+  virtual float getLiquidScale() { return 0.0f; }
+
+  Secret* getSecret() { return secret.get(); }
+  Hazard* getHazard() { return hazard.get(); }
+  void setSecret(std::unique_ptr<Secret> s) { secret = std::move(s); }
+  void setHazard(std::unique_ptr<Hazard> h) { hazard = std::move(h); }
+
+ protected:
+  bool initSpan(const cocos2d::CCPoint& start, const cocos2d::CCPoint& end);
+
+  cocos2d::CCPoint startPoint;
+  cocos2d::CCPoint endPoint;
+  std::unique_ptr<Secret> secret;
+  std::unique_ptr<Hazard> hazard;
+};

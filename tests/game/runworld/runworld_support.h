@@ -1,0 +1,129 @@
+#pragma once
+// Doubles for the run's world: a stage whose answers a test sets, a car
+// that stands where the test puts it, and a creator that makes plain
+// components and records what it was asked for.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "cocos2d.h"
+#include "gameplay/ComponentSpawner.h"
+#include "gameplay/GameContentLayer.h"
+#include "objects/ComponentCreators.h"
+#include "objects/GameComponent.h"
+#include "vehicles/core/PlayerCar.h"
+#include "world/Stage.h"
+
+namespace runworld_test {
+
+class StubStage : public Stage {
+ public:
+  int id = 1;
+  bool bridges = false, pits = false, loops = false, buildings = false, blocks = false, junkyard = false;
+  std::function<float(float)> height = [](float) { return 0.0f; };
+  float bridgeGap = 100.0f, pitGap = 100.0f, loopGap = 100.0f, sectionGap = 50.0f, sectionLength = 30.0f;
+  int buildingGap = 20, buildingSize = 10;
+
+  float getHeight(float x) override { return height(x); }
+  const char* getGroundTexture() override { return ""; }
+  const char* getSurfaceTexture() override { return ""; }
+  const char* getDirtParticleFile() override { return ""; }
+  float getGroundFriction(int) override { return 1.0f; }
+  float getCollectableDensity() override { return 1.0f; }
+  int getStageId() override { return id; }
+  bool hasBridges() override { return bridges; }
+  bool hasPits() override { return pits; }
+  bool hasLoops() override { return loops; }
+  bool hasBuildings() override { return buildings; }
+  bool isBlockBuilt() override { return blocks; }
+  bool hasJunkyardObjects() override { return junkyard; }
+  float getBridgeGap(float) override { return bridgeGap; }
+  float getPitGap(float) override { return pitGap; }
+  float getLoopGap(float) override { return loopGap; }
+  int getBuildingGap(int) override { return buildingGap; }
+  int getBuildingSize(int) override { return buildingSize; }
+  float getSectionGap(int) override { return sectionGap; }
+  float getSectionLength(int) override { return sectionLength; }
+};
+
+class StubCar : public PlayerCar {
+ public:
+  float x = 0.0f;
+  cocos2d::CCPoint getPosition(bool) override { return cocos2d::CCPoint(x, 0.0f); }
+};
+
+// A component with a settable ground offset and liquid scale.
+class TestComponent : public GameComponent {
+ public:
+  static TestComponent* create(const ComponentPlacement& p) {
+    auto* c = new TestComponent();
+    c->initSpan(p.start, p.end);
+    c->autorelease();
+    return c;
+  }
+  float getGroundOffset() override { return groundOffset; }
+  float getLiquidScale() override { return liquidScale; }
+  void setPaused(bool paused) override { pausedCalls.push_back(paused); }
+  float groundOffset = 0.0f;
+  float liquidScale = 1.0f;
+  std::vector<bool> pausedCalls;
+};
+
+// Registers a recording creator for a kind for the life of the object.
+class RecordingCreator {
+ public:
+  explicit RecordingCreator(int kind) : kind_(kind) {
+    registerComponentCreator(kind, [this](const ComponentPlacement& p) -> GameComponent* {
+      placements.push_back(p);
+      TestComponent* c = TestComponent::create(p);
+      if (configure) configure(*c);
+      return c;
+    });
+  }
+  ~RecordingCreator() { registerComponentCreator(kind_, nullptr); }
+  RecordingCreator(const RecordingCreator&) = delete;
+  RecordingCreator& operator=(const RecordingCreator&) = delete;
+
+  std::vector<ComponentPlacement> placements;
+  std::function<void(TestComponent&)> configure;
+
+ private:
+  int kind_;
+};
+
+// A bare world layer over a stub stage and car, with no physics or terrain:
+// enough for the spawners and the height queries.
+class BareWorld : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    cocos2d::CCPoolManager::sharedPoolManager()->push();
+    terrainFormulaOffset = 0.0f;
+    layer = new GameContentLayer();
+    layer->init();
+    parent = cocos2d::CCNode::create();
+    parent->retain();
+    stage = new StubStage();
+    car = new StubCar();
+    layer->stage = stage;  // the layer deletes both
+    layer->car = car;
+  }
+  void TearDown() override {
+    layer->release();
+    parent->removeAllChildrenWithCleanup(true);
+    parent->release();
+    cocos2d::CCPoolManager::sharedPoolManager()->pop();
+    terrainFormulaOffset = 0.0f;
+  }
+  ComponentSpawner* addSpawner(int kind) {
+    ComponentSpawner* s = ComponentSpawner::create(kind, stage, parent, layer);
+    layer->spawners.push_back(s);
+    return s;
+  }
+  GameContentLayer* layer = nullptr;
+  cocos2d::CCNode* parent = nullptr;
+  StubStage* stage = nullptr;
+  StubCar* car = nullptr;
+};
+
+}  // namespace runworld_test
