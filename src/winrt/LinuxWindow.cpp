@@ -137,7 +137,11 @@ int WindowHost::run() {
         platform::debugOutput("WinRT Exception: " + error.message());
       }
     }
-    platform::uiDispatcher().drain();
+    try {
+      platform::uiDispatcher().drain();
+    } catch (const std::exception& error) {
+      platform::debugOutput(std::string("WinRT Exception: ") + error.what());
+    }
   }
   // One way out: the game saves while hidden, then everything is torn down.
   mApp->shutdown();

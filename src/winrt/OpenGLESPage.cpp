@@ -192,6 +192,8 @@ void OpenGLESPage::startFrameLoop() {
     std::lock_guard gate(mGateMutex);
     mBackgroundRequested = false;
     mBackgroundDone = false;
+    // Frames granted to a run that has ended are not carried over.
+    mFramePermits = 0;
     mLoopActive = true;
   }
   frameLoop = platform::runWorkItem(
@@ -341,8 +343,14 @@ void OpenGLESPage::runFrameLoop(const platform::CancellationToken& token) {
 
     if (egl && egl->swapBuffers(mRenderSurface) != EGL_TRUE) {
       // A lost device: recover on the UI thread once this run has ended.
-      platform::uiDispatcher().runAsync(platform::DispatcherPriority::High,
-                                        [this] { recoverFromDeviceLoss(); });
+      platform::uiDispatcher().runAsync(platform::DispatcherPriority::High, [this] {
+        // Without a display the game cannot draw; it stays stopped and says why.
+        try {
+          recoverFromDeviceLoss();
+        } catch (const platform::PlatformError& error) {
+          logException(error.message());
+        }
+      });
       return;
     }
     ++mFramesRendered;
@@ -361,8 +369,13 @@ void OpenGLESPage::runFrameLoop(const platform::CancellationToken& token) {
       }
     }
     if (rebuild) {
-      platform::uiDispatcher().runAsync(platform::DispatcherPriority::High,
-                                        [this] { rebuildRenderSurface(); });
+      platform::uiDispatcher().runAsync(platform::DispatcherPriority::High, [this] {
+        try {
+          rebuildRenderSurface();
+        } catch (const platform::PlatformError& error) {
+          logException(error.message());
+        }
+      });
     }
   }
 }
@@ -407,11 +420,15 @@ void OpenGLESPage::onLoaded() {
 
 void OpenGLESPage::onVisibilityChanged(bool visible) {
   if (visible) {
+    if (!mHidden) return;
+    mHidden = false;
     platform::resuming().raise();
     if (mRendererPtr.load() && !isFrameLoopRunning()) mForegroundPending = true;
     if (mRenderSurface != EGL_NO_SURFACE) startFrameLoop();
     return;
   }
+  if (mHidden) return;
+  mHidden = true;
   if (isFrameLoopRunning()) {
     std::unique_lock gate(mGateMutex);
     mBackgroundRequested = true;

@@ -161,6 +161,7 @@ class OpenGLESPage {
   int mViewState = 0;
   bool mBannerBlocked = false;
   bool mLoaded = false;
+  bool mHidden = false;  // UI thread: the window is hidden (the game has saved)
 };
 
 // Lock-order check for the page's two locks (debug builds): taking

@@ -110,6 +110,38 @@ TEST(FrameLoop, ResizesWithinTheDelayRebuildOnceAfterTheLast) {
   EXPECT_EQ(host.page().renderer()->width, 750);
 }
 
+TEST(FrameLoop, OrientationReachesTheViewOnTheNextFrame) {
+  veltrax_test::RecordingAds ads;
+  HeadlessHarness host(panel(320, 240));
+  ASSERT_TRUE(host.runFrames(1));
+  host.setOrientation(4);
+  ASSERT_TRUE(host.runFrames(1));
+  EXPECT_EQ(host.page().renderer()->view()->getOrientation(), 4);
+}
+
+struct InteractionCase {
+  const char* family;
+  int surfaces;
+};
+
+class InteractionModeTest : public testing::TestWithParam<InteractionCase> {};
+
+TEST_P(InteractionModeTest, RebuildsTheSurfaceOnlyOnPhones) {
+  veltrax_test::RecordingAds ads;
+  platform::ScopedHostValue family("device_family", std::string(GetParam().family));
+  HeadlessHarness host(panel(320, 240));
+  ASSERT_TRUE(host.runFrames(1));
+  host.setInteractionModeAndViewState(1, 1);
+  ASSERT_TRUE(host.runFrames(25));
+  EXPECT_EQ(host.page().surfacesCreated(), GetParam().surfaces);
+  EXPECT_EQ(host.page().viewState(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, InteractionModeTest,
+                         testing::Values(InteractionCase{"Windows.Mobile", 2}, InteractionCase{"Windows.Desktop", 1},
+                                         InteractionCase{"Windows.Xbox", 1}),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
+
 TEST(FrameLoop, SwapFailureRecoversOnceKeepingTheGame) {
   veltrax_test::RecordingAds ads;
   HeadlessHarness host(panel(320, 240));
