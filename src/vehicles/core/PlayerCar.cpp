@@ -25,6 +25,14 @@ PlayerCar::PlayerCar(int vehicleIndex, PhysicsWorld* world, cocos2d::CCNode* spr
       world(world ? world->world : nullptr),
       stage(stage) {
   if (stage && (stage->isToxic() || stage->getGameMode() == 1 || stage->isCorrosive())) hazardStage = true;
+  if (stage && stage->hasHotGround()) {
+    const CCPoint offsets[5] = {{-1.2f, -0.8f}, {0, 0}, {0, 0}, {0, 0}, {1.2f, -0.8f}};
+    const float strengths[5] = {1.0f, 2.0f, 1.0f, 2.0f, 1.0f};
+    const float alphas[5] = {0.4f, 0.5f, 0.5f, 0.5f, 0.4f};
+    std::copy(offsets, offsets + 5, fireOffsets);
+    std::copy(strengths, strengths + 5, fireStrengths);
+    std::copy(alphas, alphas + 5, fireMaxAlphas);
+  }
   createHazardEmitter();
   createNitroEffect();
   constexpr int kNeonStage = 31;
@@ -181,6 +189,11 @@ void PlayerCar::updateCommon(int frontContacts, int rearContacts) {
       ++effectLevel;
   }
   float damping = 1.0f;
+  if (stage && stage->hasHotGround()) {
+    constexpr int kVolcanoStage = 17;
+    emitFireParticles(fireEmitters, frontContacts, rearContacts, fireCounters, fireMaxAlphas, fireStrengths,
+                      fireOffsets, chassisBody, stage->getStageId() == kVolcanoStage ? 512 : 256);
+  }
   applyHazards(frontContacts, rearContacts, damping);
   applyLiquids(frontContacts, rearContacts, damping);
   reportJumpDistance(frontContacts, rearContacts);

@@ -108,7 +108,13 @@ class PlayerCar : public PhysicsObject {
   virtual float getTotalMass() { return 0.0f; }
   virtual void setDownforceEnabled(bool enabled) { downforceEnabled = enabled; }
   virtual void applyCentreForce(b2Vec2 force);
-  virtual void emitFireParticles() {}
+  // Wheel fire on burning ground; comes with the fire effects.
+  virtual void emitFireParticles(cocos2d::CCParticleSystemQuad** emitters, int frontContacts, int rearContacts,
+                                 int* counters, float* maxAlphas, float* strengths, cocos2d::CCPoint* offsets,
+                                 b2Body* chassis, int category) {
+    (void)emitters, (void)frontContacts, (void)rearContacts, (void)counters, (void)maxAlphas, (void)strengths;
+    (void)offsets, (void)chassis, (void)category;
+  }
 
   // ---- shared helpers ----
   // Every `update` calls it first with the object-type words seen by the
@@ -144,7 +150,11 @@ class PlayerCar : public PhysicsObject {
   // Mud push of the pedal handlers; comes with the mud effects.
   void applyForwardMudForce() {}
   void applyBackwardMudForce() {}
-  void addDirt() {}
+  // Mud splats on the car's sprites (kind 5: weighted pick); comes with the
+  // dirt overlay.
+  void addDirt(int variant, int amount, int kind, bool spread) {
+    (void)variant, (void)amount, (void)kind, (void)spread;
+  }
   // Every sprite of a car is registered once: body, wheel, driver part or
   // thin part. Registration gives the stage's treatment (Ragnarok black,
   // night grey, Neon edge glow); driver parts on hazard stages join the tint
@@ -213,6 +223,11 @@ class PlayerCar : public PhysicsObject {
   cocos2d::CCPoint jumpStart;
   float jumpDistance = 0.0f;
   bool downforceEnabled = true;
+  // Wheel fire state, per emitter: 0 rear, 1 smoke, 2 driver, 3, 4 front.
+  cocos2d::CCPoint fireOffsets[5];
+  int fireCounters[5] = {};
+  float fireStrengths[5] = {};
+  float fireMaxAlphas[5] = {};
   std::set<PlayerCarTrickListener*> listeners;
   PhysicsSprite* headSprite = nullptr;
   PhysicsSprite* torsoSprite = nullptr;

@@ -18,4 +18,23 @@ class RunEvents {
   virtual float toxicLevel() const = 0;
   // The booster's push this frame; 0 while no booster burns.
   virtual float nitroForce() const = 0;
+
+  // ---- what the world layer reads and tells each frame ----
+  // Neutral answers, so a run layer overrides only what it has.
+  // The pedal bytes the input handlers write.
+  virtual bool isGasPressed() const { return false; }
+  virtual bool isBrakePressed() const { return false; }
+  virtual bool isOutOfFuel() const { return false; }
+  // Pause screen visible or result screen open: the world stands still.
+  virtual bool isHalted() const { return false; }
+  virtual float getFuel() const { return 0.0f; }
+  virtual void setFuel(float fuel) { (void)fuel; }
+  virtual void setToxicLevel(float level) { (void)level; }
+  virtual void addCoins(int amount) { (void)amount; }
+  virtual void addGems(int amount) { (void)amount; }
+  virtual void showLevelComplete(int metres) { (void)metres; }
+  virtual void updateNextFuelDistance() {}
+  virtual void scrollDistanceBar(float x) { (void)x; }
+  virtual void showSeasonYearCompleted(int blockIndex) { (void)blockIndex; }
+  virtual void showChallengeCompleted() {}
 };

@@ -13,6 +13,8 @@ class b2Body;
 bool isVehicleAvailable(int index);
 
 // Builds the vehicle for the index (festiveSkin: the Jeep's Christmas body).
-// A fallback logs one line naming the index and sets selectedCarIndex to 1.
+// The world layer then makes it the world's player object and sets its
+// contentLayer. A fallback logs one line naming the index and sets
+// selectedCarIndex to 1.
 PlayerCar* createVehicle(int index, PhysicsWorld* world, cocos2d::CCNode* spriteLayer, b2Body* groundBody,
                          Stage* stage, cocos2d::CCPoint spawn, bool festiveSkin);

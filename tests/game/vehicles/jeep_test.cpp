@@ -293,14 +293,39 @@ TEST_F(JeepTest, FactoryBuildsTheJeepAndFallsBackToIt) {
   EXPECT_FALSE(isVehicleAvailable(0));
   EXPECT_FALSE(isVehicleAvailable(34));
   EXPECT_FALSE(isVehicleAvailable(-1));
+  std::vector<std::string> log;
+  cocos2d::CCLogSetSink([&log](const std::string& line) { log.push_back(line); });
   for (int index : {1, 7, 34, -3}) {
     selectedCarIndex = index;
+    log.clear();
     std::unique_ptr<PlayerCar> car(
         createVehicle(index, &vw.physics, nullptr, nullptr, &stage, CCPoint(index * 10.0f, 0.0f), false));
     ASSERT_NE(dynamic_cast<PlayerCarJeep*>(car.get()), nullptr) << index;
     EXPECT_EQ(selectedCarIndex, 1);
     EXPECT_EQ(car->vehicleIndex, 1);
+    if (index == 1) {
+      EXPECT_TRUE(log.empty());
+    } else {
+      ASSERT_EQ(log.size(), 1u);
+      EXPECT_NE(log[0].find(std::to_string(index)), std::string::npos) << log[0];
+    }
   }
+  cocos2d::CCLogSetSink(nullptr);
+}
+
+TEST_F(JeepTest, ACorruptStoredLevelBuildsAndDrivesWithoutACrash) {
+  auto* store = cocos2d::CCUserDefault::sharedUserDefault();
+  for (const char* key : {"jeep_engine", "jeep_suspension", "jeep_tires", "jeep_awd"})
+    store->setIntegerForKey(key, 2147483647);
+  carCatalog.clear();
+  CarCatalog::build();
+  EXPECT_EQ(carCatalog[1].upgrades[0].level, 2147483647);  // kept as stored
+  vw.addFlatGround();
+  PlayerCarJeep& jeep = make();
+  vw.drive(Pedal::gas, 3.0);
+  EXPECT_TRUE(std::isfinite(jeep.chassisBody->GetPosition().x));
+  EXPECT_TRUE(std::isfinite(jeep.motorSpeed));
+  EXPECT_GT(jeep.chassisBody->GetPosition().x, 5.0f);
 }
 
 }  // namespace
