@@ -1,4 +1,88 @@
 #include "gameplay/GameController.h"
 
+#include <utility>
+
+#include "foundation/GameThread.h"
+#include "gameplay/GameLayer.h"
+
 bool keyboardPresent = false;
 std::uint8_t pendingNavKeys[kInputActionCount] = {};
+bool keyInputBlocked = false;
+
+namespace {
+
+GameController::KeyStateQuery keyStateQuery;
+
+int actionOf(int virtualKey) {
+  auto found = keyBindings.find(virtualKey);
+  return found == keyBindings.end() ? -1 : found->second;
+}
+
+}  // namespace
+
+bool takeNavKey(int action) {
+  const bool set = pendingNavKeys[action] != 0;
+  pendingNavKeys[action] = 0;
+  return set;
+}
+
+void GameController::initialize(bool keyboardFound, KeyStateQuery keyState) {
+  if (keyboardFound) keyboardPresent = true;
+  keyStateQuery = std::move(keyState);
+  for (auto& flag : pendingNavKeys) flag = 0;
+}
+
+void GameController::onKeyDown(int virtualKey) { runOnGameThread([virtualKey] { applyKeyDown(virtualKey); }); }
+
+void GameController::onKeyUp(int virtualKey) { runOnGameThread([virtualKey] { applyKeyUp(virtualKey); }); }
+
+void GameController::releaseAllKeys() { runOnGameThread([] { applyReleaseAllKeys(); }); }
+
+void GameController::setKeyState(int virtualKey, bool pressed) {
+  if (keyInputBlocked) return;
+  const int action = actionOf(virtualKey);
+  if (action < 0) return;
+  if (currentGameLayer) {
+    if (action == kInputGas) currentGameLayer->gasPressed = pressed;
+    if (action == kInputBrake) currentGameLayer->brakePressed = pressed;
+  }
+  pendingNavKeys[action] = pressed ? 1 : 0;
+}
+
+void GameController::applyKeyDown(int virtualKey) {
+  const int action = actionOf(virtualKey);
+  if (action < 0) return;
+  if (action != kInputSelect) {
+    setKeyState(virtualKey, true);
+  } else if (!keyInputBlocked) {
+    // Confirm fires on release; a flag left from an earlier release goes.
+    pendingNavKeys[kInputSelect] = 0;
+  }
+}
+
+void GameController::applyKeyUp(int virtualKey) {
+  const int action = actionOf(virtualKey);
+  if (action < 0) return;
+  if (action == kInputSelect) {
+    setKeyState(virtualKey, true);
+    return;
+  }
+  if (keyInputBlocked) return;
+  if (currentGameLayer) {
+    if (action == kInputGas) currentGameLayer->gasPressed = false;
+    if (action == kInputBrake) currentGameLayer->brakePressed = false;
+  }
+  pendingNavKeys[action] = 0;
+}
+
+void GameController::applyReleaseAllKeys() {
+  if (currentGameLayer) {
+    currentGameLayer->gasPressed = false;
+    currentGameLayer->brakePressed = false;
+  }
+  for (auto& flag : pendingNavKeys) flag = 0;
+  // A key still held counts again as a flag; its pedal waits for a new press.
+  if (!keyStateQuery) return;
+  for (const auto& [key, action] : keyBindings)
+    if (keyStateQuery(key)) pendingNavKeys[action] = 1;
+}

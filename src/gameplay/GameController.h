@@ -1,6 +1,10 @@
 #pragma once
-// Keyboard and gamepad state shared with the screens.
+// Keyboard and gamepad input. Gamepad buttons arrive as virtual keys, so one
+// key path serves both. The host calls the handlers on its UI thread; they
+// only post the change to the game thread, which alone writes the pedal bytes
+// of the running run and the one-shot navigation flags.
 #include <cstdint>
+#include <functional>
 
 #include "foundation/StartupTables.h"
 
@@ -10,3 +14,32 @@ extern bool keyboardPresent;
 // One one-shot flag per input action (see keyBindings): set by a key press,
 // cleared by the screen that acts on it or by the key's release.
 extern std::uint8_t pendingNavKeys[kInputActionCount];
+
+// While set (a rewarded video plays) key events change nothing.
+extern bool keyInputBlocked;
+
+class GameController {
+ public:
+  // Whether a virtual key is down now (the window's key-state query).
+  using KeyStateQuery = std::function<bool(int virtualKey)>;
+
+  // Start-up: records whether a keyboard is present, installs the key-state
+  // query (none: no key counts as held) and clears the flags.
+  static void initialize(bool keyboardFound, KeyStateQuery keyState);
+
+  // The host's key events, from any thread.
+  static void onKeyDown(int virtualKey);
+  static void onKeyUp(int virtualKey);
+  // The window lost or regained activation, from any thread.
+  static void releaseAllKeys();
+
+  // ---- game thread ----
+  // Writes the key's pedal (when a run is on) and its flag.
+  static void setKeyState(int virtualKey, bool pressed);
+  static void applyKeyDown(int virtualKey);
+  static void applyKeyUp(int virtualKey);
+  static void applyReleaseAllKeys();
+};
+
+// Takes and clears one navigation flag.
+bool takeNavKey(int action);

@@ -1,3 +1,549 @@
 #include "gameplay/GameLayer.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "foundation/AppDelegate.h"
+#include "foundation/GameState.h"
+#include "foundation/Localization.h"
+#include "foundation/MessageBox.h"
+#include "foundation/SaveData.h"
+#include "foundation/SaveFile.h"
+#include "foundation/SplashText.h"
+#include "foundation/TranslatedFormat.h"
+#include "gameplay/ChallengeEngine.h"
+#include "gameplay/GameContentLayer.h"
+#include "gameplay/GameController.h"
+#include "gameplay/UiTouch.h"
+#include "garage/GarageWorkshop.h"
+#include "menus/MainMenuSelectCarLayer.h"
+#include "menus/MenuItemButton.h"
+#include "menus/MenuTabStandIns.h"
+#include "vehicles/core/PlayerCar.h"
+#include "winrt/AdBridge.h"
+#include "winrt/DeviceFamily.h"
+#include "world/Stage.h"
+#include "world/StageInfo.h"
+
+using namespace cocos2d;
+using Localization::translate;
+using CocosDenshion::SimpleAudioEngine;
+
 GameLayer* currentGameLayer = nullptr;
+int liveGameLayerCount = 0;
+int runsStarted = 0;
+bool boosterVideoUsed = false;
+
+namespace {
+
+constexpr double kRunEndDelay = 4.0;
+constexpr float kFuelWarningLevel = 15.0f;
+constexpr int kElectricCarIndex = 14;
+constexpr int kNeonStageIndex = 31;
+constexpr int kWorkshopSceneTag = 111222333;
+
+bool pauseScreenVisible(const GameLayer* layer) { return layer->pauseScreen && layer->pauseScreen->isVisible(); }
+
+}  // namespace
+
+// ---- construction ----
+
+GameLayer::GameLayer(GameContentLayer* content) : contentLayer(content) {
+  ++liveGameLayerCount;
+  currentGameLayer = this;
+  if (content) {
+    car = content->car;
+    stage = content->stage;
+  }
+  doubleCoinsMode = remoteSettingInt("double_coins_reward", 0);
+  gameSettingMode = remoteSettingInt("game_setting_mmode", 0);
+  if (doubleCoinsMode == 2) {
+    doubleCoinsOffered = !dailyDoubleUsed;
+  } else if (doubleCoinsMode == 3) {
+    doubleCoinsOffered = std::rand() % 10 == 1;
+  }
+  ++runsStarted;
+  continueAllowed = false;
+  bonusDialogShown = false;
+  boosterVideoUsed = false;
+  CCSize win = CCDirector::sharedDirector()->getWinSize();
+  aspectRatio = win.height > 0 ? win.width / win.height : 1.0f;
+}
+
+GameLayer::~GameLayer() {
+  --liveGameLayerCount;
+  if (liveGameLayerCount == 0) {
+    // The engine has no stop-all yet; the car's loops stop with the car.
+    if (appDelegate && musicEnabled) appDelegate->setMusic(1, "", 0.5f);
+    currentGameLayer = nullptr;
+  } else if (currentGameLayer == this) {
+    currentGameLayer = nullptr;
+  }
+}
+
+GameLayer* GameLayer::create(GameContentLayer* content) {
+  auto* layer = new GameLayer(content);
+  if (!layer->init()) {
+    layer->release();
+    return nullptr;
+  }
+  layer->autorelease();
+  return layer;
+}
+
+CCScene* GameLayer::scene() {
+  CCScene* scene = CCScene::create();
+  GameContentLayer* content = GameContentLayer::create();
+  if (!content) return scene;
+  GameLayer* layer = GameLayer::create(content);
+  if (!layer) return scene;
+  content->gameLayer = layer;
+  if (content->car) content->car->gameLayer = layer;
+  if (selectedStageIndex == kNeonStageIndex) content->setVisible(false);
+  scene->addChild(content, 0);
+  scene->addChild(layer, 1);
+  content->stepWorld(true, 1.0f / 30.0f);
+  content->preFrameUpdate(0.0);
+  layer->preFrameUpdate(0.0);
+  if (layer->stage && layer->stage->hasHeadlights()) {
+    const ccColor3B tint{150, 150, 150};
+    for (CCNode* node : {layer->gasPedal, layer->gasPedalPressed, layer->brakePedal, layer->brakePedalPressed,
+                         layer->heatWarning, layer->rpmNeedle, layer->boostNeedle}) {
+      if (auto* sprite = dynamic_cast<CCSprite*>(node)) sprite->setColor(tint);
+    }
+  }
+  if (musicEnabled && appDelegate && layer->stage)
+    appDelegate->setMusic(2, layer->stage->getMusicFile(), layer->stage->getMusicVolume());
+  return scene;
+}
+
+bool GameLayer::init() {
+  if (!CCLayer::init()) return false;
+  StageInfo* info = selectedStageInfo();
+  newBest = info && info->getBestDistance() == 0;
+  challengeRun = stage && stage->getStageId() == 0;
+
+  // The driving HUD's art and layout come with the HUD; these are the nodes
+  // the run loop drives.
+  hudRoot = CCNode::create();
+  addChild(hudRoot, 0);
+  hudControls = CCNode::create();
+  hudRoot->addChild(hudControls, 0);
+  resultContainer = CCNode::create();
+  addChild(resultContainer, 5);
+  resultDim = UIFullScreenRect::create(ccColor4F{0, 0, 0, 0});
+  if (resultDim) {
+    resultDim->setVisible(false);
+    addChild(resultDim, 4);
+  }
+  resultMenu = CCMenu::create();
+  if (resultMenu) {
+    resultMenu->setVisible(false);
+    resultMenu->setEnabled(false);
+    addChild(resultMenu, 6);
+  }
+  pauseScreen = CCLayer::create();
+  if (pauseScreen) {
+    pauseScreen->setVisible(false);
+    addChild(pauseScreen, 8);
+  }
+  goalText = SplashText::create(false, 1.0f, 0.0f, CCPoint(0, 60));
+  if (goalText) addChild(goalText, 3);
+  setTouchEnabled(true);
+  setKeypadEnabled(true);
+  return true;
+}
+
+StageInfo* GameLayer::selectedStageInfo() {
+  if (selectedStageIndex < 0 || selectedStageIndex >= static_cast<int>(stageInfoList.size())) return nullptr;
+  return stageInfoList[static_cast<std::size_t>(selectedStageIndex)].get();
+}
+
+void GameLayer::onEnterTransitionDidFinish() {
+  entered = true;
+  uiTouchEnabled = true;
+}
+
+void GameLayer::draw() {
+  CCNode::draw();
+  CCDirector::sharedDirector()->drawDebugTimings();
+}
+
+void GameLayer::playSound(const char* file, float volume) {
+  if (soundEnabled) SimpleAudioEngine::sharedEngine()->playEffect(file, false, volume);
+}
+
+// ---- owner interface of the progress bars ----
+
+int GameLayer::barGameMode() { return stage ? stage->getGameMode() : 0; }
+
+bool GameLayer::vehicleWarningFlag() { return car && car->isWarningLightOn(); }
+
+// ---- the run loop ----
+
+void GameLayer::preFrameUpdate(double dt) {
+  CCNode::preFrameUpdate(dt);
+  if (restoreRenderTexture) restoreRenderTexture = false;
+  if (restoreGLBuffers) {
+    if (contentLayer) contentLayer->restoreGLBuffers();
+    restoreGLBuffers = false;
+  }
+  if (exitRequested) {
+    runExitProcedure();
+    return;
+  }
+  if (restartRequested) {
+    runRestartProcedure();
+    return;
+  }
+  if (keyboardPresent) updateKeyNavigation();
+  if (pauseScreenVisible(this)) {
+    if (car) car->stopEngineSound();
+    engineSoundOn = false;
+    return;
+  }
+
+  if (fuel > 0 && !engineSoundOn) {
+    if (car) car->startEngineSound();
+    engineSoundOn = true;
+  } else if (fuel <= 0) {
+    engineSoundOn = false;
+  }
+
+  const bool pedalsShown = displayMode == 0;
+  if (gasPedal) gasPedal->setVisible(pedalsShown && !gasPressed);
+  if (gasPedalPressed) gasPedalPressed->setVisible(pedalsShown && gasPressed);
+  if (brakePedal) brakePedal->setVisible(pedalsShown && !brakePressed);
+  if (brakePedalPressed) brakePedalPressed->setVisible(pedalsShown && brakePressed);
+
+  const bool crashed = car && car->isCrashed();
+  if (crashed) {
+    crashTime = static_cast<float>(crashTime + dt);
+    if (crashTime > kRunEndDelay) showResult();
+  }
+  if (!stage || stage->hasNoFuel() != 1) updateGauges(dt);
+  if (runOver) updateResultScreen(dt);
+
+  runTime = static_cast<float>(runTime + dt);
+  if (runTime > 1.0f) {
+    if (!goalTextShown) showGoalText();
+    if (runTime < 5.5f && goalText && goalText->state == SplashText::kHolding) goalText->t = 0.0f;
+    const double factor = car ? car->getFuelConsumptionFactor() : 1.0;
+    fuel = static_cast<float>(fuel - factor * dt * 2.5);
+    if (fuel >= 0 && fuel < kFuelWarningLevel && !crashed && fuelWarningPhase < 0.01f) fuelWarningPhase = 0.011f;
+    if (fuel < 0 && car) car->stopEngineSound();
+    pulseWarning(&fuelWarningPhase, fuelWarning, dt);
+    if (toxicWarning) pulseWarning(&toxicWarningPhase, toxicWarning, dt);
+    if (fuel > 0) {
+      outOfFuelTime = 0.0f;
+      outOfFuel = false;
+    } else {
+      outOfFuel = true;
+      fuel = 0.0f;
+      outOfFuelTime = static_cast<float>(outOfFuelTime + dt);
+      if (outOfFuelTime > kRunEndDelay) showResult();
+    }
+  }
+
+  if (!runOver && !inGame) {
+    hideBanners();
+    CCLog("enterInGame");
+    inGame = true;
+  } else if (runOver && inGame) {
+    saveRunProgress();
+    showBanners();
+    inGame = false;
+  }
+
+  if (coinCounter) coinCounter->setScale(coinPulse * 0.125f + 0.6f);
+  coinPulse = std::clamp(static_cast<float>(coinPulse - 8.0 * dt), 0.0f, 1.0f);
+  if (gemCounter) gemCounter->setScale(gemPulse * 0.125f + 0.6f);
+  gemPulse = std::clamp(static_cast<float>(gemPulse - 8.0 * dt), 0.0f, 1.0f);
+}
+
+void GameLayer::updateGauges(double dt) {
+  if (!car) return;
+  if (rpmNeedle) rpmNeedle->setRotation(car->getRpmMeterValue() * 23.0f - 135.0f);
+  const float boost = car->getBoostMeterValue();
+  if (boostNeedle) boostNeedle->setRotation(boost * 87.0f - 135.0f);
+  if (car->hasHeatMeter() && boost >= car->getHeatWarningLevel()) {
+    if (selectedCarIndex == kElectricCarIndex) {
+      heatBlinkTime = static_cast<float>(heatBlinkTime + car->getWarningBlinkValue() * 8.0 * dt /
+                                                             car->getWarningBlinkScale() +
+                                         2.0 * dt);
+    } else {
+      heatBlinkTime = static_cast<float>(heatBlinkTime + 4.0 * dt);
+    }
+    if (heatWarning) heatWarning->setVisible(static_cast<long>(heatBlinkTime) % 2 == 0);
+  } else {
+    if (heatWarning) heatWarning->setVisible(false);
+    heatBlinkTime = 0.0f;
+  }
+}
+
+void GameLayer::showGoalText() {
+  goalTextShown = true;
+  if (!goalText) return;
+  std::string text;
+  if (challengeRun) {
+    ChallengeEngine* engine = ChallengeEngine::instance;
+    if (engine && engine->serverTimeKnown) text = formatTranslated("CHALLENGE: Drive %dm ", {challengeGoal});
+  } else if (StageInfo* info = selectedStageInfo()) {
+    text = formatTranslated("Level %d: Reach %dm ", {info->getLevel() + 1, info->getNextLevelDistance()});
+  }
+  goalText->show(text.c_str(), true, true, 0.75f);
+}
+
+void GameLayer::pulseWarning(float* phase, CCNode* sprite, double dt) {
+  if (*phase < 0.01f) {
+    if (sprite) sprite->setVisible(false);
+    return;
+  }
+  if (sprite) sprite->setVisible(true);
+  const float p = static_cast<float>(*phase + 6.0 * dt);
+  if (*phase < 0.5f && p >= 0.5f) playSound("audio/beep.ogg", 0.2f);
+  const double wave = 0.5 * std::sin(p - 1.570795) + 0.5;
+  if (auto* rgba = dynamic_cast<CCRGBAProtocol*>(sprite))
+    rgba->setOpacity(static_cast<GLubyte>(static_cast<int>(255.0 * std::pow(wave, 0.4))));
+  *phase = p > 6.28318f ? 0.0f : p;
+}
+
+// ---- result screen ----
+
+void GameLayer::showResult() {
+  if (!runOver && resultMenu) {
+    resultMenu->setEnabled(true);
+    resultMenu->setVisible(true);
+  }
+  runOver = true;
+}
+
+void GameLayer::revealStep(int index, float after, const CCPoint& position, float scale, float tilt,
+                           const std::string& text) {
+  if (revealDone[index] || resultTime <= after) return;
+  revealDone[index] = true;
+  SplashText* popup = SplashText::create(true, scale, tilt, position);
+  if (!popup) return;
+  popup->show(text.c_str(), true, true, 0.75f);
+  if (resultContainer) resultContainer->addChild(popup, 2);
+  heldPopups.push_back(popup);
+}
+
+void GameLayer::updateResultScreen(double dt) {
+  if (resultDim) {
+    resultDim->color.a = std::clamp(resultTime, 0.0f, 1.0f) * 0.7f;
+    resultDim->setVisible(true);
+  }
+  resultTime = static_cast<float>(resultTime + dt);
+  if (hudRoot) {
+    if (resultTime < 1.0f) {
+      hudRoot->setScale(2.0f * resultTime + 1.0f);
+    } else {
+      hudRoot->setVisible(false);
+    }
+  }
+
+  const bool crashed = car && car->isCrashed();
+  auto format = [](const char* key, int value) { return formatTranslated(key, {value}); };
+  if (challengeRun) {
+    doubleCoinsMode = 0;
+    if (!revealDone[0] && resultTime > 0.8f) {
+      for (int i = 4; i < 8; ++i) revealDone[i] = true;
+      challengeRevealDone = true;
+    }
+    revealStep(0, 0.8f, CCPoint(200, 140), 0.8f, 0.0f, translate("CHALLENGE"));
+    revealStep(1, 1.2f, CCPoint(60, 55), 0.7f, -1.0f,
+               format(newBest ? "NEW RECORD: %dm " : "DISTANCE: %dm ", distance));
+    revealStep(2, 1.6f, CCPoint(60, 0), 0.7f, -1.0f, format("+%d GEMS ", gemsEarned));
+    revealStep(3, 1.8f, CCPoint(60, -60), 0.7f, -1.0f, format("+%d COINS ", coinsEarned));
+  } else {
+    std::string reason;
+    if (crashed && outOfFuel) {
+      reason = translate("DRIVER DOWN &\n   OUT OF FUEL ");
+    } else if (crashed) {
+      reason = translate("DRIVER DOWN ");
+    } else if (outOfFuel) {
+      reason = translate("OUT OF FUEL ");
+    }
+    revealStep(0, 0.8f, CCPoint(200, 180), crashed && outOfFuel ? 0.8f : 0.9f, 1.0f, reason);
+    revealStep(1, 1.2f, CCPoint(60, 108), 0.7f, -1.0f,
+               format(newBest ? "RECORD: %dm " : "DISTANCE: %dm ", distance));
+    revealStep(2, 1.6f, CCPoint(60, 65), 0.7f, -1.0f, format("+%d GEMS ", gemsEarned));
+    revealStep(3, 1.8f, CCPoint(60, 26), 0.7f, -1.0f, format("+%d COINS ", coinsEarned));
+    revealStep(4, 2.0f, CCPoint(85, -20), 0.6f, -4.0f, format("%dxAIR TIME ", airTimeCount));
+    revealStep(5, 2.2f, CCPoint(265, -27), 0.6f, 4.0f, format("%dxBACK FLIP ", backFlipCount));
+    revealStep(6, 2.4f, CCPoint(90, -60), 0.6f, -6.0f, format("%dxFLIP ", flipCount));
+    revealStep(7, 2.6f, CCPoint(240, -73), 0.6f, 1.5f, format("%dxNECK FLIP ", neckFlipCount));
+  }
+
+  // The video offer comes later: nothing is offered, the prompt may show.
+  continueAllowed = true;
+  const float promptTime = challengeRun ? 2.0f : 3.0f;
+  if (resultTime > promptTime && !continuePromptShown && continueAllowed) {
+    continuePromptShown = true;
+    if (SplashText* prompt = SplashText::create(true, 0.8f, 0.0f, CCPoint(200, -120))) {
+      const int family = getDeviceFamily();
+      const bool buttons = family == 0 || family == 2;
+      if (buttons) prompt->setScale(0.8f);
+      prompt->show(translate(buttons ? "PRESS BUTTON TO CONTINUE" : " TOUCH TO CONTINUE "), true, true, 0.75f);
+      prompt->pulsing = true;
+      if (resultContainer) resultContainer->addChild(prompt, 2);
+      heldPopups.push_back(prompt);
+    }
+  }
+  for (SplashText* popup : heldPopups)
+    if (popup->state == SplashText::kHolding) popup->t = 0.0f;
+}
+
+// ---- saves and leaving ----
+
+void GameLayer::saveRunProgress() {
+  if (StageInfo* info = selectedStageInfo()) info->save(false);
+  SaveData::save(true);
+}
+
+void GameLayer::saveForExit() {
+  saveRunProgress();
+  SaveFile::save();
+}
+
+void GameLayer::leaveToMenus() {
+  CCScene* carTab = MainMenuSelectCarLayer::scene();
+  CCScene* stageTab = MainMenuSelectStageLayer::scene(false);
+  CCScene* upgradeTab = MainMenuUpgradeCarLayer::scene();
+  CCScene* target = upgradeTab;
+  if (selectedCarIndex == 0) {
+    target = CCScene::create();
+    auto* workshop = new MenuGarageWorkshop();
+    workshop->init();
+    workshop->autorelease();
+    workshop->setTag(kWorkshopSceneTag);
+    target->addChild(workshop);
+  } else if (!appDelegate || appDelegate->menuVariant == 0) {
+    if (selectedStageIndex == 0 || lastMainMenuTab == 3) {
+      target = stageTab;
+    } else if (lastMainMenuTab == 4) {
+      target = carTab;
+    }
+  } else if (selectedStageIndex == 0) {
+    target = stageTab;
+  }
+  CCDirector::sharedDirector()->replaceScene(CCTransitionFade::create(0.0f, target));
+}
+
+void GameLayer::restartRun() {
+  CCDirector::sharedDirector()->replaceScene(CCTransitionFade::create(0.2f, GameLayer::scene()));
+}
+
+void GameLayer::runExitProcedure() {
+  exitRequested = false;
+  if (ChallengeEngine* engine = ChallengeEngine::getInstance()) engine->dayCheckEnabled = true;
+  saveForExit();
+  leaveToMenus();
+}
+
+void GameLayer::runRestartProcedure() {
+  restartRequested = false;
+  saveRunProgress();
+  restartRun();
+}
+
+// ---- pause, back key, exit dialog ----
+
+bool GameLayer::isPaused() const { return pauseScreenVisible(this); }
+
+void GameLayer::setPaused(bool paused) {
+  if (paused && runOver) {
+    if (!pauseScreenVisible(this)) showBanners();
+    return;
+  }
+  if (paused) {
+    pauseSelection = 0;
+    showBanners();
+  } else {
+    hideBanners();
+    CCLog("enterInGame");
+  }
+  if (pauseScreen) {
+    pauseScreen->setVisible(paused);
+    if (paused) {
+      pauseScreen->setScale(0.9f);
+      pauseScreen->runAction(CCEaseElasticOut::create(CCScaleTo::create(0.5f, 1.0f, 1.0f)));
+    }
+    if (auto* layer = dynamic_cast<CCLayer*>(pauseScreen)) layer->setTouchEnabled(paused);
+  }
+  if (hudControls) hudControls->setVisible(!paused);
+}
+
+void GameLayer::setTouchEnabled(bool enabled) {
+  CCLayer::setTouchEnabled(enabled);
+  CCMenu* menu = (resultTime > 0.01f || pauseScreenVisible(this)) ? pauseMenu : hudMenu;
+  if (menu) menu->setEnabled(enabled);
+}
+
+void GameLayer::keyBackClicked() {
+  if (!entered) return;
+  playSound("audio/click.ogg");
+  if (exitDialog) {
+    exitDialog->removeFromParentAndCleanup(true);
+    exitDialog = nullptr;
+    setTouchEnabled(true);
+  } else if (runOver) {
+    exitRequested = true;
+    setKeypadEnabled(false);
+  } else {
+    setTouchEnabled(true);
+    setPaused(!(resultTime > 0.01f || pauseScreenVisible(this)));
+  }
+}
+
+void GameLayer::onPauseButton(CCObject*) {
+  playSound("audio/click.ogg");
+  setPaused(true);
+}
+
+void GameLayer::onResumeButton(CCObject*) {
+  playSound("audio/click.ogg");
+  hideBanners();
+  CCLog("enterInGame");
+  if (pauseScreen) {
+    pauseScreen->setVisible(false);
+    if (auto* layer = dynamic_cast<CCLayer*>(pauseScreen)) layer->setTouchEnabled(false);
+  }
+  if (hudControls) hudControls->setVisible(true);
+}
+
+void GameLayer::onRestartButton(CCObject*) {
+  playSound("audio/click.ogg");
+  playSound("audio/click.ogg");
+  exitDialog = nullptr;
+  restartRequested = true;
+}
+
+void GameLayer::onExitButton(CCObject*) {
+  playSound("audio/click.ogg");
+  exitDialog = UIMessageBox::create(
+      translate("EXIT?"), translate("Are you sure you want to exit to menu?"), nullptr, "icon-accept",
+      translate("OK"), this, callfuncO_selector(GameLayer::onExitConfirmed), "icon-discard", translate("CANCEL"),
+      this, callfuncO_selector(GameLayer::onExitCancelled), 1.0f, false);
+  if (!exitDialog) return;
+  if (exitDialog->okButton) exitDialog->okButton->setScale(0.55f);
+  if (!useSystemFont && exitDialog->cancelButton) {
+    exitDialog->cancelButton->setScale(0.65f);
+    exitDialog->cancelButton->setPosition(CCPoint(55, 452));
+  }
+  addChild(exitDialog, 10);
+  setTouchEnabled(false);
+}
+
+void GameLayer::onExitConfirmed(CCObject*) {
+  exitRequested = true;
+  exitDialog = nullptr;
+}
+
+void GameLayer::onExitCancelled(CCObject*) {
+  exitDialog = nullptr;
+  setTouchEnabled(true);
+}

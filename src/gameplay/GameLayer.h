@@ -1,30 +1,187 @@
 #pragma once
-// The run's game layer, as far as the application object reaches it.
+// The run layer: sits above the world layer, owns the run state (fuel, run
+// clock, timers, pause and result state, pedal bytes), advances it once per
+// frame and ends the run 4 s after a crash or an empty tank.
+#include <vector>
+
 #include "cocos2d.h"
 #include "foundation/ValueDisplays.h"
+#include "vehicles/core/RunEvents.h"
 
 class GameContentLayer;
+class MenuItemButton;
+class PlayerCar;
+class SplashText;
+class Stage;
+class StageInfo;
+class UIMessageBox;
 
-class GameLayer : public cocos2d::CCLayer, public ValueBarOwner {
+class GameLayer : public cocos2d::CCLayer, public ValueBarOwner, public RunEvents {
  public:
-  // True shows the pause screen and stops the run's touch input.
-  virtual void setPaused(bool paused) { paused_ = paused; }
-  bool isPaused() const { return paused_; }
-  virtual GameContentLayer* getContentLayer() { return contentLayer; }
+  // A new run for the selected stage and vehicle, world at depth 0 and run
+  // layer at depth 1.
+  static cocos2d::CCScene* scene();
+  static GameLayer* create(GameContentLayer* content);
 
-  int barGameMode() override { return 0; }
-  float risingMeterIndicator() override { return 0.0f; }
-  bool vehicleWarningFlag() override { return false; }
+  explicit GameLayer(GameContentLayer* content);
+  ~GameLayer() override;
+
+  bool init() override;
+  void onEnterTransitionDidFinish() override;
+  void draw() override;
+  void preFrameUpdate(double dt) override;
+  void setTouchEnabled(bool enabled) override;
+  void keyBackClicked() override;
+
+  // True shows the pause screen and freezes the run; never over the result.
+  virtual void setPaused(bool paused);
+  bool isPaused() const;
+  virtual GameContentLayer* getContentLayer() { return contentLayer; }
+  // Opens the result screen; idempotent.
+  void showResult();
+  // Acts on the one-shot navigation keys: pause, back, the pause screen's
+  // focus, confirm on the result and nitro while driving.
+  void updateKeyNavigation();
+  // The booster comes later: nothing burns yet.
+  virtual void activateNitro() {}
+  bool isNitroRunning() const { return false; }
+
+  // ---- menu selectors ----
+  void onPauseButton(cocos2d::CCObject* sender);
+  void onResumeButton(cocos2d::CCObject* sender);
+  void onRestartButton(cocos2d::CCObject* sender);
+  void onExitButton(cocos2d::CCObject* sender);
+  void onExitConfirmed(cocos2d::CCObject* sender);
+  void onExitCancelled(cocos2d::CCObject* sender);
+
+  // ---- ValueBarOwner ----
+  int barGameMode() override;
+  float risingMeterIndicator() override { return toxicWarningPhase; }
+  bool vehicleWarningFlag() override;
+
+  // ---- RunEvents (awards arrive with the reward pop-ups) ----
+  void awardFlip() override { ++flipCount; }
+  void awardBackFlip() override { ++backFlipCount; }
+  void awardLoop() override {}
+  void awardNeckFlip() override { ++neckFlipCount; }
+  void showSecretFound() override {}
+  void showJumpDistance(float metres) override { (void)metres; }
+  void increaseToxicLevel() override {}
+  float toxicLevel() const override { return 0.0f; }
+  float nitroForce() const override { return 0.0f; }
+
+  // One blink step of a warning icon: a phase below 0.01 keeps it hidden;
+  // the run loop starts a blink by setting the phase to 0.011.
+  void pulseWarning(float* phase, cocos2d::CCNode* sprite, double dt);
+
+  // The selected stage's record, or null when the list lacks it.
+  static StageInfo* selectedStageInfo();
 
   // Set by the application object: on its next frame the layer rebuilds its
   // render texture (and result panel) and re-uploads its vertex buffers.
   bool restoreRenderTexture = false;
   bool restoreGLBuffers = false;
   GameContentLayer* contentLayer = nullptr;
+  // The run's vehicle and stage (the world layer's, or a test's).
+  PlayerCar* car = nullptr;
+  Stage* stage = nullptr;
+
+  // ---- run state ----
+  bool entered = false;
+  int pauseSelection = 0;
+  bool gasPressed = false;
+  bool brakePressed = false;
+  float runTime = 0.0f;
+  bool inGame = false;
+  int distance = 0;
+  int coinsEarned = 0;
+  int gemsEarned = 0;
+  float coinPulse = 0.0f;
+  float gemPulse = 0.0f;
+  float heatBlinkTime = 0.0f;
+  float achievementPreviewTime = 0.0f;
+  bool goalTextShown = false;
+  bool runOver = false;
+  float resultTime = 0.0f;
+  float sharePopTime = 0.0f;
+  bool continuePromptShown = false;
+  bool newBest = false;
+  float toxicWarningPhase = 0.0f;
+  float fuelWarningPhase = 0.0f;
+  float fuel = 100.0f;
+  float outOfFuelTime = 0.0f;
+  float crashTime = 0.0f;
+  bool outOfFuel = false;
+  bool engineSoundOn = false;
+  int airTimeCount = 0;
+  int backFlipCount = 0;
+  int flipCount = 0;
+  int neckFlipCount = 0;
+  bool exitRequested = false;
+  bool restartRequested = false;
+  int doubleCoinsMode = 0;
+  bool doubleCoinsOffered = false;
+  bool continueAllowed = false;
+  bool bonusDialogShown = false;
+  int gameSettingMode = 0;
+  bool challengeRun = false;
+  bool challengeRevealDone = false;
+  float aspectRatio = 1.0f;
+  // Result steps done: reason, distance, gems, coins, air, back flip, flip, neck flip.
+  bool revealDone[8] = {};
+
+  // ---- nodes ----
+  cocos2d::CCNode* hudRoot = nullptr;
+  cocos2d::CCNode* hudControls = nullptr;
+  cocos2d::CCNode* pauseScreen = nullptr;
+  cocos2d::CCMenu* pauseMenu = nullptr;
+  cocos2d::CCMenu* hudMenu = nullptr;
+  cocos2d::CCMenu* resultMenu = nullptr;
+  MenuItemButton* resumeButton = nullptr;
+  MenuItemButton* restartButton = nullptr;  // none in the daily challenge
+  MenuItemButton* exitButton = nullptr;
+  cocos2d::CCNode* resultContainer = nullptr;
+  UIFullScreenRect* resultDim = nullptr;
+  cocos2d::CCNode* shareButton = nullptr;
+  cocos2d::CCNode* gasPedal = nullptr;
+  cocos2d::CCNode* gasPedalPressed = nullptr;
+  cocos2d::CCNode* brakePedal = nullptr;
+  cocos2d::CCNode* brakePedalPressed = nullptr;
+  cocos2d::CCNode* heatWarning = nullptr;
+  cocos2d::CCNode* rpmNeedle = nullptr;
+  cocos2d::CCNode* boostNeedle = nullptr;
+  cocos2d::CCNode* fuelWarning = nullptr;
+  cocos2d::CCNode* toxicWarning = nullptr;
+  cocos2d::CCNode* coinCounter = nullptr;
+  cocos2d::CCNode* gemCounter = nullptr;
+  SplashText* goalText = nullptr;
+  UIMessageBox* exitDialog = nullptr;
+  std::vector<SplashText*> heldPopups;
+
+ protected:
+  // The saves of the run's end, its restart and its exit; tests count them.
+  virtual void saveRunProgress();
+  virtual void saveForExit();
+  // Scene changes of the two leaving procedures.
+  virtual void leaveToMenus();
+  virtual void restartRun();
 
  private:
-  bool paused_ = false;
+  void runExitProcedure();
+  void runRestartProcedure();
+  void updateResultScreen(double dt);
+  void revealStep(int index, float after, const cocos2d::CCPoint& position, float scale, float tilt,
+                  const std::string& text);
+  void updateGauges(double dt);
+  void showGoalText();
+  void playSound(const char* file, float volume = 1.0f);
 };
 
 // The running game layer; null when no run is on.
 extern GameLayer* currentGameLayer;
+// Run layers alive (a restart builds the new one before the old one goes).
+extern int liveGameLayerCount;
+// Runs started since launch; the upgrade tab reads it.
+extern int runsStarted;
+// The booster dialog's video offer was taken in this run.
+extern bool boosterVideoUsed;
