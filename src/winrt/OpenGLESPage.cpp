@@ -286,6 +286,9 @@ void OpenGLESPage::runFrameLoop(const platform::CancellationToken& token) {
     logException(error.message());
     return;
   }
+  // A window presents once per refresh; the frame gate keeps 60 per second
+  // on faster displays.
+  if (egl && !mOptions.virtualClock) eglSwapInterval(egl->display, 1);
 
   Target target = readTargetSize();
   if (!mRenderer) {
