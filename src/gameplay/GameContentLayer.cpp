@@ -194,6 +194,8 @@ void GameContentLayer::fillInitialTerrain(float startX, bool flatStart) {
 }
 
 GameContentLayer::~GameContentLayer() {
+  for (CCNode* node : removalQueue) node->release();
+  removalQueue.clear();
   for (PhysicsObject* tree : trees) delete tree;
   for (PhysicsObject* shard : iceShards) delete shard;
   for (ComponentSpawner* spawner : spawners) delete spawner;
@@ -296,18 +298,6 @@ void GameContentLayer::moveToParent(CCNode* node, CCNode* newParent, int z) {
 }
 
 ccColor4F GameContentLayer::makeFloat4(float a, float b, float c, float d) { return ccColor4F{a, b, c, d}; }
-
-void GameContentLayer::updateCameraTarget(float stepTime) {
-  (void)stepTime;
-  prevCameraTarget = cameraTarget;
-  prevZoom = zoom;
-  if (car) cameraTarget = car->getPosition(true);
-}
-
-void GameContentLayer::applyCamera(float alpha, float stepTime) {
-  (void)stepTime;
-  shownZoom = prevZoom + (zoom - prevZoom) * alpha;
-}
 
 WorldQueries::ComponentHazard GameContentLayer::componentHazardAt(float x) const {
   ComponentHazard answer;

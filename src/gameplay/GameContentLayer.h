@@ -11,10 +11,11 @@
 #include "vehicles/core/WorldQueries.h"
 #include "world/WorldRenderer.h"
 
+class Collectable;
 class ComponentSpawner;
 class GameComponent;
 class GameContentNode;
-class GameLayer;
+class RunEvents;
 class PhysicsObject;
 class PhysicsWorld;
 class PlayerCar;
@@ -41,11 +42,20 @@ class GameContentLayer : public cocos2d::CCLayer, public PhysicsWorldOwner, publ
   // The whole set-up of a run, in order. False only when the engine layer fails.
   virtual bool initWorld();
 
-  // Steps the run's physics by the elapsed time unless paused (force steps anyway).
-  virtual void stepWorld(bool force, float elapsed) {
-    (void)force;
-    (void)elapsed;
-  }
+  // The physics tick: fixed steps for the elapsed time, then the deferred
+  // collecting, removal, culling and one queued pick-up. Nothing happens
+  // while the run is halted or before the entry transition, unless forced.
+  virtual void stepWorld(bool force, float elapsed);
+  // Per drawn frame: pedals, streaming, spawners, scenery, distance, horn
+  // and the daily challenge. Never steps the physics.
+  void preFrameUpdate(double dt) override;
+
+  // Removal at the next tick; a node queued twice goes once.
+  void queueRemoval(cocos2d::CCNode* node);
+  void addCoins(int amount);
+  void decreaseToxicLevel(float amount);
+  void cullPassedObjects();
+  void spawnPendingCollectables();
 
   void onEnterTransitionDidFinish() override;
   bool ccTouchBegan(cocos2d::CCTouch* touch, cocos2d::CCEvent* event) override;
@@ -88,7 +98,7 @@ class GameContentLayer : public cocos2d::CCLayer, public PhysicsWorldOwner, publ
   Terrain* terrain = nullptr;
   Terrain* ceilingTerrain = nullptr;
   cocos2d::CCNode* sky = nullptr;  // comes with the level objects
-  GameLayer* gameLayer = nullptr;
+  RunEvents* gameLayer = nullptr;  // the run layer; null during set-up
   int bestDistance = 0;
   int lastDistance = 0;
   float maxCarX = 0.0f;
@@ -119,6 +129,9 @@ class GameContentLayer : public cocos2d::CCLayer, public PhysicsWorldOwner, publ
   ComponentSpawner* neonSpawner = nullptr;
   std::vector<cocos2d::CCNode*> sceneryNodes;
   std::vector<cocos2d::CCNode*> coinNodes;
+  std::vector<Collectable*> collectedCoins;
+  std::vector<Collectable*> collectedItems;
+  std::vector<cocos2d::CCNode*> removalQueue;
   std::vector<PhysicsObject*> trees;
   std::vector<PhysicsObject*> iceShards;
   std::vector<float> recentPlacements;
@@ -147,4 +160,15 @@ class GameContentLayer : public cocos2d::CCLayer, public PhysicsWorldOwner, publ
   ComponentSpawner* addSpawner(int kind);
   void createSpawners();
   float ceilingHeightAt(float x);
+  float terrainLookAhead() const;
+  float cameraZoomTarget(float dt);
+  float visibleRightEdge();
+  bool onCurrentBridge(float x) const;
+  void placeTree(float xr);
+  void placeIceShard(float xr);
+  void streamTerrain(float carX);
+  void reportDistance(float carX);
+  void applyPedals();
+  void soundHorn(float dt);
+  void trackChallenge(float carX);
 };

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "cocos2d.h"
@@ -13,6 +14,7 @@
 #include "objects/ComponentCreators.h"
 #include "objects/GameComponent.h"
 #include "vehicles/core/PlayerCar.h"
+#include "vehicles/core/RunEvents.h"
 #include "world/Stage.h"
 
 namespace runworld_test {
@@ -24,6 +26,10 @@ class StubStage : public Stage {
   std::function<float(float)> height = [](float) { return 0.0f; };
   float bridgeGap = 100.0f, pitGap = 100.0f, loopGap = 100.0f, sectionGap = 50.0f, sectionLength = 30.0f;
   int buildingGap = 20, buildingSize = 10;
+  const char* ambient = nullptr;
+  bool speedZoom = false;
+  bool hasSpeedZoom() override { return speedZoom; }
+  const char* getAmbientSound() override { return ambient; }
 
   float getHeight(float x) override { return height(x); }
   const char* getGroundTexture() override { return ""; }
@@ -47,10 +53,55 @@ class StubStage : public Stage {
   float getSectionLength(int) override { return sectionLength; }
 };
 
+// Stands where the test puts it and records the calls of the frame hook.
 class StubCar : public PlayerCar {
  public:
   float x = 0.0f;
+  bool crashedState = false;
+  std::vector<std::string> calls;
+  b2Vec2 velocity{0.0f, 0.0f};
   cocos2d::CCPoint getPosition(bool) override { return cocos2d::CCPoint(x, 0.0f); }
+  b2Vec2 getLinearVelocity() override { return velocity; }
+  bool isCrashed() override { return crashedState; }
+  void onGas() override { calls.push_back("gas"); }
+  void onBrake() override { calls.push_back("brake"); }
+  void onPedalsReleased() override { calls.push_back("released"); }
+  void onBothPedals() override { calls.push_back("both"); }
+  void preStep() override { calls.push_back("preStep"); }
+  void setEffectsPaused(bool paused) override { calls.push_back(paused ? "effectsPaused" : "effectsRunning"); }
+};
+
+// The run layer as the world sees it, recording what it is told.
+class RecordingRun : public RunEvents {
+ public:
+  bool gas = false, brake = false, outOfFuel = false, halted = false;
+  float toxic = 0.0f;
+  std::vector<int> levelComplete;
+  int fuelDistanceUpdates = 0;
+  std::vector<float> distanceBar;
+  std::vector<int> coins, gems;
+  int challengeShown = 0;
+
+  void awardFlip() override {}
+  void awardBackFlip() override {}
+  void awardLoop() override {}
+  void awardNeckFlip() override {}
+  void showSecretFound() override {}
+  void showJumpDistance(float) override {}
+  void increaseToxicLevel() override {}
+  float toxicLevel() const override { return toxic; }
+  float nitroForce() const override { return 0.0f; }
+  bool isGasPressed() const override { return gas; }
+  bool isBrakePressed() const override { return brake; }
+  bool isOutOfFuel() const override { return outOfFuel; }
+  bool isHalted() const override { return halted; }
+  void setToxicLevel(float level) override { toxic = level; }
+  void addCoins(int amount) override { coins.push_back(amount); }
+  void addGems(int amount) override { gems.push_back(amount); }
+  void showLevelComplete(int metres) override { levelComplete.push_back(metres); }
+  void updateNextFuelDistance() override { ++fuelDistanceUpdates; }
+  void scrollDistanceBar(float x) override { distanceBar.push_back(x); }
+  void showChallengeCompleted() override { ++challengeShown; }
 };
 
 // A component with a settable ground offset and liquid scale.
@@ -107,6 +158,7 @@ class BareWorld : public ::testing::Test {
     car = new StubCar();
     layer->stage = stage;  // the layer deletes both
     layer->car = car;
+    layer->gameLayer = &run;
   }
   void TearDown() override {
     layer->release();
@@ -124,6 +176,7 @@ class BareWorld : public ::testing::Test {
   cocos2d::CCNode* parent = nullptr;
   StubStage* stage = nullptr;
   StubCar* car = nullptr;
+  RecordingRun run;
 };
 
 }  // namespace runworld_test

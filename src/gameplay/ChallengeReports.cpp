@@ -1,0 +1,3 @@
+#include "gameplay/ChallengeReports.h"
+
+void reportChallengeCompleted() {}

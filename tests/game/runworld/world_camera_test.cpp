@@ -1,0 +1,60 @@
+#include "runworld_support.h"
+
+using namespace runworld_test;
+
+namespace {
+
+class WorldCameraTest : public BareWorld {
+ protected:
+  // The zoom after many fixed steps: where the follower settles.
+  float settledZoom() {
+    for (int i = 0; i < 2000; ++i) layer->updateCameraTarget(1.0f / 60.0f);
+    return layer->zoom;
+  }
+};
+
+struct ZoomCase {
+  const char* name;
+  float speed;
+  bool crashed;
+  int vehicleIndex;
+  float expected;
+};
+
+class ZoomTest : public WorldCameraTest, public ::testing::WithParamInterface<ZoomCase> {};
+
+TEST_P(ZoomTest, ZoomSettlesOnItsTarget) {
+  const ZoomCase& c = GetParam();
+  car->velocity = b2Vec2(c.speed, 0.0f);
+  car->crashedState = c.crashed;
+  car->vehicleIndex = c.vehicleIndex;
+  EXPECT_NEAR(settledZoom(), c.expected, 1e-3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ZoomTest,
+                         ::testing::Values(ZoomCase{"rest", 0.0f, false, 1, 40.0f},
+                                           ZoomCase{"fast", 20.0f, false, 1, 25.0f},
+                                           ZoomCase{"faster", 35.0f, false, 1, 25.0f},
+                                           ZoomCase{"crashed", 20.0f, true, 1, 1.5f * (40.0f - 0.375f * 20.0f)},
+                                           ZoomCase{"crashedChopper", 20.0f, true, 19, 40.0f - 1.125f * 20.0f},
+                                           ZoomCase{"crashedSleigh", 20.0f, true, 33, 1.3f * (40.0f - 0.375f * 20.0f)}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WorldCameraTest, SpeedZoomStagesStayWideFromTheFirstSecond) {
+  stage->speedZoom = true;
+  layer->runTime = 0.0f;
+  layer->updateCameraTarget(1.0f / 60.0f);
+  EXPECT_NEAR(layer->zoom, 40.0f, 1e-4);  // target 40 at the very start
+  layer->runTime = 1.0f;
+  EXPECT_NEAR(settledZoom(), 28.75f, 1e-3);
+}
+
+TEST_F(WorldCameraTest, LeadIsCappedInTheTarget) {
+  car->x = 0.0f;
+  car->velocity = b2Vec2(100.0f, 0.0f);
+  for (int i = 0; i < 2000; ++i) layer->updateCameraTarget(1.0f / 60.0f);
+  EXPECT_NEAR(layer->cameraTarget.x, 0.5f * 32.0f, 1e-3);
+  EXPECT_FLOAT_EQ(layer->prevCameraTarget.x, layer->cameraTarget.x);
+}
+
+}  // namespace
