@@ -320,15 +320,25 @@ class AccessLog {
   std::vector<std::pair<SaveStore::Access, std::string>> entries;
 };
 
+CarUpgradeInfo upgradeRecord(const std::string& key) {
+  CarUpgradeInfo upgrade;
+  upgrade.key = key;
+  upgrade.highestKey = key + "H";
+  upgrade.level = 1;
+  upgrade.maxLevel = 10;
+  upgrade.highestLevel = 1;
+  return upgrade;
+}
+
 void fillRecords() {
   CarInfo jeep;
   jeep.id = "jeep";
   for (const char* name : {"jeep_engine", "jeep_suspension"})
-    jeep.upgrades.push_back(CarUpgradeInfo{name, std::string(name) + "H", 1, 10, 1});
+    jeep.upgrades.push_back(upgradeRecord(name));
   CarInfo bike;
   bike.id = "bike";
   bike.price = 5000;
-  bike.upgrades.push_back(CarUpgradeInfo{"bike_engine", "bike_engineH", 1, 10, 1});
+  bike.upgrades.push_back(upgradeRecord("bike_engine"));
   carCatalog = {jeep, bike};
   achievementTable[7].id = "FLIPS_10";
   achievementTable[2].id = "TOTAL_DISTANCE_1_000";
