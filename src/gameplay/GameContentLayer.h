@@ -77,6 +77,15 @@ class GameContentLayer : public cocos2d::CCLayer, public PhysicsWorldOwner, publ
   // Terrain points appended per streaming call are kept this far ahead.
   float getLookAhead() const { return 100.0f; }
 
+  // ---- contacts (inside the physics step: they only flag and queue) ----
+  void PreSolve(b2Contact* contact, const b2Manifold* oldManifold) override;
+  void PostSolve(b2Contact* contact, const b2ContactImpulse* impulse) override;
+  void handleObjectContact(b2Contact* contact);
+  void collectCoin(Collectable* coin);
+  void collectGem(Collectable* gem);
+  void collectFuel(Collectable* canister);
+  void collectCarrot(Collectable* carrot);
+
   // ---- PhysicsWorldOwner ----
   void updateCameraTarget(float stepTime) override;
   void applyCamera(float alpha, float stepTime) override;
@@ -162,6 +171,8 @@ class GameContentLayer : public cocos2d::CCLayer, public PhysicsWorldOwner, publ
   float ceilingHeightAt(float x);
   float terrainLookAhead() const;
   float cameraZoomTarget(float dt);
+  bool takePickup(std::vector<Collectable*>& taken, Collectable* pickup, std::vector<cocos2d::CCNode*>& nodes);
+  void refillFrom(Collectable* item, bool refill, const char* sound);
   float visibleRightEdge();
   bool onCurrentBridge(float x) const;
   void placeTree(float xr);

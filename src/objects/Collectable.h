@@ -1,6 +1,7 @@
 #pragma once
 // The physics part of a pick-up (coin, gem, fuel canister, carrot, quest
 // goal). Contacts only mark it; the world's tick collects it once.
+#include "cocos2d.h"
 #include "foundation/PhysicsObject.h"
 
 class Collectable : public PhysicsObject {
@@ -17,6 +18,8 @@ class Collectable : public PhysicsObject {
   bool isCollected() const { return collected; }
 
   int value = 0;  // coins, or gems for a gem
+  // The pick-up's node in the scene (in the coin batch or the content node).
+  cocos2d::CCNode* node = nullptr;
 
  protected:
   virtual void onCollected() {}

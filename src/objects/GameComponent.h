@@ -4,6 +4,8 @@
 // ground over it is its own.
 #include <memory>
 
+#include <box2d/box2d.h>
+
 #include "cocos2d.h"
 #include "objects/Secret.h"
 
@@ -23,6 +25,8 @@ class GameComponent : public cocos2d::CCNode {
   virtual float getGroundOffset() { return 0.0f; }
   // The run is halted (pause screen, result): components with sound or smoke stop them.
   virtual void setPaused(bool paused) { (void)paused; }
+  // A car body touched one of the component's bodies (loops count the ride).
+  virtual void onCarContact(b2Body* body) { (void)body; }
   // Pits scale their basin depth by their liquid; plain ground has none.
   virtual float getLiquidScale() { return 0.0f; }
 

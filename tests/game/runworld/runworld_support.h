@@ -68,6 +68,8 @@ class StubCar : public PlayerCar {
   void onPedalsReleased() override { calls.push_back("released"); }
   void onBothPedals() override { calls.push_back("both"); }
   void preStep() override { calls.push_back("preStep"); }
+  void onContact(PhysicsObject* other, b2Body*, b2Fixture*) override { contacts.push_back(other); }
+  std::vector<PhysicsObject*> contacts;
   void setEffectsPaused(bool paused) override { calls.push_back(paused ? "effectsPaused" : "effectsRunning"); }
 };
 
@@ -76,6 +78,9 @@ class RecordingRun : public RunEvents {
  public:
   bool gas = false, brake = false, outOfFuel = false, halted = false;
   float toxic = 0.0f;
+  float fuel = 50.0f;
+  float getFuel() const override { return fuel; }
+  void setFuel(float value) override { fuel = value; }
   std::vector<int> levelComplete;
   int fuelDistanceUpdates = 0;
   std::vector<float> distanceBar;
