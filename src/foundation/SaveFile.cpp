@@ -116,9 +116,26 @@ void mergeDone() {
   }
 }
 
-// The worker's read job. The text goes to the game thread even when empty,
-// so the merge always finishes there.
+std::optional<std::string> readDocument();
+
+// The worker's read job. The game thread hears back even without a text, so
+// the merge always finishes there and waiting saves go out.
 void readAndDecode() {
+  std::optional<std::string> text;
+  try {
+    text = readDocument();
+  } catch (const std::exception& error) {  // out of memory, say: keep the file, go on without it
+    keepDamagedFile(std::string("cannot read the file (") + error.what() + ")");
+  }
+  const bool posted = runOnGameThread([text = std::move(text)] {
+    if (text) SaveFile::importJson(text->c_str());
+    mergeDone();
+  });
+  if (!posted) platform::logWarning("save file: the game is shutting down; the file was not merged");
+}
+
+// The document in the file, or nothing when there is no usable file.
+std::optional<std::string> readDocument() {
   std::optional<std::string> text;
   platform::Result<std::string> packed = platform::readFile(SaveFile::filePath(), platform::kSaveDecodeCap);
   if (!packed.ok()) {
@@ -135,11 +152,7 @@ void readAndDecode() {
       text = std::move(plain.value());
     }
   }
-  const bool posted = runOnGameThread([text = std::move(text)] {
-    if (text) SaveFile::importJson(text->c_str());
-    mergeDone();
-  });
-  if (!posted) platform::logWarning("save file: the game is shutting down; the file was not merged");
+  return text;
 }
 
 // Finishes the pending save when the process ends without a host shutdown.

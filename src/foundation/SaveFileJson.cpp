@@ -107,6 +107,17 @@ void mergeCar(CarInfo& car, const Json::Value& object) {
   }
 }
 
+// Parses a whole document; false for anything but a JSON object. The reader
+// throws on very deep nesting, which counts as not a document.
+bool parseDocument(const char* begin, const char* end, Json::Value& root) {
+  try {
+    Json::Reader reader;
+    return reader.parse(begin, end, root, false) && root.isObject();
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
 }  // namespace
 
 std::string SaveFile::exportJson() {
@@ -130,17 +141,16 @@ std::string SaveFile::exportJson() {
   return writer.write(root);
 }
 
+
 bool SaveFile::isSaveDocument(const std::string& text) {
   Json::Value root;
-  Json::Reader reader;
-  return reader.parse(text.data(), text.data() + text.size(), root, false) && root.isObject();
+  return parseDocument(text.data(), text.data() + text.size(), root);
 }
 
 void SaveFile::importJson(const char* text) {
   if (!text) return;
   Json::Value root;
-  Json::Reader reader;
-  if (!reader.parse(text, text + std::char_traits<char>::length(text), root, false) || !root.isObject()) return;
+  if (!parseDocument(text, text + std::char_traits<char>::length(text), root)) return;
 
   const std::optional<int> boosters = readInt(root, "nitro");
   if (boosters && *boosters > SaveStore::getInt(kBoosterKey, 0)) {

@@ -183,6 +183,13 @@ TEST_F(SaveFileJsonTest, MalformedDocumentsChangeNothingAndNeverThrow) {
     EXPECT_EQ(progressSnapshot(), before);
   }
   EXPECT_NO_THROW(SaveFile::importJson(nullptr));
+  // Nesting deep enough to make the reader give up.
+  const std::string deep[] = {std::string(20000, '['), R"({"stages":)" + std::string(20000, '{')};
+  for (const std::string& document : deep) {
+    EXPECT_NO_THROW(SaveFile::importJson(document.c_str()));
+    EXPECT_FALSE(SaveFile::isSaveDocument(document));
+  }
+  EXPECT_EQ(progressSnapshot(), before);
 }
 
 TEST_F(SaveFileJsonTest, NumbersAndBooleansConvertAmongThemselves) {
