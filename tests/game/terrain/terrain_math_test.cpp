@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "world/terrain/TerrainMath.h"
 
@@ -40,7 +41,8 @@ INSTANTIATE_TEST_SUITE_P(
         ProgramCase{-20, false, false, 0, "terrain_shader", "terrain_surface_shader", false, false},
         ProgramCase{-20, false, false, 2, "terrain_shader", "terrain_surface_shader", false, false},
         ProgramCase{20, false, false, 0, "terrain_shader_top", "terrain_top_surface_shader", false, false},
-        ProgramCase{0, true, true, 1, "terrain_shader_top", "terrain_top_surface_shader", false, false}));
+        ProgramCase{0, true, true, 1, "terrain_shader_top", "terrain_top_surface_shader", false, false}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST(TerrainTextureOriginTest, WholeNumbersNearTheMiddleOfTheRing) {
   // Ring of 199 points ending at x = 1000: middle at 950.25 -> 95.025 -> 2 × trunc(47.51) = 94.
@@ -75,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(Screens, TerrainVisibleRangeTest,
                                            RangeCase{10.0f, 20.0f, 18, 44},    // 10/0.495 - 2 = 18.2; 100 - 59.6 + 4 = 44.4
                                            RangeCase{40.0f, 80.0f, 78, 100},   // clamped to the ring
                                            RangeCase{80.0f, 120.0f, 100, 100}  // all of the ring to the left: empty
-                                           ));
+                                           ),
+                         [](const auto& info) { return "Screen" + std::to_string(info.index); });
 
 TEST(TerrainVisibleRangeTest, FewerThanTwoRecordsDrawNothing) {
   EXPECT_EQ(terrainVisibleRange(0, 0, 0, -10, 10).size(), 0);

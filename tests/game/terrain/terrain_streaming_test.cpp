@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "terrain_test_support.h"
 #include "world/stages/BlockStages.h"
@@ -151,7 +152,11 @@ INSTANTIATE_TEST_SUITE_P(Stages, TerrainWallTest,
                          ::testing::Values(WallCase{1, 20, -1, 0}, WallCase{1, 21, 20, 1000.0f},
                                            WallCase{1, 60, 20, 1000.0f}, WallCase{19, 15, -1, 0},
                                            WallCase{19, 16, 2, 5000.0f}, WallCase{15, 15, -1, 0},
-                                           WallCase{15, 16, 15, 5000.0f}));
+                                           WallCase{15, 16, 15, 5000.0f}),
+                         [](const auto& info) {
+                           return "Stage" + std::to_string(info.param.stageIndex) + "With" +
+                                  std::to_string(info.param.records) + "Records";
+                         });
 
 TEST_F(TerrainStreamingTest, WallMovesForwardWithTheRing) {
   Terrain* terrain = makeTerrain(countryside, 50, 0.0f);
