@@ -261,6 +261,27 @@ TEST_F(TerrainDrawingTest, CountrySideGroundFillsBelowTheLineOnly) {
   EXPECT_GT(surfaceDiffers, 20);
 }
 
+TEST_F(TerrainDrawingTest, CaveCeilingFillsAboveItsLineOnly) {
+  harness->drawFrame();
+  const ccColor4B empty = harness->pixelAt(240, 10);
+  StageCave cave;
+  Terrain* ceiling = makeTerrain(cave, cave.getCeilingGroundTexture(), cave.getCeilingSurfaceTexture(),
+                                 Terrain::kCeilingSide);
+  ASSERT_NE(ceiling->getGroundTexture(), nullptr);
+  ASSERT_NE(ceiling->getSurfaceTexture(), nullptr);
+  // A ceiling 14 units up (224 px), reaching down from the top edge.
+  for (int i = 0; i < 120; ++i) ceiling->addPoint(14.0f, 0.6f);
+  ceiling->onScreenResize(CCSize(480, 320));
+  harness->drawFrame();
+  harness->saveFrame((terrain_test::outputDir() / "cave_ceiling.png").string());
+  const auto differs = [&](const ccColor4B& c) { return c.r != empty.r || c.g != empty.g || c.b != empty.b; };
+  for (int px = 8; px < 480; px += 16) {
+    EXPECT_TRUE(differs(harness->pixelAt(px, 317))) << px;  // filled up to the top edge
+    EXPECT_TRUE(differs(harness->pixelAt(px, 260))) << px;
+    for (int py = 2; py < 224 - 20; py += 6) ASSERT_FALSE(differs(harness->pixelAt(px, py))) << px << "," << py;
+  }
+}
+
 TEST_F(TerrainDrawingTest, RollercoasterGroundLeavesBlendCacheAndGLInAgreement) {
   ScopedStageIndex stage(20);
   StageRollercoaster rollercoaster;
