@@ -55,6 +55,9 @@ class GameContentLayer : public cocos2d::CCLayer, public PhysicsWorldOwner, publ
   void addCoins(int amount);
   void decreaseToxicLevel(float amount);
   void cullPassedObjects();
+  // One placement of coins and a gem or fuel canister at nextPickupX.
+  void placePickups();
+  void placeGem(float X, float dx, float dy, const cocos2d::CCPoint& firstRowCoin);
   void spawnPendingCollectables();
 
   void onEnterTransitionDidFinish() override;
@@ -171,6 +174,10 @@ class GameContentLayer : public cocos2d::CCLayer, public PhysicsWorldOwner, publ
   float ceilingHeightAt(float x);
   float terrainLookAhead() const;
   float cameraZoomTarget(float dt);
+  float itemHeight(float& sx, const cocos2d::CCPoint& firstRowCoin);
+  float itemSlotX(float x, float dx) const;
+  bool alignToBuildings(float X, float& dx);
+  float coinHeight(float x, int row);
   bool takePickup(std::vector<Collectable*>& taken, Collectable* pickup, std::vector<cocos2d::CCNode*>& nodes);
   void refillFrom(Collectable* item, bool refill, const char* sound);
   float visibleRightEdge();

@@ -27,6 +27,14 @@ constexpr int kHippieVanIndex = 5;
 constexpr int kOneWheelerIndex = 6;
 constexpr float kHornInterval = 21.0f;
 constexpr float kGroupBreak = 35.0f;
+
+// Stages whose first pick-ups must be there before the first frames pass.
+bool startsWithPickups(int stageId) {
+  switch (stageId) {
+    case 28: case 8: case 15: case 19: case 2: case 29: case 30: case 0: return true;
+    default: return false;
+  }
+}
 }  // namespace
 
 float GameContentLayer::terrainLookAhead() const {
@@ -214,7 +222,8 @@ void GameContentLayer::preFrameUpdate(double dt) {
   if (stage->hasIceShards()) placeIceShard(visibleRightEdge());
 
   const float carX = car->getPosition(true).x;
-  // Pick-up placement runs here once it exists.
+  if (carX > nextPickupX - stage->getCollectableLookahead() && (runTime > 0.2f || startsWithPickups(stage->getStageId())))
+    placePickups();
   if (terrain) streamTerrain(carX);
   reportDistance(carX);
   applyPedals();
