@@ -119,43 +119,6 @@ CCScene* GameLayer::scene() {
   return scene;
 }
 
-bool GameLayer::init() {
-  if (!CCLayer::init()) return false;
-  StageInfo* info = selectedStageInfo();
-  newBest = info && info->getBestDistance() == 0;
-  challengeRun = stage && stage->getStageId() == 0;
-
-  // The driving HUD's art and layout come with the HUD; these are the nodes
-  // the run loop drives.
-  hudRoot = CCNode::create();
-  addChild(hudRoot, 0);
-  hudControls = CCNode::create();
-  hudRoot->addChild(hudControls, 0);
-  resultContainer = CCNode::create();
-  addChild(resultContainer, 5);
-  resultDim = UIFullScreenRect::create(ccColor4F{0, 0, 0, 0});
-  if (resultDim) {
-    resultDim->setVisible(false);
-    addChild(resultDim, 4);
-  }
-  resultMenu = CCMenu::create();
-  if (resultMenu) {
-    resultMenu->setVisible(false);
-    resultMenu->setEnabled(false);
-    addChild(resultMenu, 6);
-  }
-  pauseScreen = CCLayer::create();
-  if (pauseScreen) {
-    pauseScreen->setVisible(false);
-    addChild(pauseScreen, 8);
-  }
-  goalText = SplashText::create(false, 1.0f, 0.0f, CCPoint(0, 60));
-  if (goalText) addChild(goalText, 3);
-  setTouchEnabled(true);
-  setKeypadEnabled(true);
-  return true;
-}
-
 StageInfo* GameLayer::selectedStageInfo() {
   if (selectedStageIndex < 0 || selectedStageIndex >= static_cast<int>(stageInfoList.size())) return nullptr;
   return stageInfoList[static_cast<std::size_t>(selectedStageIndex)].get();

@@ -27,6 +27,11 @@ class GameLayer : public cocos2d::CCLayer, public ValueBarOwner, public RunEvent
   ~GameLayer() override;
 
   bool init() override;
+  void onScreenResize(const cocos2d::CCSize& size) override;
+  void ccTouchesBegan(cocos2d::CCSet* touches, cocos2d::CCEvent* event) override;
+  void ccTouchesMoved(cocos2d::CCSet* touches, cocos2d::CCEvent* event) override;
+  void ccTouchesEnded(cocos2d::CCSet* touches, cocos2d::CCEvent* event) override;
+  void ccTouchesCancelled(cocos2d::CCSet* touches, cocos2d::CCEvent* event) override;
   void onEnterTransitionDidFinish() override;
   void draw() override;
   void preFrameUpdate(double dt) override;
@@ -48,6 +53,7 @@ class GameLayer : public cocos2d::CCLayer, public ValueBarOwner, public RunEvent
 
   // ---- menu selectors ----
   void onPauseButton(cocos2d::CCObject* sender);
+  void onFullScreenButton(cocos2d::CCObject* sender);
   void onResumeButton(cocos2d::CCObject* sender);
   void onRestartButton(cocos2d::CCObject* sender);
   void onExitButton(cocos2d::CCObject* sender);
@@ -107,6 +113,11 @@ class GameLayer : public cocos2d::CCLayer, public ValueBarOwner, public RunEvent
   bool continuePromptShown = false;
   bool newBest = false;
   float toxicWarningPhase = 0.0f;
+  float toxicAmount = 0.0f;  // the toxic meter, 0..100
+  int gasTouchId = -1;
+  int brakeTouchId = -1;
+  bool showBoostGauge = true;
+  bool fullScreenShown = false;
   float fuelWarningPhase = 0.0f;
   float fuel = 100.0f;
   float outOfFuelTime = 0.0f;
@@ -143,6 +154,15 @@ class GameLayer : public cocos2d::CCLayer, public ValueBarOwner, public RunEvent
   cocos2d::CCNode* resultContainer = nullptr;
   UIFullScreenRect* resultDim = nullptr;
   cocos2d::CCNode* shareButton = nullptr;
+  cocos2d::CCNode* statusPanel = nullptr;
+  UIDisplayValueProgressBarNode* fuelBar = nullptr;
+  UIDisplayValueProgressBarNode* toxicMeter = nullptr;
+  cocos2d::CCLabelBMFont* fuelDistanceLabel = nullptr;
+  cocos2d::CCNode* rpmGauge = nullptr;
+  cocos2d::CCNode* boostGauge = nullptr;
+  MenuItemButton* pauseButton = nullptr;
+  MenuItemButton* fullScreenButton = nullptr;
+  SplashText* airTimeText = nullptr;
   cocos2d::CCNode* gasPedal = nullptr;
   cocos2d::CCNode* gasPedalPressed = nullptr;
   cocos2d::CCNode* brakePedal = nullptr;
@@ -173,6 +193,16 @@ class GameLayer : public cocos2d::CCLayer, public ValueBarOwner, public RunEvent
   void revealStep(int index, float after, const cocos2d::CCPoint& position, float scale, float tilt,
                   const std::string& text);
   void updateGauges(double dt);
+  void buildHud();
+  void buildGauges(float assetFactor, bool ragnarok);
+  void buildStatusPanel(bool ragnarok);
+  void buildPedals(float assetFactor, bool ragnarok);
+  void createResultNodes();
+  bool hudStyleRagnarok() const;
+  // The HUD's art factor: 4 (2 on the Ragnarok HUD) for low-resolution art.
+  float assetFactor() const;
+  void pressPedalAt(int touchId, const cocos2d::CCPoint& location);
+  void releasePedalsOf(int touchId);
   void showGoalText();
   void playSound(const char* file, float volume = 1.0f);
 };

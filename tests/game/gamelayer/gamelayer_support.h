@@ -36,9 +36,10 @@ class FakeCar : public PlayerCar {
 class CountingGameLayer : public GameLayer {
  public:
   CountingGameLayer() : GameLayer(nullptr) {}
-  static CountingGameLayer* create(PlayerCar* car) {
+  static CountingGameLayer* create(PlayerCar* car, Stage* stage = nullptr) {
     auto* layer = new CountingGameLayer();
     layer->car = car;
+    layer->stage = stage;
     if (!layer->init()) {
       layer->release();
       return nullptr;
