@@ -1,6 +1,7 @@
 #include "DemoApp.h"
 
-#include "DemoScene.h"
+#include "DemoUi.h"
+#include "audio/SimpleAudioEngine.h"
 #include "base/CCCommon.h"
 #include "director/CCDirector.h"
 #include "director/CCEGLView.h"
@@ -24,17 +25,26 @@ bool DemoApp::applicationDidFinishLaunching() {
   view->setDesignResolutionSize(aspect * 480.0f, 480.0f, kResolutionShowAll);
   director->setAnimationInterval(1.0 / 60.0);
 
-  DemoScene* scene = DemoScene::create();
+  CCScene* scene = createScreen(m_firstScreen);
   if (!scene) {
-    CCLog("demo: the demo scene could not be built");
+    CCLog("demo: the first screen could not be built");
     return false;
   }
   director->runWithScene(scene);
+  // Without a sound device the audio engine stays silent; nothing to check.
+  CocosDenshion::SimpleAudioEngine::sharedEngine()->preloadEffect(kClickSound);
+  CocosDenshion::SimpleAudioEngine::sharedEngine()->playBackgroundMusic(kMenuMusic, true);
   return true;
 }
 
-void DemoApp::applicationDidEnterBackground() { CCDirector::sharedDirector()->stopAnimation(); }
+void DemoApp::applicationDidEnterBackground() {
+  CCDirector::sharedDirector()->stopAnimation();
+  CocosDenshion::SimpleAudioEngine::sharedEngine()->pauseBackgroundMusic();
+}
 
-void DemoApp::applicationWillEnterForeground() { CCDirector::sharedDirector()->startAnimation(); }
+void DemoApp::applicationWillEnterForeground() {
+  CCDirector::sharedDirector()->startAnimation();
+  CocosDenshion::SimpleAudioEngine::sharedEngine()->resumeBackgroundMusic();
+}
 
 }  // namespace veltrax_demo

@@ -109,6 +109,39 @@ CCTexture2D* buildDemoSheet() {
   return texture;
 }
 
+CCTexture2D* buildButtonTexture(int width, int height, ButtonLook look) {
+  Canvas c(width, height);
+  const float w = static_cast<float>(width), h = static_cast<float>(height);
+  const float radius = h * 0.3f;
+  const bool pressed = look == ButtonLook::Pressed;
+  // Drop shadow, rim, then a face lit from above (pressed: lit from below).
+  if (!pressed) c.paint(roundedRect(2, 4, w - 4, h - 5, radius), Rgba{0, 0, 0, 0.35f});
+  const float top = pressed ? 3.0f : 1.0f;
+  c.paint(roundedRect(1, top, w - 2, h - 5, radius), Rgba{0.95f, 0.97f, 1.0f, 1});
+  c.paint(roundedRect(3, top + 2, w - 6, h - 9, radius - 2), [=](float, float y) {
+    float t = (y - top) / (h - 5);
+    if (pressed) t = 1.0f - t;
+    const float v = 0.86f - 0.30f * t;
+    return Rgba{v * 0.55f, v * 0.75f, v, 1};
+  });
+  // Gloss on the upper half.
+  c.paint(roundedRect(6, top + 4, w - 12, (h - 9) * 0.42f, radius - 4), Rgba{1, 1, 1, pressed ? 0.08f : 0.22f});
+  CCTexture2D* texture = uploadTexture(c);
+  if (texture) texture->setAntiAliasTexParameters();
+  return texture;
+}
+
+CCTexture2D* buildRowTexture(int width, int height, bool odd) {
+  Canvas c(width, height);
+  const float w = static_cast<float>(width), h = static_cast<float>(height);
+  const float v = odd ? 0.16f : 0.21f;
+  c.paint(roundedRect(1, 1, w - 2, h - 2, 8), Rgba{v * 0.8f, v * 0.95f, v * 1.6f, 0.92f});
+  c.paint(roundedRect(8, h * 0.25f, 6, h * 0.5f, 3), Rgba{0.37f, 0.92f, 1.0f, 1});  // accent bar
+  CCTexture2D* texture = uploadTexture(c);
+  if (texture) texture->setAntiAliasTexParameters();
+  return texture;
+}
+
 CCTexture2D* buildTileTexture() {
   Canvas tile(16, 16);
   tile.paint([](float, float) { return -1.0f; }, Rgba{0.07f, 0.09f, 0.16f, 1});

@@ -19,6 +19,13 @@ inline constexpr float kRingOriginalSize = 48.0f;
 // upload fails. The frames keep the texture alive.
 cocos2d::CCTexture2D* buildDemoSheet();
 
+// Widget art, white-based so sprite colours and tints show through. Sizes
+// in pixels; each call makes a new autoreleased texture (null on failure).
+enum class ButtonLook { Normal, Pressed };
+cocos2d::CCTexture2D* buildButtonTexture(int width, int height, ButtonLook look);
+// A list row plate; `odd` rows are a shade darker so the list reads as stripes.
+cocos2d::CCTexture2D* buildRowTexture(int width, int height, bool odd);
+
 // A 16x16 tile with GL_REPEAT wrapping (autoreleased).
 cocos2d::CCTexture2D* buildTileTexture();
 

@@ -5,8 +5,12 @@
 #include <cmath>
 
 #include "DemoArt.h"
+#include "DemoUi.h"
+#include "Navigation.h"
 #include "director/CCDirector.h"
 #include "gl/CCDrawingPrimitives.h"
+#include "menus/CCMenu.h"
+#include "nodes/CCLayer.h"
 #include "particles/CCParticleSystemQuad.h"
 #include "sprites/CCSprite.h"
 #include "sprites/CCSpriteBatchNode.h"
@@ -28,6 +32,26 @@ const ccColor3B kPalette[] = {
 };
 
 }  // namespace
+
+// Takes the back key and the Back button's press back to the title.
+class BackLayer : public CCLayer {
+ public:
+  static BackLayer* create() {
+    auto* layer = new BackLayer();
+    if (!layer->init()) {
+      delete layer;
+      return nullptr;
+    }
+    layer->setKeypadEnabled(true);
+    layer->autorelease();
+    return layer;
+  }
+  void keyBackClicked() override {
+    playClick();
+    goBack(nullptr);
+  }
+  void goBack(CCObject*) { showScreen(Screen::Title); }
+};
 
 // Rotating hexagon outline, a filled triangle and pulsing circles.
 class ShapesNode : public CCNode {
@@ -139,6 +163,7 @@ bool DemoScene::init() {
   buildPicture();
   buildCorners();
   buildExhaust();
+  buildBackControls();
   layout();
   return true;
 }
@@ -274,6 +299,18 @@ void DemoScene::buildExhaust() {
   m_galaxy->addChild(m_exhaust, 4);
 }
 
+void DemoScene::buildBackControls() {
+  BackLayer* layer = BackLayer::create();
+  if (!layer) return;
+  addChild(layer, 10);
+  DemoButton* back = DemoButton::create("Back", layer, menu_selector(BackLayer::goBack), 120.0f, 44.0f);
+  if (!back) return;
+  back->popIn(0.1f);
+  m_backMenu = CCMenu::createWithItem(back);
+  back->setPosition(CCPointZero);
+  layer->addChild(m_backMenu);
+}
+
 void DemoScene::layout() {
   const CCSize win = CCDirector::sharedDirector()->getWinSize();
   setContentSize(win);
@@ -284,6 +321,7 @@ void DemoScene::layout() {
   if (m_ring) m_ring->setPosition(CCPoint(win.width - 70, 70));
   if (m_ringBox) m_ringBox->setPosition(CCPoint(win.width - 70, 70));
   if (m_shapes) m_shapes->setPosition(CCPoint(10, 10));
+  if (m_backMenu) m_backMenu->setPosition(CCPoint(win.width - 80, win.height - 38));
 }
 
 void DemoScene::onScreenResize(const CCSize& winSize) {

@@ -1,12 +1,14 @@
 #pragma once
 // The engine demo: a generated sprite sheet drawn through a batch node, a
 // tiled background, flipped, rotated and trimmed frames, primitives and a
-// picture painted into a render texture, all animated per frame.
+// picture painted into a render texture, all animated per frame. A Back
+// button and the back key return to the title.
 #include <vector>
 
 #include "nodes/CCScene.h"
 
 namespace cocos2d {
+class CCMenu;
 class CCParticleSystemQuad;
 class CCRenderTexture;
 class CCSprite;
@@ -45,6 +47,7 @@ class DemoScene : public cocos2d::CCScene {
   void buildPicture();
   void buildCorners();
   void buildExhaust();
+  void buildBackControls();
   void layout();
 
   double m_time = 0.0;
@@ -60,6 +63,7 @@ class DemoScene : public cocos2d::CCScene {
   OutlineNode* m_ringBox = nullptr;
   ShapesNode* m_shapes = nullptr;
   cocos2d::CCParticleSystemQuad* m_exhaust = nullptr;  // owned by the galaxy node
+  cocos2d::CCMenu* m_backMenu = nullptr;
 };
 
 }  // namespace veltrax_demo

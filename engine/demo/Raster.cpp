@@ -66,6 +66,16 @@ DistanceFn polygon(std::vector<std::pair<float, float>> points) {
   };
 }
 
+DistanceFn roundedRect(float x, float y, float width, float height, float radius) {
+  const float cx = x + width / 2.0f, cy = y + height / 2.0f;
+  const float hx = width / 2.0f - radius, hy = height / 2.0f - radius;
+  return [=](float px, float py) {
+    const float qx = std::fabs(px - cx) - hx, qy = std::fabs(py - cy) - hy;
+    const float outside = std::hypot(std::fmax(qx, 0.0f), std::fmax(qy, 0.0f));
+    return outside + std::fmin(std::fmax(qx, qy), 0.0f) - radius;
+  };
+}
+
 DistanceFn star(float cx, float cy, float outer, float inner, int points, float rotationRadians) {
   std::vector<std::pair<float, float>> corners;
   for (int i = 0; i < points * 2; ++i) {

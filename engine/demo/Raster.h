@@ -42,6 +42,8 @@ DistanceFn circle(float cx, float cy, float radius);
 DistanceFn ring(float cx, float cy, float radius, float thickness);
 // Any simple polygon, points in order.
 DistanceFn polygon(std::vector<std::pair<float, float>> points);
+// Axis-aligned box with rounded corners; (x, y) is its top-left corner.
+DistanceFn roundedRect(float x, float y, float width, float height, float radius);
 DistanceFn star(float cx, float cy, float outer, float inner, int points, float rotationRadians);
 
 // Copies `source` into `target` at (x, y); rotated copies turn it a quarter

@@ -1,7 +1,7 @@
 // The veltrax program. For now it shows the engine demo in a window.
 //
-//   veltrax                                  window, 1280x720
-//   veltrax --headless WxH [--frames N] [--screenshot out.png]
+//   veltrax [--screen title|list|sprites]    window, 1280x720
+//   veltrax --headless WxH [--frames N] [--screenshot out.png] [--screen ...]
 //                                            off-screen run (CI, screenshots)
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +18,8 @@
 #pragma GCC diagnostic pop
 
 #include "DemoApp.h"
+#include "Navigation.h"
+#include "audio/SimpleAudioEngine.h"
 #include "base/CCAutoreleasePool.h"
 #include "director/CCDirector.h"
 #include "director/CCEGLView.h"
@@ -34,6 +36,7 @@ struct Options {
   int height = 720;
   int frames = 60;
   std::string screenshot;
+  veltrax_demo::Screen screen = veltrax_demo::Screen::Title;
 };
 
 bool parseSize(const char* text, int* width, int* height) {
@@ -52,6 +55,8 @@ bool parseOptions(int argc, char** argv, Options* options) {
       if (options->frames < 1) return false;
     } else if (arg == "--screenshot" && hasValue) {
       options->screenshot = argv[++i];
+    } else if (arg == "--screen" && hasValue) {
+      if (!veltrax_demo::screenFromName(argv[++i], &options->screen)) return false;
     } else {
       return false;
     }
@@ -101,13 +106,20 @@ int runHeadless(veltrax_demo::DemoApp& app, const Options& options) {
 int main(int argc, char** argv) {
   Options options;
   if (!parseOptions(argc, argv, &options)) {
-    std::fprintf(stderr, "usage: veltrax [--headless WxH [--frames N] [--screenshot out.png]]\n");
+    std::fprintf(stderr,
+                 "usage: veltrax [--screen title|list|sprites] [--headless WxH [--frames N] [--screenshot out.png]]\n");
     return 2;
   }
-  veltrax_demo::DemoApp app;
-  if (options.headless) return runHeadless(app, options);
-  WindowHostOptions window;
-  window.width = options.width;
-  window.height = options.height;
-  return runWindowHost(app, window);
+  veltrax_demo::DemoApp app(options.screen);
+  int status = 0;
+  if (options.headless) {
+    status = runHeadless(app, options);
+  } else {
+    WindowHostOptions window;
+    window.width = options.width;
+    window.height = options.height;
+    status = runWindowHost(app, window);
+  }
+  CocosDenshion::SimpleAudioEngine::end();
+  return status;
 }
