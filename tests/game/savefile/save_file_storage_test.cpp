@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <condition_variable>
 #include <fstream>
 #include <mutex>
@@ -209,6 +210,31 @@ TEST_F(SaveFileStorageTest, AFailedWriteIsLoggedAndKeepsTheGameGoing) {
   finish();
   EXPECT_EQ(log.count("save file: cannot write"), 1u);
   EXPECT_TRUE(std::filesystem::is_directory(SaveFile::filePath()));
+}
+
+// A process that ends right after asking for a save still writes it: the
+// pending save is finished on the way out.
+TEST_F(SaveFileStorageTest, APendingSaveIsFinishedWhenTheProcessExits) {
+  playSome();
+  const std::string expected = SaveFile::exportJson();
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    SaveFile::load();
+    SaveFile::finishPendingWork(std::chrono::seconds(10));
+    platform::gameThreadQueue().drain();
+    WriteGate gate;  // holds the write until exit has begun
+    SaveFile::save();
+    std::thread([&gate] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      gate.release();
+    }).detach();
+    std::exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(fileDocument(), expected);
 }
 
 // A writer process killed at many moments: the file is always the old
