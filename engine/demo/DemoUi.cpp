@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kTintTag = 0x7701;
 constexpr int kPopTag = 0x7702;
-const ccColor3B kPressedTint = {255, 206, 120};
+const ccColor3B kPressedTint = {150, 195, 255};  // tints multiply: a deeper blue
 const ccColor3B kNoTint = {255, 255, 255};
 
 }  // namespace

@@ -14,7 +14,7 @@ inline constexpr const char* kUiFont = "Helvetica";
 inline constexpr const char* kClickSound = "audio/click.ogg";
 inline constexpr const char* kMenuMusic = "audio/bgmusic00.ogg";
 
-// A code-drawn button with a TTF caption. It tints warm while held and
+// A code-drawn button with a TTF caption. It tints deeper while held and
 // clicks when activated.
 class DemoButton : public cocos2d::CCMenuItemSprite {
  public:
