@@ -3,6 +3,7 @@
 #include "foundation/SaveFile.h"
 
 #include <condition_variable>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -61,7 +62,11 @@ void postJob(std::function<void()> job) {
     if (--s.jobs == 0) s.idle.notify_all();
   };
   if (!s.worker.post([job = std::move(job), endJob] {
-        job();
+        try {
+          job();
+        } catch (const std::exception& error) {  // the count must still drop
+          platform::logWarning(std::string("save file: job failed: ") + error.what());
+        }
         endJob();
       })) {
     platform::logWarning("save file: the worker is closed; the job was dropped");
