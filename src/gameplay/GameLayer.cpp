@@ -1,4 +1,5 @@
 #include "gameplay/GameLayer.h"
+#include "gameplay/GamePauseScreen.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,6 +10,7 @@
 
 class GameContentLayer;
 class MenuItemButton;
+class PauseScreen;
 class PlayerCar;
 class SplashText;
 class Stage;
@@ -144,13 +145,14 @@ class GameLayer : public cocos2d::CCLayer, public ValueBarOwner, public RunEvent
   // ---- nodes ----
   cocos2d::CCNode* hudRoot = nullptr;
   cocos2d::CCNode* hudControls = nullptr;
-  cocos2d::CCNode* pauseScreen = nullptr;
+  PauseScreen* pauseScreen = nullptr;
   cocos2d::CCMenu* pauseMenu = nullptr;
   cocos2d::CCMenu* hudMenu = nullptr;
   cocos2d::CCMenu* resultMenu = nullptr;
   MenuItemButton* resumeButton = nullptr;
   MenuItemButton* restartButton = nullptr;  // none in the daily challenge
   MenuItemButton* exitButton = nullptr;
+  MenuItemButton* closeButton = nullptr;
   cocos2d::CCNode* resultContainer = nullptr;
   UIFullScreenRect* resultDim = nullptr;
   cocos2d::CCNode* shareButton = nullptr;
@@ -198,6 +200,7 @@ class GameLayer : public cocos2d::CCLayer, public ValueBarOwner, public RunEvent
   void buildStatusPanel(bool ragnarok);
   void buildPedals(float assetFactor, bool ragnarok);
   void createResultNodes();
+  void createPauseScreen();
   bool hudStyleRagnarok() const;
   // The HUD's art factor: 4 (2 on the Ragnarok HUD) for low-resolution art.
   float assetFactor() const;

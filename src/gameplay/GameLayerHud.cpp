@@ -10,6 +10,7 @@
 #include "foundation/SplashText.h"
 #include "gameplay/GameContentLayer.h"
 #include "gameplay/GameLayer.h"
+#include "gameplay/GamePauseScreen.h"
 #include "menus/MenuItemButton.h"
 #include "menus/MenuTabStandIns.h"
 #include "winrt/DeviceFamily.h"
@@ -86,10 +87,7 @@ bool GameLayer::init() {
   buildHud();
   addChild(hudRoot, 0);
 
-  // The pause screen and the result panel fill these in.
-  pauseScreen = CCLayer::create();
-  pauseScreen->setVisible(false);
-  addChild(pauseScreen, 8);
+  createPauseScreen();
   createResultNodes();
 
   setTouchEnabled(true);

@@ -2,6 +2,7 @@
 #include "foundation/MessageBox.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameLayer.h"
+#include "gameplay/GamePauseScreen.h"
 #include "menus/MenuItemButton.h"
 
 void GameLayer::updateKeyNavigation() {

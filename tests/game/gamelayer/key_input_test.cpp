@@ -6,11 +6,14 @@
 #include <set>
 #include <thread>
 
+#include "../vehicles/test_stage.h"
 #include "gamelayer_support.h"
+#include "menus/MenuItemButton.h"
 #include "gameplay/GameController.h"
 
 namespace {
 
+using gamelayer_test::CountingGameLayer;
 using gamelayer_test::GameLayerTest;
 
 class KeyInputTest : public GameLayerTest {
@@ -82,14 +85,30 @@ TEST_F(KeyInputTest, UpWhileDrivingStartsTheBooster) {
   EXPECT_EQ(pendingNavKeys[kInputUp], 0);
 }
 
-TEST_F(KeyInputTest, PauseFocusSkipsTheMissingRestartButton) {
+TEST_F(KeyInputTest, PauseFocusWalksTheButtons) {
   layer->setPaused(true);
   down(kVirtualKeyDown);
   layer->updateKeyNavigation();
-  EXPECT_EQ(layer->pauseSelection, 2);
-  down(kVirtualKeyUp);
+  EXPECT_EQ(layer->pauseSelection, 1);
+  down(kVirtualKeyDown);
   layer->updateKeyNavigation();
-  EXPECT_EQ(layer->pauseSelection, 0);
+  down(kVirtualKeyDown);  // stays on the last button
+  layer->updateKeyNavigation();
+  EXPECT_EQ(layer->pauseSelection, 2);
+  EXPECT_TRUE(layer->exitButton->focusIcon == nullptr || layer->exitButton->focusIcon->isVisible());
+}
+
+TEST_F(KeyInputTest, PauseFocusSkipsTheMissingRestartButton) {
+  vehicle_test::TestStage challenge;
+  challenge.stageId = 0;
+  CountingGameLayer* run = CountingGameLayer::create(&car, &challenge);
+  run->setPaused(true);
+  down(kVirtualKeyDown);
+  run->updateKeyNavigation();
+  EXPECT_EQ(run->pauseSelection, 2);
+  down(kVirtualKeyUp);
+  run->updateKeyNavigation();
+  EXPECT_EQ(run->pauseSelection, 0);
 }
 
 TEST_F(KeyInputTest, ConfirmOnThePauseScreenResumes) {

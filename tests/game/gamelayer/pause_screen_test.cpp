@@ -1,0 +1,62 @@
+// The pause screen: its buttons with and without RESTART, the close button at
+// the panel's corner, resuming through it, and a review image.
+#include <gtest/gtest.h>
+
+#include "../vehicles/test_stage.h"
+#include "foundation/QZSprite.h"
+#include "gamelayer_support.h"
+#include "gameplay/GamePauseScreen.h"
+#include "menus/MenuItemButton.h"
+
+namespace {
+
+using namespace cocos2d;
+using gamelayer_test::CountingGameLayer;
+using gamelayer_test::GameLayerTest;
+
+TEST_F(GameLayerTest, OrdinaryRunsOfferResumeRestartAndExit) {
+  ASSERT_NE(layer->pauseScreen, nullptr);
+  EXPECT_FALSE(layer->pauseScreen->isVisible());
+  ASSERT_NE(layer->restartButton, nullptr);
+  EXPECT_EQ(layer->resumeButton->getPosition(), CCPoint(0, 105));
+  EXPECT_EQ(layer->restartButton->getPosition(), CCPoint(0, 15));
+  EXPECT_EQ(layer->exitButton->getPosition(), CCPoint(0, -75));
+  EXPECT_EQ(layer->pauseMenu->getPosition(), CCPoint(0, -50));
+  // English captions are short: the panel is drawn narrower.
+  QZSprite* panel = layer->pauseScreen->panel;
+  ASSERT_NE(panel, nullptr);
+  EXPECT_NEAR(panel->getScaleX() / panel->resolutionFactor, 0.85f, 1e-4);
+}
+
+TEST_F(GameLayerTest, TheDailyChallengeHasNoRestart) {
+  vehicle_test::TestStage challenge;
+  challenge.stageId = 0;
+  CountingGameLayer* run = CountingGameLayer::create(&car, &challenge);
+  EXPECT_EQ(run->restartButton, nullptr);
+  EXPECT_EQ(run->exitButton->getPosition(), CCPoint(0, 15));
+}
+
+TEST_F(GameLayerTest, CloseButtonSitsAtThePanelCornerAndResumes) {
+  QZSprite* panel = layer->pauseScreen->panel;
+  const CCSize size = panel->getContentSize();
+  ASSERT_NE(layer->closeButton, nullptr);
+  EXPECT_NEAR(layer->closeButton->getPositionX(), panel->getScaleX() * size.width / 2 - 30, 1e-3);
+  EXPECT_NEAR(layer->closeButton->getPositionY(), panel->getScaleY() * size.height / 2 + 20, 1e-3);
+  layer->setPaused(true);
+  layer->closeButton->activate();
+  EXPECT_FALSE(layer->isPaused());
+  EXPECT_TRUE(layer->hudControls->isVisible());
+}
+
+TEST_F(GameLayerTest, PauseScreenReviewImage) {
+  scene()->addChild(layer);
+  layer->setPaused(true);
+  for (int i = 0; i < 40; ++i) frame();  // past the elastic pop-in
+  ASSERT_TRUE(harness->saveFrame((widget_test::reviewFolder() / "gamelayer_pause.png").string()));
+  // The panel is lighter than the darkened screen around it.
+  const ccColor4B centre = harness->pixelAt(400, 200);
+  const ccColor4B corner = harness->pixelAt(10, 470);
+  EXPECT_GT(centre.r + centre.g + centre.b, corner.r + corner.g + corner.b);
+}
+
+}  // namespace
