@@ -1,0 +1,387 @@
+#include "menus/MainMenuLayer.h"
+
+#include "foundation/AppDelegate.h"
+#include "foundation/DynamicFont.h"
+#include "foundation/GameState.h"
+#include "foundation/QZSprite.h"
+#include "foundation/ValueDisplays.h"
+#include "gameplay/GameController.h"
+#include "menus/MenuItemButton.h"
+#include "menus/MenuScreenFactories.h"
+#include "winrt/AdBridge.h"
+#include "winrt/DeviceFamily.h"
+#include "winrt/WindowsTools.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+using namespace cocos2d;
+
+int lastMainMenuTab = kScreenVehicleTab;
+bool menuTouchEnabled = false;
+bool unlockPromptRequested = false;
+bool stageUnlockPromptRequested = false;
+
+namespace {
+constexpr float kCounterItemWidth = 300.0f;
+constexpr float kCounterItemHeight = 38.4f;
+constexpr float kFadeSeconds = 0.2f;
+constexpr int kPollEveryFrames = 60;
+constexpr int kFirstPollAfterFrames = 20;
+
+// The run's pedals are cleared by the run itself when it ends; the menus
+// drop the one-shot navigation flags so no key carries over.
+void clearRunInput() {
+  std::memset(pendingNavKeys, 0, sizeof(pendingNavKeys));
+}
+}  // namespace
+
+bool isTabRequest(int request) {
+  return request == kMenuRequestUpgradeTab || request == kMenuRequestStageTab || request == kMenuRequestVehicleTab;
+}
+
+void playMenuClick() { playClickSound(); }
+
+int menuRemoteInt(const char* key, int defaultValue) {
+  if (appDelegate && appDelegate->remoteInt) return appDelegate->remoteInt(key, defaultValue);
+  return remoteSettingInt(key, defaultValue);
+}
+
+void switchScene(CCScene* scene) {
+  menuTouchEnabled = false;
+  clearRunInput();
+  CCDirector::sharedDirector()->replaceScene(scene);
+}
+
+MainMenuLayer::MainMenuLayer() = default;
+MainMenuLayer::~MainMenuLayer() = default;
+
+float MainMenuLayer::titleButtonScale() { return getDeviceFamily() == kDeviceFamilyConsole ? 0.4f : 0.5f; }
+
+bool MainMenuLayer::initMenu(const char* backgroundName, bool showGems) {
+  if (!CCLayer::init()) return false;
+  mChestMenu = nullptr;
+  mChestDim = nullptr;
+  mChestHidBanners = false;
+  mCounterMenu = nullptr;
+  mCoinButton = nullptr;
+  mTransitionDone = false;
+  mFrameCounter = 0;
+  mModal = nullptr;
+  mStepCooldown = 0.0f;
+  mStepRepeats = 0;
+  mVideoButton = nullptr;
+  mShopTarget = -1;
+  setKeypadEnabled(true);
+
+  mWinSize = CCDirector::sharedDirector()->getWinSize();
+  mAspectRatio = mWinSize.height > 0 ? mWinSize.width / mWinSize.height : 1.7f;
+
+  mBackground = QZSprite::create(backgroundName ? backgroundName : "menu-bg");
+  if (mBackground) addChild(mBackground, -1);
+  mTitleBar = QZSprite::create("menu-titlebar");
+  if (mTitleBar) {
+    mTitleBar->setAnchorPoint(CCPoint(0.5f, 1.0f));
+    mTitleBar->setVisible(false);
+    addChild(mTitleBar, -1);
+  }
+
+  mCounterMenu = CCMenu::create();
+  mCounterMenu->setPosition(CCPoint(0, 0));
+  addChild(mCounterMenu);
+  mCoinButton = CCMenuItem::create(this, menu_selector(MainMenuLayer::onCoinCounterTapped));
+  mCoinButton->setContentSize(CCSize(kCounterItemWidth, kCounterItemHeight));
+  mCounterMenu->addChild(mCoinButton);
+  mCoinCounter = UIDisplayValueNode::create("coin-icon", &totalCoins);
+  if (mCoinCounter) addChild(mCoinCounter);
+
+  mGemButton = nullptr;
+  mGemCounter = nullptr;
+  if (showGems) {
+    mGemButton = CCMenuItem::create(this, menu_selector(MainMenuLayer::onGemCounterTapped));
+    mGemButton->setContentSize(CCSize(kCounterItemWidth, kCounterItemHeight));
+    mCounterMenu->addChild(mGemButton);
+    if (mCoinCounter) mCoinCounter->setScale(0.8f);
+    mGemCounter = UIDisplayValueNode::create("diamond", &totalGems);
+    if (mGemCounter) {
+      mGemCounter->setScale(0.8f);
+      addChild(mGemCounter);
+    }
+  }
+
+  mTitleLabel = DynamicFont::create("", 48, kCCTextAlignmentRight, kCCVerticalTextAlignmentCenter, CCSize(0, 0), false);
+  if (mTitleLabel) {
+    mTitleLabel->setAnchorPoint(CCPoint(1.0f, 0.5f));
+    mTitleLabel->setScale(mAspectRatio * 0.22f);
+    mTitleLabel->setVisible(false);
+    addChild(mTitleLabel);
+  }
+
+  mTitleMenu = CCMenu::create();
+  mTitleMenu->setAnchorPoint(CCPoint(0.5f, 0.5f));
+  addChild(mTitleMenu, 3);
+
+  mSettingsButton = nullptr;
+  mMerchandiseButton = nullptr;
+  mShopTab = nullptr;
+  mStageTab = nullptr;
+  mVehicleTab = nullptr;
+  mTuneTab = nullptr;
+  if (getDeviceFamily() != kDeviceFamilyConsole && (menuRemoteInt("merchandise_button_mode", 1) & 4))
+    createMerchandiseButton();
+  createFullScreenButton();
+
+  mTabBar = CCNode::create();
+  mTabBar->setAnchorPoint(CCPoint(0.5f, 0.0f));
+  addChild(mTabBar, 2);
+
+  onScreenResize(mWinSize);
+  schedule(schedule_selector(MainMenuLayer::tick));
+  return true;
+}
+
+MenuItemButton* MainMenuLayer::makeTitleButton(const char* sprite, const char* focusSprite, SEL_MenuHandler action) {
+  MenuItemButton* button = MenuItemButton::create(sprite, this, action);
+  button->setIcon(focusSprite, false);
+  button->setAnchorPoint(CCPoint(0.5f, 0.5f));
+  button->setScale(titleButtonScale());
+  return button;
+}
+
+void MainMenuLayer::createSettingsButtons() {
+  if (mSettingsButton) {
+    mSettingsButton->removeFromParentAndCleanup(true);
+    mSettingsButton = nullptr;
+  }
+  if (mScoresButton) {
+    mScoresButton->removeFromParentAndCleanup(true);
+    mScoresButton = nullptr;
+  }
+  mSettingsButton = makeTitleButton("button-settings", "button-settings_focus", menu_selector(MainMenuLayer::onSettingsButton));
+  mSettingsButton->setPosition(CCPoint(0, 0));
+  if (CCSprite* notification = QZSprite::create("icon-notification-green")) {
+    notification->setScale(0.5f);
+    notification->setPosition(CCPoint(10, 60));
+    notification->setVisible(false);
+    mSettingsButton->addChild(notification);
+  }
+  mTitleMenu->addChild(mSettingsButton, 1);
+
+  mScoresButton = makeTitleButton("icon-moreapps-highscores", "icon-highscores-focus", menu_selector(MainMenuLayer::onScoresButton));
+  mScoresButton->setPosition(CCPoint(-70, 0));
+  mTitleMenu->addChild(mScoresButton, 0);
+}
+
+void MainMenuLayer::createFullScreenButton() {
+  if (getDeviceFamily() != kDeviceFamilyDesktop) return;
+  if (mFullScreenButton) {
+    mFullScreenButton->removeFromParentAndCleanup(true);
+    mFullScreenButton = nullptr;
+  }
+  mFullScreenShown = WindowsTools::getInstance()->isFullScreen();
+  mFullScreenButton = makeTitleButton(mFullScreenShown ? "button-fullscreen-minimize" : "button-fullscreen-maximize",
+                                      "button-circle_focus", menu_selector(MainMenuLayer::onFullScreenButton));
+  mFullScreenButton->setPosition(CCPoint(-135, 0));
+  mFullScreenButton->setScale(0.75f);
+  mTitleMenu->addChild(mFullScreenButton, 1);
+}
+
+void MainMenuLayer::createMerchandiseButton() {
+  if (mMerchandiseButton) {
+    mMerchandiseButton->removeFromParentAndCleanup(true);
+    mMerchandiseButton = nullptr;
+  }
+  mMerchandiseButton = makeTitleButton("button-merchandise", "button-circle_focus", menu_selector(MainMenuLayer::onMerchandiseButton));
+  mMerchandiseButton->setPosition(CCPoint(-65, 0));
+  mMerchandiseButton->setScale(0.75f);
+  mTitleMenu->addChild(mMerchandiseButton, 1);
+}
+
+void MainMenuLayer::onEnterTransitionDidFinish() {
+  CCLayer::onEnterTransitionDidFinish();
+  mTransitionDone = true;
+  menuTouchEnabled = true;
+}
+
+void MainMenuLayer::onScreenResize(const CCSize& winSize) {
+  CCLayer::onScreenResize(winSize);
+  mWinSize = winSize;
+  const float w = winSize.width;
+  const float h = winSize.height;
+  const float y = h - 33;
+  const bool console = getDeviceFamily() == kDeviceFamilyConsole;
+
+  if (mBackground) {
+    mBackground->setPosition(CCPoint(w / 2, h / 2));
+    mBackground->setScaleY(h / mBackground->getContentSize().height);
+    mBackground->setScaleX(w / mBackground->getContentSize().width);
+  }
+  if (mTitleBar) {
+    mTitleBar->setPosition(CCPoint(w / 2, h));
+    mTitleBar->setScaleX(w / 64);
+  }
+
+  CCPoint coin(console ? 40.0f : 30.0f, y);
+  CCPoint gem;
+  if (mGemCounter) {
+    const float x = console ? 40.0f : (mAspectRatio > 2 ? 60.0f : 20.0f);
+    coin = CCPoint(x, y + 15);
+    gem = CCPoint(x, y - 17);
+    mGemCounter->setPosition(gem);
+  }
+  if (mCoinCounter) mCoinCounter->setPosition(coin);
+  if (mCoinButton) mCoinButton->setPosition(coin);
+  if (mGemButton) mGemButton->setPosition(gem);
+
+  if (mTitleLabel) {
+    const float x = console ? w - 85 : (mFullScreenButton ? w - 135 : w - 75);
+    mTitleLabel->setPosition(CCPoint(x, y));
+  }
+  if (mTitleMenu) {
+    const float x = console ? w - 45 : (mAspectRatio > 2 ? w - 75 : w - 35);
+    mTitleMenu->setPosition(CCPoint(x, y));
+  }
+  if (mTabBar) {
+    mTabBar->setPosition(CCPoint(w / 2, 125));
+    mTabBar->setScale(std::min(0.825f, std::max(0.0f, w / 800)));
+  }
+  layoutVideoButton();
+}
+
+void MainMenuLayer::tick(float dt) {
+  if (mFocus >= 15 && mFocus <= 19) mLastTabFocus = mFocus;
+  if (getDeviceFamily() == kDeviceFamilyDesktop && WindowsTools::getInstance()->isFullScreen() != mFullScreenShown)
+    createFullScreenButton();
+  if (mFrameCounter > kFirstPollAfterFrames && mFrameCounter % kPollEveryFrames == 0) {
+    if (appDelegate) appDelegate->showPurchaseRewardMessage();
+    showPurchaseReward();
+  }
+  ++mFrameCounter;
+  if (keyboardPresent) {
+    updateNavigation();
+    if (mCustomNavigation) return;
+    takeFocusFromPressedItem();
+    syncFocusHighlights();
+    if (mFullScreenButton) mFullScreenButton->setFocusVisible(!mModal && mFocus == kFocusFullScreen);
+    if (mStepCooldown > 0) mStepCooldown -= dt;
+  }
+  refreshStageCircle();
+  refreshVehicleTabIcon();
+}
+
+void MainMenuLayer::takeFocusFromPressedItem() {
+  const std::pair<CCMenuItem*, int> items[] = {
+      {mSettingsButton, kFocusSettings}, {mVideoButton, kFocusVideo},     {mExtraTitleItem, kFocusExtra},
+      {mShopTab, kFocusShopTab},         {mStageTab, kFocusStageTab},     {mVehicleTab, kFocusVehicleTab},
+      {mFullScreenButton, kFocusFullScreen},
+  };
+  for (const auto& [item, code] : items)
+    if (item && item->isSelected()) mFocus = code;
+}
+
+void MainMenuLayer::onMenuShown() {
+  clearRunInput();
+  schedule(schedule_selector(MainMenuLayer::tick));
+  if (keyboardPresent) updateNavigation();
+  refreshStageCircle();
+  refreshVehicleTabIcon();
+}
+
+void MainMenuLayer::setTouchEnabled(bool enabled) {
+  menuTouchEnabled = enabled;
+  CCLayer::setTouchEnabled(enabled);
+  if (mTitleMenu) mTitleMenu->setTouchEnabled(enabled);
+  if (mCounterMenu) mCounterMenu->setTouchEnabled(enabled);
+  if (mChestMenu) mChestMenu->setTouchEnabled(enabled);
+}
+
+void MainMenuLayer::setTitleText(const char* text) {
+  if (!mTitleLabel) return;
+  mTitleLabel->setString(text ? text : "");
+  onScreenResize(mWinSize);
+}
+
+void MainMenuLayer::onCoinCounterTapped(CCObject*) {
+  playMenuClick();
+  mShopTarget = 0;
+  mRequestedMenu = kMenuRequestShop;
+}
+
+void MainMenuLayer::onGemCounterTapped(CCObject*) {
+  playMenuClick();
+  mShopTarget = 1;
+  mRequestedMenu = kMenuRequestShop;
+}
+
+void MainMenuLayer::onSettingsButton(CCObject*) {
+  if (mModal) {
+    closePopups();
+    return;
+  }
+  playMenuClick();
+  if (mSettingsPopup) {
+    closePopups();
+    return;
+  }
+  // Touch goes off only for a pop-up that exists: nothing else would turn it on again.
+  mSettingsPopup = NewSettingsMenu::create();
+  if (!mSettingsPopup) return;
+  addChild(mSettingsPopup, 10);
+  setTouchEnabled(false);
+}
+
+void MainMenuLayer::closePopups() {
+  if (mSettingsPopup) {
+    mSettingsPopup->removeFromParentAndCleanup(true);
+    mSettingsPopup = nullptr;
+    setTouchEnabled(true);
+  }
+  if (mModal) {
+    mModal->removeFromParentAndCleanup(true);
+    mModal = nullptr;
+    setTouchEnabled(true);
+  }
+}
+
+void MainMenuLayer::onScoresButton(CCObject*) {
+  mRequestedMenu = kMenuRequestNone;
+  AchievementMenu* menu = AchievementMenu::create();
+  if (!menu) {
+    playMenuClick();
+    return;
+  }
+  CCScene* scene = CCScene::create();
+  scene->addChild(menu);
+  CCDirector::sharedDirector()->replaceScene(CCTransitionFade::create(kFadeSeconds, scene));
+}
+
+void MainMenuLayer::onMerchandiseButton(CCObject*) {
+  const std::string address = merchandiseAddress();
+  if (!address.empty()) openUrl(address);
+}
+
+void MainMenuLayer::onFullScreenButton(CCObject*) {
+  playMenuClick();
+  WindowsTools::getInstance()->runOnUIThread([] { WindowsTools::getInstance()->toggleFullScreen(); });
+}
+
+void MainMenuLayer::layoutVideoButton() {
+  // Nothing to place until a video button exists.
+}
+
+void MainMenuLayer::createVideoButton() {
+  if (mVideoButton) {
+    mVideoButton->removeFromParentAndCleanup(true);
+    mVideoButton = nullptr;
+  }
+  // No video is available before the ad networks exist.
+}
+
+void MainMenuLayer::openChestPopup() {}
+void MainMenuLayer::onChestOpened() {}
+void MainMenuLayer::onToastFinished() {}
+void MainMenuLayer::openBoosterDialog(CCObject*) {}
+void MainMenuLayer::onBoosterPurchased() {}
+void MainMenuLayer::onBoosterDialogCancelled() {}
+void MainMenuLayer::onBoosterNeedGems() {}

@@ -1,0 +1,239 @@
+#pragma once
+// The base of every menu screen: background, title bar with the coin and gem
+// counters and its buttons, the tab-bar container, the pending request a
+// screen turns into a scene change, and the tick that collects store and
+// video grants. Screens call initMenu from their own init.
+#include <string>
+
+#include "cocos2d.h"
+
+class MenuItemButton;
+class DynamicFont;
+class UIDisplayValueNode;
+class UIRect;
+class NewSettingsMenu;
+class CarInfo;
+class StageInfo;
+class UIMessageBox;
+
+// What a screen asks its per-frame update to show next.
+enum MenuRequest {
+  kMenuRequestNone = 0,
+  kMenuRequestRace = 1,
+  kMenuRequestUpgradeTab = 2,
+  kMenuRequestStageTab = 3,
+  kMenuRequestVehicleTab = 4,
+  kMenuRequestShop = 5,
+  kMenuRequestLanguage = 6,
+  kMenuRequestMore = 7,
+  kMenuRequestGarage = 11,
+  kMenuRequestWorkbench = 12,
+};
+
+// Which screen a layer is.
+enum ScreenId {
+  kScreenUpgradeTab = 2,
+  kScreenStageTab = 3,
+  kScreenVehicleTab = 4,
+  kScreenShop = 5,
+  kScreenLanguage = 6,
+  kScreenMore = 7,
+  kScreenAchievements = 8,
+  kScreenAbout = 9,
+  kScreenControls = 10,
+  kScreenWorkbench = 11,
+  kScreenGarage = 12,
+};
+
+// The keyboard and gamepad focus: title-bar items below the content code,
+// tab-bar items above it.
+enum FocusCode {
+  kFocusFullScreen = 5,
+  kFocusMerchandise = 6,
+  kFocusShopTabAlias = 8,
+  kFocusBooster = 9,
+  kFocusVideo = 10,
+  kFocusScores = 11,
+  kFocusSettings = 12,
+  kFocusExtra = 13,
+  kFocusContent = 14,
+  kFocusShopTab = 15,
+  kFocusStageTab = 16,
+  kFocusVehicleTab = 17,
+  kFocusTuneTab = 18,
+  kFocusStartButton = 19,
+};
+
+// True for the three main tabs, between which the scene changes without a fade.
+bool isTabRequest(int request);
+
+class MainMenuLayer : public cocos2d::CCLayer {
+ public:
+  MainMenuLayer();
+  ~MainMenuLayer() override;
+
+  void onEnterTransitionDidFinish() override;
+  void onScreenResize(const cocos2d::CCSize& winSize) override;
+  void setTouchEnabled(bool enabled) override;
+
+  // Builds the shared nodes; "menu-bg" when no background is given.
+  virtual bool initMenu(const char* backgroundName, bool showGems);
+  // Refresh when the screen or its cached scene is shown again.
+  virtual void onMenuShown();
+  virtual bool isContentScrolling() { return false; }
+  virtual void updateNavigation();
+  virtual void updateContentNavigation() {}
+  virtual void focusContentItem(int previousFocus) { (void)previousFocus; }
+  virtual void activateSelection() {}
+  virtual void onStageTab(cocos2d::CCObject* sender);
+  virtual void onVehicleTab(cocos2d::CCObject* sender);
+  virtual void onUpgradeTab(cocos2d::CCObject* sender);
+  virtual void onStartRace(cocos2d::CCObject* sender);
+  // Rewards and pop-ups arrive with the shop; until then nothing is pending.
+  virtual void showPurchaseReward() {}
+  virtual void onVehicleUnlocked(CarInfo* car) { (void)car; }
+  virtual void onStageUnlocked(StageInfo* stage) { (void)stage; }
+  virtual void openChest(cocos2d::CCObject* sender) { (void)sender; }
+  virtual void onGarageUnlocked() {}
+  virtual void layoutVideoButton();
+
+  // The per-frame update scheduled by initMenu.
+  void tick(float dt);
+  void setTitleText(const char* text);
+  // Keyboard and gamepad: a pressed item becomes the focus, and the focus
+  // frame shows on exactly the focused item (none under a message box).
+  void syncFocusHighlights();
+  // The carousel stepper and the content focus of the VEHICLE and STAGE tabs.
+  void handleGamepadSteppers();
+  // 5 with START, 4 with TUNE, 3 with VEHICLE, 2 with STAGE, 1 with SHOP, else 0.
+  int countTabBarItems() const;
+  // The focus that left and right lead to from a focus; unchanged when none.
+  int focusLeftOf(int focus) const;
+  int focusRightOf(int focus) const;
+  // Runs the action of the focused item.
+  void confirmFocus();
+
+  void createSettingsButtons();
+  void createFullScreenButton();
+  void createMerchandiseButton();
+
+  void onCoinCounterTapped(cocos2d::CCObject* sender);
+  void onGemCounterTapped(cocos2d::CCObject* sender);
+  void onSettingsButton(cocos2d::CCObject* sender);
+  void onScoresButton(cocos2d::CCObject* sender);
+  void onMerchandiseButton(cocos2d::CCObject* sender);
+  void onFullScreenButton(cocos2d::CCObject* sender);
+  void closePopups();
+
+  // The tab bar of the three main tabs: SHOP, STAGE, VEHICLE, TUNE, START.
+  void createTabBar(cocos2d::CCMenu* menu, int currentTab, cocos2d::CCObject* shopTarget,
+                    cocos2d::SEL_MenuHandler shopAction);
+  // Raises the current tab's button and lowers the one that was current.
+  void updateTabBar(int currentTab);
+  void refreshVehicleTabIcon();
+  void refreshStageCircle();
+  void attachStageCircle(cocos2d::CCSprite* icon);
+  MenuItemButton* createShopButton(cocos2d::CCObject* target, cocos2d::SEL_MenuHandler action);
+  MenuItemButton* createTabShopButton(cocos2d::CCObject* target, cocos2d::SEL_MenuHandler action);
+  static void addSaleTag(MenuItemButton* button, bool large);
+
+  // Rewards and pop-ups: no video exists before the ad networks do, and the
+  // chest, booster and toast paths come with the shop.
+  void createVideoButton();
+  void openChestPopup();
+  void onChestOpened();
+  void onToastFinished();
+  void openBoosterDialog(cocos2d::CCObject* sender);
+  void onBoosterPurchased();
+  void onBoosterDialogCancelled();
+  void onBoosterNeedGems();
+  UIMessageBox* showNotEnoughCoins() { return nullptr; }
+  UIMessageBox* showNotEnoughGems() { return nullptr; }
+
+  MenuItemButton* mMerchandiseButton = nullptr;
+  unsigned int mFrameCounter = 0;
+  bool mCustomNavigation = false;
+  cocos2d::CCSprite* mBackground = nullptr;
+  cocos2d::CCSprite* mTitleBar = nullptr;
+  cocos2d::CCMenu* mTitleMenu = nullptr;
+  MenuItemButton* mShopTab = nullptr;
+  MenuItemButton* mStageTab = nullptr;
+  MenuItemButton* mVehicleTab = nullptr;
+  MenuItemButton* mFullScreenButton = nullptr;
+  bool mFullScreenShown = false;
+  MenuItemButton* mTuneTab = nullptr;
+  MenuItemButton* mStartButton = nullptr;
+  MenuItemButton* mShopTabAlias = nullptr;
+  MenuItemButton* mScoresButton = nullptr;
+  MenuItemButton* mSettingsButton = nullptr;
+  cocos2d::CCSprite* mVehicleTabIcon = nullptr;
+  cocos2d::CCSprite* mStageTabIcon = nullptr;
+  cocos2d::CCSprite* mDailyStageMarker = nullptr;
+  cocos2d::CCSprite* mVehicleLockIcon = nullptr;
+  cocos2d::CCSprite* mStageLockIcon = nullptr;
+  NewSettingsMenu* mSettingsPopup = nullptr;
+  int mFocus = 0;
+  int* mStepperValue = nullptr;
+  int mStepperMax = 0;
+  int mScreenId = 0;
+  int mRequestedMenu = kMenuRequestNone;
+  int mShopTarget = -1;
+  cocos2d::CCNode* mTabBar = nullptr;
+  DynamicFont* mTitleLabel = nullptr;
+  UIDisplayValueNode* mCoinCounter = nullptr;
+  cocos2d::CCNode* mModal = nullptr;
+  bool mTransitionDone = false;
+  float mStepCooldown = 0.0f;
+  int mStepRepeats = 0;
+  cocos2d::CCSize mWinSize;
+  MenuItemButton* mVideoButton = nullptr;
+  cocos2d::CCMenuItem* mExtraTitleItem = nullptr;
+  cocos2d::CCMenuItem* mCoinButton = nullptr;
+  cocos2d::CCMenu* mCounterMenu = nullptr;
+  UIDisplayValueNode* mGemCounter = nullptr;
+  cocos2d::CCMenuItem* mGemButton = nullptr;
+  bool mChestHidBanners = false;
+  cocos2d::CCMenu* mChestMenu = nullptr;
+  UIRect* mChestDim = nullptr;
+  std::string mVehicleIconName;
+  std::string mStageIconName;
+  int mLastTabFocus = 0;
+  float mAspectRatio = 1.7f;
+  // The SHOP tab's action as the tab screen gave it, so confirm can run it
+  // with this layer as sender.
+  cocos2d::CCObject* mShopTabTarget = nullptr;
+  cocos2d::SEL_MenuHandler mShopTabAction = nullptr;
+
+ protected:
+  // The tick's pass over pressed title and tab items (the later wins).
+  void takeFocusFromPressedItem();
+  // The screens' scale of title-bar buttons: smaller on the console.
+  static float titleButtonScale();
+  MenuItemButton* makeTitleButton(const char* sprite, const char* focusSprite, cocos2d::SEL_MenuHandler action);
+  // The VEHICLE tab's race-promotion entry moves the list off the promotion
+  // before a run or the UPGRADE tab; the base has no carousel.
+  virtual void leavePromotionForRace() {}
+  // Locks the cached tabs' selections before a run; the base has none.
+  virtual void lockTabSelections() {}
+};
+
+// ScreenId of the last main tab shown.
+extern int lastMainMenuTab;
+// The current menu accepts touches; navigation runs only while it is set.
+extern bool menuTouchEnabled;
+extern bool unlockPromptRequested;
+extern bool stageUnlockPromptRequested;
+
+// Moves a tab button up when it is the current tab, down when it was the
+// last one; other buttons stay.
+void animateTabButton(MenuItemButton* button, int currentTab, int buttonTab);
+// "stage-icon-desert.png" -> "stage-circle-desert"; other names only lose
+// their last four characters.
+std::string stageCircleName(const std::string& iconFile);
+
+// The one way the menus change scene.
+void switchScene(cocos2d::CCScene* scene);
+// Plays the menus' click (only while sound is on).
+void playMenuClick();
+// A remote integer setting, read at the point of use.
+int menuRemoteInt(const char* key, int defaultValue);

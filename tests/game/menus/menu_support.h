@@ -1,0 +1,125 @@
+#pragma once
+// Test support for the menus: a headless GL context over the build's
+// resources, an application object, a bare menu screen, and the platform
+// facts (device family, full-screen state, remote settings) as fakes.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "audio/AudioTestSeam.h"
+#include "cocos2d.h"
+#include "engine_testing/PixelHarness.h"
+#include "foundation/AppDelegate.h"
+#include "foundation/AssetVariant.h"
+#include "foundation/GameState.h"
+#include "gameplay/GameController.h"
+#include "menus/MainMenuLayer.h"
+#include "platform/HostConfig.h"
+#include "winrt/WindowsTools.h"
+
+namespace menu_test {
+
+// A screen with nothing of its own: the shared nodes only.
+class BareScreen : public MainMenuLayer {
+ public:
+  static BareScreen* create(bool showGems) {
+    auto* screen = new BareScreen();
+    if (!screen->initMenu(nullptr, showGems)) {
+      delete screen;
+      return nullptr;
+    }
+    screen->autorelease();
+    return screen;
+  }
+  void keyBackClicked() override { ++backCount; }
+  void activateSelection() override { ++activations; }
+  void focusContentItem(int previous) override { focusCameFrom = previous; }
+  // With recordTabs the tab actions are only recorded, else the base acts.
+  void onStageTab(cocos2d::CCObject* sender) override { record(16, sender) || (MainMenuLayer::onStageTab(sender), 0); }
+  void onVehicleTab(cocos2d::CCObject* sender) override { record(17, sender) || (MainMenuLayer::onVehicleTab(sender), 0); }
+  void onUpgradeTab(cocos2d::CCObject* sender) override { record(18, sender) || (MainMenuLayer::onUpgradeTab(sender), 0); }
+  void onStartRace(cocos2d::CCObject* sender) override { record(19, sender) || (MainMenuLayer::onStartRace(sender), 0); }
+  bool record(int code, cocos2d::CCObject* sender) {
+    if (recordTabs) tabActions.push_back({code, sender});
+    return recordTabs;
+  }
+  void onShop(cocos2d::CCObject* sender) { tabActions.push_back({15, sender}); }
+
+  bool recordTabs = false;
+  int backCount = 0;
+  int activations = 0;
+  int focusCameFrom = -1;
+  std::vector<std::pair<int, cocos2d::CCObject*>> tabActions;
+};
+
+class ScopedPool {
+ public:
+  ScopedPool() { cocos2d::CCPoolManager::sharedPoolManager()->push(); }
+  ~ScopedPool() { cocos2d::CCPoolManager::sharedPoolManager()->pop(); }
+  ScopedPool(const ScopedPool&) = delete;
+  ScopedPool& operator=(const ScopedPool&) = delete;
+};
+
+class MenuTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    harness = std::make_unique<cocos2d::PixelHarness>(800, 480);
+    if (!harness->ok()) GTEST_SKIP() << harness->error();
+    savedSound = soundEnabled;
+    soundEnabled = true;
+    keyboardPresent = false;
+    overrideAssetRules(AssetRules{false, false});
+    setFamily("Windows.Desktop");
+    WindowsTools::getInstance()->setFullScreenControl({[this] { return fullScreen; }, [this] { fullScreen = !fullScreen; }});
+    app = std::make_unique<AppDelegate>();
+    app->remoteInt = [this](const std::string& key, int fallback) {
+      auto found = remote.find(key);
+      return found == remote.end() ? fallback : found->second;
+    };
+    pool = std::make_unique<ScopedPool>();
+    harness->drawFrame();
+    CocosDenshion::AudioTestSeam::startRecording();
+    CocosDenshion::AudioTestSeam::clearRecordedCalls();
+  }
+
+  void TearDown() override {
+    CocosDenshion::AudioTestSeam::stopRecording();
+    pool.reset();
+    app.reset();
+    WindowsTools::getInstance()->setFullScreenControl({});
+    platform::removeHostValue("device_family");
+    overrideAssetRules(std::nullopt);
+    soundEnabled = savedSound;
+    keyboardPresent = false;
+    harness.reset();
+  }
+
+  static void setFamily(const char* family) { platform::setHostValue("device_family", std::string(family)); }
+
+  BareScreen* screen(bool showGems = true) {
+    BareScreen* made = BareScreen::create(showGems);
+    harness->scene()->addChild(made);
+    return made;
+  }
+  void frame(double dt = 1.0 / 60.0) { harness->drawFrame(dt); }
+
+  static int clicks() {
+    int count = 0;
+    for (const auto& call : CocosDenshion::AudioTestSeam::recordedCalls())
+      if (call.kind == CocosDenshion::AudioCallKind::PlayEffect && call.file == "audio/click.ogg") ++count;
+    return count;
+  }
+
+  std::unique_ptr<cocos2d::PixelHarness> harness;
+  std::unique_ptr<AppDelegate> app;
+  std::unique_ptr<ScopedPool> pool;
+  std::map<std::string, int> remote;
+  bool fullScreen = false;
+  bool savedSound = true;
+};
+
+}  // namespace menu_test
