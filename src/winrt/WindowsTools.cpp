@@ -1,5 +1,7 @@
 #include "winrt/WindowsTools.h"
 
+#include "winrt/ServerTime.h"
+
 #include <utility>
 
 #include "base/CCCommon.h"
@@ -12,6 +14,7 @@
 #include "platform/HostConfig.h"
 #include "platform/Launcher.h"
 #include "winrt/AdBridge.h"
+#include "winrt/ServerTime.h"
 
 WindowsTools* WindowsTools::getInstance() {
   static WindowsTools instance;
@@ -33,6 +36,10 @@ WindowsTools::WindowsTools() : mAppVersion(versionText(platform::packageVersion(
   subscribe("video completed", [](auto& manager) { manager.add_VideoCompleted([] {}); });
   subscribe("video loaded", [](auto& manager) { manager.add_VideoLoaded([] {}); });
   subscribe("video unavailable", [](auto& manager) { manager.add_VideoUnavailable([] {}); });
+
+  // The daily chest and challenge read the server's clock; the answer (or
+  // its failure) reaches the clock on the game thread.
+  requestServerTime();
 }
 
 std::string WindowsTools::versionText(const std::string& packageVersion) {
