@@ -75,6 +75,8 @@ class GameContentLayer : public cocos2d::CCLayer, public PhysicsWorldOwner, publ
   static void moveToParent(cocos2d::CCNode* node, cocos2d::CCNode* newParent, int z);
   static cocos2d::ccColor4F makeFloat4(float a, float b, float c, float d);
 
+  // Set-up steps, in this order: spawners by the stage, terrains, first fill.
+  void createSpawners();
   void createTerrains(float startX);
   void fillInitialTerrain(float startX, bool flatStart);
   // Terrain points appended per streaming call are kept this far ahead.
@@ -170,7 +172,6 @@ class GameContentLayer : public cocos2d::CCLayer, public PhysicsWorldOwner, publ
 
  private:
   ComponentSpawner* addSpawner(int kind);
-  void createSpawners();
   float ceilingHeightAt(float x);
   float terrainLookAhead() const;
   float cameraZoomTarget(float dt);
