@@ -225,6 +225,10 @@ void GameLayer::preFrameUpdate(double dt) {
   coinPulse = std::clamp(static_cast<float>(coinPulse - 8.0 * dt), 0.0f, 1.0f);
   if (gemCounter) gemCounter->setScale(gemPulse * 0.125f + 0.6f);
   gemPulse = std::clamp(static_cast<float>(gemPulse - 8.0 * dt), 0.0f, 1.0f);
+
+  if (runTime < 3.0f) return;
+  updateAirTime();
+  updateLevelSequence(dt);
 }
 
 void GameLayer::updateGauges(double dt) {

@@ -66,16 +66,36 @@ class GameLayer : public cocos2d::CCLayer, public ValueBarOwner, public RunEvent
   float risingMeterIndicator() override { return toxicWarningPhase; }
   bool vehicleWarningFlag() override;
 
-  // ---- RunEvents (awards arrive with the reward pop-ups) ----
-  void awardFlip() override { ++flipCount; }
-  void awardBackFlip() override { ++backFlipCount; }
-  void awardLoop() override {}
-  void awardNeckFlip() override { ++neckFlipCount; }
-  void showSecretFound() override {}
-  void showJumpDistance(float metres) override { (void)metres; }
-  void increaseToxicLevel() override {}
-  float toxicLevel() const override { return 0.0f; }
+  // ---- RunEvents: awards, pop-ups and what the world layer reads ----
+  void awardFlip() override;
+  void awardBackFlip() override;
+  void awardLoop() override;
+  void awardNeckFlip() override;
+  void showSecretFound() override;
+  void awardPresentDelivered();
+  void showJumpDistance(float metres) override;
+  void increaseToxicLevel() override;
+  float toxicLevel() const override { return toxicAmount; }
+  void setToxicLevel(float level) override { toxicAmount = level; }
+  // The booster comes later: no push yet.
   float nitroForce() const override { return 0.0f; }
+  bool isGasPressed() const override { return gasPressed; }
+  bool isBrakePressed() const override { return brakePressed; }
+  bool isOutOfFuel() const override { return outOfFuel; }
+  bool isHalted() const override;
+  float getFuel() const override { return fuel; }
+  void setFuel(float value) override { fuel = value; }
+  // The caller has added the amount to the player's total already.
+  void addCoins(int amount) override;
+  void addGems(int amount) override;
+  void showLevelComplete(int metres) override;
+
+  // Coins by trick, by vehicle and stage.
+  enum class TrickClass { standard, mini, garage, moon1, moon2 };
+  TrickClass trickValueClass() const;
+  int flipValue() const;
+  // Air-time value of a level (1 and up).
+  int airTimeValue(int level) const;
 
   // One blink step of a warning icon: a phase below 0.01 keeps it hidden;
   // the run loop starts a blink by setting the phase to 0.011.
@@ -141,6 +161,19 @@ class GameLayer : public cocos2d::CCLayer, public ValueBarOwner, public RunEvent
   float aspectRatio = 1.0f;
   // Result steps done: reason, distance, gems, coins, air, back flip, flip, neck flip.
   bool revealDone[8] = {};
+  float maxAirTime = 0.0f;
+  int airLevel = 0;
+  int airCoins = 0;
+  float longestJump = 0.0f;
+  int nextGoalDistance = 0;
+  bool levelBannerActive = false;
+  bool nextGoalShown = false;
+  float levelBannerTime = 0.0f;
+  float bonusTickTime = 0.0f;
+  bool countingBonus = false;
+  int bonusCounted = 0;
+  int levelBonus = 0;
+  SplashText* jumpText = nullptr;
 
   // ---- nodes ----
   cocos2d::CCNode* hudRoot = nullptr;
@@ -181,6 +214,11 @@ class GameLayer : public cocos2d::CCLayer, public ValueBarOwner, public RunEvent
   std::vector<SplashText*> heldPopups;
 
  protected:
+  // Pays coins through the world layer (which adds them to the total and
+  // calls addCoins back); without a world, directly.
+  virtual void payCoins(int amount);
+  // The vehicle's air time now (seconds).
+  virtual float currentAirTime();
   // The saves of the run's end, its restart and its exit; tests count them.
   virtual void saveRunProgress();
   virtual void saveForExit();
@@ -195,6 +233,9 @@ class GameLayer : public cocos2d::CCLayer, public ValueBarOwner, public RunEvent
   void revealStep(int index, float after, const cocos2d::CCPoint& position, float scale, float tilt,
                   const std::string& text);
   void updateGauges(double dt);
+  void updateAirTime();
+  void updateLevelSequence(double dt);
+  void popAward(const std::string& text, float tilt, float holdSeconds);
   void buildHud();
   void buildGauges(float assetFactor, bool ragnarok);
   void buildStatusPanel(bool ragnarok);

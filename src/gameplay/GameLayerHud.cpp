@@ -81,11 +81,16 @@ bool GameLayer::init() {
   newBest = info && info->getBestDistance() == 0;
   challengeRun = stage && stage->getStageId() == 0;
   fuel = 100.0f;
+  nextGoalDistance = info ? info->getNextLevelDistance() : 0;
+  levelBonus = info ? info->getLevelBonus() : 0;
   gasPressed = brakePressed = false;
   gasTouchId = brakeTouchId = -1;
 
   buildHud();
   addChild(hudRoot, 0);
+  showLevelComplete(0);
+  addCoins(0);
+  addGems(0);
 
   createPauseScreen();
   createResultNodes();

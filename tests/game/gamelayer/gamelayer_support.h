@@ -13,7 +13,7 @@ namespace gamelayer_test {
 
 class FakeCar : public PlayerCar {
  public:
-  bool isCrashed() override { return crashedNow; }
+  bool isCrashed() override { return crashedNow || crashed; }
   void startEngineSound() override { ++engineStarts; }
   void stopEngineSound() override { ++engineStops; }
   float getFuelConsumptionFactor() override { return consumption; }
@@ -60,6 +60,8 @@ class CountingGameLayer : public GameLayer {
 
   void activateNitro() override { ++nitroStarts; }
 
+  float airTime = 0.0f;
+
   int nitroStarts = 0;
   int runSaves = 0;
   int exitSaves = 0;
@@ -67,6 +69,7 @@ class CountingGameLayer : public GameLayer {
   int restarts = 0;
 
  protected:
+  float currentAirTime() override { return airTime; }
   void saveRunProgress() override { ++runSaves; }
   void saveForExit() override { ++exitSaves; }
   void leaveToMenus() override { ++menuLeaves; }
