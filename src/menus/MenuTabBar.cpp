@@ -1,5 +1,6 @@
 // The tab bar of the three main tabs and its actions. The actions only
 // validate and write the request; the screen's update changes the scene.
+#include <algorithm>
 #include <string>
 
 #include "foundation/AppDelegate.h"
@@ -67,12 +68,22 @@ void dressTabButton(MenuItemButton* button, const TabSpec& spec) {
   button->setPosition(CCPoint(spec.x, kTabY));
 }
 
-// Shows another picture in a sprite that stays where it is.
+// Shows another picture in a sprite that stays where it is and keeps the
+// room it took: menu pictures come in several sizes and resolutions.
 void swapPicture(CCSprite* sprite, const std::string& name) {
   QZSprite* fresh = QZSprite::create(name.c_str());
   if (!fresh) return;  // keeps the old picture rather than showing nothing
+  const CCSize oldSize = sprite->getContentSize();
+  const float oldWidth = oldSize.width * sprite->getScaleX();
+  const float oldHeight = oldSize.height * sprite->getScaleY();
   sprite->setTexture(fresh->getTexture());
   sprite->setTextureRect(fresh->getTextureRect());
+  const CCSize newSize = sprite->getContentSize();
+  if (newSize.width <= 0 || newSize.height <= 0 || oldWidth <= 0 || oldHeight <= 0) return;
+  const float fit = std::min(oldWidth / newSize.width, oldHeight / newSize.height);
+  // Bypasses a resolution-aware sprite's own factor: fit is the node scale.
+  sprite->CCSprite::setScaleX(fit);
+  sprite->CCSprite::setScaleY(fit);
 }
 
 bool validIndex(int index, size_t count) { return index >= 0 && static_cast<size_t>(index) < count; }
@@ -171,6 +182,7 @@ void MainMenuLayer::createTabBar(CCMenu* menu, int currentTab, CCObject* shopTar
   dressTabButton(mTuneTab, kTuneSpec);
   mStartButton = makeTabButton("tab-button-bg-start", kStartSpec, this, menu_selector(MainMenuLayer::onStartRace));
   dressTabButton(mStartButton, kStartSpec);
+  if (mStartButton) mStartButton->setScale(kTabScale);
   // The tabs a player presses often keep still under the finger.
   for (MenuItemButton* tab : {mStageTab, mVehicleTab, mTuneTab})
     if (tab) tab->scaleOnPress = false;

@@ -70,6 +70,8 @@ class MenuTest : public ::testing::Test {
     harness = std::make_unique<cocos2d::PixelHarness>(800, 480);
     if (!harness->ok()) GTEST_SKIP() << harness->error();
     savedSound = soundEnabled;
+    savedCoins = totalCoins;
+    savedGems = totalGems;
     soundEnabled = true;
     keyboardPresent = false;
     overrideAssetRules(AssetRules{false, false});
@@ -94,6 +96,8 @@ class MenuTest : public ::testing::Test {
     platform::removeHostValue("device_family");
     overrideAssetRules(std::nullopt);
     soundEnabled = savedSound;
+    totalCoins = savedCoins;
+    totalGems = savedGems;
     keyboardPresent = false;
     harness.reset();
   }
@@ -120,6 +124,8 @@ class MenuTest : public ::testing::Test {
   std::map<std::string, int> remote;
   bool fullScreen = false;
   bool savedSound = true;
+  int savedCoins = 0;
+  int savedGems = 0;
 };
 
 }  // namespace menu_test

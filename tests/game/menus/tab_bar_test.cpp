@@ -2,6 +2,8 @@
 // following the selections, the sale tag, and the tab and START validation.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "foundation/GameState.h"
 #include "menu_support.h"
 #include "menus/MenuItemButton.h"
@@ -42,6 +44,7 @@ class TabBarTest : public MenuTest {
     BareScreen* layer = static_cast<BareScreen*>(screen());
     layer->mScreenId = screenId;
     CCMenu* menu = CCMenu::create();
+    menu->setPosition(CCPoint(0, 0));
     layer->mTabBar->addChild(menu);
     layer->createTabBar(menu, screenId, layer, menu_selector(BareScreen::onShop));
     return layer;
@@ -238,6 +241,29 @@ TEST_F(TabBarTest, TuneGoesToUpgradesOnlyForAnUnlockedCatalogueVehicle) {
     EXPECT_EQ(layer->mRequestedMenu, c.request) << c.car;
     EXPECT_EQ(unlockPromptRequested, c.prompt) << c.car;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A frame of a tab screen for review: the bar must draw over the background.
+TEST_F(TabBarTest, DrawsTheBarOverTheBackgroundForReview) {
+  BareScreen* layer = tabScreen(kScreenVehicleTab);
+  for (int i = 0; i < 12; ++i) frame();
+  std::filesystem::path folder = std::filesystem::current_path() / "review";
+  std::filesystem::create_directories(folder);
+  EXPECT_TRUE(harness->saveFrame((folder / "menu_tab_bar.png").string()));
+  // The frame's rows count from the bottom, as the window's points do.
+  auto pixelOver = [this](CCNode* node) {
+    const CCSize size = node->getContentSize();
+    const CCPoint world = node->convertToWorldSpace(CCPoint(size.width / 2, size.height / 2));
+    return harness->pixelAt(static_cast<int>(world.x), static_cast<int>(world.y));
+  };
+  const ccColor4B shop = pixelOver(layer->mShopTab);
+  EXPECT_LT(shop.b, 140) << "the dark SHOP tab, not the sky or the grass";
+  const ccColor4B start = pixelOver(layer->mStartButton);
+  EXPECT_GT(start.g, start.r) << "the green START button";
 }
 
 }  // namespace
