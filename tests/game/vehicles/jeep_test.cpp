@@ -153,6 +153,59 @@ TEST_F(JeepTest, BrakeCutsLateInTheAirAndReversesWhenSlow) {
   }
 }
 
+struct Belt : PhysicsObject {
+  Belt() : PhysicsObject(128, 13) { userValue = &speed; }
+  float speed = 5.0f;
+};
+
+TEST_F(JeepTest, OnAFasterBeltTheBrakeReversesAtOnce) {
+  Belt belt;
+  b2BodyDef def;
+  b2Body* beltBody = vw.world()->CreateBody(&def);
+  b2compat::setUserData<PhysicsObject>(beltBody, &belt);
+  b2PolygonShape box;
+  box.SetAsBox(50.0f, 0.5f, b2Vec2(0.0f, -0.5f), 0.0f);
+  b2FixtureDef fixture;
+  fixture.shape = &box;
+  fixture.filter.categoryBits = 128;
+  beltBody->CreateFixture(&fixture);
+  PlayerCarJeep& jeep = make();
+  vw.drive(Pedal::none, 2.0);
+  float found = 0.0f;
+  ASSERT_TRUE(jeep.findBeltSpeed(jeep.rearWheel, found));
+  EXPECT_FLOAT_EQ(found, 5.0f);
+  jeep.chassisBody->SetLinearVelocity(b2Vec2(3.0f, 0.0f));
+  jeep.onBrake();  // a stage without belts: 3 m/s is braking speed
+  EXPECT_FLOAT_EQ(jeep.rearJoint->GetMotorSpeed(), 0.0f);
+  stage.belts = true;
+  jeep.onBrake();  // slower than the belt: reverse
+  EXPECT_FLOAT_EQ(jeep.rearJoint->GetMotorSpeed(), jeep.motorSpeed);
+  EXPECT_EQ(jeep.throttleState, 1);
+}
+
+TEST_F(JeepTest, LoopSpringsStiffenWithSpeedOnlyOnTheCoaster) {
+  PlayerCarJeep& jeep = make();
+  stage.loops = true;
+  struct Case {
+    int stageId, contacts;
+    float speed, frequency;
+  };
+  const Case cases[] = {
+      {20, 1024, 40.0f, 3.0f * 1.6f},  // capped at the maximum factor
+      {20, 1024, 12.0f, 3.0f * 1.2f},
+      {20, 1024, 5.0f, 3.0f},          // never softer than the base
+      {20, 64, 40.0f, 3.0f},           // off the loop: back to the base
+      {5, 1024, 40.0f, 7.0f},          // other stages leave it alone
+  };
+  for (const Case& c : cases) {
+    stage.stageId = c.stageId;
+    b2compat::setSpringFrequency(jeep.rearJoint, 7.0f);
+    jeep.chassisBody->SetLinearVelocity(b2Vec2(c.speed, 0.0f));
+    jeep.adjustSpringForLoop(c.contacts, jeep.rearJoint, 1.6f, 3.0f);
+    EXPECT_NEAR(b2compat::springFrequency(jeep.rearJoint), c.frequency, 1e-4f) << c.stageId << "/" << c.speed;
+  }
+}
+
 TEST_F(JeepTest, BoostGrowsWhileThrottlingAndFluttersOnlyAfterAQuarterSecond) {
   setLevels(5, 1, 1, 1);  // a ceiling above the flutter's 0.6
   PlayerCarJeep& jeep = make();
