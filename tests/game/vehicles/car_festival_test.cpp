@@ -1,24 +1,11 @@
-// The festival setting discounts the van. Kept apart: once the ad library
-// has started in a process its settings stay as they were read.
+// The festival setting discounts the van.
 #include <gtest/gtest.h>
 
-#include "platform/LocalSettings.h"
+#include "remote_settings.h"
 #include "vehicles/core/CarCatalog.h"
-#include "winrt/AdBridge.h"
 
-namespace {
-
-void startLibraryWithFestival(const std::string& value) {
-  auto container = platform::localSettings().createContainer("Korvane.AdSdk", platform::CreateDisposition::Always);
-  ASSERT_TRUE(container);
-  ASSERT_TRUE(container.value().insert("Settings", platform::CompositeValue{{"brenfest", value}}));
-  getAdManager()->Initialize(1);
-}
-
-}  // namespace
-
-TEST(CarFestivalTest, ZFestivalOneMakesTheVanCheapWithItsOwnIcon) {
-  startLibraryWithFestival("1");
+TEST(CarFestivalTest, FestivalOneMakesTheVanCheapWithItsOwnIcon) {
+  vehicle_test::startAdLibraryWithFestivals();
   CarInfo van;
   van.id = "hippievan";
   van.price = 120000;

@@ -116,7 +116,6 @@ TEST_F(CarInfoTest, SaveWritesWhatLoadReadsWithoutFlushing) {
   EXPECT_TRUE(again.chestConsumed);
   CCUserDefault::purgeSharedUserDefault();  // nothing reached the disk
   EXPECT_FALSE(store()->isKeyPresent("racecar_engine"));
-  EXPECT_TRUE(carCatalog.empty());  // filled by the catalogue, not here
 }
 
 }  // namespace

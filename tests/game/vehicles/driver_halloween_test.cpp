@@ -1,17 +1,12 @@
-// The vampire driver needs the remote switch and the player's option. Kept
-// apart: the ad library keeps the settings it started with for the process.
+// The vampire driver needs the remote switch and the player's option.
 #include <gtest/gtest.h>
 
 #include "foundation/GameState.h"
-#include "platform/LocalSettings.h"
+#include "remote_settings.h"
 #include "vehicles/core/PlayerCar.h"
-#include "winrt/AdBridge.h"
 
 TEST(DriverHalloweenTest, VampireNeedsTheRemoteSwitchAndTheOption) {
-  auto container = platform::localSettings().createContainer("Korvane.AdSdk", platform::CreateDisposition::Always);
-  ASSERT_TRUE(container);
-  ASSERT_TRUE(container.value().insert("Settings", platform::CompositeValue{{"halloween_mode", std::string("1")}}));
-  getAdManager()->Initialize(1);
+  vehicle_test::startAdLibraryWithFestivals();
   selectedCarIndex = 1;
   halloweenContent = true;
   EXPECT_EQ(PlayerCar::chooseDriverVariant(), PlayerCar::DriverVariant::vampire);

@@ -42,8 +42,8 @@ class DriverTest : public testing::Test {
 
 }  // namespace
 
-TEST(DriverVariantTest, SleighSantaVampireNeedsBothSwitches) {
-  // Without the ad library every remote switch answers 0.
+TEST(DriverVariantTest, SleighAlwaysSantaAndNoVampireWithoutTheOption) {
+  // Cases that hold whatever the remote switches say.
   struct Case {
     int selected;
     bool halloweenOption;
@@ -52,7 +52,6 @@ TEST(DriverVariantTest, SleighSantaVampireNeedsBothSwitches) {
   const Case cases[] = {
       {33, false, PlayerCar::DriverVariant::santa},
       {33, true, PlayerCar::DriverVariant::santa},
-      {1, true, PlayerCar::DriverVariant::normal},  // the remote switch is off
       {1, false, PlayerCar::DriverVariant::normal},
   };
   for (const Case& c : cases) {

@@ -26,7 +26,7 @@ class JeepSpritesTest : public testing::Test {
     layer = cocos2d::CCNode::create();
     layer->retain();
     soundEnabled = false;
-    halloweenContent = true;
+    halloweenContent = false;  // the plain driver, whatever the remote says
   }
   void TearDown() override {
     if (!harness || !harness->ok()) return;
