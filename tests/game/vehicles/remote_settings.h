@@ -1,6 +1,7 @@
 #pragma once
-// The ad library keeps the settings it started with for the whole process:
-// every test that needs remote switches starts it once with all of them.
+// The ad library reads its settings when a process first reaches it and
+// keeps them; ctest runs every test in a process of its own, so a test that
+// needs remote switches starts the library with them before anything else.
 #include <gtest/gtest.h>
 
 #include <string>
