@@ -40,6 +40,9 @@ void PhysicsWorld::step(double frameTime) {
     sprites.forEach([](PhysicsSprite* sprite) {
       if (sprite->body) sprite->savePreviousTransform();
     });
+    // The car's air control and nitro are gathered per rendered frame and
+    // pushed again before every fixed step, so they act the same at any rate.
+    if (vehicle) vehicle->applyFrameForces();
     box2d_->step(stepTime, 8, 3);
     if (vehicle) vehicle->update(stepTime);
     accumulator -= kStepTime;
