@@ -24,7 +24,7 @@ class GameLayer : public cocos2d::CCLayer, public ValueBarOwner, public RunEvent
   static cocos2d::CCScene* scene();
   static GameLayer* create(GameContentLayer* content);
 
-  explicit GameLayer(GameContentLayer* content);
+  explicit GameLayer(GameContentLayer* content = nullptr);
   ~GameLayer() override;
 
   bool init() override;
