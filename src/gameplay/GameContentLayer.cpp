@@ -14,6 +14,7 @@
 #include "gameplay/UiTouch.h"
 #include "objects/GameComponent.h"
 #include "objects/LevelGlobals.h"
+#include "objects/PickupCreators.h"
 #include "vehicles/core/PlayerCar.h"
 #include "vehicles/core/VehicleFactory.h"
 #include "winrt/AdBridge.h"
@@ -102,6 +103,7 @@ bool GameContentLayer::initWorld() {
   stage = createSelectedStage();
   if (stage->getStageId() == 0) stage->setSeed(ChallengeEngine::getInstance()->getSeed());
 
+  registerPickupCreators();
   createSpawners();
   // The stage's objects file is read by the object parser, which comes with
   // the level objects.

@@ -14,8 +14,9 @@ class GameComponent : public cocos2d::CCNode {
   // An empty component spanning start..end (plain ground at the start height).
   static GameComponent* create(const cocos2d::CCPoint& start, const cocos2d::CCPoint& end);
 
-  virtual cocos2d::CCPoint getStartPoint() { return startPoint; }
-  virtual cocos2d::CCPoint getEndPoint() { return endPoint; }
+  // Start and end of the span on the road; a query at end x belongs to the next component.
+  virtual const cocos2d::CCPoint& getStartPoint() const { return startPoint; }
+  virtual const cocos2d::CCPoint& getEndPoint() const { return endPoint; }
   // Ground height over the component at world x.
   virtual float getHeightAt(float x) {
     (void)x;
@@ -23,7 +24,8 @@ class GameComponent : public cocos2d::CCNode {
   }
   // How much higher the road continues after the component than before it.
   virtual float getGroundOffset() { return 0.0f; }
-  // The run is halted (pause screen, result): components with sound or smoke stop them.
+  // The run is halted (pause screen, result): components with sound or smoke
+  // stop them. Arrives every frame, so repeating a flag must be harmless.
   virtual void setPaused(bool paused) { (void)paused; }
   // A car body touched one of the component's bodies (loops count the ride).
   virtual void onCarContact(b2Body* body) { (void)body; }

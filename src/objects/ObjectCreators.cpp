@@ -16,6 +16,8 @@ void registerObjectCreator(ObjectKind kind, ObjectCreator creator) {
     creators().erase(kind);
 }
 
+bool hasObjectCreator(ObjectKind kind) { return creators().count(kind) != 0; }
+
 CreatedObject createLevelObject(ObjectKind kind, const ObjectPlacement& placement) {
   auto it = creators().find(kind);
   return it == creators().end() ? CreatedObject{} : it->second(placement);

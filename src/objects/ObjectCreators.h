@@ -36,4 +36,5 @@ struct CreatedObject {
 using ObjectCreator = std::function<CreatedObject(const ObjectPlacement&)>;
 
 void registerObjectCreator(ObjectKind kind, ObjectCreator creator);
+bool hasObjectCreator(ObjectKind kind);
 CreatedObject createLevelObject(ObjectKind kind, const ObjectPlacement& placement);
