@@ -1,25 +1,67 @@
 #include "menus/MainMenuSelectCarLayer.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/AppDelegate.h"
+#include "foundation/DynamicFont.h"
+#include "foundation/GameState.h"
+#include "foundation/Localization.h"
+#include "foundation/MessageBox.h"
+#include "foundation/NumberFormat.h"
 #include "foundation/QZSprite.h"
+#include "foundation/ValueDisplays.h"
+#include "gameplay/GameController.h"
+#include "gameplay/GameLayer.h"
+#include "menus/MenuScreenFactories.h"
+#include "menus/MenuTabStandIns.h"
+#include "vehicles/core/CarCatalog.h"
+#include "winrt/AdBridge.h"
+#include "winrt/WindowsTools.h"
 
 using namespace cocos2d;
 
 namespace {
-CCScene* cachedScene = nullptr;  // retained
+
+CCScene* vehicleTabScene = nullptr;  // retained
+constexpr int kLayerTag = 0;
+constexpr float kFadeSeconds = 0.2f;
+constexpr float kItemSpacing = 300.0f;
+constexpr float kCarouselY = 250.0f;
+constexpr float kMiddleBand = 200.0f;
+
+void replaceWithFade(CCScene* scene) {
+  if (scene) switchScene(CCTransitionFade::create(kFadeSeconds, scene));
 }
 
+std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
+}
+
+bool hasCatalogEntry(int index) { return index >= 0 && index < static_cast<int>(carCatalog.size()); }
+
+}  // namespace
+
 CCScene* MainMenuSelectCarLayer::scene() {
-  if (!cachedScene) {
-    cachedScene = CCScene::create();
-    cachedScene->retain();
-    if (MainMenuSelectCarLayer* layer = create()) cachedScene->addChild(layer);
+  if (vehicleTabScene) {
+    if (auto* layer = dynamic_cast<MainMenuSelectCarLayer*>(vehicleTabScene->getChildByTag(kLayerTag)))
+      layer->onMenuShown();
+    return vehicleTabScene;
   }
-  return cachedScene;
+  vehicleTabScene = CCScene::create();
+  if (MainMenuSelectCarLayer* layer = create()) {
+    layer->setTag(kLayerTag);
+    vehicleTabScene->addChild(layer);
+  }
+  vehicleTabScene->retain();
+  return vehicleTabScene;
 }
 
 void MainMenuSelectCarLayer::releaseCachedScene() {
-  if (cachedScene) cachedScene->release();
-  cachedScene = nullptr;
+  if (vehicleTabScene) vehicleTabScene->release();
+  vehicleTabScene = nullptr;
 }
 
 MainMenuSelectCarLayer* MainMenuSelectCarLayer::create() {
@@ -32,18 +74,471 @@ MainMenuSelectCarLayer* MainMenuSelectCarLayer::create() {
   return layer;
 }
 
+std::string MainMenuSelectCarLayer::priceText(int price) {
+  std::string text = formatThousands(price, 3);
+  if (text.size() == 6) text.insert(text.begin(), ' ');
+  return text;
+}
+
+void MainMenuSelectCarLayer::loadRacePromo() {
+  racePromo.promoMode = menuRemoteInt("enable_racepromo", 0);
+  racePromo.promoSlots = racePromo.promoMode > 0 ? 1 : 0;
+  racePromo.promoLink = remoteSettingString("racepromo_link", "");
+  racePromo.promoText = remoteSettingString("racepromo_text", Localization::translate("MULTIPLAYER"));
+  if (racePromo.promoLink.empty()) {
+    racePromo.promoSlots = 0;
+    racePromo.promoMode = 0;
+  }
+}
+
+CCSprite* MainMenuSelectCarLayer::createVehicleImage(const std::string& name) const {
+  const int tier = appDelegate ? appDelegate->resolutionTier : 1;
+  if (tier == 0) {
+    CCSprite* sprite = CCSprite::create(name.c_str());
+    if (sprite) sprite->setScale(2.0f);
+    return sprite;
+  }
+  const std::string file = (racePromo.promoMode == 2 && name.find("vtx2-2") != std::string::npos)
+                               ? replaceAll(name, "_jpg.png", ".png")
+                               : replaceAll(name, ".jpg", ".png");
+  CCSprite* sprite = CCSprite::create(file.c_str());
+  if (sprite) sprite->setScale(1.0f);
+  return sprite;
+}
+
+MainMenuSelectCarLayer::VehicleItem MainMenuSelectCarLayer::createItem(const std::string& imageName,
+                                                                       const std::string& caption) {
+  VehicleItem item;
+  item.node = CCNode::create();
+  item.node->setPosition(CCPoint(400, 200));
+  // A picture that fails to load leaves the item with its caption.
+  item.image = createVehicleImage(imageName);
+  if (item.image) {
+    item.image->setPosition(CCPoint(0, 50));
+    const CCSize size = item.image->getContentSize();
+    const float scale = item.image->getScale() > 0 ? item.image->getScale() : 1.0f;
+    const float border = 2 * 5 / scale;  // 5 units at the shown scale
+    UIRect* frame = UIRect::create(CCRect(0, 0, size.width + border, size.height + border), ccc4f(0, 0, 0, 1));
+    frame->setPosition(CCPoint(size.width / 2, size.height / 2));
+    item.image->addChild(frame, -1);
+    item.node->addChild(item.image);
+  }
+  item.focusSprite = CCSprite::create("car-icon-focus.png");
+  if (item.focusSprite) {
+    item.focusSprite->setPosition(CCPoint(0, 50));
+    item.focusSprite->setScale(1.08f);
+    item.focusSprite->setVisible(false);
+    item.node->addChild(item.focusSprite, 3);
+  }
+  item.captionLabel = DynamicFont::create(caption.c_str(), 46, kCCTextAlignmentCenter, kCCVerticalTextAlignmentCenter,
+                                          CCSize(0, 0), false);
+  if (item.captionLabel) {
+    item.captionLabel->setPosition(CCPoint(0, 215));
+    item.node->addChild(item.captionLabel);
+  }
+  return item;
+}
+
+MainMenuSelectCarLayer::VehicleItem MainMenuSelectCarLayer::createPromoItem() {
+  VehicleItem item = createItem(racePromo.promoMode == 2 ? "car-icon-vtx2-2.png" : "car-icon-vtx2-1.png",
+                                racePromo.promoText);
+  item.isPromo = true;
+  item.offset = static_cast<float>(-selectedIndex);
+  item.link = racePromo.promoLink;
+  return item;
+}
+
+void MainMenuSelectCarLayer::addLock(VehicleItem& item, const CarInfo& car) {
+  item.lockNode = CCNode::create();
+  item.lockNode->setPosition(CCPoint(0, 50));
+  item.lockNode->addChild(UIRect::create(CCRect(0, 0, 512, 256), ccc4f(0, 0, 0, 0.55f)));
+  UIRect* band = UIRect::create(CCRect(0, 0, 512, 45), ccc4f(0, 0, 0, 0.5f));
+  band->setPosition(CCPoint(0, -75));
+  item.lockNode->addChild(band);
+  if (QZSprite* lock = QZSprite::create("icon-lock")) {
+    lock->setPosition(CCPoint(190, -90));
+    item.lockNode->addChild(lock);
+  }
+  item.node->addChild(item.lockNode, 1);
+
+  item.priceLabel = DynamicFont::create(priceText(car.getPrice()).c_str(), 40, kCCTextAlignmentCenter,
+                                        kCCVerticalTextAlignmentCenter, CCSize(0, 0), false);
+  float priceX = 0;
+  float priceWidth = 0;
+  if (item.priceLabel) {
+    item.priceLabel->setScale(0.6f);
+    priceWidth = item.priceLabel->getContentSize().width;
+    priceX = 0.15f * priceWidth * 0.6f;
+    item.priceLabel->setPosition(CCPoint(priceX, -25));
+    item.node->addChild(item.priceLabel, 3);
+  }
+  if (QZSprite* currency = QZSprite::create(car.currency == 1 ? "diamond" : "coin-icon")) {
+    currency->setScale(0.6f);
+    currency->setAnchorPoint(CCPoint(0.5f, 0.5f));
+    currency->setPosition(CCPoint(priceX - 0.7f * 0.6f * priceWidth, -75));
+    item.lockNode->addChild(currency, 2);
+  }
+}
+
 bool MainMenuSelectCarLayer::init() {
-  if (!CCLayer::init()) return false;
-  background = QZSprite::create("menu-bg");
-  if (background) addChild(background, -2);
-  onScreenResize(CCDirector::sharedDirector()->getWinSize());
+  closePopups();
+  pendingUnlockCar = nullptr;
+  pendingUnlockIndex = -1;
+
+  loadRacePromo();
+  itemCount = static_cast<int>(carCatalog.size()) + racePromo.promoSlots;
+  items.assign(itemCount, VehicleItem{});
+
+  selectedIndex = 0;
+  snapping = false;
+  velocity = 0;
+  selectionLocked = false;
+  mFocus = kFocusContent;
+  mLastTabFocus = kFocusVehicleTab;
+  mStepperValue = &selectedIndex;
+  mStepperMax = itemCount - 1;
+  mScreenId = kScreenVehicleTab;
+  mRequestedMenu = kMenuRequestNone;
+
+  if (!initMenu(nullptr, true)) return false;
+  trackedTouchId = dragTouchId = -1;
+  setKeypadEnabled(true);
+  setTitleText(Localization::translate("SELECT VEHICLE"));
+
+  // A saved selection from another catalogue must not leave the carousel empty.
+  selectedIndex = selectedCarIndex + racePromo.promoSlots;
+  clampSelection();
+  if (racePromo.promoSlots > 0) {
+    items[0] = createPromoItem();
+    addChild(items[0].node, 1);
+  }
+  scrollPosition = static_cast<float>(selectedIndex);
+
+  for (int i = 0; i < static_cast<int>(carCatalog.size()); ++i) {
+    const int k = i + racePromo.promoSlots;
+    const CarInfo& car = carCatalog[i];
+    VehicleItem item = createItem(car.getIconName(), car.nameText);
+    if (!car.unlocked) addLock(item, car);
+    else if (!car.chestConsumed) addChestButton(k, false, car.id.find("custom") != std::string::npos);
+    item.offset = static_cast<float>(k - selectedIndex);
+    addChild(item.node, 1);
+    items[k] = item;
+  }
+
+  vehicleMenu = CCMenu::create();
+  vehicleMenu->setPosition(CCPoint(0, 20));
+  createTabBar(vehicleMenu, kScreenVehicleTab, this, menu_selector(MainMenuSelectCarLayer::onShopButton));
+  mTabBar->addChild(vehicleMenu, 1);
+
+  schedule(schedule_selector(MainMenuSelectCarLayer::updateTab));
+  setTouchEnabled(true);
+  if (!adFreeFlag) showBanners();
+  updateTab(0);
   return true;
 }
 
-void MainMenuSelectCarLayer::onScreenResize(const CCSize& winSize) {
-  CCLayer::onScreenResize(winSize);
-  if (!background) return;
-  background->setPosition(CCPoint(winSize.width / 2, winSize.height / 2));
-  background->setScale(winSize.height / background->getContentSize().height);
-  background->setScaleX(winSize.width / background->getContentSize().width);
+bool MainMenuSelectCarLayer::selectionFree() const {
+  return !selectionLocked && mRequestedMenu != kMenuRequestRace;
+}
+
+void MainMenuSelectCarLayer::clampSelection() {
+  selectedIndex = std::clamp(selectedIndex, 0, std::max(itemCount - 1, 0));
+  selectedCarIndex = std::max(selectedIndex - racePromo.promoSlots, 0);
+}
+
+void MainMenuSelectCarLayer::setSelectedIndex(int index) {
+  if (!selectionFree()) return;
+  selectedIndex = index;
+  clampSelection();
+}
+
+void MainMenuSelectCarLayer::selectFirstVehicleForRace() {
+  selectedIndex = std::min(2, std::max(itemCount - 1, 0));
+  selectedCarIndex = selectedIndex - racePromo.promoSlots;
+  selectionLocked = true;
+}
+
+void MainMenuSelectCarLayer::leavePromotionForRace() {
+  if (racePromo.promoSlots > 0 && selectedIndex == 0) selectFirstVehicleForRace();
+}
+
+void MainMenuSelectCarLayer::lockTabSelections() { selectionLocked = true; }
+
+void MainMenuSelectCarLayer::setTouchEnabled(bool enabled) {
+  MainMenuLayer::setTouchEnabled(enabled);
+  if (vehicleMenu) vehicleMenu->setTouchEnabled(enabled);
+}
+
+bool MainMenuSelectCarLayer::isContentScrolling() {
+  return vehicleMenu && vehicleMenu->getState() == kCCMenuStateTrackingTouch;
+}
+
+void MainMenuSelectCarLayer::onShopButton(CCObject*) {
+  playMenuClick();
+  mRequestedMenu = kMenuRequestShop;
+  mShopTarget = -1;
+}
+
+void MainMenuSelectCarLayer::onVehicleTab(CCObject*) {
+  playMenuClick();
+  if (!hasCatalogEntry(selectedCarIndex) || carCatalog[selectedCarIndex].unlocked) return;
+  if (selectedCarIndex == 0) {
+    setSelectedIndex(racePromo.promoSlots + 1);
+    return;
+  }
+  for (int entry = selectedCarIndex; entry >= 0; --entry) {
+    if (carCatalog[entry].unlocked) {
+      setSelectedIndex(entry + racePromo.promoSlots);
+      return;
+    }
+  }
+}
+
+void MainMenuSelectCarLayer::activateSelection() {
+  if (selectedIndex >= 0 && selectedIndex < itemCount && items[selectedIndex].giftChest) openGiftChest(nullptr);
+  else chooseCurrentVehicle();
+}
+
+void MainMenuSelectCarLayer::chooseCurrentVehicle() {
+  if (!hasCatalogEntry(selectedCarIndex) || selectedIndex < 0 || selectedIndex >= itemCount) return;
+  playMenuClick();
+  const VehicleItem& item = items[selectedIndex];
+  if (item.isPromo) {
+    if (!item.link.empty()) openUrl(item.link);
+    return;
+  }
+  CarInfo& car = carCatalog[selectedCarIndex];
+  // The unlock prompt comes with the shop; a locked vehicle only clicks.
+  if (!car.unlocked) return;
+  setTouchEnabled(false);
+  pendingUnlockCar = &car;
+  pendingUnlockIndex = selectedIndex;
+  selectionLocked = true;
+  mRequestedMenu = selectedCarIndex == 0 ? kMenuRequestGarage : kMenuRequestUpgradeTab;
+}
+
+void MainMenuSelectCarLayer::refreshVehicleItems() {
+  for (int i = 0; i < static_cast<int>(carCatalog.size()); ++i) {
+    VehicleItem& item = items[i + racePromo.promoSlots];
+    if (!carCatalog[i].unlocked || !item.lockNode) continue;
+    item.lockNode->removeFromParentAndCleanup(true);
+    item.lockNode = nullptr;
+    if (item.priceLabel) item.priceLabel->removeFromParentAndCleanup(true);
+    item.priceLabel = nullptr;
+  }
+}
+
+void MainMenuSelectCarLayer::addChestButton(int, bool, bool) {
+  // Chests sit on the garage's vehicles; the garage stays locked for now.
+  if (carCatalog.empty() || !carCatalog[0].unlocked) return;
+}
+
+void MainMenuSelectCarLayer::addGiftChests(int) {}
+void MainMenuSelectCarLayer::completeUnlock(int, CarInfo*) {}
+void MainMenuSelectCarLayer::onUnlockConfirmed(CCObject*) {}
+void MainMenuSelectCarLayer::openGiftChest(CCObject*) {}
+void MainMenuSelectCarLayer::onVehicleUnlocked(CarInfo*) {}
+void MainMenuSelectCarLayer::onGarageUnlocked() {}
+
+void MainMenuSelectCarLayer::updateTab(float dt) {
+  if (mSettingsPopup) return;
+  float& p = scrollPosition;
+  float& v = velocity;
+  const int n = itemCount;
+  bool flinging = false;
+
+  if (std::fabs(v) > 0.3f && dragTime == 0 && !snapping) {
+    v += (0 - v) * 0.07f;
+    if (p < 0) {
+      v -= p * 10;
+      if (v > 0) v = -4 * p;
+    } else if (const float e = p + 1 - n; e > 0) {
+      v -= e * 10;
+      if (v < 0) v = -4 * e;
+    }
+    p += v * 0.01f;
+    setSelectedIndex(static_cast<int>(std::trunc(p + 0.499f)));
+    flinging = true;
+  }
+
+  const bool dragging = trackedTouchId != -1 && dragTouchId != -1;
+  if (dragging) {
+    if (!flinging) p += (dragTarget - p) * 0.75f;
+    dragTime += dt;
+  } else if (!flinging) {
+    p += (selectedIndex - p) * (10 * dt);
+    if (snapping && std::fabs(p - selectedIndex) < 0.1f) snapping = false;
+  }
+  if (p < -0.5f) {
+    p = -0.5f;
+    v = 0;
+  }
+
+  layoutItems();
+  handleRequest();
+  if (unlockPromptRequested) {
+    unlockPromptRequested = false;
+    chooseCurrentVehicle();
+  }
+}
+
+void MainMenuSelectCarLayer::layoutItems() {
+  const float width = CCDirector::sharedDirector()->getWinSize().width;
+  for (int i = 0; i < itemCount; ++i) {
+    VehicleItem& item = items[i];
+    if (!item.node) continue;
+    item.offset = i - scrollPosition;
+    const float distance = std::fabs(item.offset);
+    item.node->setPosition(CCPoint(width * 0.5f + item.offset * kItemSpacing, kCarouselY));
+    if (item.image)
+      item.image->setOpacity(static_cast<GLubyte>(255 * std::min(1.0f, std::max(0.5f, 1 - distance))));
+    item.node->setScale(std::min(0.7f, std::max(0.4f, 0.7f - 0.3f * distance)));
+    if (keyboardPresent && item.focusSprite) {
+      const bool focused = mFocus == kFocusContent && !mModal && i == selectedIndex;
+      item.focusSprite->setVisible(focused);
+      if (focused && selectionFree()) clampSelection();
+    }
+  }
+}
+
+void MainMenuSelectCarLayer::handleRequest() {
+  switch (mRequestedMenu) {
+    case kMenuRequestStageTab:
+      switchScene(MainMenuSelectStageLayer::scene(false));
+      break;
+    case kMenuRequestUpgradeTab:
+      switchScene(MainMenuUpgradeCarLayer::scene());
+      break;
+    case kMenuRequestRace:
+      replaceWithFade(GameLayer::scene());
+      break;
+    case kMenuRequestShop:
+      if (InAppPurchaseMenu* shop = InAppPurchaseMenu::create(mShopTarget)) {
+        CCScene* next = CCScene::create();
+        next->addChild(shop);
+        replaceWithFade(next);
+      }
+      break;
+    case kMenuRequestLanguage:
+      if (LanguageMenu* menu = LanguageMenu::create()) {
+        CCScene* next = CCScene::create();
+        next->addChild(menu);
+        replaceWithFade(next);
+      }
+      break;
+    case kMenuRequestMore:
+      if (MoreMenu* menu = MoreMenu::create()) {
+        CCScene* next = CCScene::create();
+        next->addChild(menu);
+        replaceWithFade(next);
+      }
+      break;
+    case kMenuRequestGarage:
+      replaceWithFade(MenuGarageMain::scene());
+      break;
+    default:
+      return;
+  }
+  mRequestedMenu = kMenuRequestNone;
+}
+
+void MainMenuSelectCarLayer::onMenuShown() {
+  closePopups();
+  MainMenuLayer::onMenuShown();
+  updateTabBar(kScreenVehicleTab);
+  schedule(schedule_selector(MainMenuSelectCarLayer::updateTab));
+  setTouchEnabled(true);
+  setKeypadEnabled(true);
+  if (!adFreeFlag) showBanners();
+  selectionLocked = false;
+  mFocus = kFocusContent;
+  mLastTabFocus = kFocusVehicleTab;
+  onScreenResize(CCDirector::sharedDirector()->getWinSize());
+  if (keyboardPresent) updateNavigation();
+  refreshVehicleItems();
+}
+
+void MainMenuSelectCarLayer::ccTouchesBegan(CCSet* touches, CCEvent*) {
+  for (CCObject* object : *touches) {
+    auto* touch = static_cast<CCTouch*>(object);
+    velocity = 0;
+    const CCPoint at = touch->getLocation();
+    if (trackedTouchId == -1 && at.y > 170 && at.y < 400) {
+      trackedTouchId = touch->getID();
+      touchStart = at;
+      dragTime = 0;
+      touchStartPosition = dragTarget = scrollPosition;
+    }
+  }
+}
+
+void MainMenuSelectCarLayer::ccTouchesMoved(CCSet* touches, CCEvent*) {
+  for (CCObject* object : *touches) {
+    auto* touch = static_cast<CCTouch*>(object);
+    if (touch->getID() != trackedTouchId) continue;
+    const float d = touch->getPreviousLocationInView().x - touch->getLocationInView().x;
+    velocity += (d - velocity) * 0.3f;
+    const CCPoint at = touch->getLocation();
+    if (std::hypot(at.x - touchStart.x, at.y - touchStart.y) > 3) {
+      dragTarget = std::clamp(touchStartPosition + (touchStart.x - at.x) / 200, -0.5f, itemCount - 0.5f);
+      dragTouchId = trackedTouchId;
+    }
+  }
+}
+
+void MainMenuSelectCarLayer::ccTouchesEnded(CCSet* touches, CCEvent*) {
+  for (CCObject* object : *touches) {
+    auto* touch = static_cast<CCTouch*>(object);
+    if (touch->getID() != trackedTouchId) continue;
+    trackedTouchId = dragTouchId = -1;
+    const CCPoint at = touch->getLocation();
+    const bool tap = dragTime < 0.3f && std::hypot(at.x - touchStart.x, at.y - touchStart.y) < 20;
+    const float middle = CCDirector::sharedDirector()->getWinSize().width * 0.5f;
+    if (tap && std::fabs(at.x - middle) < kMiddleBand) {
+      chooseCurrentVehicle();
+    } else if (tap && at.x < middle - kMiddleBand) {
+      playMenuClick();
+      setSelectedIndex(selectedIndex - 1);
+      snapping = true;
+    } else if (tap && at.x > middle + kMiddleBand) {
+      playMenuClick();
+      setSelectedIndex(selectedIndex + 1);
+      snapping = true;
+    } else {
+      setSelectedIndex(static_cast<int>(std::trunc(scrollPosition + 0.499f)));
+    }
+    dragTime = 0;
+  }
+}
+
+void MainMenuSelectCarLayer::keyBackClicked() {
+  if (!mTransitionDone) return;
+  playMenuClick();
+  if (mSettingsPopup) return;
+  if (mModal) {
+    mModal->removeFromParentAndCleanup(true);
+    mModal = nullptr;
+    setTouchEnabled(true);
+    return;
+  }
+  UIMessageBox* box = UIMessageBox::create(
+      Localization::translate("EXIT?"), Localization::translate("Do you really want to exit?"), nullptr, "icon-accept",
+      Localization::translate("YES"), this, callfuncO_selector(MainMenuSelectCarLayer::onExitConfirmed), "icon-discard",
+      Localization::translate("NO"), this, callfuncO_selector(MainMenuSelectCarLayer::onDialogClosed), 0.5f, false);
+  if (!box) return;
+  mModal = box;
+  addChild(box, 10);
+  setTouchEnabled(false);
+}
+
+void MainMenuSelectCarLayer::onExitConfirmed(CCObject*) {
+  releaseMenuScenes();
+  playMenuClick();
+  CCDirector::sharedDirector()->end();
+}
+
+void MainMenuSelectCarLayer::onDialogClosed(CCObject*) {
+  playMenuClick();
+  mModal = nullptr;
+  setTouchEnabled(true);
 }

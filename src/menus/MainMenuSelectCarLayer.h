@@ -1,18 +1,108 @@
 #pragma once
-// The vehicle tab of the main menu. Until the menus exist it is a plain
-// scene showing the menu background, so the loader's fade lands somewhere.
-#include "cocos2d.h"
+// The VEHICLE tab: the first screen after loading. A horizontal carousel of
+// the catalogue's vehicles (optionally led by a race-promotion item); the
+// item in the middle is the selected vehicle.
+#include <string>
+#include <vector>
 
-class MainMenuSelectCarLayer : public cocos2d::CCLayer {
+#include "menus/MainMenuLayer.h"
+
+class DynamicFont;
+
+class MainMenuSelectCarLayer : public MainMenuLayer {
  public:
-  // The tab's scene, made once and kept.
+  struct VehicleItem {
+    cocos2d::CCSprite* image = nullptr;
+    cocos2d::CCNode* lockNode = nullptr;
+    cocos2d::CCSprite* focusSprite = nullptr;
+    DynamicFont* priceLabel = nullptr;
+    DynamicFont* captionLabel = nullptr;
+    cocos2d::CCNode* node = nullptr;
+    float offset = 0.0f;
+    bool isPromo = false;
+    std::string link;
+    cocos2d::CCNode* giftChest = nullptr;
+  };
+
+  struct RacePromo {
+    int promoSlots = 0;
+    int promoMode = 0;
+    std::string promoText;
+    std::string promoLink;
+  };
+
+  // The tab's scene, made once and kept until releaseMenuScenes; showing the
+  // kept scene again refreshes its layer.
   static cocos2d::CCScene* scene();
-  // Tests: drops the kept scene.
+  // Drops the kept scene (releaseMenuScenes and tests).
   static void releaseCachedScene();
   static MainMenuSelectCarLayer* create();
+
   bool init() override;
-  void onScreenResize(const cocos2d::CCSize& winSize) override;
+  void setTouchEnabled(bool enabled) override;
+  void onMenuShown() override;
+  bool isContentScrolling() override;
+  void activateSelection() override;
+  void onVehicleTab(cocos2d::CCObject* sender) override;
+  void onVehicleUnlocked(CarInfo* car) override;
+  void onGarageUnlocked() override;
+  void ccTouchesBegan(cocos2d::CCSet* touches, cocos2d::CCEvent* event) override;
+  void ccTouchesMoved(cocos2d::CCSet* touches, cocos2d::CCEvent* event) override;
+  void ccTouchesEnded(cocos2d::CCSet* touches, cocos2d::CCEvent* event) override;
+  void keyBackClicked() override;
+
+  void updateTab(float dt);
+  // Sets the selection (clamped into the items) unless it is locked or a run
+  // is requested; the saved vehicle follows.
+  void setSelectedIndex(int index);
+  void onShopButton(cocos2d::CCObject* sender);
+  void selectFirstVehicleForRace();
+
+  // Unlock and chests.
+  void chooseCurrentVehicle();
+  void refreshVehicleItems();
+  void addChestButton(int itemIndex, bool animate, bool garage);
+  void addGiftChests(int garageItemIndex);
+  void completeUnlock(int itemIndex, CarInfo* car);
+  void onUnlockConfirmed(cocos2d::CCObject* sender);
+  void openGiftChest(cocos2d::CCObject* sender);
+  cocos2d::CCSprite* createVehicleImage(const std::string& name) const;
+
+  // The text under a locked vehicle: grouped digits, a 6-character text
+  // gets one leading blank so it centres like the others.
+  static std::string priceText(int price);
+
+  std::vector<VehicleItem> items;
+  int itemCount = 0;
+  int selectedIndex = 0;
+  float scrollPosition = 0.0f;
+  cocos2d::CCPoint touchStart;
+  float touchStartPosition = 0.0f;
+  float dragTime = 0.0f;
+  float dragTarget = 0.0f;
+  int trackedTouchId = -1;
+  int dragTouchId = -1;
+  float velocity = 0.0f;
+  bool snapping = false;
+  bool selectionLocked = false;
+  CarInfo* pendingUnlockCar = nullptr;
+  int pendingUnlockIndex = -1;
+  RacePromo racePromo;
+  cocos2d::CCMenu* vehicleMenu = nullptr;
+
+ protected:
+  void leavePromotionForRace() override;
+  void lockTabSelections() override;
 
  private:
-  cocos2d::CCSprite* background = nullptr;
+  bool selectionFree() const;
+  void loadRacePromo();
+  VehicleItem createItem(const std::string& imageName, const std::string& caption);
+  VehicleItem createPromoItem();
+  void addLock(VehicleItem& item, const CarInfo& car);
+  void clampSelection();
+  void layoutItems();
+  void handleRequest();
+  void onExitConfirmed(cocos2d::CCObject* sender);
+  void onDialogClosed(cocos2d::CCObject* sender);
 };
