@@ -323,6 +323,48 @@ TEST_F(VehicleTabTest, BackAsksToExitAndASecondBackClosesTheQuestion) {
   EXPECT_EQ(clicks(), 2);
 }
 
+TEST_F(VehicleTabTest, PromotionWithoutALinkShowsNoPromotionItem) {
+  remote["enable_racepromo"] = 2;
+  MainMenuSelectCarLayer* layer = tab();
+  ASSERT_NE(layer, nullptr);
+  EXPECT_EQ(layer->racePromo.promoSlots, 0);
+  EXPECT_EQ(layer->racePromo.promoMode, 0);
+  EXPECT_EQ(layer->itemCount, static_cast<int>(carCatalog.size()));
+  EXPECT_FALSE(layer->items[0].isPromo);
+}
+
+TEST_F(VehicleTabTest, ShownAgainTheTabDropsLocksOfVehiclesUnlockedMeanwhile) {
+  const int locked = firstLockedCar();
+  ASSERT_GT(locked, 0);
+  CCScene* tabScene = MainMenuSelectCarLayer::scene();
+  auto* layer = dynamic_cast<MainMenuSelectCarLayer*>(tabScene->getChildByTag(0));
+  ASSERT_NE(layer, nullptr);
+  ASSERT_NE(layer->items[locked].lockNode, nullptr);
+  carCatalog[locked].unlocked = true;
+  EXPECT_EQ(MainMenuSelectCarLayer::scene(), tabScene);
+  EXPECT_EQ(layer->items[locked].lockNode, nullptr);
+  EXPECT_EQ(layer->items[locked].priceLabel, nullptr);
+  carCatalog[locked].unlocked = false;
+}
+
+TEST_F(VehicleTabTest, FocusFrameShowsOnTheSelectedVehicleOnlyWithAKeyboard) {
+  MainMenuSelectCarLayer* layer = tab();
+  ASSERT_NE(layer, nullptr);
+  layer->setSelectedIndex(3);
+  layer->updateTab(0);
+  for (const auto& item : layer->items) ASSERT_FALSE(item.focusSprite && item.focusSprite->isVisible());
+  keyboardPresent = true;
+  layer->mFocus = kFocusContent;
+  layer->updateTab(0);
+  for (int i = 0; i < layer->itemCount; ++i) {
+    ASSERT_NE(layer->items[i].focusSprite, nullptr);
+    EXPECT_EQ(layer->items[i].focusSprite->isVisible(), i == 3) << i;
+  }
+  layer->mFocus = kFocusStartButton;
+  layer->updateTab(0);
+  EXPECT_FALSE(layer->items[3].focusSprite->isVisible());
+}
+
 // The player's first screen, saved for review.
 TEST_F(VehicleTabTest, DrawsTheCarouselForReview) {
   MainMenuSelectCarLayer* layer = tab();
