@@ -1,0 +1,8 @@
+#pragma once
+// Connects the host's key, pad and focus events to the game's key handling.
+// The host already hands every event to the game thread, so the handlers
+// run there directly.
+
+// Installs the game's handlers as the host's input sink (the program does
+// this before the window opens; the headless harness keeps its recorder).
+void connectGameInput();
