@@ -8,6 +8,7 @@
 
 #include "foundation/DynamicFont.h"
 #include "foundation/GameState.h"
+#include "gameplay/GameLayer.h"
 #include "menu_support.h"
 #include "menus/MainMenuSelectCarLayer.h"
 #include "menus/MenuTabStandIns.h"
@@ -290,7 +291,19 @@ TEST_F(VehicleTabTest, StartRunsTheSelectedVehicleThroughAFade) {
   EXPECT_EQ(layer->mRequestedMenu, kMenuRequestNone);
   EXPECT_EQ(selectedCarIndex, 1);
   for (int i = 0; i < 30; ++i) frame();
-  EXPECT_NE(harness->director()->getRunningScene(), tabScene);
+  ASSERT_NE(currentGameLayer, nullptr);
+  EXPECT_EQ(currentGameLayer->getParent(), harness->director()->getRunningScene());
+
+  // Leaving the run lands on the vehicle tab again, refreshed and free.
+  lastMainMenuTab = kScreenVehicleTab;
+  currentGameLayer->exitRequested = true;
+  for (int i = 0; i < 20; ++i) frame();
+  CCScene* back = harness->director()->getRunningScene();
+  EXPECT_EQ(back, MainMenuSelectCarLayer::scene());
+  auto* shown = dynamic_cast<MainMenuSelectCarLayer*>(back->getChildByTag(0));
+  ASSERT_NE(shown, nullptr);
+  EXPECT_FALSE(shown->selectionLocked);
+  EXPECT_EQ(shown->selectedIndex, 1);
 }
 
 TEST_F(VehicleTabTest, StageAndTuneSwitchWithoutAFade) {
