@@ -15,6 +15,7 @@
 #include "objects/GameComponent.h"
 #include "objects/LevelGlobals.h"
 #include "objects/PickupCreators.h"
+#include "objects/Sky.h"
 #include "vehicles/core/PlayerCar.h"
 #include "vehicles/core/VehicleFactory.h"
 #include "winrt/AdBridge.h"
@@ -134,8 +135,9 @@ bool GameContentLayer::initWorld() {
   physicsWorld->vehicle = car;
   car->contentLayer = this;
 
-  // Backdrops (indoor fill, sky and its layers, sun, moon, clouds, planet,
-  // parallax) are added here as their classes arrive; sky stays null.
+  createSky();
+  // Further backdrops (indoor fill, sun, moon, clouds, planet, parallax) are
+  // added here as their classes arrive.
 
   cameraTarget = car->getPosition(true);
   prevCameraTarget = cameraTarget;
@@ -145,6 +147,25 @@ bool GameContentLayer::initWorld() {
   backgroundSwapCount = 1;
   sandbagExtraRows = 0;
   return true;
+}
+
+// The run's sky: the stage's tiled picture, then its gradient; on the
+// seasons stage each comes twice, the copy hidden for the swapper to fade in.
+void GameContentLayer::createSky() {
+  Sky* runSky = Sky::create(this, -1, windowSize.width, windowSize.height, 1.0f, 1.0f);
+  if (!runSky) return;
+  runSky->setFollowsWindow(true);
+  runSky->blendAll = stage->hasBackgroundSwapper() ? 1 : 0;
+  const ccColor4F white{1.0f, 1.0f, 1.0f, 1.0f};
+  auto add = [runSky, &white](const char* texture, bool gradient, const CCSize& tile) {
+    runSky->addTexturedLayer(texture, 1.001f, 0.0f, gradient, tile, CCPoint(0.0f, 0.0f), white);
+    if (!runSky->blendAll) return;
+    runSky->addTexturedLayer(texture, 1.001f, 0.0f, gradient, tile, CCPoint(0.0f, 0.0f), white);
+    runSky->getLayers()[1].color.a = 0.0f;
+  };
+  if (const char* tiled = stage->getSkyImageTexture()) add(tiled, false, stage->getSkyImageSize());
+  if (const char* gradient = stage->getSkyTexture()) add(gradient, true, CCSize(256.0f, 256.0f));
+  sky = runSky;
 }
 
 void GameContentLayer::createTerrains(float startX) {

@@ -77,6 +77,7 @@ class GameContentLayer : public cocos2d::CCLayer, public PhysicsWorldOwner, publ
 
   // Set-up steps, in this order: spawners by the stage, terrains, first fill.
   void createSpawners();
+  void createSky();
   void createTerrains(float startX);
   void fillInitialTerrain(float startX, bool flatStart);
   // Terrain points appended per streaming call are kept this far ahead.

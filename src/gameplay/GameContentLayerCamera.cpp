@@ -5,6 +5,7 @@
 
 #include "gameplay/GameContentLayer.h"
 #include "gameplay/GameContentNode.h"
+#include "objects/Sky.h"
 #include "vehicles/core/PlayerCar.h"
 #include "world/Stage.h"
 
@@ -74,5 +75,11 @@ void GameContentLayer::applyCamera(float alpha, float dt) {
   camera->setCenterXYZ(cx, cy, 0.0f);
   camera->setEyeXYZ(cx, cy, 0.0001f);
   camera->setUpXYZ(0.0f, 1.0f, 0.0f);
-  // The sky follows the camera once it is built here.
+  // The sky covers the visible area and its pictures follow the vehicle.
+  if (auto* runSky = dynamic_cast<Sky*>(sky)) {
+    const CCSize win = CCDirector::sharedDirector()->getWinSize();
+    runSky->setPosition(CCPoint(cx + win.width * 0.5f, cy + win.height * 0.5f));
+    runSky->focus = car->getPosition(true);
+    runSky->updateGeometry();
+  }
 }

@@ -15,7 +15,19 @@ GameContentLayer* layerOf(cocos2d::CCNode* node) {
   return nullptr;
 }
 
-CreatedObject made(Pickup* pickup) { return CreatedObject{pickup, pickup}; }
+// A batch draws one texture only: a pick-up whose frame is missing from the
+// coin sheet is dropped (it frees its body with itself) instead of being
+// refused by the batch while the world layer still lists it.
+CreatedObject made(Pickup* pickup, cocos2d::CCNode* parent) {
+  if (!pickup) return {};
+  if (auto* batch = dynamic_cast<cocos2d::CCSpriteBatchNode*>(parent)) {
+    if (pickup->getTexture() != batch->getTexture()) {
+      cocos2d::CCLog("Pick-up dropped: its frame is not in the coin sheet");
+      return {};
+    }
+  }
+  return CreatedObject{pickup, pickup};
+}
 }  // namespace
 
 void registerPickupCreators() {
@@ -23,12 +35,12 @@ void registerPickupCreators() {
     if (!hasObjectCreator(kind)) registerObjectCreator(kind, std::move(creator));
   };
   fill(ObjectKind::coin, [](const ObjectPlacement& p) {
-    return made(Coin::create(layerOf(p.parent), p.world, p.value, p.position));
+    return made(Coin::create(layerOf(p.parent), p.world, p.value, p.position), p.parent);
   });
   fill(ObjectKind::gem, [](const ObjectPlacement& p) {
-    return made(Wrench::create(layerOf(p.parent), p.world, p.position));
+    return made(Wrench::create(layerOf(p.parent), p.world, p.position), p.parent);
   });
   fill(ObjectKind::fuelCanister, [](const ObjectPlacement& p) {
-    return made(FuelCanister::create(layerOf(p.parent), p.world, p.position));
+    return made(FuelCanister::create(layerOf(p.parent), p.world, p.position), p.parent);
   });
 }

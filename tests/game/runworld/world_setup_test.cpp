@@ -108,7 +108,8 @@ TEST_F(WorldSetUpTest, CountrySideWithTheJeepIsBuiltInOrder) {
   EXPECT_FLOAT_EQ(layer->nextShardX, 30.0f);
   EXPECT_EQ(backgroundSwapCount, 1);
   EXPECT_EQ(sandbagExtraRows, 0);
-  EXPECT_EQ(layer->sky, nullptr);
+  ASSERT_NE(layer->sky, nullptr);  // the run's sky, behind everything
+  EXPECT_EQ(layer->sky->getZOrder(), -1);
 
   layer->release();
 }
