@@ -207,6 +207,30 @@ TEST_F(VehicleTabTest, SideTapsStepOneItemAndMiddleTapUsesTheVehicle) {
   EXPECT_TRUE(layer->selectionLocked);
 }
 
+TEST_F(VehicleTabTest, SlowOrLongTouchesAreNoTaps) {
+  MainMenuSelectCarLayer* layer = tab();
+  ASSERT_NE(layer, nullptr);
+  const float right = CCDirector::sharedDirector()->getWinSize().width / 2 + 300;
+  const struct {
+    const char* name;
+    float moved;
+    int frames;
+  } cases[] = {{"moved 20 units", 20, 0}, {"held 0.3 s while moving", 10, 20}};
+  for (const auto& c : cases) {
+    layer->selectionLocked = false;
+    layer->setSelectedIndex(3);
+    layer->scrollPosition = 3.0f;
+    const int before = clicks();
+    send(layer, 0, touchAt(right, 250));
+    send(layer, 1, touchAt(right - c.moved, 250));
+    for (int i = 0; i < c.frames; ++i) layer->updateTab(1.0f / 60);
+    send(layer, 2, touchAt(right - c.moved, 250));
+    EXPECT_EQ(layer->selectedIndex, 3) << c.name;
+    EXPECT_EQ(clicks(), before) << c.name;
+    EXPECT_FLOAT_EQ(layer->dragTime, 0.0f) << c.name;
+  }
+}
+
 TEST_F(VehicleTabTest, LockedVehicleOnlyClicksUntilTheUnlockPromptExists) {
   const int locked = firstLockedCar();
   ASSERT_GT(locked, 0);
