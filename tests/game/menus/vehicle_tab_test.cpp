@@ -247,6 +247,12 @@ TEST_F(VehicleTabTest, LockedVehicleOnlyClicksUntilTheUnlockPromptExists) {
   ASSERT_GE(selectedCarIndex, 0);
   EXPECT_LT(selectedCarIndex, locked);
   EXPECT_TRUE(carCatalog[selectedCarIndex].unlocked);
+
+  // From the locked garage it moves on to the first vehicle after it.
+  ASSERT_FALSE(carCatalog[0].unlocked);
+  layer->setSelectedIndex(0);
+  layer->onVehicleTab(layer);
+  EXPECT_EQ(selectedCarIndex, 1);
 }
 
 TEST_F(VehicleTabTest, DragStaysWithinHalfAnItemOfTheEnds) {
