@@ -77,7 +77,7 @@ UIMessageBox* UIMessageBox::create(const char* title, const char* text, const ch
 
 UIMessageBox::~UIMessageBox() = default;
 
-bool UIMessageBox::needsLargeLayout(const std::string& text, float width) const {
+bool UIMessageBox::needsLargeLayout(const std::string& text, float width) {
   if (useSystemFont) return text.size() > 400 && currentLanguageId != kJapanese;
   DynamicFont* measure = DynamicFont::create(text.c_str(), 46, kCCTextAlignmentCenter, kCCVerticalTextAlignmentTop,
                                              CCSize(width * 1.85f, 450), false);

@@ -28,6 +28,9 @@ class UIMessageBox : public cocos2d::CCLayer {
   void onScreenResize(const cocos2d::CCSize& winSize) override;
   void ccTouchesBegan(cocos2d::CCSet* touches, cocos2d::CCEvent* event) override;
 
+  // Whether a text needs the large box (shared with the reward dialog).
+  static bool needsLargeLayout(const std::string& text, float width);
+
   // Button actions (the sender is the pressed button, or null).
   void onOk(cocos2d::CCObject* sender);
   void onCancel(cocos2d::CCObject* sender);
@@ -57,7 +60,6 @@ class UIMessageBox : public cocos2d::CCLayer {
  private:
   bool init(const char* title, const char* text, const char* iconName, const char* okIcon, const char* okText,
             const char* cancelIcon, const char* cancelText, float iconScale, bool centreButtons);
-  bool needsLargeLayout(const std::string& text, float width) const;
   bool hasCancelCallback() const { return cancelTarget && cancelSelector; }
   void callOk();
   void callCancel();

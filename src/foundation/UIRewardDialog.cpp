@@ -4,6 +4,7 @@
 
 #include "foundation/DynamicFont.h"
 #include "foundation/Localization.h"
+#include "foundation/MessageBox.h"
 #include "foundation/QZSprite.h"
 #include "foundation/TextButton.h"
 #include "foundation/ValueDisplays.h"
@@ -64,13 +65,6 @@ UIRewardDialog* UIRewardDialog::create(const char* title, const char* text, cons
 
 UIRewardDialog::~UIRewardDialog() = default;
 
-bool UIRewardDialog::needsLargeLayout(const std::string& text, float width) const {
-  if (useSystemFont) return text.size() > 400 && currentLanguageId != kJapanese;
-  DynamicFont* measure = DynamicFont::create(text.c_str(), 46, kCCTextAlignmentCenter, kCCVerticalTextAlignmentTop,
-                                             CCSize(width * 1.85f, 450), false);
-  return measure && measure->getContentSize().height * measure->getScaleY() > 410.0f;
-}
-
 bool UIRewardDialog::init(const char* title, const char* text, const char* iconName, const char* acceptText) {
   if (!CCLayer::init()) return false;
   const std::string shownText = std::string(text ? text : "") + " ";
@@ -93,7 +87,7 @@ bool UIRewardDialog::init(const char* title, const char* text, const char* iconN
   content->setContentSize(size);
   const float W = size.width;
 
-  largeLayout = needsLargeLayout(shownText, W);
+  largeLayout = UIMessageBox::needsLargeLayout(shownText, W);
   if (largeLayout && background) {
     background->setScaleX(1.1f);
     background->setPositionX(background->getPositionX() - 0.05f * W);

@@ -50,7 +50,6 @@ class UIRewardDialog : public cocos2d::CCLayer {
 
  private:
   bool init(const char* title, const char* text, const char* iconName, const char* acceptText);
-  bool needsLargeLayout(const std::string& text, float width) const;
   // Runs the handler and removes the dialog, once: later ways out in the
   // same frame find it closed.
   void finish(bool accepted, bool keepKeyNavigation);
