@@ -356,9 +356,6 @@ void OpenGLESPage::runFrameLoop(const platform::CancellationToken& token) {
       });
       return;
     }
-    ++mFramesRendered;
-    wakeLoop();
-
     bool rebuild = false;
     {
       PanelLock lock(panelSizeLock);
@@ -380,6 +377,11 @@ void OpenGLESPage::runFrameLoop(const platform::CancellationToken& token) {
         }
       });
     }
+    // A frame counts as done only after its own bookkeeping, so a size
+    // change made once the frame is reported restarts the countdown cleanly
+    // and is never shortened by the frame before it.
+    ++mFramesRendered;
+    wakeLoop();
   }
 }
 
