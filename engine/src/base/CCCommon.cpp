@@ -5,6 +5,8 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/String.h"
+
 namespace cocos2d {
 
 namespace {
@@ -31,22 +33,6 @@ void appendUtf8(std::string& out, char32_t cp) {
   }
 }
 
-template <typename Unit>
-std::string utf16ToUtf8(const Unit* text, size_t length) {
-  std::string out;
-  for (size_t i = 0; i < length; ++i) {
-    char32_t unit = static_cast<char32_t>(text[i]);
-    if (sizeof(Unit) == 2 && unit >= 0xD800 && unit <= 0xDBFF && i + 1 < length) {
-      const char32_t low = static_cast<char32_t>(text[i + 1]);
-      if (low >= 0xDC00 && low <= 0xDFFF) {
-        unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
-        ++i;
-      }
-    }
-    appendUtf8(out, unit);
-  }
-  return out;
-}
 }  // namespace
 
 void CCLog(const char* format, ...) {
@@ -90,14 +76,13 @@ void CCMessageBox(const char* text, const char* title) {
 void CCSetMessageBoxHandler(MessageBoxHandler handler) { g_messageBoxHandler = std::move(handler); }
 
 std::string CCUnicodeToUtf8(const wchar_t* text) {
-  if (!text) return std::string();
-  size_t length = 0;
-  while (text[length]) ++length;
-  return utf16ToUtf8(text, length);
+  // wchar_t holds whole code points on Linux.
+  std::string out;
+  if (!text) return out;
+  for (; *text; ++text) appendUtf8(out, static_cast<char32_t>(*text));
+  return out;
 }
 
-std::string CCUnicodeToUtf8(const std::u16string& text) {
-  return utf16ToUtf8(text.data(), text.size());
-}
+std::string CCUnicodeToUtf8(const std::u16string& text) { return platform::utf16ToUtf8(text); }
 
 }  // namespace cocos2d
