@@ -390,13 +390,9 @@ bool OpenGLESPage::runFrames(int count, std::chrono::milliseconds timeout) {
   std::unique_lock gate(mGateMutex);
   mFramePermits += count;
   mGate.notify_all();
-  const bool reached = mGate.wait_for(gate, timeout, [&] {
+  return mGate.wait_for(gate, timeout, [&] {
     return mFramesRendered.load() >= goal || !mLoopActive;
   }) && mFramesRendered.load() >= goal;
-  // Permits the loop did not use (it stopped, or time ran out) are taken
-  // back, so a later call never runs more frames than it asked for.
-  if (!reached) mFramePermits = 0;
-  return reached;
 }
 
 bool OpenGLESPage::runOnGameThread(std::function<void()> fn, std::chrono::milliseconds timeout) {
