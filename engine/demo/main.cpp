@@ -1,21 +1,13 @@
-// The veltrax program. For now it shows the engine demo in a window.
+// The engine demo program: a few screens that exercise the engine on its own.
 //
-//   veltrax [--screen title|list|sprites]    window, 1280x720
-//   veltrax --headless WxH [--frames N] [--screenshot out.png] [--screen ...]
+//   veltrax-demo [--screen title|list|sprites]    window, 1280x720
+//   veltrax-demo --headless WxH [--frames N] [--screenshot out.png] [--screen ...]
 //                                            off-screen run (CI, screenshots)
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
-
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#include <stb_image_write.h>
-#pragma GCC diagnostic pop
 
 #include "DemoApp.h"
 #include "Navigation.h"
@@ -25,6 +17,7 @@
 #include "director/CCEGLView.h"
 #include "host/HeadlessHost.h"
 #include "host/SdlWindowHost.h"
+#include "textures/CCImage.h"
 
 using namespace cocos2d;
 
@@ -71,7 +64,10 @@ bool savePng(const std::string& path, int width, int height, const std::vector<u
     std::memcpy(&topDown[static_cast<std::size_t>(y) * row], &bottomUp[static_cast<std::size_t>(height - 1 - y) * row],
                 row);
   }
-  return stbi_write_png(path.c_str(), width, height, 4, topDown.data(), static_cast<int>(row)) != 0;
+  cocos2d::CCImage image;
+  return image.initWithImageData(topDown.data(), static_cast<int>(topDown.size()), cocos2d::CCImage::kFmtRawData,
+                                 width, height) &&
+         image.saveToFile(path.c_str());
 }
 
 int runHeadless(veltrax_demo::DemoApp& app, const Options& options) {
