@@ -44,6 +44,59 @@ TEST_P(ImageSize, MatchesLayout) {
 
 INSTANTIATE_TEST_SUITE_P(Layout, ImageSize, testing::ValuesIn(kSizes));
 
+// Art that takes another picture's place in the same layout: a stage's own
+// HUD style, the toxic meter beside the fuel bar, the promotion cards among
+// the vehicle cards. `scale` is the stand-in's drawn scale over the
+// original's, so the pictures must be `1 / scale` times the original's size
+// (within 5 %) to fill the same space.
+struct StandIn {
+  const char* file;
+  const char* original;
+  double scale;
+};
+
+void PrintTo(const StandIn& standIn, std::ostream* out) { *out << standIn.file; }
+
+const StandIn kStandIns[] = {
+    {"ragnarok-pedal-gas.png", "pedal-gas-normal.png", 1.0},
+    {"ragnarok-pedal-brake.png", "pedal-brake-normal.png", 1.0},
+    {"ragnarok-icon-pause.png", "CloseNormal.png", 2.0},        // drawn at 0.6 in place of 0.3
+    {"ragnarok-icon-trophy.png", "icon-highscore.png", 1.5},    // drawn at 0.6 in place of 0.4
+    {"ragnarok-icon-fuel.png", "fuel-icon.png", 1.0},
+    {"ragnarok-icon-coin.png", "coin-icon.png", 1.0},
+    {"ragnarok-progressbar.png", "progressbar.png", 1.0},       // stretched by the same factor
+    {"nuclear-toxic-icon.png", "fuel-icon.png", 1.0},
+    {"factory-toxic-icon.png", "fuel-icon.png", 1.0},
+    {"nuclear-toxic-warning.png", "fuel-warning.png", 1.0},
+    {"car-icon-vtx2-1.png", "car-icon-jeep.png", 1.0},
+    {"car-icon-vtx2-2.png", "car-icon-jeep.png", 1.0},
+    {"boost-icon-focus.png", "boost-icon.png", 1.0},
+};
+
+class StandInSize : public testing::TestWithParam<StandIn> {};
+
+TEST_P(StandInSize, FillsTheOriginalsPlace) {
+  const auto& standIn = GetParam();
+  auto info = asset_test::readPngInfo(asset_test::resourceDir() / standIn.file);
+  auto original = asset_test::readPngInfo(asset_test::resourceDir() / standIn.original);
+  ASSERT_TRUE(info) << standIn.file << " is missing or not a PNG";
+  ASSERT_TRUE(original) << standIn.original << " is missing or not a PNG";
+  EXPECT_NEAR(info->width * standIn.scale, original->width, 0.05 * original->width) << standIn.file;
+  EXPECT_NEAR(info->height * standIn.scale, original->height, 0.05 * original->height) << standIn.file;
+}
+
+INSTANTIATE_TEST_SUITE_P(Layout, StandInSize, testing::ValuesIn(kStandIns));
+
+// The quest goal places its post at a fixed point of its own pixel space (the
+// bottom centre of a 128 px picture), so it must never get a high-resolution
+// variant that would double that space.
+TEST(Images, QuestGoalKeepsItsPixelSpace) {
+  auto quest = asset_test::readPngInfo(asset_test::resourceDir() / "quest.png");
+  ASSERT_TRUE(quest);
+  EXPECT_EQ(quest->width, 128u);
+  EXPECT_FALSE(std::filesystem::exists(asset_test::resourceDir() / "quest_HD.png"));
+}
+
 TEST(Images, AllAreEightBitRgba) {
   const auto files = asset_test::filesWithExtension(".png");
   ASSERT_GT(files.size(), 200u);

@@ -25,7 +25,7 @@ def sky_bg(ctx, w, h):
                   hills=[(420, 26, "a9d8c8", 0.1), (452, 20, "8cc9a0", 0.37)])
 
 
-@vxgen.image("BridgeWoodBlock", 128, 64)
+@vxgen.image("BridgeWoodBlock", 128, 64, hd=True)
 def bridge_block(ctx, w, h):
     plank = lambda c: st.rounded_rect(c, 2, 16, 124, 32, 6)
     st.fill_outlined(ctx, plank, st.body_grad(16, 48, st.rgb("b5793f")), line=st.rgb("4a2a12"), width=3)
