@@ -93,9 +93,8 @@ def quest(ctx, w, h):
 @vxgen.image("record-sign", 32, 32)
 def record_sign(ctx, w, h):
     """A slice of a glowing post: the goal stretches it ten times upwards."""
-    glow = st.lgrad(0, 0, w, 0, [(0, st.alpha(st.GOLD_LIGHT, 0)), (0.3, st.alpha(st.GOLD_LIGHT, 0.75)),
-                                 (0.5, st.WHITE), (0.7, st.alpha(st.GOLD_LIGHT, 0.75)),
-                                 (1, st.alpha(st.GOLD_LIGHT, 0))])
+    glow = st.lgrad(0, 0, w, 0, [(0, st.alpha(st.GOLD, 0)), (0.22, st.alpha(st.GOLD, 0.8)),
+                                 (0.5, st.GOLD_LIGHT), (0.78, st.alpha(st.GOLD, 0.8)), (1, st.alpha(st.GOLD, 0))])
     ctx.rectangle(0, 0, w, h)
     ctx.set_source(glow)
     ctx.fill()

@@ -75,7 +75,7 @@ def fuel_warning(ctx, w, h):
     vxicons.canister(ctx, 64, 80, 22)
 
 
-@vxgen.image("carrot", 96, 96)
+@vxgen.image("carrot", 96, 96, hd=True)
 def carrot(ctx, w, h):
     for k in range(3):
         ctx.move_to(22, 30)
