@@ -7,13 +7,16 @@
 #include <cstdlib>
 
 #include "foundation/AppDelegate.h"
+#include "foundation/DynamicFont.h"
 #include "foundation/GameState.h"
 #include "foundation/Localization.h"
 #include "foundation/MessageBox.h"
+#include "foundation/QZSprite.h"
 #include "foundation/SaveData.h"
 #include "foundation/SaveFile.h"
 #include "foundation/SplashText.h"
 #include "foundation/TranslatedFormat.h"
+#include "gameplay/AchievementReports.h"
 #include "gameplay/ChallengeEngine.h"
 #include "gameplay/GameContentLayer.h"
 #include "gameplay/GameController.h"
@@ -149,7 +152,13 @@ bool GameLayer::vehicleWarningFlag() { return car && car->isWarningLightOn(); }
 
 void GameLayer::preFrameUpdate(double dt) {
   CCNode::preFrameUpdate(dt);
-  if (restoreRenderTexture) restoreRenderTexture = false;
+  if (restoreRenderTexture) {
+    // A new size or a restored context: a fresh thumbnail, drawn again.
+    if (shareThumbnail) shareThumbnail->removeFromParentAndCleanup(true);
+    createShareThumbnail();
+    if (runOver) buildResultScreen(false);
+    restoreRenderTexture = false;
+  }
   if (restoreGLBuffers) {
     if (contentLayer) contentLayer->restoreGLBuffers();
     restoreGLBuffers = false;
@@ -229,6 +238,11 @@ void GameLayer::preFrameUpdate(double dt) {
   if (runTime < 3.0f) return;
   updateAirTime();
   updateLevelSequence(dt);
+  achievementPreviewTime = static_cast<float>(achievementPreviewTime + dt);
+  if (achievementPreviewTime > 2.0f) {
+    achievementPreviewTime = 0.0f;
+    previewDistanceAchievements(selectedCarIndex, distance);
+  }
 }
 
 void GameLayer::updateGauges(double dt) {
@@ -281,20 +295,31 @@ void GameLayer::pulseWarning(float* phase, CCNode* sprite, double dt) {
 // ---- result screen ----
 
 void GameLayer::showResult() {
-  if (!runOver && resultMenu) {
-    resultMenu->setEnabled(true);
-    resultMenu->setVisible(true);
+  if (!runOver) {
+    buildResultScreen(false);
+    if (resultMenu) {
+      resultMenu->setEnabled(true);
+      resultMenu->setVisible(true);
+    }
   }
   runOver = true;
 }
 
 void GameLayer::revealStep(int index, float after, const CCPoint& position, float scale, float tilt,
-                           const std::string& text) {
+                           const std::string& text, const char* icon, float iconScale) {
   if (revealDone[index] || resultTime <= after) return;
   revealDone[index] = true;
   SplashText* popup = SplashText::create(true, scale, tilt, position);
   if (!popup) return;
   popup->show(text.c_str(), true, true, 0.75f);
+  if (icon) {
+    if (popup->textNode) popup->textNode->setAnchorPoint(CCPoint(0.0f, 0.5f));
+    if (QZSprite* sprite = QZSprite::create(icon)) {
+      sprite->setScale(iconScale);
+      sprite->setPosition(CCPoint(-30, 0));
+      popup->addChild(sprite);
+    }
+  }
   if (resultContainer) resultContainer->addChild(popup, 2);
   heldPopups.push_back(popup);
 }
@@ -312,6 +337,7 @@ void GameLayer::updateResultScreen(double dt) {
       hudRoot->setVisible(false);
     }
   }
+  updateSharePop(dt);
 
   const bool crashed = car && car->isCrashed();
   auto format = [](const char* key, int value) { return formatTranslated(key, {value}); };
@@ -321,11 +347,19 @@ void GameLayer::updateResultScreen(double dt) {
       for (int i = 4; i < 8; ++i) revealDone[i] = true;
       challengeRevealDone = true;
     }
-    revealStep(0, 0.8f, CCPoint(200, 140), 0.8f, 0.0f, translate("CHALLENGE"));
+    ChallengeEngine* engine = ChallengeEngine::instance;
+    std::string heading = translate("CHALLENGE");
+    if (engine && engine->serverTimeKnown && !engine->completed && !engine->completedThisRun) {
+      heading = format("CHALLENGE\n GOAL: %dm", challengeGoal);
+    } else if (engine && engine->serverTimeKnown && engine->completed && engine->completedThisRun) {
+      heading = format("CHALLENGE COMPLETED!\n GOAL: %dm\n", challengeGoal);
+    }
+    revealStep(0, 0.8f, CCPoint(200, 140), 0.8f, 0.0f, heading);
     revealStep(1, 1.2f, CCPoint(60, 55), 0.7f, -1.0f,
-               format(newBest ? "NEW RECORD: %dm " : "DISTANCE: %dm ", distance));
-    revealStep(2, 1.6f, CCPoint(60, 0), 0.7f, -1.0f, format("+%d GEMS ", gemsEarned));
-    revealStep(3, 1.8f, CCPoint(60, -60), 0.7f, -1.0f, format("+%d COINS ", coinsEarned));
+               format(newBest ? "NEW RECORD: %dm " : "DISTANCE: %dm ", distance),
+               newBest ? "icon-highscore" : "icon-distance", 0.45f);
+    revealStep(2, 1.6f, CCPoint(60, 0), 0.7f, -1.0f, format("+%d GEMS ", gemsEarned), "diamond", 0.6f);
+    revealStep(3, 1.8f, CCPoint(60, -60), 0.7f, -1.0f, format("+%d COINS ", coinsEarned), "coin-icon", 0.55f);
   } else {
     std::string reason;
     if (crashed && outOfFuel) {
@@ -337,9 +371,10 @@ void GameLayer::updateResultScreen(double dt) {
     }
     revealStep(0, 0.8f, CCPoint(200, 180), crashed && outOfFuel ? 0.8f : 0.9f, 1.0f, reason);
     revealStep(1, 1.2f, CCPoint(60, 108), 0.7f, -1.0f,
-               format(newBest ? "RECORD: %dm " : "DISTANCE: %dm ", distance));
-    revealStep(2, 1.6f, CCPoint(60, 65), 0.7f, -1.0f, format("+%d GEMS ", gemsEarned));
-    revealStep(3, 1.8f, CCPoint(60, 26), 0.7f, -1.0f, format("+%d COINS ", coinsEarned));
+               format(newBest ? "RECORD: %dm " : "DISTANCE: %dm ", distance),
+               newBest ? "icon-highscore" : "icon-distance", 0.45f);
+    revealStep(2, 1.6f, CCPoint(60, 65), 0.7f, -1.0f, format("+%d GEMS ", gemsEarned), "diamond", 0.6f);
+    revealStep(3, 1.8f, CCPoint(60, 26), 0.7f, -1.0f, format("+%d COINS ", coinsEarned), "coin-icon", 0.55f);
     revealStep(4, 2.0f, CCPoint(85, -20), 0.6f, -4.0f, format("%dxAIR TIME ", airTimeCount));
     revealStep(5, 2.2f, CCPoint(265, -27), 0.6f, 4.0f, format("%dxBACK FLIP ", backFlipCount));
     revealStep(6, 2.4f, CCPoint(90, -60), 0.6f, -6.0f, format("%dxFLIP ", flipCount));
@@ -408,12 +443,14 @@ void GameLayer::restartRun() {
 void GameLayer::runExitProcedure() {
   exitRequested = false;
   if (ChallengeEngine* engine = ChallengeEngine::getInstance()) engine->dayCheckEnabled = true;
+  addDistanceToAchievements(selectedCarIndex, distance);
   saveForExit();
   leaveToMenus();
 }
 
 void GameLayer::runRestartProcedure() {
   restartRequested = false;
+  addDistanceToAchievements(selectedCarIndex, distance);
   saveRunProgress();
   restartRun();
 }

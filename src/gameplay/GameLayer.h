@@ -2,14 +2,18 @@
 // The run layer: sits above the world layer, owns the run state (fuel, run
 // clock, timers, pause and result state, pedal bytes), advances it once per
 // frame and ends the run 4 s after a crash or an empty tank.
+#include <string>
 #include <vector>
 
 #include "cocos2d.h"
 #include "foundation/ValueDisplays.h"
 #include "vehicles/core/RunEvents.h"
 
+class DynamicFont;
 class GameContentLayer;
 class MenuItemButton;
+class NitroButton;
+class ScrollViewEx;
 class PauseScreen;
 class PlayerCar;
 class SplashText;
@@ -50,6 +54,11 @@ class GameLayer : public cocos2d::CCLayer, public ValueBarOwner, public RunEvent
   void updateKeyNavigation();
   // The booster comes later: nothing burns yet.
   virtual void activateNitro() {}
+  // The nitro button's selector.
+  void onNitroButton(cocos2d::CCObject* sender) {
+    (void)sender;
+    activateNitro();
+  }
   bool isNitroRunning() const { return false; }
 
   // ---- menu selectors ----
@@ -60,6 +69,25 @@ class GameLayer : public cocos2d::CCLayer, public ValueBarOwner, public RunEvent
   void onExitButton(cocos2d::CCObject* sender);
   void onExitConfirmed(cocos2d::CCObject* sender);
   void onExitCancelled(cocos2d::CCObject* sender);
+  // Renders the picture with the store badge, writes "share.jpg" and hands
+  // it to the share; a failed write tells the player instead.
+  void onShareButton(cocos2d::CCObject* sender);
+
+  // ---- result picture ----
+  // A new thumbnail behind the share button (after a size change too).
+  void createShareThumbnail();
+  // Renders the world and the result panel into the thumbnail; forShare
+  // lowers the list and adds the store badge.
+  void buildResultScreen(bool forShare);
+  // The panel drawn over the world in the picture (not part of the scene).
+  cocos2d::CCNode* createResultPanel(bool forShare);
+
+  // ---- distance bar ----
+  void buildDistanceBar();
+  // Refreshes the bar's distance label and where the goal and record markers stand.
+  void updateDistanceMarkers();
+  // Seasons stage: the year shown above the bar.
+  void setSeasonYearLabel(int year);
 
   // ---- ValueBarOwner ----
   int barGameMode() override;
@@ -89,6 +117,10 @@ class GameLayer : public cocos2d::CCLayer, public ValueBarOwner, public RunEvent
   void addCoins(int amount) override;
   void addGems(int amount) override;
   void showLevelComplete(int metres) override;
+  void updateNextFuelDistance() override;
+  void scrollDistanceBar(float metres) override;
+  void showSeasonYearCompleted(int blockIndex) override;
+  void showChallengeCompleted() override;
 
   // Coins by trick, by vehicle and stage.
   enum class TrickClass { standard, mini, garage, moon1, moon2 };
@@ -174,6 +206,12 @@ class GameLayer : public cocos2d::CCLayer, public ValueBarOwner, public RunEvent
   int bonusCounted = 0;
   int levelBonus = 0;
   SplashText* jumpText = nullptr;
+  float barDistance = 0.0f;
+  int yearsCompleted = 0;
+  // The booster comes later: none are used yet.
+  int boostersUsed = 0;
+  // Where the record marker parks at the bar's end (below a parked goal).
+  float recordParkingY = 20.0f;
 
   // ---- nodes ----
   cocos2d::CCNode* hudRoot = nullptr;
@@ -211,6 +249,20 @@ class GameLayer : public cocos2d::CCLayer, public ValueBarOwner, public RunEvent
   cocos2d::CCNode* gemCounter = nullptr;
   SplashText* goalText = nullptr;
   UIMessageBox* exitDialog = nullptr;
+  cocos2d::CCRenderTexture* shareThumbnail = nullptr;
+  NitroButton* nitroButton = nullptr;
+  DynamicFont* seasonLabel = nullptr;
+  cocos2d::CCNode* distanceBar = nullptr;
+  ScrollViewEx* barScroll = nullptr;
+  cocos2d::CCNode* barStrokes[9] = {};
+  cocos2d::CCNode* barTrack = nullptr;
+  cocos2d::CCNode* recordMarker = nullptr;
+  cocos2d::CCNode* goalMarker = nullptr;
+  cocos2d::CCLabelBMFont* recordLabel = nullptr;
+  cocos2d::CCLabelBMFont* goalLabel = nullptr;
+  cocos2d::CCNode* recordArrow = nullptr;
+  cocos2d::CCNode* goalArrow = nullptr;
+  cocos2d::CCLabelBMFont* barDistanceLabel = nullptr;
   std::vector<SplashText*> heldPopups;
 
  protected:
@@ -222,6 +274,12 @@ class GameLayer : public cocos2d::CCLayer, public ValueBarOwner, public RunEvent
   // The saves of the run's end, its restart and its exit; tests count them.
   virtual void saveRunProgress();
   virtual void saveForExit();
+  // The garage vehicle's engine kind (4 has no boost gauge) and whether its
+  // engine is electric; the garage answers once the custom vehicle exists.
+  virtual int customEngineKind() { return 0; }
+  virtual bool customEngineElectric();
+  // From the vehicle to the next fuel canister (the world layer's).
+  virtual float metresToNextFuel();
   // Scene changes of the two leaving procedures.
   virtual void leaveToMenus();
   virtual void restartRun();
@@ -230,8 +288,9 @@ class GameLayer : public cocos2d::CCLayer, public ValueBarOwner, public RunEvent
   void runExitProcedure();
   void runRestartProcedure();
   void updateResultScreen(double dt);
+  // One reveal text, with its icon to the left when one is named.
   void revealStep(int index, float after, const cocos2d::CCPoint& position, float scale, float tilt,
-                  const std::string& text);
+                  const std::string& text, const char* icon = nullptr, float iconScale = 1.0f);
   void updateGauges(double dt);
   void updateAirTime();
   void updateLevelSequence(double dt);
@@ -241,6 +300,11 @@ class GameLayer : public cocos2d::CCLayer, public ValueBarOwner, public RunEvent
   void buildStatusPanel(bool ragnarok);
   void buildPedals(float assetFactor, bool ragnarok);
   void createResultNodes();
+  void updateSharePop(double dt);
+  // Beside the brake pedal, nudged off it when they would overlap.
+  void placeNitroButton();
+  // Moves a marker under the new parent (kept alive) unless it is there.
+  static void moveMarker(cocos2d::CCNode* marker, cocos2d::CCNode* parent, int z);
   void createPauseScreen();
   bool hudStyleRagnarok() const;
   // The HUD's art factor: 4 (2 on the Ragnarok HUD) for low-resolution art.

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/DynamicFont.h"
 #include "foundation/GameState.h"
 #include "foundation/Localization.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/SplashText.h"
 #include "foundation/TranslatedFormat.h"
 #include "gameplay/AchievementReports.h"
+#include "gameplay/ChallengeEngine.h"
 #include "gameplay/GameContentLayer.h"
 #include "gameplay/GameLayer.h"
 #include "gameplay/GamePauseScreen.h"
@@ -25,6 +27,8 @@ constexpr int kGarageVehicleIndex = 0;
 constexpr int kMoonStageId = 7;
 constexpr int kNeckFlipWithin5sAchievement = 57;
 constexpr float kAirTimeStart = 0.75f;
+constexpr int kSeasonsStageIndex = 2;
+constexpr int kSeasonsYearsAchievement = 67;
 
 void setCounter(CCNode* counter, int total) {
   if (auto* label = dynamic_cast<CCLabelBMFont*>(counter))
@@ -39,6 +43,7 @@ void GameLayer::addCoins(int amount) {
   addSaturating(coinsEarned, amount);
   setCounter(coinCounter, totalCoins);
   coinPulse = 1.0f;
+  reportRunCoins(coinsEarned);
 }
 
 void GameLayer::addGems(int amount) {
@@ -106,6 +111,7 @@ void GameLayer::awardFlip() {
   const int value = flipValue();
   popAward(formatTranslated("  FLIP\n +%d ", {value}), -5.5f, 6.0f);
   payCoins(value);
+  reportFlip(flipCount);
 }
 
 void GameLayer::awardBackFlip() {
@@ -113,6 +119,7 @@ void GameLayer::awardBackFlip() {
   const int value = flipValue();
   popAward(formatTranslated("BACK FLIP\n +%d ", {value}), 4.5f, 6.0f);
   payCoins(value);
+  reportBackFlip(backFlipCount);
 }
 
 void GameLayer::awardLoop() {
@@ -125,6 +132,7 @@ void GameLayer::awardNeckFlip() {
   popAward(Localization::translate("NECK FLIP\n    +2500 "), 1.5f, 6.0f);
   payCoins(2500);
   if (runTime < 5.0f) unlockAchievement(kNeckFlipWithin5sAchievement);
+  reportNeckFlip();
 }
 
 void GameLayer::showSecretFound() {
@@ -209,6 +217,7 @@ void GameLayer::showLevelComplete(int metres) {
     info->setLevel(info->getLevel() + 1);
     if (doubleCoinsMode == 1 || doubleCoinsMode == 4) doubleCoinsOffered = true;
   }
+  updateDistanceMarkers();
 }
 
 void GameLayer::updateLevelSequence(double dt) {
@@ -242,6 +251,7 @@ void GameLayer::updateLevelSequence(double dt) {
               true, true, 0.75f);
         nextGoalDistance = info->getNextLevelDistance();
       }
+      updateDistanceMarkers();
     }
   }
   if (!countingBonus) {
@@ -269,4 +279,56 @@ void GameLayer::increaseToxicLevel() {
     toxicAmount = 100.0f;
     if (car) car->crashed = true;
   }
+}
+
+// ---- next fuel canister ----
+
+float GameLayer::metresToNextFuel() {
+  if (!contentLayer || !car) return 0.0f;
+  return contentLayer->nextFuelX - std::trunc(car->getPosition(true).x);
+}
+
+void GameLayer::updateNextFuelDistance() {
+  if (hudStyleRagnarok() || distance <= 10 || !fuelDistanceLabel) return;
+  const float d = metresToNextFuel();
+  const int whole = static_cast<int>(d);
+  if (whole >= 1 && whole <= 99) {
+    fuelDistanceLabel->setString((std::to_string(static_cast<int>(std::floor(d))) + "m").c_str());
+    fuelDistanceLabel->setVisible(true);
+  } else {
+    fuelDistanceLabel->setVisible(false);
+  }
+}
+
+// ---- Seasons stage ----
+
+void GameLayer::setSeasonYearLabel(int year) {
+  if (!seasonLabel) return;
+  seasonLabel->setString(formatTranslated("YEAR %d", {year}).c_str());
+  seasonLabel->updateLayout();
+}
+
+void GameLayer::showSeasonYearCompleted(int blockIndex) {
+  if (selectedStageIndex != kSeasonsStageIndex || blockIndex % 4 != 0) return;
+  ++yearsCompleted;
+  const CCSize win = CCDirector::sharedDirector()->getWinSize();
+  if (SplashText* popup = SplashText::create(true, 1.5f, 0.0f, CCPoint(win.width / 2, 230))) {
+    popup->holdLength = 24.0f;
+    popup->show(formatTranslated("YEAR %d COMPLETED", {yearsCompleted}).c_str(), true, true, 0.75f);
+    addChild(popup, 2);
+  }
+  if (yearsCompleted >= 10) unlockAchievement(kSeasonsYearsAchievement);
+  setSeasonYearLabel(yearsCompleted + 1);
+}
+
+// ---- daily challenge ----
+
+void GameLayer::showChallengeCompleted() {
+  ChallengeEngine* engine = ChallengeEngine::getInstance();
+  if (!engine || !engine->serverTimeKnown) return;
+  const std::string text = formatTranslated("CHALLENGE COMPLETED! +%d GEMS", {challengeReward});
+  // The achievement toaster comes with the achievement screens; until then
+  // the sound alone marks the moment.
+  CCLog("%s", text.c_str());
+  playSound("audio/secretfound.ogg");
 }

@@ -5,14 +5,18 @@
 
 #include "foundation/AppDelegate.h"
 #include "foundation/AssetVariant.h"
+#include "foundation/DynamicFont.h"
 #include "foundation/GameState.h"
 #include "foundation/QZSprite.h"
+#include "foundation/SaveStore.h"
 #include "foundation/SplashText.h"
 #include "gameplay/GameContentLayer.h"
 #include "gameplay/GameLayer.h"
 #include "gameplay/GamePauseScreen.h"
 #include "menus/MenuItemButton.h"
 #include "menus/MenuTabStandIns.h"
+#include "menus/NitroButton.h"
+#include "objects/FuelCanister.h"
 #include "winrt/DeviceFamily.h"
 #include "winrt/WindowsTools.h"
 #include "world/Stage.h"
@@ -26,6 +30,10 @@ constexpr float kPedalRegion = 220.0f;  // design units from either side
 constexpr float kTopDeadZone = 100.0f;  // the top never presses a pedal
 constexpr int kDesktopFamily = 0;
 constexpr int kConsoleFamily = 2;
+constexpr int kCustomVehicleIndex = 0;
+constexpr int kNoBoostEngineKind = 4;
+constexpr int kSeasonsStageIndex = 2;
+constexpr const char* kSeasonBlanks = "                             ";
 
 int resolutionTier() { return appDelegate ? appDelegate->resolutionTier : 1; }
 
@@ -119,7 +127,25 @@ void GameLayer::buildHud() {
   }
 
   buildGauges(k, ragnarok);
+  nitroButton = NitroButton::create(this, stage);
+  if (nitroButton) {
+    nitroButton->setAnchorPoint(CCPoint(0.5f, 0.5f));
+    CCProgressTimer* gauge = nitroButton->gauge;
+    if (SaveStore::getInt("vtx1-nitro", 0) <= 0 && gauge && !gauge->getActionByTag(NitroButton::kBurnActionTag))
+      gauge->setPercentage(0.0f);
+  }
   buildStatusPanel(ragnarok);
+  buildDistanceBar();
+  if (selectedStageIndex == kSeasonsStageIndex) {
+    seasonLabel = DynamicFont::create(kSeasonBlanks, 50, kCCTextAlignmentCenter, kCCVerticalTextAlignmentCenter,
+                                      CCSizeZero, false);
+    if (seasonLabel) {
+      seasonLabel->setScale(0.6f);
+      seasonLabel->setAnchorPoint(CCPoint(0.5f, 0.0f));
+      hudRoot->addChild(seasonLabel);
+      setSeasonYearLabel(1);
+    }
+  }
 
   goalText = SplashText::create(false, 1.1f, 0.0f, CCPoint(400, 330));
   if (goalText) addChild(goalText, 1);
@@ -133,6 +159,7 @@ void GameLayer::buildHud() {
   hudMenu->setPosition(CCPoint(0, 0));
   if (pauseButton) hudMenu->addChild(pauseButton);
   if (fullScreenButton) hudMenu->addChild(fullScreenButton);
+  if (nitroButton) hudMenu->addChild(nitroButton);
   hudControls->addChild(hudMenu);
 
   buildPedals(k, ragnarok);
@@ -188,12 +215,20 @@ void GameLayer::buildStatusPanel(bool ragnarok) {
   statusPanel = CCNode::create();
   statusPanel->setAnchorPoint(CCPoint(0.0f, 1.0f));
 
-  const char* fuelIcon = ragnarok                                             ? "ragnarok-icon-fuel"
-                         : (selectedCarIndex == 14 || selectedCarIndex == 6) ? "fuel-icon-battery"
-                         : selectedCarIndex == 33                             ? "fuel-hay-bucket"
-                                                                              : "fuel-icon";
+  const bool custom = selectedCarIndex == kCustomVehicleIndex;
+  const bool battery =
+      selectedCarIndex == 14 || selectedCarIndex == 6 || (custom && customEngineElectric());
+  const char* fuelIcon = ragnarok                 ? "ragnarok-icon-fuel"
+                         : battery                ? "fuel-icon-battery"
+                         : selectedCarIndex == 33 ? "fuel-hay-bucket"
+                                                  : "fuel-icon";
   fuelBar = UIDisplayValueProgressBarNode::create(this, fuelIcon, &fuel, 0.0f, 100.0f);
   if (fuelBar) statusPanel->addChild(fuelBar, 0);
+  if (custom && customEngineKind() == kNoBoostEngineKind) {
+    // This engine has no boost: the rpm gauge alone, near the centre.
+    if (boostGauge) boostGauge->setVisible(false);
+    showBoostGauge = false;
+  }
 
   const bool lowRes = resolutionTier() == 0;
   fuelDistanceLabel = hudLabel(0.45f, CCPoint(0.5f, 0.5f), CCPoint(94, lowRes ? 0.0f : -0.5f));
@@ -257,22 +292,6 @@ void GameLayer::buildPedals(float k, bool ragnarok) {
   }
 }
 
-void GameLayer::createResultNodes() {
-  runOver = false;
-  resultTime = 0.0f;
-  resultContainer = CCNode::create();
-  resultDim = UIFullScreenRect::create(ccColor4F{0, 0, 0, 0});
-  if (resultDim) {
-    resultDim->setVisible(false);
-    addChild(resultDim, 4);
-  }
-  resultMenu = CCMenu::create();
-  resultMenu->setVisible(false);
-  resultMenu->setEnabled(false);
-  addChild(resultMenu, 6);
-  addChild(resultContainer, 5);
-}
-
 void GameLayer::onScreenResize(const CCSize& size) {
   CCNode::onScreenResize(size);
   const float w = size.width;
@@ -281,6 +300,21 @@ void GameLayer::onScreenResize(const CCSize& size) {
   const bool wide = aspectRatio > 2.0f;
   const int family = getDeviceFamily();
   if (hudRoot) hudRoot->setPosition(CCPoint(w / 2, h / 2));
+
+  if (distanceBar) {
+    // A narrow window shrinks the bar and shifts it right, clear of the status panel.
+    const float width = fullScreenButton ? 500.0f : 400.0f;
+    const float room = w - 400.0f;
+    float scale = 1.0f;
+    float shift = 0.0f;
+    if (width > room) {
+      scale = room / width * 0.66f + 0.33f;
+      shift = (400.0f - room) / 2.0f;
+    }
+    distanceBar->setScale(scale);
+    distanceBar->setPosition(CCPoint(shift - 200.0f, h / 2 - 5.0f - 10.0f * scale));
+  }
+  if (seasonLabel) seasonLabel->setPosition(CCPoint(0, h / 2 - 65));
 
   const float margin = wide ? 40.0f : 20.0f;
   const float pedalY = ragnarok ? 20.0f - h / 2 : -h / 2;
@@ -326,6 +360,25 @@ void GameLayer::onScreenResize(const CCSize& size) {
     resultContainer->setPosition(CCPoint(w / 2, 240));
   }
   restoreRenderTexture = true;
+  placeNitroButton();
+}
+
+void GameLayer::placeNitroButton() {
+  if (!nitroButton || !brakePedal) return;
+  const CCRect pedal = brakePedal->boundingBox();
+  const bool ragnarok = hudStyleRagnarok();
+  float x = ragnarok ? pedal.getMaxX() + 50.0f : (rpmGauge ? rpmGauge->boundingBox().getMinX() : 0.0f);
+  float y = pedal.getMaxY() - 20.0f;
+  if (resolutionTier() != 0) x -= 10.0f;
+  // Keep it off the pedal: nudge it when the two would overlap.
+  const CCRect pedalFromCentre(pedal.getMidX(), pedal.getMidY(), pedal.size.width, pedal.size.height);
+  CCRect button = nitroButton->boundingBox();
+  button.origin = CCPoint(x, y - 15.0f);
+  if (pedalFromCentre.intersectsRect(button)) {
+    x += 10.0f;
+    y += 10.0f;
+  }
+  nitroButton->setPosition(CCPoint(x, y - 15.0f));
 }
 
 // ---- touch pedals ----
@@ -389,3 +442,5 @@ void GameLayer::onFullScreenButton(CCObject*) {
   if (soundEnabled) CocosDenshion::SimpleAudioEngine::sharedEngine()->playEffect("audio/click.ogg");
   WindowsTools::getInstance()->runOnUIThread([] { WindowsTools::getInstance()->toggleFullScreen(); });
 }
+
+bool GameLayer::customEngineElectric() { return customVehicleIsElectric(); }

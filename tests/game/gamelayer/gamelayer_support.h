@@ -36,10 +36,12 @@ class FakeCar : public PlayerCar {
 class CountingGameLayer : public GameLayer {
  public:
   CountingGameLayer() : GameLayer(nullptr) {}
-  static CountingGameLayer* create(PlayerCar* car, Stage* stage = nullptr) {
+  // engineKind is the garage vehicle's, read while the HUD is built.
+  static CountingGameLayer* create(PlayerCar* car, Stage* stage = nullptr, int engineKind = 0) {
     auto* layer = new CountingGameLayer();
     layer->car = car;
     layer->stage = stage;
+    layer->engineKind = engineKind;
     if (!layer->init()) {
       layer->release();
       return nullptr;
@@ -61,6 +63,8 @@ class CountingGameLayer : public GameLayer {
   void activateNitro() override { ++nitroStarts; }
 
   float airTime = 0.0f;
+  float fuelAhead = 0.0f;
+  int engineKind = 0;
 
   int nitroStarts = 0;
   int runSaves = 0;
@@ -70,6 +74,8 @@ class CountingGameLayer : public GameLayer {
 
  protected:
   float currentAirTime() override { return airTime; }
+  float metresToNextFuel() override { return fuelAhead; }
+  int customEngineKind() override { return engineKind; }
   void saveRunProgress() override { ++runSaves; }
   void saveForExit() override { ++exitSaves; }
   void leaveToMenus() override { ++menuLeaves; }
