@@ -1,5 +1,5 @@
 #pragma once
-// The physics part of a pick-up (coin, gem, fuel canister, carrot, quest
+// The physics part of a pick-up (coin, gem, fuel canister, carrot, idol, quest
 // goal). Contacts only mark it; the world's tick collects it once.
 #include "cocos2d.h"
 #include "foundation/PhysicsObject.h"

@@ -16,3 +16,11 @@ bool GameComponent::initSpan(const cocos2d::CCPoint& start, const cocos2d::CCPoi
   endPoint = end;
   return true;
 }
+
+GameComponent::~GameComponent() { CC_SAFE_RELEASE(secret); }
+
+void GameComponent::setSecret(Secret* s) {
+  CC_SAFE_RETAIN(s);
+  CC_SAFE_RELEASE(secret);
+  secret = s;
+}

@@ -7,10 +7,13 @@
 #include <box2d/box2d.h>
 
 #include "cocos2d.h"
+#include "objects/Hazard.h"
 #include "objects/Secret.h"
 
 class GameComponent : public cocos2d::CCNode {
  public:
+  ~GameComponent() override;
+
   // An empty component spanning start..end (plain ground at the start height).
   static GameComponent* create(const cocos2d::CCPoint& start, const cocos2d::CCPoint& end);
 
@@ -32,9 +35,11 @@ class GameComponent : public cocos2d::CCNode {
   // Pits scale their basin depth by their liquid; plain ground has none.
   virtual float getLiquidScale() { return 0.0f; }
 
-  Secret* getSecret() { return secret.get(); }
+  // The section's last secret (its child); the car's finding goes to it.
+  Secret* getSecret() { return secret; }
   Hazard* getHazard() { return hazard.get(); }
-  void setSecret(std::unique_ptr<Secret> s) { secret = std::move(s); }
+  // Keeps the secret (retained) until replaced or the component goes.
+  void setSecret(Secret* s);
   void setHazard(std::unique_ptr<Hazard> h) { hazard = std::move(h); }
 
  protected:
@@ -42,6 +47,6 @@ class GameComponent : public cocos2d::CCNode {
 
   cocos2d::CCPoint startPoint;
   cocos2d::CCPoint endPoint;
-  std::unique_ptr<Secret> secret;
+  Secret* secret = nullptr;
   std::unique_ptr<Hazard> hazard;
 };

@@ -24,6 +24,7 @@ struct ObjectPlacement {
   bool hippieVan = false;
   int variant = 0;       // tree kind, shard size
   int value = 0;         // coin value
+  bool inactive = false;  // parcels: dropped asleep, neither moving nor colliding
 };
 
 // A node the layer adds to the scene (pick-ups, parcels) and/or an owned

@@ -1,17 +1,42 @@
 #pragma once
-// A parcel on the road (type 0x1000, subtype 0). It remembers whether the
-// car has touched it; presents share the type but are another class.
+// A loose parcel the world layer drops on some stages: a small dynamic box.
+// One second after the car first touches it, it stops colliding with the
+// car (still resting on the ground), so a parcel never blocks the road for
+// long. Presents share the type but are another class.
+#include "cocos2d.h"
 #include "foundation/PhysicsObject.h"
+#include "foundation/PhysicsSprite.h"
 
-class Package : public PhysicsObject {
+class GameContentLayer;
+
+class Package : public PhysicsSpriteShape, public PhysicsObject {
  public:
   static constexpr int kType = 0x1000;
   static constexpr int kSubtype = 0;
+  static constexpr uint16_t kCategory = 0x1000;
+  static constexpr uint16_t kVehicleBit = 8;
+  static constexpr uint16_t kMask = kVehicleBit | 0x40;  // the car and solid scenery
+  static constexpr float kReleaseDelay = 1.0f;           // seconds after the first touch
+
+  // Autoreleased. An inactive parcel neither moves nor collides until the
+  // world layer wakes its body.
+  static Package* create(GameContentLayer* layer, b2World* world, bool inactive, const cocos2d::CCPoint& position);
+  // A parcel without body or image (contact checks on bare objects).
   Package() : PhysicsObject(kType, kSubtype) {}
 
+  // The contact dispatch: the car touched it.
   void markTouched() { touched = true; }
   bool isTouched() const { return touched; }
+  bool isReleased() const { return released; }
+  GameContentLayer* getLayer() const { return layer; }
+
+  void preFrameUpdate(double dt) override;
 
  private:
+  void releaseFromVehicle();
+
+  GameContentLayer* layer = nullptr;
   bool touched = false;
+  bool released = false;
+  float touchTimer = 0.0f;
 };

@@ -4,6 +4,8 @@
 #include "objects/Coin.h"
 #include "objects/FuelCanister.h"
 #include "objects/ObjectCreators.h"
+#include "objects/Package.h"
+#include "objects/QuestGoal.h"
 #include "objects/Wrench.h"
 
 namespace {
@@ -42,5 +44,12 @@ void registerPickupCreators() {
   });
   fill(ObjectKind::fuelCanister, [](const ObjectPlacement& p) {
     return made(FuelCanister::create(layerOf(p.parent), p.world, p.position), p.parent);
+  });
+  fill(ObjectKind::questGoal, [](const ObjectPlacement& p) {
+    return made(QuestGoal::create(layerOf(p.parent), p.world, p.position), p.parent);
+  });
+  fill(ObjectKind::parcel, [](const ObjectPlacement& p) {
+    Package* parcel = Package::create(layerOf(p.parent), p.world, p.inactive, p.position);
+    return CreatedObject{parcel, parcel};
   });
 }

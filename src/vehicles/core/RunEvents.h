@@ -2,6 +2,10 @@
 // What a vehicle tells the run (score, tricks, pop-ups, toxic meter) and the
 // little it reads back. The run layer implements it; without a run the car
 // drives and counts but awards nothing.
+namespace cocos2d {
+class CCNode;
+}
+
 class RunEvents {
  public:
   virtual ~RunEvents() = default;
@@ -37,4 +41,8 @@ class RunEvents {
   virtual void scrollDistanceBar(float x) { (void)x; }
   virtual void showSeasonYearCompleted(int blockIndex) { (void)blockIndex; }
   virtual void showChallengeCompleted() {}
+  // Puts a pop-up (a level object's message) on the run layer at zOrder,
+  // unless it already has a parent. A run layer that is itself a node
+  // needs no override.
+  virtual void addPopup(cocos2d::CCNode* popup, int zOrder);
 };
