@@ -12,10 +12,12 @@
 #include "gameplay/ComponentSpawner.h"
 #include "gameplay/GameContentNode.h"
 #include "gameplay/UiTouch.h"
+#include "gameplay/WorldObjectHooks.h"
+#include "gameplay/WorldSceneObjects.h"
+#include "gameplay/WorldTerrainBlocks.h"
 #include "objects/GameComponent.h"
 #include "objects/LevelGlobals.h"
 #include "objects/PickupCreators.h"
-#include "objects/Sky.h"
 #include "vehicles/core/PlayerCar.h"
 #include "vehicles/core/VehicleFactory.h"
 #include "winrt/AdBridge.h"
@@ -79,8 +81,8 @@ void GameContentLayer::createSpawners() {
     neonSpawner = addSpawner(ComponentSpawner::kNeonSection);
   if (stage->isBlockBuilt()) {
     blockSpawner = addSpawner(ComponentSpawner::kBlockSection);
-    // The block scene of getBlockFile is read by the block provider, which
-    // comes with the block sections; until then the sections are not built.
+    const char* blockFile = stage->getBlockFile();
+    TerrainBlockProvider::getInstance()->load(blockFile ? blockFile : "");
   }
 }
 
@@ -106,8 +108,7 @@ bool GameContentLayer::initWorld() {
 
   registerPickupCreators();
   createSpawners();
-  // The stage's objects file is read by the object parser, which comes with
-  // the level objects.
+  if (const char* objectsFile = stage->getObjectsFile()) JsonObjectParser::getInstance()->load(objectsFile);
 
   bestDistance = 0;
   debugRenderer.SetFlags(b2Draw::e_shapeBit | b2Draw::e_jointBit);
@@ -135,9 +136,7 @@ bool GameContentLayer::initWorld() {
   physicsWorld->vehicle = car;
   car->contentLayer = this;
 
-  createSky();
-  // Further backdrops (indoor fill, sun, moon, clouds, planet, parallax) are
-  // added here as their classes arrive.
+  createBackdrops();
 
   cameraTarget = car->getPosition(true);
   prevCameraTarget = cameraTarget;
@@ -147,25 +146,6 @@ bool GameContentLayer::initWorld() {
   backgroundSwapCount = 1;
   sandbagExtraRows = 0;
   return true;
-}
-
-// The run's sky: the stage's tiled picture, then its gradient; on the
-// seasons stage each comes twice, the copy hidden for the swapper to fade in.
-void GameContentLayer::createSky() {
-  Sky* runSky = Sky::create(this, -1, windowSize.width, windowSize.height, 1.0f, 1.0f);
-  if (!runSky) return;
-  runSky->setFollowsWindow(true);
-  runSky->blendAll = stage->hasBackgroundSwapper() ? 1 : 0;
-  const ccColor4F white{1.0f, 1.0f, 1.0f, 1.0f};
-  auto add = [runSky, &white](const char* texture, bool gradient, const CCSize& tile) {
-    runSky->addTexturedLayer(texture, 1.001f, 0.0f, gradient, tile, CCPoint(0.0f, 0.0f), white);
-    if (!runSky->blendAll) return;
-    runSky->addTexturedLayer(texture, 1.001f, 0.0f, gradient, tile, CCPoint(0.0f, 0.0f), white);
-    runSky->getLayers()[1].color.a = 0.0f;
-  };
-  if (const char* tiled = stage->getSkyImageTexture()) add(tiled, false, stage->getSkyImageSize());
-  if (const char* gradient = stage->getSkyTexture()) add(gradient, true, CCSize(256.0f, 256.0f));
-  sky = runSky;
 }
 
 void GameContentLayer::createTerrains(float startX) {
@@ -309,7 +289,11 @@ float GameContentLayer::getAirTime() {
 }
 
 void GameContentLayer::restoreGLBuffers() {
-  // Block sections re-upload their vertex buffers once they are built here.
+  if (!blockSpawner) return;
+  // A copy: an upload may not change the window, but nothing here relies on it.
+  const std::vector<GameComponent*> sections = blockSpawner->window;
+  for (GameComponent* component : sections)
+    if (auto* section = dynamic_cast<WorldBlockSection*>(component)) section->uploadVertexBuffers();
 }
 
 void GameContentLayer::moveToParent(CCNode* node, CCNode* newParent, int z) {

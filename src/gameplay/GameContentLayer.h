@@ -78,6 +78,11 @@ class GameContentLayer : public cocos2d::CCLayer, public PhysicsWorldOwner, publ
   // Set-up steps, in this order: spawners by the stage, terrains, first fill.
   void createSpawners();
   void createSky();
+  // Indoor fill, sky, and (with the scrolling-background setting) moon and
+  // parallax layers; on the seasons stage each swappable layer comes twice.
+  void createBackdrops();
+  // Keeps the sky centred on the camera in the new window.
+  void onScreenResize(const cocos2d::CCSize& size) override;
   void createTerrains(float startX);
   void fillInitialTerrain(float startX, bool flatStart);
   // Terrain points appended per streaming call are kept this far ahead.
@@ -87,6 +92,10 @@ class GameContentLayer : public cocos2d::CCLayer, public PhysicsWorldOwner, publ
   void PreSolve(b2Contact* contact, const b2Manifold* oldManifold) override;
   void PostSolve(b2Contact* contact, const b2ContactImpulse* impulse) override;
   void handleObjectContact(b2Contact* contact);
+  // A girder joined to a zombie's body hits it.
+  void onZombieContact(b2Contact* contact);
+  // A present that reaches a trigger field sets it off.
+  void onPresentContact(b2Contact* contact);
   void collectCoin(Collectable* coin);
   void collectGem(Collectable* gem);
   void collectFuel(Collectable* canister);
@@ -191,4 +200,5 @@ class GameContentLayer : public cocos2d::CCLayer, public PhysicsWorldOwner, publ
   void applyPedals();
   void soundHorn(float dt);
   void trackChallenge(float carX);
+  void followSeasons(float carX);
 };

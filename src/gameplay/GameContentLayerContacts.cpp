@@ -9,6 +9,7 @@
 #include "gameplay/AchievementReports.h"
 #include "gameplay/ComponentSpawner.h"
 #include "gameplay/GameContentLayer.h"
+#include "gameplay/WorldObjectHooks.h"
 #include "objects/Collectable.h"
 #include "objects/GameComponent.h"
 #include "objects/Package.h"
@@ -31,6 +32,11 @@ constexpr int kLoopSubtype = 1;
 constexpr int kBeltSubtype = 13;
 constexpr int kGirderType = 0x40;
 constexpr int kWreckType = 0x2000;
+constexpr int kWreckSubtype = 2;
+constexpr int kZombieType = 0x8000;
+constexpr int kPresentSubtype = 6;
+constexpr int kTriggerFieldType = 0x100;
+constexpr int kTriggerFieldSubtype = 7;
 constexpr int kEmptyTankAchievement = 56;  // PICKUP_FUEL_WITH_EMPTY_TANK
 constexpr float kCoinThrottle = 0.1f;
 constexpr float kRefuelThrottle = 0.5f;
@@ -62,7 +68,8 @@ bool splitVehicleContact(b2Contact* contact, b2Fixture*& vehicle, b2Fixture*& ot
 void GameContentLayer::PreSolve(b2Contact* contact, const b2Manifold* oldManifold) {
   (void)oldManifold;
   handleObjectContact(contact);
-  // Zombie and present pairs are handled once those objects exist.
+  if (stage && stage->hasZombieContacts()) onZombieContact(contact);
+  if (stage && stage->hasTriggerContacts()) onPresentContact(contact);
   if (stage && stage->hasConveyorBelts()) {
     PhysicsObject* a = objectOf(contact->GetFixtureA());
     PhysicsObject* b = objectOf(contact->GetFixtureB());
@@ -107,7 +114,8 @@ void GameContentLayer::handleObjectContact(b2Contact* contact) {
     car->onContact(other, vehicleBody, otherFixture);
     if (subtype == kLoopSubtype && loopSpawner && loopSpawner->current)
       loopSpawner->current->onCarContact(otherFixture->GetBody());
-    // Wrecked cars mark their hit parts once they exist.
+    if (subtype == kWreckSubtype)
+      if (auto* wreck = dynamic_cast<WorldWreckedCar*>(other)) wreck->markPartHit(otherFixture->GetBody());
     return;
   }
   if (type == Package::kType) {
@@ -116,6 +124,34 @@ void GameContentLayer::handleObjectContact(b2Contact* contact) {
       if (auto* package = dynamic_cast<Package*>(other)) package->markTouched();
     car->onContact(other, vehicleBody, otherFixture);
   }
+}
+
+void GameContentLayer::onZombieContact(b2Contact* contact) {
+  b2Body* bodies[2] = {contact->GetFixtureA()->GetBody(), contact->GetFixtureB()->GetBody()};
+  for (int i = 0; i < 2; ++i) {
+    PhysicsObject* self = b2compat::getUserData<PhysicsObject>(bodies[i]);
+    PhysicsObject* other = b2compat::getUserData<PhysicsObject>(bodies[1 - i]);
+    if (!self || !other || self->getType() != kZombieType || !(other->getType() & kGirderType)) continue;
+    auto* zombie = dynamic_cast<WorldZombie*>(self);
+    if (zombie && zombie->isJoinedTo(bodies[1 - i])) zombie->markHit();
+    return;
+  }
+}
+
+void GameContentLayer::onPresentContact(b2Contact* contact) {
+  PhysicsObject* a = objectOf(contact->GetFixtureA());
+  PhysicsObject* b = objectOf(contact->GetFixtureB());
+  if (!a || !b) return;
+  const auto isPresent = [](PhysicsObject* o) {
+    return o->getType() == Package::kType && o->getSubtype() == kPresentSubtype;
+  };
+  const auto isField = [](PhysicsObject* o) {
+    return o->getType() == kTriggerFieldType && o->getSubtype() == kTriggerFieldSubtype;
+  };
+  PhysicsObject* present = isPresent(a) && isField(b) ? a : isPresent(b) && isField(a) ? b : nullptr;
+  if (!present) return;
+  PhysicsObject* field = present == a ? b : a;
+  if (auto* trigger = dynamic_cast<WorldTriggerField*>(field)) trigger->onTriggered(present, gameLayer);
 }
 
 bool GameContentLayer::takePickup(std::vector<Collectable*>& taken, Collectable* pickup, std::vector<CCNode*>& nodes) {

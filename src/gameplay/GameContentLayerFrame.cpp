@@ -13,6 +13,7 @@
 #include "gameplay/ComponentSpawner.h"
 #include "gameplay/GameContentLayer.h"
 #include "gameplay/GameContentNode.h"
+#include "gameplay/WorldObjectHooks.h"
 #include "objects/GameComponent.h"
 #include "objects/ObjectCreators.h"
 #include "vehicles/core/PlayerCar.h"
@@ -194,10 +195,28 @@ void GameContentLayer::trackChallenge(float carX) {
   if (gameLayer) gameLayer->showChallengeCompleted();
 }
 
+void GameContentLayer::followSeasons(float carX) {
+  if (!stage->hasBackgroundSwapper() || !blockSpawner) return;
+  GameComponent* next = blockSpawner->nextComponentAfter(carX);
+  if (auto* ahead = dynamic_cast<WorldBlockSection*>(next))
+    if (WorldSeasonSwapper* swapper = ahead->backgroundSwapper()) swapper->update(next->getStartPoint().x - carX);
+  auto* here = dynamic_cast<WorldBlockSection*>(blockSpawner->componentAt(carX));
+  if (!here) return;
+  const int block = here->lookupBlockField();
+  if (seasonBlock == stage->getSeasonYearLength() - 1 && block == 0) {
+    // The cycle wrapped: a whole year was driven.
+    if (gameLayer) gameLayer->showSeasonYearCompleted(0);
+    seasonBlock = 0;
+  } else if (block > seasonBlock) {
+    seasonBlock = block;
+    if (gameLayer) gameLayer->showSeasonYearCompleted(block);
+  }
+}
+
 void GameContentLayer::preFrameUpdate(double dt) {
   const float fdt = static_cast<float>(dt);
   runTime += fdt;
-  // The season backdrop follows the block sections once they are built here.
+  if (car && stage) followSeasons(car->getPosition(true).x);
 
   if (gameLayer && gameLayer->isHalted()) {
     if (car) car->setEffectsPaused(true);

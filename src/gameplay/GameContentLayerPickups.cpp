@@ -9,6 +9,7 @@
 #include "gameplay/ChallengeEngine.h"
 #include "gameplay/ComponentSpawner.h"
 #include "gameplay/GameContentLayer.h"
+#include "gameplay/WorldObjectHooks.h"
 #include "objects/GameComponent.h"
 #include "vehicles/core/PlayerCar.h"
 #include "world/Stage.h"
@@ -143,7 +144,17 @@ void GameContentLayer::placePickups() {
       }
     }
   }
-  // Block sections snap X to their marked shapes once they are built here.
+  if (blockStage) {
+    // Sections built from a block carry marked shapes the coins snap to.
+    auto* section = dynamic_cast<WorldBlockSection*>(blockSpawner->componentAt(X));
+    if (section && section->blockMode() == 1) X = section->findClosestRecord(X + blockSnapAdvance);
+    if (recentlyUsed(recentPlacements, X)) {
+      blockSnapAdvance += kPlacementSpacing;
+      return;
+    }
+    remember(recentPlacements, X);
+    blockSnapAdvance = 0.0f;
+  }
 
   int column = 0;
   int row = 1;

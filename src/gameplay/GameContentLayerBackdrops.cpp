@@ -1,0 +1,92 @@
+// The run's backdrops: the indoor wall fill in the world, and behind it the
+// sky with the scenery that moves with it (moon, parallax layers). On the
+// seasons stage every swappable layer comes twice, the copy transparent, so
+// the season swapper can cross-fade into the next picture.
+#include "foundation/AppDelegate.h"
+#include "foundation/GameState.h"
+#include "gameplay/GameContentLayer.h"
+#include "gameplay/GameContentNode.h"
+#include "objects/Sky.h"
+#include "vehicles/core/PlayerCar.h"
+#include "world/Stage.h"
+#include "world/backdrops/IndoorBackground.h"
+#include "world/backdrops/Moon.h"
+#include "world/backdrops/NewParallax.h"
+#include "world/backdrops/Parallax.h"
+
+using namespace cocos2d;
+
+namespace {
+constexpr int kIndoorFillZ = -3;
+constexpr float kIndoorFillScale = 70.0f;
+constexpr int kParallaxTag = 88;
+constexpr int kParallaxSwapTag = 89;
+constexpr int kLayerTag = 88;
+constexpr int kLayerSwapTag = 99;
+
+bool lowResolutionTier() { return appDelegate && appDelegate->resolutionTier == 0; }
+}  // namespace
+
+void GameContentLayer::createSky() {
+  Sky* runSky = Sky::create(this, -1, windowSize.width, windowSize.height, 1.0f, 1.0f);
+  if (!runSky) return;
+  runSky->setFollowsWindow(true);
+  runSky->blendAll = stage->hasBackgroundSwapper() ? 1 : 0;
+  const ccColor4F white{1.0f, 1.0f, 1.0f, 1.0f};
+  auto add = [runSky, &white](const char* texture, bool gradient, const CCSize& tile) {
+    runSky->addTexturedLayer(texture, 1.001f, 0.0f, gradient, tile, CCPoint(0.0f, 0.0f), white);
+    if (!runSky->blendAll) return;
+    runSky->addTexturedLayer(texture, 1.001f, 0.0f, gradient, tile, CCPoint(0.0f, 0.0f), white);
+    runSky->getLayers()[1].color.a = 0.0f;
+  };
+  if (const char* tiled = stage->getSkyImageTexture()) add(tiled, false, stage->getSkyImageSize());
+  if (const char* gradient = stage->getSkyTexture()) add(gradient, true, CCSize(256.0f, 256.0f));
+  sky = runSky;
+}
+
+void GameContentLayer::createBackdrops() {
+  if (const char* fill = stage->getIndoorBackgroundFill()) {
+    if (IndoorBackground* indoor = IndoorBackground::create(this, fill, kIndoorFillScale))
+      contentNode->addChild(indoor, kIndoorFillZ);
+  }
+  createSky();
+  // The sun, clouds and planet are added here once they exist.
+  if (!scrollingBackground) return;
+  if (!sky) {
+    CCLog("No sky: the moon and the parallax layers are left out");
+    return;
+  }
+  const bool swaps = stage->hasBackgroundSwapper();
+  if (stage->hasMoon()) sky->addChild(Moon::create(sky, stage, windowSize));
+  if (stage->hasParallax()) {
+    sky->addChild(Parallax::create(this, windowSize, stage), 0, kParallaxTag);
+    if (swaps) {
+      Parallax* hidden = Parallax::create(this, windowSize, stage);
+      hidden->setLayerOpacity(0);
+      sky->addChild(hidden, 0, kParallaxSwapTag);
+    }
+  }
+  const int count = stage->getBackgroundLayerCount();
+  for (int i = 0; i < count; ++i) {
+    const BackgroundLayer* record = stage->getBackgroundLayer(i);
+    if (record->disableInLowres && lowResolutionTier()) continue;
+    sky->addChild(NewParallax::create(this, sky, windowSize, stage, record, count), record->zOrder, kLayerTag + i);
+    if (swaps) {
+      NewParallax* hidden = NewParallax::create(this, sky, windowSize, stage, record, count);
+      hidden->setLayerOpacity(0);
+      sky->addChild(hidden, record->zOrder, kLayerSwapTag + i);
+    }
+  }
+}
+
+void GameContentLayer::onScreenResize(const CCSize& size) {
+  CCLayer::onScreenResize(size);
+  windowSize = size;
+  auto* runSky = dynamic_cast<Sky*>(sky);
+  if (!runSky) return;
+  float cx = 0.0f, cy = 0.0f, cz = 0.0f;
+  getCamera()->getCenterXYZ(&cx, &cy, &cz);
+  runSky->setPosition(CCPoint(size.width * 0.5f + cx, size.height * 0.5f + cy));
+  if (car) runSky->focus = car->getPosition(true);
+  runSky->updateGeometry();
+}

@@ -1,0 +1,55 @@
+#pragma once
+// What the run's world asks of level objects that have a part in its frame,
+// contacts and pick-up placement. An object class takes part by also
+// deriving from the matching interface; the world finds it with a
+// dynamic_cast and leaves every other object alone.
+#include <box2d/box2d.h>
+
+class PhysicsObject;
+class RunEvents;
+
+// Cross-fades the backdrop into the next season as the car comes near.
+class WorldSeasonSwapper {
+ public:
+  virtual ~WorldSeasonSwapper() = default;
+  // distance: from the car to the start of the swapper's section.
+  virtual void update(float distance) = 0;
+};
+
+// A track section built from a terrain block of the stage's block file.
+class WorldBlockSection {
+ public:
+  virtual ~WorldBlockSection() = default;
+  // 1 when the section was built from a block, 0 when it has none.
+  virtual int blockMode() const = 0;
+  // The x of the section's marked pick-up shape closest to x.
+  virtual float findClosestRecord(float x) = 0;
+  // The section's block index (the season block on the seasons stage).
+  virtual int lookupBlockField() = 0;
+  // The section's season swapper, or null.
+  virtual WorldSeasonSwapper* backgroundSwapper() = 0;
+  // Writes the section's vertex buffers again after the GL context was rebuilt.
+  virtual void uploadVertexBuffers() = 0;
+};
+
+// A zombie (type 0x8000): hit when a girder joined to its body touches it.
+class WorldZombie {
+ public:
+  virtual ~WorldZombie() = default;
+  virtual bool isJoinedTo(b2Body* body) = 0;
+  virtual void markHit() = 0;
+};
+
+// A trigger field (type 0x100, subtype 7) that a present sets off.
+class WorldTriggerField {
+ public:
+  virtual ~WorldTriggerField() = default;
+  virtual void onTriggered(PhysicsObject* present, RunEvents* run) = 0;
+};
+
+// A wrecked car (subtype 2) whose parts remember being hit by the car.
+class WorldWreckedCar {
+ public:
+  virtual ~WorldWreckedCar() = default;
+  virtual void markPartHit(b2Body* part) = 0;
+};

@@ -1,0 +1,230 @@
+// The run's backdrops at set-up: indoor fill, sky, moon and parallax layers,
+// the seasons stage's transparent copies, the scrolling-background setting,
+// the low-resolution skip, and the sky following a resize.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "cocos2d.h"
+#include "engine_testing/PixelHarness.h"
+#include "foundation/AppDelegate.h"
+#include "foundation/GameState.h"
+#include "gameplay/GameContentLayer.h"
+#include "gameplay/GameContentNode.h"
+#include "objects/Sky.h"
+#include "runworld_support.h"
+#include "vehicles/core/PlayerCar.h"
+#include "world/CreateStage.h"
+#include "world/backdrops/IndoorBackground.h"
+#include "world/backdrops/Moon.h"
+#include "world/backdrops/NewParallax.h"
+#include "world/backdrops/Parallax.h"
+
+using namespace cocos2d;
+using namespace runworld_test;
+
+namespace {
+
+// A stage with every backdrop switched by the test. The layers use a
+// picture every build packages; the indoor fill's does not exist, which it
+// logs and survives.
+class BackdropStage : public StubStage {
+ public:
+  BackdropStage() { gravity = -10.0f; }
+  const char* indoorFill = nullptr;
+  bool moon = false, parallax = false, swapper = false;
+  const char* getIndoorBackgroundFill() override { return indoorFill; }
+  bool hasMoon() override { return moon; }
+  bool hasParallax() override { return parallax; }
+  bool hasBackgroundSwapper() override { return swapper; }
+  const char* getParallaxTexture() override { return "Tire"; }
+  int getParallaxCount() override { return 2; }
+};
+
+struct SkyChild {
+  enum Kind { moon, parallax, layer, other } kind;
+  int tag;
+  int z;
+  int opacity;  // of the first sprite, -1 without one
+};
+
+int firstSpriteOpacity(CCNode* node) {
+  CCArray* children = node->getChildren();
+  for (unsigned i = 0; children && i < children->count(); ++i)
+    if (auto* sprite = dynamic_cast<CCSprite*>(children->objectAtIndex(i))) return sprite->getOpacity();
+  return -1;
+}
+
+std::vector<SkyChild> skyChildren(CCNode* sky) {
+  std::vector<SkyChild> found;
+  CCArray* children = sky->getChildren();
+  for (unsigned i = 0; children && i < children->count(); ++i) {
+    auto* child = static_cast<CCNode*>(children->objectAtIndex(i));
+    SkyChild::Kind kind = dynamic_cast<Moon*>(child)       ? SkyChild::moon
+                          : dynamic_cast<Parallax*>(child) ? SkyChild::parallax
+                          : dynamic_cast<NewParallax*>(child) ? SkyChild::layer
+                                                              : SkyChild::other;
+    found.push_back({kind, child->getTag(), child->getZOrder(), firstSpriteOpacity(child)});
+  }
+  return found;
+}
+
+int countKind(const std::vector<SkyChild>& children, SkyChild::Kind kind) {
+  int n = 0;
+  for (const SkyChild& c : children) n += c.kind == kind;
+  return n;
+}
+
+const SkyChild* findTag(const std::vector<SkyChild>& children, SkyChild::Kind kind, int tag) {
+  for (const SkyChild& c : children)
+    if (c.kind == kind && c.tag == tag) return &c;
+  return nullptr;
+}
+
+BackgroundLayer rowLayer(int z, bool lowResSkip) {
+  BackgroundLayer layer;
+  layer.zOrder = z;
+  layer.texture = "Tire";
+  layer.count = 2;
+  layer.disableInLowres = lowResSkip;
+  return layer;
+}
+
+class WorldBackdropsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    harness = std::make_unique<PixelHarness>(480, 320);
+    if (!harness->ok()) GTEST_SKIP() << harness->error();
+    savedStage = selectedStageIndex;
+    savedCar = selectedCarIndex;
+    savedScrolling = scrollingBackground;
+    selectedStageIndex = 0;  // the stage the test registers
+    selectedCarIndex = 1;
+    registerChallengeStageMaker([this] {
+      auto* stage = new BackdropStage();
+      if (configure) configure(*stage);
+      return stage;
+    });
+    CCPoolManager::sharedPoolManager()->push();
+  }
+  void TearDown() override {
+    if (!harness || !harness->ok()) return;
+    CCPoolManager::sharedPoolManager()->pop();
+    registerChallengeStageMaker(nullptr);
+    selectedStageIndex = savedStage;
+    selectedCarIndex = savedCar;
+    scrollingBackground = savedScrolling;
+    CCSpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFrames();
+    CCTextureCache::sharedTextureCache()->removeAllTextures();
+    harness.reset();
+  }
+
+  std::unique_ptr<PixelHarness> harness;
+  std::function<void(BackdropStage&)> configure;
+  int savedStage = 1, savedCar = 1;
+  bool savedScrolling = true;
+};
+
+TEST_F(WorldBackdropsTest, SeasonsStageGetsEveryScrollingLayerTwiceWithTheCopyTransparent) {
+  scrollingBackground = true;
+  configure = [](BackdropStage& s) {
+    s.indoorFill = "missing-fill.png";
+    s.moon = true;
+    s.parallax = true;
+    s.swapper = true;
+    s.backgroundLayers = {rowLayer(-2, false), rowLayer(3, false)};
+  };
+  GameContentLayer* layer = GameContentLayer::create();
+  ASSERT_NE(layer, nullptr);
+
+  // The indoor fill sits in the world, behind the terrain.
+  int indoor = 0;
+  CCArray* world = layer->contentNode->getChildren();
+  for (unsigned i = 0; i < world->count(); ++i) {
+    auto* node = static_cast<CCNode*>(world->objectAtIndex(i));
+    if (dynamic_cast<IndoorBackground*>(node)) {
+      ++indoor;
+      EXPECT_EQ(node->getZOrder(), -3);
+    }
+  }
+  EXPECT_EQ(indoor, 1);
+
+  ASSERT_NE(layer->sky, nullptr);
+  const std::vector<SkyChild> children = skyChildren(layer->sky);
+  EXPECT_EQ(countKind(children, SkyChild::moon), 1);
+  ASSERT_NE(findTag(children, SkyChild::parallax, 88), nullptr);
+  const SkyChild* hiddenParallax = findTag(children, SkyChild::parallax, 89);
+  ASSERT_NE(hiddenParallax, nullptr);
+  EXPECT_EQ(hiddenParallax->z, 0);
+
+  struct Expected {
+    int tag, z;
+    bool hidden;
+  };
+  for (const Expected& e : {Expected{88, -2, false}, Expected{89, 3, false}, Expected{99, -2, true},
+                            Expected{100, 3, true}}) {
+    const SkyChild* found = findTag(children, SkyChild::layer, e.tag);
+    ASSERT_NE(found, nullptr) << "layer tag " << e.tag;
+    EXPECT_EQ(found->z, e.z) << "layer tag " << e.tag;
+    if (e.hidden) {
+      EXPECT_EQ(found->opacity, 0) << "layer tag " << e.tag;
+    } else {
+      EXPECT_NE(found->opacity, 0) << "layer tag " << e.tag;
+    }
+  }
+  EXPECT_EQ(countKind(children, SkyChild::layer), 4);
+}
+
+TEST_F(WorldBackdropsTest, WithoutScrollingBackgroundOnlyTheSkyAndIndoorFillRemain) {
+  scrollingBackground = false;
+  configure = [](BackdropStage& s) {
+    s.indoorFill = "missing-fill.png";
+    s.moon = true;
+    s.parallax = true;
+    s.backgroundLayers = {rowLayer(1, false)};
+  };
+  GameContentLayer* layer = GameContentLayer::create();
+  ASSERT_NE(layer, nullptr);
+  ASSERT_NE(layer->sky, nullptr);
+  EXPECT_TRUE(skyChildren(layer->sky).empty());
+  EXPECT_EQ(layer->sky->getParent(), layer);
+}
+
+TEST_F(WorldBackdropsTest, LowResolutionSkipsMarkedLayersAndTheOthersKeepTheirIndexTag) {
+  scrollingBackground = true;
+  configure = [](BackdropStage& s) { s.backgroundLayers = {rowLayer(1, true), rowLayer(2, false), rowLayer(3, true)}; };
+  AppDelegate app;
+  app.resolutionTier = 0;
+  GameContentLayer* low = GameContentLayer::create();
+  ASSERT_NE(low, nullptr);
+  const std::vector<SkyChild> lowChildren = skyChildren(low->sky);
+  ASSERT_EQ(countKind(lowChildren, SkyChild::layer), 1);
+  EXPECT_NE(findTag(lowChildren, SkyChild::layer, 89), nullptr);
+
+  app.resolutionTier = 1;
+  GameContentLayer* normal = GameContentLayer::create();
+  ASSERT_NE(normal, nullptr);
+  EXPECT_EQ(countKind(skyChildren(normal->sky), SkyChild::layer), 3);
+}
+
+TEST_F(WorldBackdropsTest, AResizeKeepsTheSkyCentredOnTheCameraAndTheNewWindow) {
+  GameContentLayer* layer = GameContentLayer::create();
+  ASSERT_NE(layer, nullptr);
+  auto* sky = dynamic_cast<Sky*>(layer->sky);
+  ASSERT_NE(sky, nullptr);
+  float cx = 0, cy = 0, cz = 0;
+  layer->getCamera()->getCenterXYZ(&cx, &cy, &cz);
+
+  layer->onScreenResize(CCSize(800.0f, 600.0f));
+  EXPECT_FLOAT_EQ(sky->getPositionX(), 400.0f + cx);
+  EXPECT_FLOAT_EQ(sky->getPositionY(), 300.0f + cy);
+  EXPECT_FLOAT_EQ(sky->getWidth(), 800.0f);
+  EXPECT_FLOAT_EQ(sky->getHeight(), 600.0f);
+  const CCPoint carAt = layer->car->getPosition(true);
+  EXPECT_FLOAT_EQ(sky->focus.x, carAt.x);
+  EXPECT_FLOAT_EQ(sky->focus.y, carAt.y);
+  EXPECT_FLOAT_EQ(layer->windowSize.width, 800.0f);
+}
+
+}  // namespace
