@@ -204,4 +204,26 @@ TEST_F(IdolTest, MalformedPropertiesLeaveTheIdolOutWithItsBody) {
   }
 }
 
+TEST_F(IdolTest, ARunLayerTakesAPopupOnlyWhenItHasNoParentYet) {
+  CCNode* popup = CCNode::create();
+  runNode->addPopup(popup, 1);
+  EXPECT_EQ(popup->getParent(), runNode);
+  EXPECT_EQ(popup->getZOrder(), 1);
+  runNode->addPopup(popup, 5);  // already there: stays as it is
+  EXPECT_EQ(runNode->getChildrenCount(), 1u);
+  EXPECT_EQ(popup->getZOrder(), 1);
+
+  CCNode* elsewhere = CCNode::create();
+  contentNode->addChild(elsewhere);
+  runNode->addPopup(elsewhere, 1);
+  EXPECT_EQ(elsewhere->getParent(), contentNode);
+
+  // A run that is no node has nowhere to put it; nothing breaks.
+  RecordingRun bare;
+  CCNode* orphan = CCNode::create();
+  bare.addPopup(orphan, 1);
+  EXPECT_EQ(orphan->getParent(), nullptr);
+  bare.addPopup(nullptr, 1);
+}
+
 }  // namespace
