@@ -28,6 +28,7 @@
 #include "vehicles/core/PlayerCar.h"
 #include "winrt/AdBridge.h"
 #include "winrt/DeviceFamily.h"
+#include "winrt/WindowsTools.h"
 #include "world/Stage.h"
 #include "world/StageInfo.h"
 
@@ -243,6 +244,19 @@ void GameLayer::preFrameUpdate(double dt) {
     achievementPreviewTime = 0.0f;
     previewDistanceAchievements(selectedCarIndex, distance);
   }
+  updateFullScreenButton();
+}
+
+void GameLayer::updateFullScreenButton() {
+  if (!fullScreenButton) return;
+  const bool fullScreen = WindowsTools::getInstance()->isFullScreen();
+  if (fullScreen == fullScreenShown) return;
+  fullScreenShown = fullScreen;
+  QZSprite* image = QZSprite::create(fullScreen ? "button-fullscreen-minimize" : "button-fullscreen-maximize");
+  if (!image) return;
+  fullScreenButton->setImage(image);
+  const CCSize size = image->getContentSize();
+  fullScreenButton->setContentSize(CCSize(size.width * image->resolutionFactor, size.height * image->resolutionFactor));
 }
 
 void GameLayer::updateGauges(double dt) {

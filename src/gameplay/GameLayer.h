@@ -274,6 +274,8 @@ class GameLayer : public cocos2d::CCLayer, public ValueBarOwner, public RunEvent
   // The saves of the run's end, its restart and its exit; tests count them.
   virtual void saveRunProgress();
   virtual void saveForExit();
+  // The daily challenge's attempt counters, saved as each changes.
+  virtual void saveChallengeCounters();
   // The garage vehicle's engine kind (4 has no boost gauge) and whether its
   // engine is electric; the garage answers once the custom vehicle exists.
   virtual int customEngineKind() { return 0; }
@@ -300,7 +302,11 @@ class GameLayer : public cocos2d::CCLayer, public ValueBarOwner, public RunEvent
   void buildStatusPanel(bool ragnarok);
   void buildPedals(float assetFactor, bool ragnarok);
   void createResultNodes();
+  // A daily-challenge run uses up a free attempt and counts as a run.
+  void countChallengeRun();
   void updateSharePop(double dt);
+  // The full-screen button's picture follows the window's state.
+  void updateFullScreenButton();
   // Beside the brake pedal, nudged off it when they would overlap.
   void placeNitroButton();
   // Moves a marker under the new parent (kept alive) unless it is there.

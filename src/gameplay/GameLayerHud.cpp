@@ -1,6 +1,7 @@
 // The driving HUD of the run layer: its nodes, their layout for the window
 // size and the touch pedals.
 #include <algorithm>
+#include <climits>
 #include <string>
 
 #include "foundation/AppDelegate.h"
@@ -8,8 +9,10 @@
 #include "foundation/DynamicFont.h"
 #include "foundation/GameState.h"
 #include "foundation/QZSprite.h"
+#include "foundation/SaveData.h"
 #include "foundation/SaveStore.h"
 #include "foundation/SplashText.h"
+#include "gameplay/ChallengeEngine.h"
 #include "gameplay/GameContentLayer.h"
 #include "gameplay/GameLayer.h"
 #include "gameplay/GamePauseScreen.h"
@@ -100,6 +103,7 @@ bool GameLayer::init() {
   addCoins(0);
   addGems(0);
 
+  if (challengeRun) countChallengeRun();
   createPauseScreen();
   createResultNodes();
 
@@ -444,3 +448,14 @@ void GameLayer::onFullScreenButton(CCObject*) {
 }
 
 bool GameLayer::customEngineElectric() { return customVehicleIsElectric(); }
+
+void GameLayer::countChallengeRun() {
+  if (ChallengeEngine* engine = ChallengeEngine::getInstance()) engine->dayCheckEnabled = false;
+  // The menus start a challenge only with an attempt left; never count below none.
+  challengeFreeAttempts = std::max(challengeFreeAttempts - 1, 0);
+  saveChallengeCounters();
+  challengeRunCount = challengeRunCount == INT_MAX ? INT_MAX : challengeRunCount + 1;
+  saveChallengeCounters();
+}
+
+void GameLayer::saveChallengeCounters() { SaveData::save(false); }

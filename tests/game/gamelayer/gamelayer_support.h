@@ -71,6 +71,7 @@ class CountingGameLayer : public GameLayer {
   int exitSaves = 0;
   int menuLeaves = 0;
   int restarts = 0;
+  int challengeSaves = 0;
 
  protected:
   float currentAirTime() override { return airTime; }
@@ -80,6 +81,7 @@ class CountingGameLayer : public GameLayer {
   void saveForExit() override { ++exitSaves; }
   void leaveToMenus() override { ++menuLeaves; }
   void restartRun() override { ++restarts; }
+  void saveChallengeCounters() override { ++challengeSaves; }
 };
 
 class GameLayerTest : public widget_test::WidgetTest {

@@ -6,6 +6,8 @@
 #include "../vehicles/test_stage.h"
 #include "foundation/QZSprite.h"
 #include "gamelayer_support.h"
+#include "menus/MenuItemButton.h"
+#include "winrt/WindowsTools.h"
 
 namespace {
 
@@ -135,6 +137,27 @@ TEST_F(GameLayerTest, LayoutFollowsTheWindow) {
   layer->onScreenResize(CCSize(1008, 480));
   EXPECT_NEAR(layer->gasPedal->getPositionX(), 504.0f - 40.0f, 1e-4);
   EXPECT_NEAR(layer->statusPanel->getPositionX(), 65.0f - 504.0f, 1e-4);
+}
+
+TEST_F(GameLayerTest, TheFullScreenButtonFollowsTheWindow) {
+  bool fullScreen = false;
+  WindowsTools::getInstance()->setFullScreenControl({[&] { return fullScreen; }, [&] { fullScreen = !fullScreen; }});
+  CountingGameLayer* run = CountingGameLayer::create(&car);
+  ASSERT_NE(run->fullScreenButton, nullptr);  // the desktop family has one
+  CCNode* windowed = run->fullScreenButton->getImage();
+  run->runUntil([&] { return run->runTime >= 3.0f; });
+  EXPECT_EQ(run->fullScreenButton->getImage(), windowed);
+  fullScreen = true;
+  run->preFrameUpdate(1.0 / 60.0);
+  EXPECT_TRUE(run->fullScreenShown);
+  auto* image = dynamic_cast<QZSprite*>(run->fullScreenButton->getImage());
+  ASSERT_NE(image, nullptr);
+  QZSprite* minimize = QZSprite::create("button-fullscreen-minimize");
+  ASSERT_NE(minimize, nullptr);
+  EXPECT_EQ(image->getTexture(), minimize->getTexture());
+  EXPECT_FLOAT_EQ(run->fullScreenButton->getContentSize().width,
+                  image->getContentSize().width * image->resolutionFactor);
+  WindowsTools::getInstance()->setFullScreenControl({});
 }
 
 TEST_F(GameLayerTest, HudReviewImage) {
