@@ -33,6 +33,7 @@ constexpr int kBeltSubtype = 13;
 constexpr int kGirderType = 0x40;
 constexpr int kWreckType = 0x2000;
 constexpr int kWreckSubtype = 2;
+constexpr int kLiquidType = 0x200;
 constexpr int kZombieType = 0x8000;
 constexpr int kPresentSubtype = 6;
 constexpr int kTriggerFieldType = 0x100;
@@ -112,6 +113,10 @@ void GameContentLayer::handleObjectContact(b2Contact* contact) {
       return;
     }
     car->onContact(other, vehicleBody, otherFixture);
+    // Sensor contacts are only reported while a body moves: a car at rest in
+    // liquid would fall asleep, lose the liquid bit and with it buoyancy and
+    // the toxic meter. Keeping the touched body awake keeps the bit coming.
+    if (type == kLiquidType) vehicleBody->SetAwake(true);
     if (subtype == kLoopSubtype && loopSpawner && loopSpawner->current)
       loopSpawner->current->onCarContact(otherFixture->GetBody());
     if (subtype == kWreckSubtype)
