@@ -36,6 +36,35 @@ TEST_F(GameLayerTest, TheDailyChallengeHasNoRestart) {
   EXPECT_EQ(run->exitButton->getPosition(), CCPoint(0, 15));
 }
 
+struct CaptionCase {
+  const char* key;
+  const char* caption;
+  bool wide;
+};
+
+class PauseCaptionTest : public GameLayerTest, public ::testing::WithParamInterface<CaptionCase> {};
+
+// Captions of 11 bytes or more get a full-width panel and buttons 1.4 times
+// as wide; 10 bytes still fit the narrow panel.
+TEST_P(PauseCaptionTest, LongCaptionsWidenThePanelAndButtons) {
+  const CaptionCase c = GetParam();
+  textMap[c.key] = c.caption;
+  CountingGameLayer* run = CountingGameLayer::create(&car);
+  textMap.erase(c.key);
+  QZSprite* panel = run->pauseScreen->panel;
+  ASSERT_NE(panel, nullptr);
+  EXPECT_NEAR(panel->getScaleX() / panel->resolutionFactor, c.wide ? 1.0f : 0.85f, 1e-4);
+  const float ratio = run->exitButton->getScaleX() / layer->exitButton->getScaleX();
+  EXPECT_NEAR(ratio, c.wide ? 1.4f : 1.0f, 0.02f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Captions, PauseCaptionTest,
+                         ::testing::Values(CaptionCase{"RESUME", "0123456789", false},
+                                           CaptionCase{"RESUME", "01234567890", true},
+                                           CaptionCase{"RESTART", "NEUSTARTEN!", true},
+                                           CaptionCase{"EXIT", "BEENDEN UND", true},
+                                           CaptionCase{"EXIT", "ÄÖÜÄÖ", false}));  // 10 bytes, 5 letters
+
 TEST_F(GameLayerTest, CloseButtonSitsAtThePanelCornerAndResumes) {
   QZSprite* panel = layer->pauseScreen->panel;
   const CCSize size = panel->getContentSize();
