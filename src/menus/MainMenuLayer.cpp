@@ -3,6 +3,8 @@
 #include "foundation/AppDelegate.h"
 #include "foundation/DynamicFont.h"
 #include "foundation/GameState.h"
+#include "foundation/Localization.h"
+#include "foundation/MessageBox.h"
 #include "foundation/QZSprite.h"
 #include "foundation/ValueDisplays.h"
 #include "gameplay/GameController.h"
@@ -36,10 +38,6 @@ void clearRunInput() {
   std::memset(pendingNavKeys, 0, sizeof(pendingNavKeys));
 }
 }  // namespace
-
-bool isTabRequest(int request) {
-  return request == kMenuRequestUpgradeTab || request == kMenuRequestStageTab || request == kMenuRequestVehicleTab;
-}
 
 void playMenuClick() { playClickSound(); }
 
@@ -202,6 +200,8 @@ void MainMenuLayer::onEnterTransitionDidFinish() {
   CCLayer::onEnterTransitionDidFinish();
   mTransitionDone = true;
   menuTouchEnabled = true;
+  // A main tab on screen is the one the run's exit comes back to.
+  if (isTabRequest(mScreenId)) lastMainMenuTab = mScreenId;
 }
 
 void MainMenuLayer::onScreenResize(const CCSize& winSize) {
@@ -376,6 +376,19 @@ void MainMenuLayer::createVideoButton() {
     mVideoButton = nullptr;
   }
   // No video is available before the ad networks exist.
+}
+
+UIMessageBox* MainMenuLayer::showNotEnoughCoins(const char* title, const char* text, CCObject* target,
+                                                SEL_CallFuncO buyAction, SEL_CallFuncO cancelAction) {
+  return UIMessageBox::create(title, text, nullptr, "icon-morecoins", Localization::translate("GET COINS"), target,
+                              buyAction, "icon-discard", Localization::translate("CANCEL"), target, cancelAction, 1.0f,
+                              false);
+}
+
+UIMessageBox* MainMenuLayer::showNotEnoughGems(const char* title, const char* text, CCObject* target,
+                                               SEL_CallFuncO buyAction, SEL_CallFuncO cancelAction) {
+  return UIMessageBox::create(title, text, nullptr, "diamond", Localization::translate("GET GEMS"), target, buyAction,
+                              "icon-discard", Localization::translate("CANCEL"), target, cancelAction, 1.0f, false);
 }
 
 void MainMenuLayer::openChestPopup() {}

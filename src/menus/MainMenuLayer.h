@@ -99,6 +99,10 @@ class MainMenuLayer : public cocos2d::CCLayer {
 
   // The per-frame update scheduled by initMenu.
   void tick(float dt);
+  // Turns the pending request into its scene change and resets it; false
+  // when the scene stays (nothing pending, this tab itself, or a screen that
+  // does not exist yet).
+  bool runRequestedMenu();
   void setTitleText(const char* text);
   // Keyboard and gamepad: a pressed item becomes the focus, and the focus
   // frame shows on exactly the focused item (none under a message box).
@@ -147,8 +151,12 @@ class MainMenuLayer : public cocos2d::CCLayer {
   void onBoosterPurchased();
   void onBoosterDialogCancelled();
   void onBoosterNeedGems();
-  UIMessageBox* showNotEnoughCoins() { return nullptr; }
-  UIMessageBox* showNotEnoughGems() { return nullptr; }
+  // The shortage boxes of every purchase path: built, not added; the caller
+  // adds the box and keeps it in mModal.
+  UIMessageBox* showNotEnoughCoins(const char* title, const char* text, cocos2d::CCObject* target,
+                                   cocos2d::SEL_CallFuncO buyAction, cocos2d::SEL_CallFuncO cancelAction);
+  UIMessageBox* showNotEnoughGems(const char* title, const char* text, cocos2d::CCObject* target,
+                                  cocos2d::SEL_CallFuncO buyAction, cocos2d::SEL_CallFuncO cancelAction);
 
   MenuItemButton* mMerchandiseButton = nullptr;
   unsigned int mFrameCounter = 0;
@@ -233,6 +241,9 @@ std::string stageCircleName(const std::string& iconFile);
 
 // The one way the menus change scene.
 void switchScene(cocos2d::CCScene* scene);
+// Drops the three cached tab scenes (a run starts, the language changes);
+// the next request for a tab builds it anew.
+void releaseMenuScenes();
 // Plays the menus' click (only while sound is on).
 void playMenuClick();
 // A remote integer setting, read at the point of use.

@@ -14,7 +14,7 @@
 #include "gameplay/GameController.h"
 #include "gameplay/GameLayer.h"
 #include "menus/MenuScreenFactories.h"
-#include "menus/MenuTabStandIns.h"
+#include "menus/MenuSceneCache.h"
 #include "vehicles/core/CarCatalog.h"
 #include "winrt/AdBridge.h"
 #include "winrt/WindowsTools.h"
@@ -23,46 +23,19 @@ using namespace cocos2d;
 
 namespace {
 
-CCScene* vehicleTabScene = nullptr;  // retained
-constexpr int kLayerTag = 0;
-constexpr float kFadeSeconds = 0.2f;
 constexpr float kItemSpacing = 300.0f;
 constexpr float kCarouselY = 250.0f;
 constexpr float kMiddleBand = 200.0f;
-
-void replaceWithFade(CCScene* scene) {
-  if (scene) switchScene(CCTransitionFade::create(kFadeSeconds, scene));
-}
-
-std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
-  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
-  return text;
-}
 
 bool hasCatalogEntry(int index) { return index >= 0 && index < static_cast<int>(carCatalog.size()); }
 
 }  // namespace
 
 CCScene* MainMenuSelectCarLayer::scene() {
-  if (vehicleTabScene) {
-    if (auto* layer = dynamic_cast<MainMenuSelectCarLayer*>(vehicleTabScene->getChildByTag(kLayerTag)))
-      layer->onMenuShown();
-    return vehicleTabScene;
-  }
-  vehicleTabScene = CCScene::create();
-  if (MainMenuSelectCarLayer* layer = create()) {
-    layer->setTag(kLayerTag);
-    vehicleTabScene->addChild(layer);
-  }
-  vehicleTabScene->retain();
-  return vehicleTabScene;
+  return cachedTabScene(kScreenVehicleTab, []() -> MainMenuLayer* { return create(); });
 }
 
-void MainMenuSelectCarLayer::releaseCachedScene() {
-  if (vehicleTabScene) vehicleTabScene->release();
-  vehicleTabScene = nullptr;
-}
+void MainMenuSelectCarLayer::releaseCachedScene() { releaseTabScene(kScreenVehicleTab); }
 
 MainMenuSelectCarLayer* MainMenuSelectCarLayer::create() {
   auto* layer = new MainMenuSelectCarLayer();
@@ -89,21 +62,6 @@ void MainMenuSelectCarLayer::loadRacePromo() {
     racePromo.promoSlots = 0;
     racePromo.promoMode = 0;
   }
-}
-
-CCSprite* MainMenuSelectCarLayer::createVehicleImage(const std::string& name) const {
-  const int tier = appDelegate ? appDelegate->resolutionTier : 1;
-  if (tier == 0) {
-    CCSprite* sprite = CCSprite::create(name.c_str());
-    if (sprite) sprite->setScale(2.0f);
-    return sprite;
-  }
-  const std::string file = (racePromo.promoMode == 2 && name.find("vtx2-2") != std::string::npos)
-                               ? replaceAll(name, "_jpg.png", ".png")
-                               : replaceAll(name, ".jpg", ".png");
-  CCSprite* sprite = CCSprite::create(file.c_str());
-  if (sprite) sprite->setScale(1.0f);
-  return sprite;
 }
 
 MainMenuSelectCarLayer::VehicleItem MainMenuSelectCarLayer::createItem(const std::string& imageName,
@@ -299,47 +257,6 @@ void MainMenuSelectCarLayer::activateSelection() {
   else chooseCurrentVehicle();
 }
 
-void MainMenuSelectCarLayer::chooseCurrentVehicle() {
-  if (!hasCatalogEntry(selectedCarIndex) || selectedIndex < 0 || selectedIndex >= itemCount) return;
-  playMenuClick();
-  const VehicleItem& item = items[selectedIndex];
-  if (item.isPromo) {
-    if (!item.link.empty()) openUrl(item.link);
-    return;
-  }
-  CarInfo& car = carCatalog[selectedCarIndex];
-  // The unlock prompt comes with the shop; a locked vehicle only clicks.
-  if (!car.unlocked) return;
-  setTouchEnabled(false);
-  pendingUnlockCar = &car;
-  pendingUnlockIndex = selectedIndex;
-  selectionLocked = true;
-  mRequestedMenu = selectedCarIndex == 0 ? kMenuRequestGarage : kMenuRequestUpgradeTab;
-}
-
-void MainMenuSelectCarLayer::refreshVehicleItems() {
-  for (int i = 0; i < static_cast<int>(carCatalog.size()); ++i) {
-    VehicleItem& item = items[i + racePromo.promoSlots];
-    if (!carCatalog[i].unlocked || !item.lockNode) continue;
-    item.lockNode->removeFromParentAndCleanup(true);
-    item.lockNode = nullptr;
-    if (item.priceLabel) item.priceLabel->removeFromParentAndCleanup(true);
-    item.priceLabel = nullptr;
-  }
-}
-
-void MainMenuSelectCarLayer::addChestButton(int, bool, bool) {
-  // Chests sit on the garage's vehicles; the garage stays locked for now.
-  if (carCatalog.empty() || !carCatalog[0].unlocked) return;
-}
-
-void MainMenuSelectCarLayer::addGiftChests(int) {}
-void MainMenuSelectCarLayer::completeUnlock(int, CarInfo*) {}
-void MainMenuSelectCarLayer::onUnlockConfirmed(CCObject*) {}
-void MainMenuSelectCarLayer::openGiftChest(CCObject*) {}
-void MainMenuSelectCarLayer::onVehicleUnlocked(CarInfo*) {}
-void MainMenuSelectCarLayer::onGarageUnlocked() {}
-
 void MainMenuSelectCarLayer::updateTab(float dt) {
   if (mSettingsPopup) return;
   float& p = scrollPosition;
@@ -402,44 +319,16 @@ void MainMenuSelectCarLayer::layoutItems() {
 }
 
 void MainMenuSelectCarLayer::handleRequest() {
-  switch (mRequestedMenu) {
-    case kMenuRequestStageTab:
-      switchScene(MainMenuSelectStageLayer::scene(false));
-      break;
-    case kMenuRequestUpgradeTab:
-      switchScene(MainMenuUpgradeCarLayer::scene());
-      break;
-    case kMenuRequestRace:
-      replaceWithFade(GameLayer::scene());
-      break;
-    case kMenuRequestShop:
-      if (InAppPurchaseMenu* shop = InAppPurchaseMenu::create(mShopTarget)) {
-        CCScene* next = CCScene::create();
-        next->addChild(shop);
-        replaceWithFade(next);
-      }
-      break;
-    case kMenuRequestLanguage:
-      if (LanguageMenu* menu = LanguageMenu::create()) {
-        CCScene* next = CCScene::create();
-        next->addChild(menu);
-        replaceWithFade(next);
-      }
-      break;
-    case kMenuRequestMore:
-      if (MoreMenu* menu = MoreMenu::create()) {
-        CCScene* next = CCScene::create();
-        next->addChild(menu);
-        replaceWithFade(next);
-      }
-      break;
-    case kMenuRequestGarage:
-      replaceWithFade(MenuGarageMain::scene());
-      break;
-    default:
-      return;
+  const int request = mRequestedMenu;
+  if (runRequestedMenu() || !pendingUnlockCar) return;
+  // A vehicle whose screen does not exist yet (the garage) leaves the tab
+  // usable instead of locked without touch until it is shown again.
+  if (request == kMenuRequestGarage || request == kMenuRequestUpgradeTab) {
+    pendingUnlockCar = nullptr;
+    pendingUnlockIndex = -1;
+    selectionLocked = false;
+    setTouchEnabled(true);
   }
-  mRequestedMenu = kMenuRequestNone;
 }
 
 void MainMenuSelectCarLayer::onMenuShown() {

@@ -68,6 +68,16 @@ class MainMenuSelectCarLayer : public MainMenuLayer {
   void openGiftChest(cocos2d::CCObject* sender);
   cocos2d::CCSprite* createVehicleImage(const std::string& name) const;
 
+  // The not-enough prompt's text: the cost and what is missing, in the
+  // vehicle's currency.
+  static std::string shortfallText(const CarInfo& car, int balance);
+  // The coins or gems a vehicle is paid with.
+  static int balanceFor(const CarInfo& car);
+
+  // Tags of the two boxes of the unlock path in mModal.
+  static constexpr int kUnlockPromptTag = 1;
+  static constexpr int kNotEnoughPromptTag = 2;
+
   // The text under a locked vehicle: grouped digits, a 6-character text
   // gets one leading blank so it centres like the others.
   static std::string priceText(int price);
@@ -105,4 +115,6 @@ class MainMenuSelectCarLayer : public MainMenuLayer {
   void handleRequest();
   void onExitConfirmed(cocos2d::CCObject* sender);
   void onDialogClosed(cocos2d::CCObject* sender);
+  // Shows an unlock-path box with the vehicle's picture on its panel.
+  void presentUnlockBox(UIMessageBox* box, int tag, const CarInfo& car);
 };

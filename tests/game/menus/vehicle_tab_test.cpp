@@ -11,7 +11,8 @@
 #include "gameplay/GameLayer.h"
 #include "menu_support.h"
 #include "menus/MainMenuSelectCarLayer.h"
-#include "menus/MenuTabStandIns.h"
+#include "menus/MainMenuTabLayer.h"
+#include "menus/MenuSceneCache.h"
 #include "vehicles/core/CarCatalog.h"
 #include "world/StageInfo.h"
 

@@ -1,0 +1,70 @@
+// The pending request of a menu screen turned into the scene it leads to.
+// Buttons and keys only write the request; the screen's update runs this.
+#include "gameplay/GameLayer.h"
+#include "menus/MainMenuLayer.h"
+#include "menus/MainMenuSelectCarLayer.h"
+#include "menus/MainMenuTabLayer.h"
+#include "menus/MenuScreenFactories.h"
+
+using namespace cocos2d;
+
+namespace {
+
+constexpr float kFadeSeconds = 0.2f;
+
+template <typename Screen>
+CCScene* sceneHolding(Screen* screen) {
+  if (!screen) return nullptr;
+  CCScene* scene = CCScene::create();
+  scene->addChild(screen);
+  return scene;
+}
+
+}  // namespace
+
+bool isTabRequest(int request) {
+  return request == kMenuRequestUpgradeTab || request == kMenuRequestStageTab || request == kMenuRequestVehicleTab;
+}
+
+bool MainMenuLayer::runRequestedMenu() {
+  const int request = mRequestedMenu;
+  if (request == kMenuRequestNone) return false;
+  mRequestedMenu = kMenuRequestNone;
+  // A tab asking for itself stays; the request is only taken.
+  if (isTabRequest(request) && request == mScreenId) return false;
+
+  CCScene* next = nullptr;
+  switch (request) {
+    case kMenuRequestStageTab:
+      next = MainMenuSelectStageLayer::scene(false);
+      break;
+    case kMenuRequestUpgradeTab:
+      next = MainMenuUpgradeCarLayer::scene();
+      break;
+    case kMenuRequestVehicleTab:
+      next = MainMenuSelectCarLayer::scene();
+      break;
+    case kMenuRequestRace:
+      next = GameLayer::scene();
+      break;
+    case kMenuRequestShop:
+      next = sceneHolding(InAppPurchaseMenu::create(mShopTarget));
+      break;
+    case kMenuRequestLanguage:
+      next = sceneHolding(LanguageMenu::create());
+      break;
+    case kMenuRequestMore:
+      next = sceneHolding(MoreMenu::create());
+      break;
+    case kMenuRequestGarage:
+      next = MenuGarageMain::scene();
+      break;
+    default:
+      break;
+  }
+  // A screen that does not exist yet changes nothing.
+  if (!next) return false;
+  // The three tabs replace each other at once; everything else fades.
+  switchScene(isTabRequest(request) ? next : CCTransitionFade::create(kFadeSeconds, next));
+  return true;
+}
