@@ -37,6 +37,12 @@ constexpr int kCountrySide = 1;
 constexpr int kSnowyClimate = 2;
 constexpr int kJeepIndex = 1;
 
+// Through the application's seam when there is one, so tests can set it.
+int remoteInt(const char* key, int defaultValue) {
+  if (appDelegate && appDelegate->remoteInt) return appDelegate->remoteInt(key, defaultValue);
+  return remoteSettingInt(key, defaultValue);
+}
+
 // The stage for the selection; a run never starts without one.
 Stage* createSelectedStage() {
   if (Stage* stage = createStage()) return stage;
@@ -130,7 +136,7 @@ bool GameContentLayer::initWorld() {
   fillInitialTerrain(startX, false);
   const float startY = getGroundHeight(startX) + stage->getStartHeightOffset();
 
-  christmasMode = remoteSettingInt("xmas_mode", 0) == 1 && stage->getClimate() == kSnowyClimate;
+  christmasMode = remoteInt("xmas_mode", 0) == 1 && stage->getClimate() == kSnowyClimate;
   car = createVehicle(selectedCarIndex, physicsWorld, contentNode, terrain->getBody(), stage, CCPoint(startX, startY),
                       christmasMode && selectedCarIndex == kJeepIndex);
   physicsWorld->vehicle = car;

@@ -7,15 +7,13 @@
 #include <vector>
 
 #include "cocos2d.h"
-#include "engine_testing/PixelHarness.h"
 #include "foundation/AppDelegate.h"
 #include "foundation/GameState.h"
 #include "gameplay/GameContentLayer.h"
 #include "gameplay/GameContentNode.h"
 #include "objects/Sky.h"
-#include "runworld_support.h"
+#include "registered_stage_world.h"
 #include "vehicles/core/PlayerCar.h"
-#include "world/CreateStage.h"
 #include "world/backdrops/IndoorBackground.h"
 #include "world/backdrops/Moon.h"
 #include "world/backdrops/NewParallax.h"
@@ -25,22 +23,6 @@ using namespace cocos2d;
 using namespace runworld_test;
 
 namespace {
-
-// A stage with every backdrop switched by the test. The layers use a
-// picture every build packages; the indoor fill's does not exist, which it
-// logs and survives.
-class BackdropStage : public StubStage {
- public:
-  BackdropStage() { gravity = -10.0f; }
-  const char* indoorFill = nullptr;
-  bool moon = false, parallax = false, swapper = false;
-  const char* getIndoorBackgroundFill() override { return indoorFill; }
-  bool hasMoon() override { return moon; }
-  bool hasParallax() override { return parallax; }
-  bool hasBackgroundSwapper() override { return swapper; }
-  const char* getParallaxTexture() override { return "Tire"; }
-  int getParallaxCount() override { return 2; }
-};
 
 struct SkyChild {
   enum Kind { moon, parallax, layer, other } kind;
@@ -91,44 +73,12 @@ BackgroundLayer rowLayer(int z, bool lowResSkip) {
   return layer;
 }
 
-class WorldBackdropsTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    harness = std::make_unique<PixelHarness>(480, 320);
-    if (!harness->ok()) GTEST_SKIP() << harness->error();
-    savedStage = selectedStageIndex;
-    savedCar = selectedCarIndex;
-    savedScrolling = scrollingBackground;
-    selectedStageIndex = 0;  // the stage the test registers
-    selectedCarIndex = 1;
-    registerChallengeStageMaker([this] {
-      auto* stage = new BackdropStage();
-      if (configure) configure(*stage);
-      return stage;
-    });
-    CCPoolManager::sharedPoolManager()->push();
-  }
-  void TearDown() override {
-    if (!harness || !harness->ok()) return;
-    CCPoolManager::sharedPoolManager()->pop();
-    registerChallengeStageMaker(nullptr);
-    selectedStageIndex = savedStage;
-    selectedCarIndex = savedCar;
-    scrollingBackground = savedScrolling;
-    CCSpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFrames();
-    CCTextureCache::sharedTextureCache()->removeAllTextures();
-    harness.reset();
-  }
-
-  std::unique_ptr<PixelHarness> harness;
-  std::function<void(BackdropStage&)> configure;
-  int savedStage = 1, savedCar = 1;
-  bool savedScrolling = true;
-};
+// The stage's indoor fill picture does not exist, which it logs and survives.
+using WorldBackdropsTest = RegisteredStageWorld;
 
 TEST_F(WorldBackdropsTest, SeasonsStageGetsEveryScrollingLayerTwiceWithTheCopyTransparent) {
   scrollingBackground = true;
-  configure = [](BackdropStage& s) {
+  configure = [](SetUpStage& s) {
     s.indoorFill = "missing-fill.png";
     s.moon = true;
     s.parallax = true;
@@ -178,7 +128,7 @@ TEST_F(WorldBackdropsTest, SeasonsStageGetsEveryScrollingLayerTwiceWithTheCopyTr
 
 TEST_F(WorldBackdropsTest, WithoutScrollingBackgroundOnlyTheSkyAndIndoorFillRemain) {
   scrollingBackground = false;
-  configure = [](BackdropStage& s) {
+  configure = [](SetUpStage& s) {
     s.indoorFill = "missing-fill.png";
     s.moon = true;
     s.parallax = true;
@@ -193,7 +143,7 @@ TEST_F(WorldBackdropsTest, WithoutScrollingBackgroundOnlyTheSkyAndIndoorFillRema
 
 TEST_F(WorldBackdropsTest, LowResolutionSkipsMarkedLayersAndTheOthersKeepTheirIndexTag) {
   scrollingBackground = true;
-  configure = [](BackdropStage& s) { s.backgroundLayers = {rowLayer(1, true), rowLayer(2, false), rowLayer(3, true)}; };
+  configure = [](SetUpStage& s) { s.backgroundLayers = {rowLayer(1, true), rowLayer(2, false), rowLayer(3, true)}; };
   AppDelegate app;
   app.resolutionTier = 0;
   GameContentLayer* low = GameContentLayer::create();
