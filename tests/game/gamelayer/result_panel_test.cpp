@@ -284,6 +284,32 @@ TEST_F(ShareTest, SharedPictureReviewImage) {
   EXPECT_GT(lit, 200);
 }
 
+// Through the engine's touch dispatch: the share button takes its tap, so
+// sharing does not also leave the result; a tap elsewhere continues.
+TEST_F(ShareTest, TappingTheButtonSharesAndTappingElsewhereContinues) {
+  CountingGameLayer* ordinary = run(false);
+  scene()->addChild(ordinary);
+  ordinary->showResult();
+  for (int i = 0; i < 60 * 4 && !ordinary->continuePromptShown; ++i) frame();
+  ASSERT_TRUE(ordinary->continuePromptShown);
+  auto tap = [&](const CCPoint& at) {
+    PointerEventArgs args;
+    args.x = at.x;
+    args.y = 480.0f - at.y;
+    harness->view()->QueuePointerEvent(PointerEventType::Pressed, args);
+    frame();
+    harness->view()->QueuePointerEvent(PointerEventType::Released, args);
+    frame();
+  };
+  const CCSize size = ordinary->shareButton->getContentSize();
+  tap(ordinary->shareButton->convertToWorldSpace(CCPoint(size.width / 2, size.height / 2)));
+  EXPECT_TRUE(std::filesystem::exists(shareFile()));
+  EXPECT_FALSE(ordinary->exitRequested);
+  tap(CCPoint(700, 60));
+  frame();
+  EXPECT_EQ(ordinary->menuLeaves, 1);
+}
+
 TEST_F(ShareTest, WithoutAThumbnailTheButtonDoesNothing) {
   CountingGameLayer* ordinary = finishedRun();
   ordinary->shareThumbnail->removeFromParentAndCleanup(true);
