@@ -31,6 +31,7 @@ constexpr int kThumbnailPixels = 512;
 constexpr const char* kShareFile = "share.jpg";
 constexpr const char* kDefaultStorePage = "https://veltrax.korvane.example/";
 
+// ASCII letters only; letters of other scripts keep their case.
 std::string lowerCase(std::string text) {
   for (char& c : text)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -167,8 +168,8 @@ CCNode* GameLayer::createResultPanel(bool forShare) {
 }
 
 void GameLayer::buildResultScreen(bool forShare) {
-  CCNode* panel = createResultPanel(forShare);
   if (!shareThumbnail) return;
+  CCNode* panel = createResultPanel(forShare);
   shareThumbnail->beginWithClear(0.0f, 0.0f, 0.0f, 1.0f);
   if (contentLayer) {
     // The vehicle's surroundings, a little left of and below the camera.
