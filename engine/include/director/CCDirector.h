@@ -96,6 +96,11 @@ class CCDirector : public CCObject {
   void drawDebugTimings();
 
   // ---- Frame ----
+  // Off: frames run every step but drawing (so nothing that drawing settles,
+  // such as a physics sprite's place, is settled either). Headless runs use
+  // it to simulate without rendering, and turn it on for frames they read back.
+  void setDrawingEnabled(bool enabled) { m_bDrawingEnabled = enabled; }
+  bool isDrawingEnabled() const { return m_bDrawingEnabled; }
   // One frame with the real elapsed time (the view's Render calls this).
   void mainLoop();
   // One frame with an injected time step (tests, tools).
@@ -167,6 +172,7 @@ class CCDirector : public CCObject {
 
   float m_fPhysicsAccum = 0.0f;
   bool m_bDisplayStats = false;
+  bool m_bDrawingEnabled = true;
   std::vector<float> m_frameTimeHistory;
 
   std::function<void(int)> m_frameStepObserver;

@@ -258,7 +258,7 @@ void CCDirector::runFrame(double dt) {
   if (m_pNextScene) setNextScene();
 
   notifyStep(8);
-  drawScene();
+  if (m_bDrawingEnabled) drawScene();
 
   notifyStep(9);
   if (CCScene* scene = m_pRunningScene) {

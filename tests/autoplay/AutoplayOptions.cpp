@@ -1,0 +1,242 @@
+#include "AutoplayOptions.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <sstream>
+#include <utility>
+
+#include "foundation/StartupTables.h"
+
+namespace autoplay {
+
+namespace {
+
+struct NamedKey {
+  const char* name;
+  int virtualKey;
+};
+
+constexpr NamedKey kNamedKeys[] = {
+    {"right", kVirtualKeyRight},
+    {"left", kVirtualKeyLeft},
+    {"up", kVirtualKeyUp},
+    {"down", kVirtualKeyDown},
+    {"enter", kVirtualKeyEnter},
+    {"space", kVirtualKeySpace},
+    {"escape", kVirtualKeyEscape},
+    {"back", kVirtualKeyBack},
+    {"pad-a", kVirtualKeyGamepadA},
+    {"pad-menu", kVirtualKeyGamepadMenu},
+    {"pad-view", kVirtualKeyGamepadView},
+    {"pad-left-trigger", kVirtualKeyGamepadLeftTrigger},
+    {"pad-right-trigger", kVirtualKeyGamepadRightTrigger},
+    {"pad-left-shoulder", kVirtualKeyGamepadLeftShoulder},
+    {"pad-right-shoulder", kVirtualKeyGamepadRightShoulder},
+};
+
+std::vector<std::string> split(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  std::string part;
+  std::istringstream stream(text);
+  while (std::getline(stream, part, separator)) parts.push_back(part);
+  return parts;
+}
+
+bool parseInt(const std::string& text, int* value) {
+  if (text.empty()) return false;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, *value);
+  return ec == std::errc() && ptr == end;
+}
+
+bool parseDouble(const std::string& text, double* value) {
+  if (text.empty()) return false;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, *value);
+  return ec == std::errc() && ptr == end && std::isfinite(*value);
+}
+
+bool parseEvent(const std::string& text, KeyEvent* event, std::string* error) {
+  const std::vector<std::string> fields = split(text, ':');
+  if (fields.size() != 3) {
+    *error = "key event \"" + text + "\" is not TIME:KEY:down|up";
+    return false;
+  }
+  std::string when = fields[0];
+  if (!when.empty() && when.back() == 'f') {
+    event->byFrame = true;
+    when.pop_back();
+    if (!parseInt(when, &event->frame) || event->frame < 0) {
+      *error = "bad frame number in \"" + text + "\"";
+      return false;
+    }
+  } else {
+    if (!when.empty() && when.back() == 's') when.pop_back();
+    if (!parseDouble(when, &event->seconds) || event->seconds < 0.0) {
+      *error = "bad time in \"" + text + "\"";
+      return false;
+    }
+  }
+  event->virtualKey = virtualKeyByName(fields[1]);
+  if (event->virtualKey < 0) {
+    *error = "unknown key \"" + fields[1] + "\"";
+    return false;
+  }
+  if (fields[2] != "down" && fields[2] != "up") {
+    *error = "key event \"" + text + "\" must end in down or up";
+    return false;
+  }
+  event->down = fields[2] == "down";
+  return true;
+}
+
+template <typename T, typename Parse>
+bool parseList(const std::string& text, std::vector<T>* values, Parse parse) {
+  for (const std::string& part : split(text, ',')) {
+    T value{};
+    if (!parse(part, &value)) return false;
+    values->push_back(value);
+  }
+  return !values->empty();
+}
+
+}  // namespace
+
+int virtualKeyByName(const std::string& name) {
+  std::string lower = name;
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  for (const NamedKey& key : kNamedKeys)
+    if (lower == key.name) return key.virtualKey;
+  int number = -1;
+  if (parseInt(lower, &number) && number >= 0 && number < 256) return number;
+  return -1;
+}
+
+bool parseScript(const std::string& text, std::vector<KeyEvent>* script, std::string* error) {
+  std::vector<KeyEvent> parsed;
+  for (const std::string& part : split(text, ',')) {
+    if (part.empty()) continue;
+    KeyEvent event;
+    if (!parseEvent(part, &event, error)) return false;
+    parsed.push_back(event);
+  }
+  *script = std::move(parsed);
+  return true;
+}
+
+std::vector<KeyEvent> effectiveScript(const Options& options) {
+  if (options.scriptGiven) return options.script;
+  KeyEvent gas;
+  gas.virtualKey = kVirtualKeyRight;
+  gas.down = true;
+  return {gas};
+}
+
+const char* usageText() {
+  return "usage: veltrax-autoplay [options]\n"
+         "  --stage N              stage index (default 1, CountrySide)\n"
+         "  --car N                vehicle index (default 1, the Jeep)\n"
+         "  --frame-time SECONDS   fixed time per frame (default 1/60)\n"
+         "  --size WxH             headless surface in pixels (default 800x480)\n"
+         "  --draw always|never|shots  which frames are drawn (default always)\n"
+         "  --seed N               seed of the random sequences (default 1)\n"
+         "  --data-dir DIR         data folder (default: a fresh temporary one)\n"
+         "  --script EVENTS        key events TIME:KEY:down|up, comma-separated; TIME in\n"
+         "                         seconds (\"20s\", \"1.5\") or frames (\"120f\") from the run's\n"
+         "                         start; KEY right left up down enter space escape back\n"
+         "                         pad-a pad-menu pad-view pad-left-trigger\n"
+         "                         pad-right-trigger or a virtual-key number\n"
+         "                         (default \"0s:right:down\": gas held all run)\n"
+         "  --after-result SECONDS end this long after the result opens\n"
+         "                         (default: when the continue prompt shows)\n"
+         "  --confirm-exit         then confirm and leave through the exit procedure\n"
+         "  --stop-at SECONDS      end at this simulated time\n"
+         "  --frame-cap N          fail at this many frames (default 18000)\n"
+         "  --shots-dir DIR        where pictures go (default autoplay-shots)\n"
+         "  --shot-frames F,F,...  pictures of these frames\n"
+         "  --result-shots T,T,... pictures this long after the result opened\n";
+}
+
+bool parseCommandLine(int argc, const char* const* argv, Options* options, std::string* error, bool* help) {
+  *help = false;
+  for (int i = 0; i < argc; ++i) {
+    const std::string flag = argv[i];
+    if (flag == "--help" || flag == "-h") {
+      *help = true;
+      return true;
+    }
+    if (flag == "--confirm-exit") {
+      options->confirmExit = true;
+      continue;
+    }
+    if (i + 1 >= argc) {
+      *error = flag.rfind("--", 0) == 0 ? flag + " needs a value" : "unexpected argument " + flag;
+      return false;
+    }
+    const std::string value = argv[++i];
+    bool ok = true;
+    double number = 0.0;
+    if (flag == "--stage") {
+      ok = parseInt(value, &options->stageIndex) && options->stageIndex >= 0;
+    } else if (flag == "--car") {
+      ok = parseInt(value, &options->carIndex) && options->carIndex >= 0;
+    } else if (flag == "--frame-time") {
+      ok = parseDouble(value, &options->frameTime) && options->frameTime > 0.0 && options->frameTime <= 1.0;
+    } else if (flag == "--size") {
+      const auto x = value.find('x');
+      ok = x != std::string::npos && parseInt(value.substr(0, x), &options->width) &&
+           parseInt(value.substr(x + 1), &options->height) && options->width >= 16 && options->height >= 16 &&
+           options->width <= 8192 && options->height <= 8192;
+    } else if (flag == "--draw") {
+      if (value == "always") {
+        options->draw = DrawMode::always;
+      } else if (value == "never") {
+        options->draw = DrawMode::never;
+      } else if (value == "shots") {
+        options->draw = DrawMode::screenshotsOnly;
+      } else {
+        ok = false;
+      }
+    } else if (flag == "--seed") {
+      int seed = 0;
+      ok = parseInt(value, &seed) && seed >= 0;
+      options->seed = static_cast<unsigned>(seed);
+    } else if (flag == "--data-dir") {
+      options->dataDir = value;
+      ok = !value.empty();
+    } else if (flag == "--script") {
+      options->scriptGiven = true;
+      if (!parseScript(value, &options->script, error)) return false;
+    } else if (flag == "--after-result") {
+      ok = parseDouble(value, &number) && number >= 0.0;
+      options->afterResult = number;
+    } else if (flag == "--stop-at") {
+      ok = parseDouble(value, &number) && number >= 0.0;
+      options->stopAt = number;
+    } else if (flag == "--frame-cap") {
+      ok = parseInt(value, &options->frameCap) && options->frameCap > 0;
+    } else if (flag == "--shots-dir") {
+      options->screenshotDir = value;
+      ok = !value.empty();
+    } else if (flag == "--shot-frames") {
+      ok = parseList<int>(value, &options->screenshotFrames,
+                          [](const std::string& part, int* frame) { return parseInt(part, frame) && *frame >= 0; });
+    } else if (flag == "--result-shots") {
+      ok = parseList<double>(value, &options->resultScreenshotTimes, [](const std::string& part, double* t) {
+        return parseDouble(part, t) && *t >= 0.0;
+      });
+    } else {
+      *error = "unknown option " + flag;
+      return false;
+    }
+    if (!ok) {
+      *error = "bad value \"" + value + "\" for " + flag;
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace autoplay

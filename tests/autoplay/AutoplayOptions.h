@@ -1,0 +1,74 @@
+#pragma once
+// What one autoplay run does: the stage and vehicle, the frame time, when the
+// frame is drawn, the key script, when it ends and which frames it keeps as
+// pictures. Parsed from the command line; tests and the benchmark fill it in
+// directly.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace autoplay {
+
+enum class DrawMode {
+  always,           // every frame is drawn
+  never,            // no frame is drawn (pictures still are)
+  screenshotsOnly,  // only the frames that are read back
+};
+
+// One key change of the script. The time counts from the frame in which the
+// run's scene was made (frame 0).
+struct KeyEvent {
+  bool byFrame = false;
+  int frame = 0;
+  double seconds = 0.0;
+  int virtualKey = 0;
+  bool down = true;
+};
+
+struct Options {
+  int stageIndex = 1;  // CountrySide
+  int carIndex = 1;    // the Jeep
+  double frameTime = 1.0 / 60.0;
+  int width = 800;
+  int height = 480;
+  DrawMode draw = DrawMode::always;
+  unsigned seed = 1;
+  // Empty: a fresh folder in the system's temporary directory, removed after.
+  std::string dataDir;
+
+  // Empty means the default: the gas held for the whole run.
+  std::vector<KeyEvent> script;
+  bool scriptGiven = false;
+
+  // The end: this long after the result screen opens, or (unset) when the
+  // result shows its continue prompt.
+  std::optional<double> afterResult;
+  // Then press and release confirm and wait until the run has been left.
+  bool confirmExit = false;
+  // Ends the run early at this simulated time (a normal end, for short runs).
+  std::optional<double> stopAt;
+  // The run fails when it reaches this many frames.
+  int frameCap = 60 * 60 * 5;
+
+  std::string screenshotDir = "autoplay-shots";
+  std::vector<int> screenshotFrames;
+  std::vector<double> resultScreenshotTimes;  // seconds after the result opened
+};
+
+// The script in force: the given one, or the gas held from the start.
+std::vector<KeyEvent> effectiveScript(const Options& options);
+
+// Virtual key by name ("right", "enter", "pad-a", ...) or number; -1 if unknown.
+int virtualKeyByName(const std::string& name);
+
+// "20s:right:up", "120f:enter:down" or "1.5:escape:down" (seconds) events
+// separated by commas. False with *error on a malformed event.
+bool parseScript(const std::string& text, std::vector<KeyEvent>* script, std::string* error);
+
+// The command line (argv[1..]). False with *error on a bad option; *help set
+// for --help.
+bool parseCommandLine(int argc, const char* const* argv, Options* options, std::string* error, bool* help);
+
+const char* usageText();
+
+}  // namespace autoplay

@@ -1,0 +1,431 @@
+#include "AutoplaySession.h"
+
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <utility>
+
+#include "DrawState.h"
+#include "cocos2d.h"
+#include "foundation/AssetLoader.h"
+#include "foundation/GameRandom.h"
+#include "foundation/GameState.h"
+#include "foundation/LoadTask.h"
+#include "foundation/PhysicsSprite.h"
+#include "foundation/SaveFile.h"
+#include "gameplay/GameContentLayer.h"
+#include "gameplay/GameController.h"
+#include "gameplay/GameLayer.h"
+#include "host/HeadlessHost.h"
+#include "menus/MainMenuLayer.h"
+#include "menus/MainMenuSelectCarLayer.h"
+#include "platform/Clock.h"
+#include "platform/Dispatcher.h"
+#include "platform/HostConfig.h"
+#include "vehicles/core/PlayerCar.h"
+#include "winrt/Cocos2dRenderer.h"
+
+using namespace cocos2d;
+
+namespace autoplay {
+
+namespace {
+
+constexpr int kBootFrameCap = 1200;
+constexpr double kTimeSlack = 1e-9;
+constexpr int kPictureLeadFrames = 2;
+const char* const kSettingsFile = "settings.xml";
+
+namespace fs = std::filesystem;
+
+// The keys the script holds down now; the controller's key-state query.
+std::set<int>& heldKeys() {
+  static std::set<int> keys;
+  return keys;
+}
+
+// The process environment every session runs in, whatever the caller's
+// shell holds: its own data and config folders, English, no display, null
+// audio and the software rasteriser (so pictures compare byte for byte).
+void pinEnvironment(const fs::path& home) {
+  setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+  setenv("LANGUAGE", "en", 1);
+  setenv("LC_ALL", "en_US.UTF-8", 1);
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  setenv("ALSOFT_DRIVERS", "null", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  setenv("EGL_PLATFORM", "surfaceless", 1);
+  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+  setenv("GALLIUM_DRIVER", "llvmpipe", 1);
+  platform::reloadHostConfig();
+}
+
+bool vehicleTabShowing() {
+  CCScene* scene = CCDirector::sharedDirector()->getRunningScene();
+  if (!scene || !scene->getChildren()) return false;
+  CCArray* children = scene->getChildren();
+  for (unsigned int i = 0; i < children->count(); ++i)
+    if (dynamic_cast<MainMenuSelectCarLayer*>(children->objectAtIndex(i))) return true;
+  return false;
+}
+
+std::string runEndOf(const GameLayer& layer) {
+  if (!layer.runOver) return "none";
+  const bool crashed = layer.car && layer.car->isCrashed();
+  if (crashed && layer.outOfFuel) return "driver_down_out_of_fuel";
+  if (crashed) return "driver_down";
+  if (layer.outOfFuel) return "out_of_fuel";
+  return "none";
+}
+
+std::string pictureName(const char* kind, double value) {
+  char name[64];
+  if (std::strcmp(kind, "frame") == 0) {
+    std::snprintf(name, sizeof name, "frame-%06d.png", static_cast<int>(value));
+  } else {
+    std::snprintf(name, sizeof name, "result+%.2fs.png", value);
+  }
+  return name;
+}
+
+}  // namespace
+
+struct Session::Platform {
+  fs::path home;
+  bool ownsHome = false;
+  std::unique_ptr<platform::ScopedManualClock> clock;
+  double clockCarryMs = 0.0;
+  std::unique_ptr<HeadlessGLContext> context;
+  std::unique_ptr<Cocos2dRenderer> renderer;
+  int inotifyFd = -1;
+  int settingsWrites = 0;
+  int saveRequestsAtStart = 0;
+
+  ~Platform() {
+    if (inotifyFd >= 0) close(inotifyFd);
+  }
+
+  // Counts the atomic replacements of the user-default store since the last call.
+  void drainFileEvents() {
+    if (inotifyFd < 0) return;
+    alignas(inotify_event) char buffer[4096];
+    for (;;) {
+      const ssize_t length = read(inotifyFd, buffer, sizeof buffer);
+      if (length <= 0) return;
+      for (ssize_t at = 0; at < length;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+        if (event->len > 0 && std::strcmp(event->name, kSettingsFile) == 0) ++settingsWrites;
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      }
+    }
+  }
+};
+
+Session::Session(Options options) : m_options(std::move(options)), m_platform(std::make_unique<Platform>()) {
+  if (!boot()) shutDown();
+}
+
+Session::~Session() { shutDown(); }
+
+bool Session::boot() {
+  Platform& p = *m_platform;
+  std::error_code ec;
+  if (m_options.dataDir.empty()) {
+    std::string pattern = (fs::temp_directory_path(ec) / "veltrax-autoplay-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+      m_error = "cannot make a temporary data folder";
+      return false;
+    }
+    p.home = pattern;
+    p.ownsHome = true;
+  } else {
+    p.home = fs::absolute(m_options.dataDir, ec);
+    fs::create_directories(p.home, ec);
+  }
+  pinEnvironment(p.home);
+
+  p.clock = std::make_unique<platform::ScopedManualClock>();
+  std::srand(m_options.seed);
+  gameSrand(m_options.seed);
+  // This thread plays both the UI thread and the game thread.
+  platform::gameThreadQueue().attachToCurrentThread();
+  platform::uiDispatcher().attachToCurrentThread();
+
+  p.context = HeadlessGLContext::create(m_options.width, m_options.height, &m_error);
+  if (!p.context) {
+    if (m_error.empty()) m_error = "no headless GL context";
+    return false;
+  }
+  // The loader's frame budget reads the manual clock, which stands still
+  // within a frame: loading takes the same frames on every machine.
+  AssetLoader::setClock([] { return platform::clock().steady(); });
+  heldKeys().clear();
+  GameController::initialize(true, [](int virtualKey) { return heldKeys().count(virtualKey) > 0; });
+
+  p.renderer = std::make_unique<Cocos2dRenderer>(m_options.width, m_options.height);
+  if (!CCDirector::sharedDirector()->getRunningScene() && !CCDirector::sharedDirector()->getNextScene()) {
+    m_error = "start-up made no first scene";
+    return false;
+  }
+
+  const std::string writable = CCFileUtils::sharedFileUtils()->getWriteablePath();
+  p.inotifyFd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  if (p.inotifyFd >= 0) inotify_add_watch(p.inotifyFd, writable.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE);
+
+  for (int frame = 0; frame < kBootFrameCap; ++frame) {
+    stepFrame(m_options.draw == DrawMode::always);
+    if (vehicleTabShowing()) return true;
+  }
+  m_error = "the loading screen did not reach the vehicle tab within " + std::to_string(kBootFrameCap) + " frames";
+  return false;
+}
+
+void Session::shutDown() {
+  if (!m_platform) return;
+  Platform& p = *m_platform;
+  if (p.renderer) {
+    SaveFile::finishPendingWork(std::chrono::seconds(10));
+    CCDirector::sharedDirector()->setDrawingEnabled(true);
+    MainMenuSelectCarLayer::releaseCachedScene();
+    // The application's programs go while the context still exists.
+    p.renderer.reset();
+    CCDirector::purgeSharedDirector();
+    CCPoolManager::sharedPoolManager()->pop();
+    releasePreloadedResources();
+  }
+  AssetLoader::setClock(nullptr);
+  p.context.reset();
+  p.clock.reset();
+  if (p.ownsHome) {
+    std::error_code ignored;
+    fs::remove_all(p.home, ignored);
+  }
+  m_platform.reset();
+}
+
+GameLayer* Session::runLayer() const { return currentGameLayer; }
+
+bool Session::startRun() {
+  if (!ok()) return false;
+  selectedStageIndex = m_options.stageIndex;
+  selectedCarIndex = m_options.carIndex;
+  m_runsAtStart = runsStarted;
+  m_platform->drainFileEvents();
+  m_platform->settingsWrites = 0;
+  m_platform->saveRequestsAtStart = SaveFile::saveRequests;
+  m_runFrames = 0;
+  // The vehicle tab's play action: a new run behind a short fade.
+  switchScene(CCTransitionFade::create(0.2f, GameLayer::scene()));
+  return currentGameLayer != nullptr;
+}
+
+void Session::stepFrame(bool draw) {
+  if (!m_platform || !m_platform->context) return;
+  Platform& p = *m_platform;
+  // Platform time moves with the simulated frames, in whole milliseconds.
+  p.clockCarryMs += m_options.frameTime * 1000.0;
+  const double wholeMs = std::floor(p.clockCarryMs);
+  p.clockCarryMs -= wholeMs;
+  if (wholeMs > 0) (*p.clock)->advance(std::chrono::milliseconds(static_cast<long long>(wholeMs)));
+
+  CCDirector* director = CCDirector::sharedDirector();
+  director->setDrawingEnabled(draw);
+  director->drawFrame(m_options.frameTime);
+  if (!draw) settleDrawState(director->getRunningScene());
+  platform::uiDispatcher().drain();
+  p.drainFileEvents();
+  ++m_runFrames;
+}
+
+bool Session::drawThisFrame(bool pictureSoon) const {
+  switch (m_options.draw) {
+    case DrawMode::always:
+      return true;
+    case DrawMode::never:
+    case DrawMode::screenshotsOnly:
+      return pictureSoon;
+  }
+  return true;
+}
+
+void Session::pressKey(int virtualKey, bool down) {
+  if (down) {
+    heldKeys().insert(virtualKey);
+    GameController::onKeyDown(virtualKey);
+  } else {
+    heldKeys().erase(virtualKey);
+    GameController::onKeyUp(virtualKey);
+  }
+}
+
+void Session::applyScript(const std::vector<KeyEvent>& script, std::vector<bool>& done) {
+  const double now = m_runFrames * m_options.frameTime;
+  for (std::size_t i = 0; i < script.size(); ++i) {
+    if (done[i]) continue;
+    const KeyEvent& event = script[i];
+    const bool due = event.byFrame ? event.frame <= m_runFrames : event.seconds <= now + kTimeSlack;
+    if (!due) continue;
+    done[i] = true;
+    pressKey(event.virtualKey, event.down);
+  }
+}
+
+void Session::observeRun(Summary& summary) {
+  summary.frames = m_runFrames;
+  summary.simulatedSeconds = simulatedSeconds();
+  summary.runsStarted = runsStarted - m_runsAtStart;
+  summary.settingsWrites = m_platform->settingsWrites;
+  summary.saveFileWrites = SaveFile::saveRequests - m_platform->saveRequestsAtStart;
+  summary.leftRun = leftRun();
+  summary.liveRunLayers = liveGameLayerCount;
+  GameLayer* layer = currentGameLayer;
+  if (!layer) return;
+  summary.distance = layer->distance;
+  summary.coins = layer->coinsEarned;
+  summary.gems = layer->gemsEarned;
+  summary.flips = layer->flipCount;
+  summary.backFlips = layer->backFlipCount;
+  summary.neckFlips = layer->neckFlipCount;
+  summary.airTimes = layer->airTimeCount;
+  summary.runEnd = runEndOf(*layer);
+  if (layer->runOver && summary.resultFrame < 0) summary.resultFrame = m_runFrames - 1;
+}
+
+bool Session::leftRun() const { return currentGameLayer == nullptr && liveGameLayerCount == 0; }
+
+Screenshot Session::takeScreenshot(const std::string& name) {
+  Screenshot shot;
+  shot.file = name;
+  shot.frame = m_runFrames - 1;
+  Platform& p = *m_platform;
+  const int w = m_options.width, h = m_options.height;
+  std::vector<unsigned char> pixels = p.context->readPixels();
+  // The window is opaque; rows go top first in the file.
+  std::vector<unsigned char> rows(pixels.size());
+  const std::size_t stride = static_cast<std::size_t>(w) * 4;
+  for (int y = 0; y < h; ++y)
+    std::memcpy(&rows[static_cast<std::size_t>(h - 1 - y) * stride], &pixels[static_cast<std::size_t>(y) * stride],
+                stride);
+  for (std::size_t i = 3; i < rows.size(); i += 4) rows[i] = 255;
+
+  GameLayer* layer = currentGameLayer;
+  if (layer && layer->car && layer->car->chassisSprite && layer->car->chassisSprite->getParent()) {
+    CCNode* chassis = layer->car->chassisSprite;
+    CCPoint scenePoint = chassis->getParent()->convertToWorldSpace(chassis->getPosition());
+    // The world layer's camera shifts everything under it by its centre.
+    if (CCNode* world = layer->getContentLayer()) {
+      float cx = 0, cy = 0, cz = 0;
+      world->getCamera()->getCenterXYZ(&cx, &cy, &cz);
+      scenePoint = world->convertToWorldSpace(world->convertToNodeSpace(scenePoint) - CCPoint(cx, cy));
+    }
+    const CCSize win = CCDirector::sharedDirector()->getWinSize();
+    if (win.width > 0 && win.height > 0) {
+      shot.carX = static_cast<int>(std::lround(scenePoint.x * w / win.width));
+      shot.carY = static_cast<int>(std::lround(scenePoint.y * h / win.height));
+    }
+  }
+
+  std::error_code ec;
+  fs::create_directories(m_options.screenshotDir, ec);
+  const fs::path path = fs::path(m_options.screenshotDir) / name;
+  auto* image = new CCImage();
+  const bool saved = image->initWithImageData(rows.data(), static_cast<int>(rows.size()), CCImage::kFmtRawData, w, h) &&
+                     image->saveToFile(path.c_str());
+  image->release();
+  if (!saved) std::fprintf(stderr, "autoplay: cannot write %s\n", path.c_str());
+  return shot;
+}
+
+Summary Session::play() {
+  Summary summary;
+  if (!ok() || !startRun()) {
+    summary.endReason = "boot_failed";
+    summary.error = ok() ? "the run's scene could not be made" : m_error;
+    return summary;
+  }
+  const double dt = m_options.frameTime;
+  const std::vector<KeyEvent> script = effectiveScript(m_options);
+  std::vector<bool> scriptDone(script.size(), false);
+  std::vector<int> frameShots = m_options.screenshotFrames;
+  std::sort(frameShots.begin(), frameShots.end());
+  frameShots.erase(std::unique(frameShots.begin(), frameShots.end()), frameShots.end());
+  std::vector<double> resultShots = m_options.resultScreenshotTimes;
+  std::sort(resultShots.begin(), resultShots.end());
+  resultShots.erase(std::unique(resultShots.begin(), resultShots.end()), resultShots.end());
+  std::size_t nextFrameShot = 0, nextResultShot = 0;
+  int confirmPressedAt = -1;
+
+  for (;;) {
+    if (m_runFrames >= m_options.frameCap) {
+      summary.endReason = "frame_cap";
+      break;
+    }
+    applyScript(script, scriptDone);
+    if (confirmPressedAt >= 0 && m_runFrames == confirmPressedAt + 1) {
+      pressKey(kVirtualKeyEnter, false);  // confirm acts on its release
+    }
+
+    const int frame = m_runFrames;
+    auto frameShotDueAt = [&](int f) { return nextFrameShot < frameShots.size() && frameShots[nextFrameShot] <= f; };
+    auto resultShotDueAt = [&](int f) {
+      return summary.resultFrame >= 0 && nextResultShot < resultShots.size() &&
+             (f - summary.resultFrame) * dt >= resultShots[nextResultShot] - kTimeSlack;
+    };
+    const bool frameShotDue = frameShotDueAt(frame);
+    const bool resultShotDue = resultShotDueAt(frame);
+    // Some drawing keeps a frame's worth of history (the terrain draws the
+    // buffer it filled the frame before), so a picture's frame comes with
+    // the drawn frames before it.
+    bool pictureSoon = frameShotDue || resultShotDue;
+    for (int ahead = 1; ahead <= kPictureLeadFrames; ++ahead)
+      pictureSoon = pictureSoon || frameShotDueAt(frame + ahead) || resultShotDueAt(frame + ahead);
+    stepFrame(drawThisFrame(pictureSoon));
+    observeRun(summary);
+    while (nextFrameShot < frameShots.size() && frameShots[nextFrameShot] <= frame)
+      summary.screenshots.push_back(takeScreenshot(pictureName("frame", frameShots[nextFrameShot++])));
+    if (resultShotDue) {
+      while (nextResultShot < resultShots.size() &&
+             (frame - summary.resultFrame) * dt >= resultShots[nextResultShot] - kTimeSlack)
+        summary.screenshots.push_back(takeScreenshot(pictureName("result", resultShots[nextResultShot++])));
+    }
+
+    if (m_options.stopAt && simulatedSeconds() >= *m_options.stopAt - kTimeSlack) {
+      summary.endReason = "time_limit";
+      break;
+    }
+    if (confirmPressedAt >= 0) {
+      if (summary.leftRun) {
+        summary.endReason = "left_run";
+        break;
+      }
+      continue;
+    }
+    GameLayer* layer = currentGameLayer;
+    if (summary.resultFrame < 0 || !layer) continue;
+    const bool endReached = m_options.afterResult ? (frame - summary.resultFrame) * dt >= *m_options.afterResult - kTimeSlack
+                                                  : layer->continuePromptShown;
+    if (!endReached || nextResultShot < resultShots.size()) continue;
+    if (m_options.confirmExit) {
+      pressKey(kVirtualKeyEnter, true);
+      confirmPressedAt = m_runFrames;
+      continue;
+    }
+    summary.endReason = m_options.afterResult ? "result_time" : "continue_prompt";
+    break;
+  }
+  // Let the save writer finish, so the count covers every save asked for.
+  SaveFile::finishPendingWork(std::chrono::seconds(10));
+  observeRun(summary);
+  return summary;
+}
+
+}  // namespace autoplay

@@ -1,0 +1,71 @@
+#pragma once
+// A headless game session for automated runs: boots as the program does
+// (application object, start-up, loading screen) on an off-screen GL
+// context, with null audio, a manual platform clock that moves only with the
+// simulated frames, seeded random sequences and a private data folder. Then
+// it starts runs the way the vehicle tab's play action does and drives them
+// frame by frame, injecting keys through GameController as the host does.
+//
+// One session per process: the engine and the game keep process-wide state.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AutoplayOptions.h"
+#include "AutoplaySummary.h"
+
+class GameLayer;
+
+namespace autoplay {
+
+class Session {
+ public:
+  explicit Session(Options options);
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // False (with error()) when the context, the start-up or the loading
+  // screen failed.
+  bool ok() const { return m_error.empty(); }
+  const std::string& error() const { return m_error; }
+  const Options& options() const { return m_options; }
+
+  // Selects the options' stage and vehicle and replaces the running scene
+  // with a new run, as the vehicle tab's play action does. Frame numbers
+  // count from here.
+  bool startRun();
+  // One frame of the options' frame time, drawn when asked.
+  void stepFrame(bool draw);
+  // A key change as the host raises it; it takes effect in the next frame.
+  void pressKey(int virtualKey, bool down);
+  // The run layer alive now (null between runs and after leaving).
+  GameLayer* runLayer() const;
+
+  // Plays the options' whole scenario: starts a run, follows the key script,
+  // takes the pictures and stops at the chosen end.
+  Summary play();
+
+  // Frames since startRun and the simulated time they make.
+  int runFrames() const { return m_runFrames; }
+  double simulatedSeconds() const { return m_runFrames * m_options.frameTime; }
+
+ private:
+  struct Platform;
+
+  bool boot();
+  void shutDown();
+  bool drawThisFrame(bool pictureSoon) const;
+  void applyScript(const std::vector<KeyEvent>& script, std::vector<bool>& done);
+  void observeRun(Summary& summary);
+  Screenshot takeScreenshot(const std::string& name);
+  bool leftRun() const;
+
+  Options m_options;
+  std::string m_error;
+  std::unique_ptr<Platform> m_platform;
+  int m_runFrames = 0;
+  int m_runsAtStart = 0;
+};
+
+}  // namespace autoplay

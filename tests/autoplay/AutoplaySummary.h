@@ -1,0 +1,47 @@
+#pragma once
+// What an autoplay run reports: one JSON line with the run's numbers, how it
+// ended and the pictures it kept.
+#include <string>
+#include <vector>
+
+namespace autoplay {
+
+struct Screenshot {
+  std::string file;  // name inside the pictures folder
+  int frame = 0;
+  // The car's chassis in picture pixels (origin bottom-left); -1 without a car.
+  int carX = -1;
+  int carY = -1;
+};
+
+struct Summary {
+  int frames = 0;
+  double simulatedSeconds = 0.0;
+  int distance = 0;
+  int coins = 0;
+  int gems = 0;
+  int flips = 0;
+  int backFlips = 0;
+  int neckFlips = 0;
+  int airTimes = 0;
+  // Why the run itself ended: "driver_down", "out_of_fuel",
+  // "driver_down_out_of_fuel", or "none" while it still went on.
+  std::string runEnd = "none";
+  // Why the harness stopped: "continue_prompt", "result_time", "left_run",
+  // "time_limit"; failures: "frame_cap", "boot_failed".
+  std::string endReason;
+  int resultFrame = -1;  // the frame in which the result screen opened
+  int runsStarted = 0;   // runs made (a restart makes one more)
+  int settingsWrites = 0;  // user-default store replaced on disk
+  int saveFileWrites = 0;  // save-file saves asked for
+  bool leftRun = false;    // no run layer was left alive at the end
+  int liveRunLayers = 0;   // run layers alive at the end
+  std::string error;
+  std::vector<Screenshot> screenshots;
+
+  bool failed() const { return endReason == "frame_cap" || endReason == "boot_failed" || !error.empty(); }
+  // One line, keys in a fixed order, numbers printed the same way every time.
+  std::string toJson() const;
+};
+
+}  // namespace autoplay

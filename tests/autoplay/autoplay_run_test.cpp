@@ -1,0 +1,211 @@
+// Whole runs through the autoplay program, one process per run: the Jeep on
+// CountrySide from the start to the result screen, the same script giving
+// the same bytes twice, and the two ways out of a run (confirm on the result,
+// restart from the pause screen) saving once each.
+#include <gtest/gtest.h>
+#include <json/json.h>
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "engine_testing/ImageCompare.h"
+#include "test_home.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using cocos2d::testing_support::loadPng;
+using cocos2d::testing_support::RgbaImage;
+
+struct ProgramRun {
+  int status = -1;
+  std::string output;
+  Json::Value summary;
+  fs::path folder;
+};
+
+fs::path workFolder(const std::string& name) {
+  fs::path base = veltrax_test::freshHome();
+  if (base.empty()) base = fs::temp_directory_path();
+  const fs::path folder = base / name;
+  fs::create_directories(folder);
+  return folder;
+}
+
+// Runs the program in its own folder; the summary is its one stdout line.
+ProgramRun runAutoplay(const std::string& arguments, const std::string& folderName) {
+  ProgramRun run;
+  run.folder = workFolder(folderName);
+  const std::string command = "cd '" + run.folder.string() + "' && '" VELTRAX_AUTOPLAY_PROGRAM "' " + arguments +
+                              " 2>autoplay.log";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return run;
+  char buffer[4096];
+  while (std::fgets(buffer, sizeof buffer, pipe)) run.output += buffer;
+  const int status = pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  Json::CharReaderBuilder builder;
+  std::string errors;
+  std::istringstream stream(run.output);
+  Json::parseFromStream(builder, stream, &run.summary, &errors);
+  return run;
+}
+
+std::string readBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string logTail(const ProgramRun& run) {
+  const std::string log = readBytes(run.folder / "autoplay.log");
+  return "\nsummary: " + run.output + "\nlog tail:\n" + log.substr(log.size() > 3000 ? log.size() - 3000 : 0);
+}
+
+struct MeanColour {
+  double r = 0, g = 0, b = 0;
+  double distanceTo(const MeanColour& other) const {
+    return std::abs(r - other.r) + std::abs(g - other.g) + std::abs(b - other.b);
+  }
+};
+
+// Mean colour of a box (bottom-left origin, clipped to the picture).
+MeanColour meanColour(const RgbaImage& image, int x0, int y0, int x1, int y1) {
+  MeanColour mean;
+  long count = 0;
+  for (int y = std::max(0, y0); y < std::min(image.height, y1); ++y) {
+    for (int x = std::max(0, x0); x < std::min(image.width, x1); ++x) {
+      const auto* p = image.at(x, y);
+      mean.r += p[0];
+      mean.g += p[1];
+      mean.b += p[2];
+      ++count;
+    }
+  }
+  if (count) {
+    mean.r /= count;
+    mean.g /= count;
+    mean.b /= count;
+  }
+  return mean;
+}
+
+// Share of the box's pixels at least `threshold` (channel sum) away from a colour.
+double shareAwayFrom(const RgbaImage& image, const MeanColour& colour, int x0, int y0, int x1, int y1,
+                     double threshold) {
+  long away = 0, count = 0;
+  for (int y = std::max(0, y0); y < std::min(image.height, y1); ++y) {
+    for (int x = std::max(0, x0); x < std::min(image.width, x1); ++x) {
+      const auto* p = image.at(x, y);
+      const double d = std::abs(p[0] - colour.r) + std::abs(p[1] - colour.g) + std::abs(p[2] - colour.b);
+      if (d >= threshold) ++away;
+      ++count;
+    }
+  }
+  return count ? static_cast<double>(away) / count : 0.0;
+}
+
+TEST(AutoplayRun, JeepDrivesCountrySideToTheContinuePrompt) {
+  const ProgramRun run = runAutoplay(
+      "--script 0s:right:down,20s:right:up --draw shots --shot-frames 60,180,420 --frame-cap 6000", "drive");
+  ASSERT_EQ(run.status, 0) << logTail(run);
+  const Json::Value& s = run.summary;
+  EXPECT_EQ(s["end_reason"].asString(), "continue_prompt");
+  EXPECT_NE(s["run_end"].asString(), "none");
+  EXPECT_GT(s["result_frame"].asInt(), 60) << "the result opens after the run, not at its start";
+  EXPECT_LT(s["result_frame"].asInt(), s["frames"].asInt());
+  EXPECT_GT(s["distance"].asInt(), 50) << "twenty seconds of gas move the Jeep";
+  EXPECT_EQ(s["runs_started"].asInt(), 1);
+
+  const Json::Value& shots = s["screenshots"];
+  ASSERT_EQ(shots.size(), 3u);
+  for (const Json::Value& shot : shots) {
+    const RgbaImage image = loadPng((run.folder / "autoplay-shots" / shot["file"].asString()).string());
+    ASSERT_EQ(image.width, 800) << shot["file"].asString();
+    ASSERT_EQ(image.height, 480);
+    // The sky fills the top of the picture; the ground the bottom below the car.
+    const int carX = shot["car"][0].asInt();
+    const int carY = shot["car"][1].asInt();
+    ASSERT_GT(carX, 0) << shot["file"].asString();
+    ASSERT_LT(carX, 800);
+    ASSERT_GT(carY, 0);
+    ASSERT_LT(carY, 480);
+    // Sky above the middle of the picture (the HUD keeps to the corners and the bottom).
+    const MeanColour sky = meanColour(image, 420, 380, 620, 430);
+    const MeanColour ground = meanColour(image, carX - 60, carY - 70, carX + 60, carY - 30);
+    EXPECT_GT(sky.distanceTo(ground), 60.0) << shot["file"].asString() << ": the ground under the car stands out";
+    EXPECT_GT(shareAwayFrom(image, sky, carX - 40, carY - 30, carX + 40, carY + 30, 90.0), 0.25)
+        << shot["file"].asString() << ": the car stands out from the sky around it";
+  }
+}
+
+TEST(AutoplayRun, SameOptionsGiveTheSameSummaryAndPictureBytes) {
+  const std::string arguments =
+      "--script 0s:right:down,2s:right:up,2.5s:left:down --stop-at 4 --draw shots --shot-frames 30,200 --seed 5";
+  const ProgramRun first = runAutoplay(arguments, "same-a");
+  const ProgramRun second = runAutoplay(arguments, "same-b");
+  ASSERT_EQ(first.status, 0) << logTail(first);
+  ASSERT_EQ(second.status, 0) << logTail(second);
+  EXPECT_EQ(first.summary["end_reason"].asString(), "time_limit");
+  EXPECT_EQ(first.output, second.output);
+  ASSERT_EQ(first.summary["screenshots"].size(), 2u);
+  for (const Json::Value& shot : first.summary["screenshots"]) {
+    const std::string name = shot["file"].asString();
+    const std::string a = readBytes(first.folder / "autoplay-shots" / name);
+    const std::string b = readBytes(second.folder / "autoplay-shots" / name);
+    EXPECT_FALSE(a.empty()) << name;
+    EXPECT_TRUE(a == b) << name << " differs between the two runs";
+  }
+}
+
+TEST(AutoplayRun, DrawingOnOrOffPlaysTheSameRun) {
+  const std::string script = "--script 0s:right:down,6s:right:up,6.5s:left:down --stop-at 8 --seed 3";
+  const ProgramRun drawn = runAutoplay(script + " --draw always", "drawn");
+  const ProgramRun undrawn = runAutoplay(script + " --draw never", "undrawn");
+  ASSERT_EQ(drawn.status, 0) << logTail(drawn);
+  ASSERT_EQ(undrawn.status, 0) << logTail(undrawn);
+  EXPECT_GT(drawn.summary["distance"].asInt(), 20);
+  EXPECT_EQ(drawn.output, undrawn.output);
+}
+
+TEST(AutoplayRun, ConfirmOnTheResultSavesOnceAndLeavesTheRun) {
+  const ProgramRun run = runAutoplay("--confirm-exit --draw never --frame-cap 6000", "confirm");
+  ASSERT_EQ(run.status, 0) << logTail(run);
+  const Json::Value& s = run.summary;
+  EXPECT_EQ(s["end_reason"].asString(), "left_run");
+  EXPECT_TRUE(s["left_run"].asBool());
+  EXPECT_EQ(s["live_run_layers"].asInt(), 0);
+  EXPECT_EQ(s["saves"]["save_file"].asInt(), 1) << "the exit saves the save file once";
+  // The end of the run stores the keys; the exit's save finds nothing new.
+  EXPECT_EQ(s["saves"]["settings"].asInt(), 1);
+}
+
+TEST(AutoplayRun, RestartFromThePauseScreenSavesOnceAndStartsAFreshRun) {
+  const ProgramRun run = runAutoplay(
+      "--script 0s:right:down,3s:escape:down,3.05s:escape:up,3.5s:down:down,3.55s:down:up,4s:enter:down,4.05s:enter:up"
+      " --stop-at 6 --draw never",
+      "restart");
+  ASSERT_EQ(run.status, 0) << logTail(run);
+  const Json::Value& s = run.summary;
+  EXPECT_EQ(s["end_reason"].asString(), "time_limit");
+  EXPECT_EQ(s["runs_started"].asInt(), 2) << "the restart made a second run";
+  EXPECT_EQ(s["live_run_layers"].asInt(), 1) << "the first run's layer is gone";
+  EXPECT_EQ(s["saves"]["settings"].asInt(), 1);
+  EXPECT_EQ(s["saves"]["save_file"].asInt(), 0);
+  EXPECT_EQ(s["run_end"].asString(), "none");
+}
+
+TEST(AutoplayRun, FrameCapFailsTheRun) {
+  const ProgramRun run = runAutoplay("--draw never --frame-cap 30", "cap");
+  EXPECT_EQ(run.status, 1) << logTail(run);
+  EXPECT_EQ(run.summary["end_reason"].asString(), "frame_cap");
+  EXPECT_EQ(run.summary["frames"].asInt(), 30);
+}
+
+}  // namespace

@@ -1,0 +1,30 @@
+// veltrax-autoplay: plays one run headless from a key script and prints one
+// JSON line. Exit status 0 when the run reached its end, 1 when it failed
+// (frame cap, start-up), 2 on bad options.
+#include <cstdio>
+#include <string>
+
+#include "AutoplayOptions.h"
+#include "AutoplaySession.h"
+
+int main(int argc, char** argv) {
+  autoplay::Options options;
+  std::string error;
+  bool help = false;
+  if (!autoplay::parseCommandLine(argc - 1, argv + 1, &options, &error, &help)) {
+    std::fprintf(stderr, "veltrax-autoplay: %s\n%s", error.c_str(), autoplay::usageText());
+    return 2;
+  }
+  if (help) {
+    std::fputs(autoplay::usageText(), stdout);
+    return 0;
+  }
+  autoplay::Summary summary;
+  {
+    autoplay::Session session(options);
+    summary = session.play();
+  }
+  std::printf("%s\n", summary.toJson().c_str());
+  std::fflush(stdout);
+  return summary.failed() ? 1 : 0;
+}
