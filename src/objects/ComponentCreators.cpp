@@ -2,16 +2,41 @@
 
 #include <map>
 
+#include "gameplay/ComponentSpawner.h"
+#include "objects/Bridge.h"
+
 namespace {
+constexpr float kBridgePlankThickness = 0.3f;
+
+// The spawner's width in whole units is also the plank count.
+GameComponent* buildBridge(const ComponentPlacement& p) {
+  return Bridge::create(p.parent, p.physicsWorld, p.groundBody, p.width, kBridgePlankThickness, p.start.x, p.start.y,
+                        p.end.x, p.end.y);
+}
+
+// The components the game ships with. A registration replaces one for a
+// while (tests put recorders there); taking it away brings the built-in back.
+const std::map<int, ComponentCreator>& builtInCreators() {
+  static const std::map<int, ComponentCreator> table{
+      {ComponentSpawner::kBridge, buildBridge},
+  };
+  return table;
+}
+
 std::map<int, ComponentCreator>& creators() {
-  static std::map<int, ComponentCreator> table;
+  static std::map<int, ComponentCreator> table = builtInCreators();
   return table;
 }
 }  // namespace
 
 void registerComponentCreator(int kind, ComponentCreator creator) {
-  if (creator)
+  if (creator) {
     creators()[kind] = std::move(creator);
+    return;
+  }
+  auto builtIn = builtInCreators().find(kind);
+  if (builtIn != builtInCreators().end())
+    creators()[kind] = builtIn->second;
   else
     creators().erase(kind);
 }
