@@ -15,6 +15,7 @@
 #include "winrt/WindowsTools.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <utility>
 
@@ -169,6 +170,7 @@ void MainMenuLayer::createSettingsButtons() {
   mScoresButton = makeTitleButton("icon-moreapps-highscores", "icon-highscores-focus", menu_selector(MainMenuLayer::onScoresButton));
   mScoresButton->setPosition(CCPoint(-70, 0));
   mTitleMenu->addChild(mScoresButton, 0);
+  layoutTitleLabel();
 }
 
 void MainMenuLayer::createFullScreenButton() {
@@ -181,8 +183,11 @@ void MainMenuLayer::createFullScreenButton() {
   mFullScreenButton = makeTitleButton(mFullScreenShown ? "button-fullscreen-minimize" : "button-fullscreen-maximize",
                                       "button-circle_focus", menu_selector(MainMenuLayer::onFullScreenButton));
   mFullScreenButton->setPosition(CCPoint(-135, 0));
-  mFullScreenButton->setScale(0.75f);
+  // The round toggles are drawn on the same canvas as the other title-bar
+  // buttons, so they share their scale; a larger one reaches off the screen.
+  mFullScreenButton->setScale(titleButtonScale());
   mTitleMenu->addChild(mFullScreenButton, 1);
+  layoutTitleLabel();
 }
 
 void MainMenuLayer::createMerchandiseButton() {
@@ -192,7 +197,7 @@ void MainMenuLayer::createMerchandiseButton() {
   }
   mMerchandiseButton = makeTitleButton("button-merchandise", "button-circle_focus", menu_selector(MainMenuLayer::onMerchandiseButton));
   mMerchandiseButton->setPosition(CCPoint(-65, 0));
-  mMerchandiseButton->setScale(0.75f);
+  mMerchandiseButton->setScale(titleButtonScale());
   mTitleMenu->addChild(mMerchandiseButton, 1);
 }
 
@@ -234,14 +239,11 @@ void MainMenuLayer::onScreenResize(const CCSize& winSize) {
   if (mCoinButton) mCoinButton->setPosition(coin);
   if (mGemButton) mGemButton->setPosition(gem);
 
-  if (mTitleLabel) {
-    const float x = console ? w - 85 : (mFullScreenButton ? w - 135 : w - 75);
-    mTitleLabel->setPosition(CCPoint(x, y));
-  }
   if (mTitleMenu) {
     const float x = console ? w - 45 : (mAspectRatio > 2 ? w - 75 : w - 35);
     mTitleMenu->setPosition(CCPoint(x, y));
   }
+  layoutTitleLabel();
   if (mTabBar) {
     mTabBar->setPosition(CCPoint(w / 2, 125));
     mTabBar->setScale(std::min(0.825f, std::max(0.0f, w / 800)));
@@ -299,7 +301,30 @@ void MainMenuLayer::setTouchEnabled(bool enabled) {
 void MainMenuLayer::setTitleText(const char* text) {
   if (!mTitleLabel) return;
   mTitleLabel->setString(text ? text : "");
+  // A screen that names itself shows its name.
+  mTitleLabel->setVisible(text && *text);
   onScreenResize(mWinSize);
+}
+
+void MainMenuLayer::layoutTitleLabel() {
+  if (!mTitleLabel) return;
+  const float w = mWinSize.width;
+  float x = getDeviceFamily() == kDeviceFamilyConsole ? w - 85 : (mFullScreenButton ? w - 135 : w - 75);
+  // The title ends where the title-bar buttons begin, whichever are built.
+  if (const float left = titleButtonsLeftEdge(); mTitleMenu && left < 0) x = mTitleMenu->getPositionX() + left - 10;
+  mTitleLabel->setPosition(CCPoint(x, mWinSize.height - 33));
+}
+
+float MainMenuLayer::titleButtonsLeftEdge() const {
+  float left = 0;
+  CCArray* items = mTitleMenu ? mTitleMenu->getChildren() : nullptr;
+  for (unsigned i = 0; items && i < items->count(); ++i) {
+    auto* item = static_cast<CCNode*>(items->objectAtIndex(i));
+    if (!item->isVisible()) continue;
+    const float halfWidth = item->getContentSize().width * std::fabs(item->getScaleX()) * 0.5f;
+    left = std::min(left, item->getPositionX() - halfWidth);
+  }
+  return left;
 }
 
 void MainMenuLayer::onCoinCounterTapped(CCObject*) {

@@ -217,6 +217,10 @@ class MainMenuLayer : public cocos2d::CCLayer {
   void takeFocusFromPressedItem();
   // The screens' scale of title-bar buttons: smaller on the console.
   static float titleButtonScale();
+  // Left edge of the shown title-bar buttons relative to mTitleMenu (0 when
+  // there are none).
+  float titleButtonsLeftEdge() const;
+  void layoutTitleLabel();
   MenuItemButton* makeTitleButton(const char* sprite, const char* focusSprite, cocos2d::SEL_MenuHandler action);
   // The VEHICLE tab's race-promotion entry moves the list off the promotion
   // before a run or the UPGRADE tab; the base has no carousel.

@@ -58,7 +58,10 @@ int MainMenuSelectCarLayer::balanceFor(const CarInfo& car) { return pricedInGems
 
 std::string MainMenuSelectCarLayer::shortfallText(const CarInfo& car, int balance) {
   const int price = car.getPrice();
-  const std::vector<TextArg> args{std::string(), formatThousands(price, 3), formatThousands(price - balance, 3)};
+  // Digit groups without the blank a full first group gets: mid-sentence it
+  // would show as a double space.
+  const std::vector<TextArg> args{std::string(), formatTrimLeadingBlank(formatThousands(price, 3)),
+                                  formatTrimLeadingBlank(formatThousands(price - balance, 3))};
   std::string text = pricedInGems(car)
                          ? formatTranslated("%s\n\nUnlock cost: %s gems\nYou need %s more gems", args)
                          : formatTranslated("%s\n\nUnlock cost: %s coins\nYou need %s more coins", args);

@@ -63,7 +63,6 @@ TEST_F(MenuTest, TitleMenuLabelAndTabBarFollowTheWindow) {
   MainMenuLayer* layer = screen();
   ASSERT_NE(layer->mFullScreenButton, nullptr);
   EXPECT_EQ(layer->mTitleMenu->getPosition().x, 800 - 35);
-  EXPECT_EQ(layer->mTitleLabel->getPosition().x, 800 - 135);
   EXPECT_EQ(layer->mTabBar->getPosition().y, 125);
   EXPECT_FLOAT_EQ(layer->mTabBar->getScale(), 0.825f);
   EXPECT_FALSE(layer->mTitleBar->isVisible());
@@ -81,6 +80,30 @@ TEST_F(MenuTest, ConsoleHasNoFullScreenToggleAndPlacesTheTitleFurtherIn) {
   EXPECT_EQ(layer->mFullScreenButton, nullptr);
   EXPECT_EQ(layer->mTitleMenu->getPosition().x, 800 - 45);
   EXPECT_EQ(layer->mTitleLabel->getPosition().x, 800 - 85);
+}
+
+// The title is shown once a screen names itself, and it ends left of every
+// title-bar button, however many the family and the screen build.
+TEST_F(MenuTest, TitleShowsLeftOfTheTitleBarButtons) {
+  for (const char* family : {"Windows.Desktop", "Windows.Xbox"}) {
+    setFamily(family);
+    MainMenuLayer* layer = screen();
+    layer->createSettingsButtons();
+    layer->setTitleText("SELECT VEHICLE");
+    EXPECT_TRUE(layer->mTitleLabel->isVisible()) << family;
+    const float titleRight = layer->mTitleLabel->getPositionX();
+    CCArray* buttons = layer->mTitleMenu->getChildren();
+    ASSERT_NE(buttons, nullptr);
+    for (unsigned i = 0; i < buttons->count(); ++i) {
+      auto* button = static_cast<CCNode*>(buttons->objectAtIndex(i));
+      const float left = layer->mTitleMenu->getPositionX() + button->getPositionX() -
+                         button->getContentSize().width * button->getScaleX() / 2;
+      EXPECT_LT(titleRight, left) << family;
+    }
+    EXPECT_GT(titleRight, 300.0f) << family << ": still on the right of the bar";
+    layer->setTitleText("");
+    EXPECT_FALSE(layer->mTitleLabel->isVisible()) << family;
+  }
 }
 
 struct MerchandiseCase {
@@ -133,7 +156,7 @@ TEST_F(MenuTest, FullScreenTogglePictureFollowsTheWindowOnTheNextTick) {
   EXPECT_TRUE(layer->mFullScreenShown);
   EXPECT_NE(layer->mFullScreenButton, before);
   EXPECT_EQ(layer->mFullScreenButton->getParent(), layer->mTitleMenu);
-  EXPECT_FLOAT_EQ(layer->mFullScreenButton->getScale(), 0.75f);
+  EXPECT_FLOAT_EQ(layer->mFullScreenButton->getScale(), 0.5f) << "as large as the other title-bar buttons";
 }
 
 TEST_F(MenuTest, FullScreenButtonTogglesThroughTheUiThread) {

@@ -19,6 +19,8 @@
 #include "gameplay/GameController.h"
 #include "menus/MainMenuLayer.h"
 #include "platform/HostConfig.h"
+#include "vehicles/core/CarCatalog.h"
+#include "world/StageInfo.h"
 #include "winrt/WindowsTools.h"
 
 namespace menu_test {
@@ -126,6 +128,52 @@ class MenuTest : public ::testing::Test {
   bool savedSound = true;
   int savedCoins = 0;
   int savedGems = 0;
+};
+
+// Menus over the real vehicle catalogue and stage list, with the Jeep on
+// CountrySide selected and both selections restored afterwards.
+class CatalogueMenuTest : public MenuTest {
+ protected:
+  void SetUp() override {
+    MenuTest::SetUp();
+    if (IsSkipped()) return;
+    CarCatalog::build();
+    buildStageInfoList();
+    savedCar = selectedCarIndex;
+    savedStage = selectedStageIndex;
+    savedLastTab = lastMainMenuTab;
+    selectedCarIndex = 1;
+    selectedStageIndex = 1;
+    lastMainMenuTab = kScreenVehicleTab;
+    unlockPromptRequested = false;
+    stageUnlockPromptRequested = false;
+  }
+  void TearDown() override {
+    releaseMenuScenes();
+    selectedCarIndex = savedCar;
+    selectedStageIndex = savedStage;
+    lastMainMenuTab = savedLastTab;
+    MenuTest::TearDown();
+  }
+
+  static int firstLockedCar() {
+    for (size_t i = 1; i < carCatalog.size(); ++i)
+      if (!carCatalog[i].unlocked) return static_cast<int>(i);
+    return -1;
+  }
+  // Frames until `done` holds, at most `limit`; false when it never did.
+  template <typename Done>
+  bool framesUntil(Done done, int limit = 300) {
+    for (int i = 0; i < limit; ++i) {
+      if (done()) return true;
+      frame();
+    }
+    return done();
+  }
+
+  int savedCar = 0;
+  int savedStage = 0;
+  int savedLastTab = 0;
 };
 
 }  // namespace menu_test

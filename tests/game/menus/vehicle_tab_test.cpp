@@ -19,37 +19,14 @@
 namespace {
 
 using namespace cocos2d;
-using menu_test::MenuTest;
+using menu_test::CatalogueMenuTest;
 
-class VehicleTabTest : public MenuTest {
+class VehicleTabTest : public CatalogueMenuTest {
  protected:
-  void SetUp() override {
-    MenuTest::SetUp();
-    if (IsSkipped()) return;
-    CarCatalog::build();
-    buildStageInfoList();
-    savedCar = selectedCarIndex;
-    savedStage = selectedStageIndex;
-    selectedCarIndex = 1;
-    selectedStageIndex = 1;
-    unlockPromptRequested = false;
-  }
-  void TearDown() override {
-    releaseMenuScenes();
-    selectedCarIndex = savedCar;
-    selectedStageIndex = savedStage;
-    MenuTest::TearDown();
-  }
-
   MainMenuSelectCarLayer* tab() {
     MainMenuSelectCarLayer* layer = MainMenuSelectCarLayer::create();
     if (layer) harness->scene()->addChild(layer);
     return layer;
-  }
-  static int firstLockedCar() {
-    for (size_t i = 1; i < carCatalog.size(); ++i)
-      if (!carCatalog[i].unlocked) return static_cast<int>(i);
-    return -1;
   }
   // A touch in window points (origin bottom left) for the gesture handlers.
   static CCTouch* touchAt(float x, float y) {
@@ -66,9 +43,6 @@ class VehicleTabTest : public MenuTest {
     if (phase == 1) layer->ccTouchesMoved(&set, nullptr);
     if (phase == 2) layer->ccTouchesEnded(&set, nullptr);
   }
-
-  int savedCar = 0;
-  int savedStage = 0;
 };
 
 TEST_F(VehicleTabTest, ShowsEveryCatalogueVehicleWithTheSavedOneInTheMiddle) {

@@ -1,0 +1,210 @@
+// The VEHICLE tab's unlock path: the price prompt, paying for a vehicle, the
+// not-enough prompt that leads to the shop's coin or gem section, and using a
+// vehicle whose screen does not exist yet.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "foundation/DynamicFont.h"
+#include "foundation/MessageBox.h"
+#include "foundation/SaveFile.h"
+#include "menu_support.h"
+#include "menus/MainMenuSelectCarLayer.h"
+#include "menus/MenuItemButton.h"
+
+namespace {
+
+using namespace cocos2d;
+using menu_test::CatalogueMenuTest;
+
+std::string textOf(CCNode* node) {
+  auto* font = dynamic_cast<DynamicFont*>(node);
+  if (!font) return {};
+  if (font->bitmapLabel) return font->bitmapLabel->getString();
+  if (font->systemLabel) return font->systemLabel->getString();
+  return {};
+}
+
+class VehicleUnlockTest : public CatalogueMenuTest {
+ protected:
+  MainMenuSelectCarLayer* tabOn(int carIndex) {
+    selectedCarIndex = carIndex;
+    layer = MainMenuSelectCarLayer::create();
+    if (layer) harness->scene()->addChild(layer);
+    return layer;
+  }
+  UIMessageBox* box() const { return dynamic_cast<UIMessageBox*>(layer->mModal); }
+  // Presses the open box's price or GET button.
+  void confirm() {
+    UIMessageBox* open = box();
+    ASSERT_NE(open, nullptr);
+    open->onOk(open->okButton);
+  }
+  static int& balanceOf(const CarInfo& car) { return car.currency == 1 ? totalGems : totalCoins; }
+  static int purchaseSounds() {
+    int count = 0;
+    for (const auto& call : CocosDenshion::AudioTestSeam::recordedCalls())
+      if (call.kind == CocosDenshion::AudioCallKind::PlayEffect && call.file == "audio/purchase.ogg") ++count;
+    return count;
+  }
+
+  MainMenuSelectCarLayer* layer = nullptr;
+};
+
+// The garage is priced in gems, every other vehicle in coins.
+struct Currency {
+  const char* name;
+  bool garage;
+  const char* priceIcon;
+  const char* getCaption;
+  int shopSection;
+};
+class UnlockByCurrency : public VehicleUnlockTest, public ::testing::WithParamInterface<Currency> {
+ protected:
+  int carIndex() const { return GetParam().garage ? 0 : firstLockedCar(); }
+};
+
+TEST_P(UnlockByCurrency, PayingUnlocksTheVehicleSavesAndGivesTouchBack) {
+  const int index = carIndex();
+  ASSERT_GE(index, 0);
+  CarInfo& car = carCatalog[index];
+  ASSERT_FALSE(car.unlocked);
+  ASSERT_NE(tabOn(index), nullptr);
+  const int item = layer->selectedIndex;
+  ASSERT_NE(layer->items[item].lockNode, nullptr);
+  balanceOf(car) = car.getPrice() + 5;
+
+  layer->chooseCurrentVehicle();
+  ASSERT_NE(box(), nullptr);
+  EXPECT_EQ(box()->getTag(), MainMenuSelectCarLayer::kUnlockPromptTag);
+  EXPECT_EQ(textOf(box()->titleLabel), "UNLOCK " + car.displayName + "? ");
+  EXPECT_FALSE(menuTouchEnabled);
+  EXPECT_EQ(layer->pendingUnlockCar, &car);
+  ASSERT_NE(box()->okButton, nullptr);
+  EXPECT_FLOAT_EQ(box()->okButton->getScale(), 0.75f);
+
+  const int savesBefore = SaveFile::saveRequests;
+  confirm();
+  EXPECT_TRUE(car.unlocked);
+  EXPECT_EQ(balanceOf(car), 5);
+  EXPECT_EQ(purchaseSounds(), 1);
+  EXPECT_GT(SaveFile::saveRequests, savesBefore);
+  EXPECT_EQ(layer->items[item].lockNode, nullptr);
+  EXPECT_EQ(layer->items[item].priceLabel, nullptr);
+  EXPECT_EQ(layer->mModal, nullptr);
+  EXPECT_EQ(layer->pendingUnlockCar, nullptr);
+  EXPECT_EQ(layer->pendingUnlockIndex, -1);
+  EXPECT_TRUE(menuTouchEnabled);
+}
+
+TEST_P(UnlockByCurrency, TooLittleLeadsThroughTheNotEnoughPromptToTheShopSection) {
+  const int index = carIndex();
+  CarInfo& car = carCatalog[index];
+  ASSERT_NE(tabOn(index), nullptr);
+  balanceOf(car) = car.getPrice() - 40;
+
+  layer->chooseCurrentVehicle();
+  UIMessageBox* prompt = box();
+  ASSERT_NE(prompt, nullptr);
+  EXPECT_EQ(prompt->getTag(), MainMenuSelectCarLayer::kUnlockPromptTag) << "the price prompt comes first";
+  prompt->retain();
+  confirm();
+  EXPECT_EQ(prompt->getParent(), nullptr) << "the prompt gives way";
+  prompt->release();
+  ASSERT_NE(box(), nullptr);
+  EXPECT_EQ(box()->getTag(), MainMenuSelectCarLayer::kNotEnoughPromptTag);
+  EXPECT_FLOAT_EQ(box()->getScale(), 1.0f);
+  EXPECT_EQ(textOf(box()->okButton->getValue()), GetParam().getCaption);
+  const std::string shortfall = MainMenuSelectCarLayer::shortfallText(car, car.getPrice() - 40);
+  EXPECT_EQ(textOf(box()->textLabel).rfind(shortfall, 0), 0u) << textOf(box()->textLabel);
+  EXPECT_FALSE(menuTouchEnabled);
+  EXPECT_EQ(layer->pendingUnlockCar, &car);
+
+  confirm();
+  EXPECT_EQ(layer->mRequestedMenu, kMenuRequestShop);
+  EXPECT_EQ(layer->mShopTarget, GetParam().shopSection);
+  EXPECT_EQ(layer->mModal, nullptr);
+  EXPECT_TRUE(menuTouchEnabled);
+  EXPECT_FALSE(car.unlocked);
+  EXPECT_EQ(balanceOf(car), car.getPrice() - 40);
+  EXPECT_EQ(purchaseSounds(), 0);
+  layer->updateTab(1.0f / 60);
+  EXPECT_EQ(layer->mRequestedMenu, kMenuRequestNone) << "the shop is not there yet: the request is only taken";
+}
+
+TEST_P(UnlockByCurrency, CancelClosesThePromptAndKeepsTheLock) {
+  const int index = carIndex();
+  ASSERT_NE(tabOn(index), nullptr);
+  balanceOf(carCatalog[index]) = carCatalog[index].getPrice();
+  layer->chooseCurrentVehicle();
+  ASSERT_NE(box(), nullptr);
+  box()->onCancel(box()->cancelButton);
+  EXPECT_EQ(layer->mModal, nullptr);
+  EXPECT_TRUE(menuTouchEnabled);
+  EXPECT_FALSE(carCatalog[index].unlocked);
+  EXPECT_NE(layer->items[layer->selectedIndex].lockNode, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Currencies, UnlockByCurrency,
+                         ::testing::Values(Currency{"coins", false, "coin-icon", "GET COINS", 0},
+                                           Currency{"gems", true, "diamond", "GET GEMS", 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ShortfallText, StatesCostAndMissingAmountInTheVehiclesCurrency) {
+  struct Case {
+    int currency;
+    int price;
+    int balance;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0, 1500, 1100, "Unlock cost: 1 500 coins\nYou need 400 more coins"},
+      {1, 300, 0, "Unlock cost: 300 gems\nYou need 300 more gems"},
+      {0, 250000, 12345, "Unlock cost: 250 000 coins\nYou need 237 655 more coins"},
+  };
+  for (const Case& c : cases) {
+    CarInfo car;
+    car.id = "test";
+    car.price = c.price;
+    car.currency = c.currency;
+    EXPECT_EQ(MainMenuSelectCarLayer::shortfallText(car, c.balance), c.text) << c.price;
+  }
+}
+
+TEST_F(VehicleUnlockTest, RewardedVehicleLosesItsLockOnTheTab) {
+  const int index = firstLockedCar();
+  ASSERT_NE(tabOn(1), nullptr);
+  ASSERT_NE(layer->items[index].lockNode, nullptr);
+  layer->onVehicleUnlocked(&carCatalog[index]);
+  EXPECT_TRUE(carCatalog[index].unlocked);
+  EXPECT_EQ(layer->items[index].lockNode, nullptr);
+  EXPECT_EQ(layer->items[index].priceLabel, nullptr);
+}
+
+// Using the garage's vehicle asks for the garage screen; until that screen
+// exists the request must not leave the tab without touch and locked.
+TEST_F(VehicleUnlockTest, UsedVehicleWhoseScreenIsMissingLeavesTheTabUsable) {
+  carCatalog[0].unlocked = true;
+  ASSERT_NE(tabOn(0), nullptr);
+  CCScene* running = harness->director()->getRunningScene();
+  layer->chooseCurrentVehicle();
+  EXPECT_EQ(layer->mRequestedMenu, kMenuRequestGarage);
+  EXPECT_FALSE(menuTouchEnabled);
+  layer->updateTab(1.0f / 60);
+  frame();
+  EXPECT_EQ(layer->mRequestedMenu, kMenuRequestNone);
+  EXPECT_TRUE(menuTouchEnabled);
+  EXPECT_FALSE(layer->selectionLocked);
+  EXPECT_EQ(layer->pendingUnlockCar, nullptr);
+  EXPECT_EQ(harness->director()->getRunningScene(), running);
+}
+
+TEST_F(VehicleUnlockTest, UsedVehicleGoesToTheUpgradeTabWithTheSelectionLocked) {
+  ASSERT_NE(tabOn(1), nullptr);
+  layer->chooseCurrentVehicle();
+  EXPECT_EQ(layer->mRequestedMenu, kMenuRequestUpgradeTab);
+  EXPECT_TRUE(layer->selectionLocked);
+  EXPECT_EQ(layer->mModal, nullptr);
+}
+
+}  // namespace
