@@ -1,6 +1,6 @@
 // The Jeep's drive model: torque split and headroom, air control, braking
 // and reversing, the boost and its flutter, tuning from the catalogue, the
-// engine loops, and driving a whole stretch of CountrySide headless.
+// engine loops, and driving thirty seconds of CountrySide headless.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,6 +27,12 @@ using vehicle_test::VehicleWorld;
 
 namespace {
 
+// The ground a run builds on a stage: a point every 0.5 m, the stage's friction.
+void addStageGround(VehicleWorld& world, Stage& stage) {
+  world.addGround([&stage](float x) { return stage.getHeight(x); }, -40.0f, 1500.0f, 0.5f,
+                  stage.getGroundFriction(0));
+}
+
 class JeepTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -43,10 +49,16 @@ class JeepTest : public testing::Test {
     AudioTestSeam::stopRecording();
     soundEnabled = false;
   }
-  PlayerCarJeep& make(float x = 0.0f) {
-    jeeps.push_back(std::make_unique<PlayerCarJeep>(&vw.physics, nullptr, nullptr, &stage, CCPoint(x, 0.4f), false));
+  PlayerCarJeep& make(float x = 0.0f, float y = 0.4f) {
+    jeeps.push_back(std::make_unique<PlayerCarJeep>(&vw.physics, nullptr, nullptr, &stage, CCPoint(x, y), false));
     vw.car = jeeps.back().get();
     return *jeeps.back();
+  }
+  // The Jeep on the ground a run builds on this stage, spawned as a run
+  // spawns it: dropped from three metres above the ground at x = 0.
+  PlayerCarJeep& spawnOnStageGround() {
+    addStageGround(vw, stage);
+    return make(0.0f, stage.getHeight(0.0f));
   }
   void setLevels(int engine, int suspension, int tires, int awd) {
     auto& upgrades = carCatalog[1].upgrades;
@@ -280,30 +292,92 @@ TEST_F(JeepTest, EngineAndTurboLoopsStartSilentAndFollowEveryStep) {
   EXPECT_EQ(calls[calls.size() - 2].id, engineId);
 }
 
-TEST_F(JeepTest, DrivesCountrySideForThirtySecondsWithTheGasHeld) {
-  vw.addGround([this](float x) { return stage.getHeight(x); }, -30.0f, 1500.0f);
-  const float ground = stage.getHeight(0.0f);
-  PlayerCarJeep& jeep = make(0.0f);
-  for (b2Body* body = vw.world()->GetBodyList(); body; body = body->GetNext())
-    if (body->GetType() == b2_dynamicBody) body->SetTransform(body->GetPosition() + b2Vec2(0.0f, ground), body->GetAngle());
-  vw.drive(Pedal::none, 2.0);  // dropped: it settles on its wheels first
-  EXPECT_EQ(jeep.airFrames, 0);
-  float furthest = 0.0f;
-  for (int second = 0; second < 30; ++second) {
-    vw.drive(Pedal::gas, 1.0);
+// What a player does: gas on the ground and over small bumps; in a jump,
+// brake to bring a high nose down, gas to lift a low one, and let go while
+// the car matches the slope it is about to land on.
+Pedal levellingPedal(PlayerCarJeep& jeep, Stage& stage) {
+  if (jeep.airFrames <= 5) return Pedal::gas;
+  const float x = jeep.chassisBody->GetPosition().x;
+  const float slope = std::atan2(stage.getHeight(x + 1.0f) - stage.getHeight(x - 1.0f), 2.0f);
+  const float angle = jeep.chassisBody->GetAngle();
+  if (angle > slope + 0.2f) return Pedal::brake;
+  if (angle < slope - 0.2f) return Pedal::gas;
+  return Pedal::none;
+}
+
+TEST_F(JeepTest, LevellingInTheAirKeepsItUprightThroughThirtySecondsOfCountrySide) {
+  for (double fps : {30.0, 60.0, 144.0}) {
+    VehicleWorld world;
+    addStageGround(world, stage);
+    PlayerCarJeep jeep(&world.physics, nullptr, nullptr, &stage, CCPoint(0.0f, stage.getHeight(0.0f)), false);
+    world.car = &jeep;
+    float steepest = 0.0f;
+    float steepestAt = 0.0f;
+    for (int frame = 0; frame < 30 * fps; ++frame) {
+      world.drive(levellingPedal(jeep, stage), 1.0 / fps, fps);
+      const float angle = jeep.chassisBody->GetAngle();
+      ASSERT_TRUE(std::isfinite(angle) && std::isfinite(jeep.chassisBody->GetPosition().x)) << fps;
+      ASSERT_FALSE(jeep.isCrashed()) << fps << " fps, frame " << frame;
+      if (std::fabs(angle) > steepest) {
+        steepest = std::fabs(angle);
+        steepestAt = jeep.chassisBody->GetPosition().x;
+      }
+    }
+    // The spawn drop, the hills and the long jump past 160 m all land on the
+    // wheels; a wheelie or a landing steeper than 52 degrees would not.
+    EXPECT_LT(steepest, 0.9f) << fps << " fps, at x = " << steepestAt;
+    EXPECT_GT(jeep.chassisBody->GetPosition().x, 250.0f) << fps;  // about 10 m/s on average
+    EXPECT_NE(jeep.torsoSpring, nullptr) << fps;                  // the driver is still seated
+    EXPECT_NE(jeep.headSpring, nullptr) << fps;
+    const b2Vec2 seat = jeep.chassisBody->GetWorldPoint(b2Vec2(-0.1f, -0.2f));
+    EXPECT_LT((jeep.torsoBody->GetPosition() - seat).Length(), 1.0f) << fps;
+  }
+}
+
+TEST_F(JeepTest, GasHeldThroughLongJumpsLiftsTheNoseAtTheAirControlRate) {
+  PlayerCarJeep& jeep = spawnOnStageGround();
+  float slowestTurn = 10.0f;
+  float fastestTurn = -10.0f;
+  float longJumpFrom = -1.0f;
+  for (int frame = 0; frame < 30 * 60; ++frame) {
+    vw.drive(Pedal::gas, 1.0 / 60.0);
     for (b2Body* body = vw.world()->GetBodyList(); body; body = body->GetNext()) {
       ASSERT_TRUE(std::isfinite(body->GetPosition().x) && std::isfinite(body->GetPosition().y));
       ASSERT_TRUE(std::isfinite(body->GetAngularVelocity()));
     }
-    furthest = std::max(furthest, jeep.chassisBody->GetPosition().x);
+    if (jeep.airFrames < 30) continue;  // half a second up: the turn has settled
+    const float turn = jeep.chassisBody->GetAngularVelocity();
+    slowestTurn = std::min(slowestTurn, turn);
+    fastestTurn = std::max(fastestTurn, turn);
+    if (longJumpFrom < 0.0f && jeep.takeOffX > 20.0f) longJumpFrom = jeep.takeOffX;
   }
-  // Holding the gas through a long jump pitches the nose up, as it should;
-  // the car gets well along the road before that.
-  EXPECT_GT(furthest, 100.0f);
-  EXPECT_NE(jeep.torsoSpring, nullptr);  // the driver is still seated
-  EXPECT_NE(jeep.headSpring, nullptr);
-  const b2Vec2 seat = jeep.chassisBody->GetWorldPoint(b2Vec2(-0.1f, -0.2f));
-  EXPECT_LT((jeep.torsoBody->GetPosition() - seat).Length(), 1.0f);
+  // Holding the gas in the air turns the nose up toward 1 rad/s and no
+  // faster (the rear wheel spinning up adds a little); a jump of more than
+  // a second therefore lands steep unless the player lets go, as designed.
+  EXPECT_GT(slowestTurn, 0.9f);
+  EXPECT_LT(fastestTurn, 1.15f);
+  EXPECT_GT(longJumpFrom, 150.0f);  // the long jump comes after a sound stretch of road
+}
+
+TEST_F(JeepTest, AirControlTurnsTowardOneRadianPerSecondEachWay) {
+  struct Case {
+    Pedal pedal;
+    float settledSpin;
+  };
+  // Gas lifts the nose, brake drops it, each toward 1 rad/s; no pedal, no turn.
+  const Case cases[] = {{Pedal::gas, 1.0f}, {Pedal::brake, -1.0f}, {Pedal::none, 0.0f}};
+  float x = 0.0f;
+  for (const Case& c : cases) {
+    PlayerCarJeep& jeep = make(x);
+    x += 50.0f;
+    for (b2Body* body = vw.world()->GetBodyList(); body; body = body->GetNext()) body->SetGravityScale(0.0f);
+    vw.drive(Pedal::none, 0.1);  // let the wheels and driver settle on their joints
+    jeep.airFrames = 10;
+    vw.drive(c.pedal, 1.0);
+    EXPECT_NEAR(jeep.chassisBody->GetAngularVelocity(), c.settledSpin, 0.15f) << static_cast<int>(c.pedal);
+    vw.world()->DestroyBody(jeep.chassisBody);  // out of the next case's way
+    jeep.chassisBody = nullptr;
+  }
 }
 
 TEST_F(JeepTest, BrakeStopsTheCarAndThenReversesIt) {

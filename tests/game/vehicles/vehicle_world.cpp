@@ -20,16 +20,20 @@ VehicleWorld::~VehicleWorld() {
   world()->SetContactListener(nullptr);
 }
 
-b2Body* VehicleWorld::addGround(const std::function<float(float)>& height, float x0, float x1) {
+b2Body* VehicleWorld::addGround(const std::function<float(float)>& height, float x0, float x1, float spacing,
+                                float friction) {
   b2BodyDef def;
   b2Body* body = world()->CreateBody(&def);
   b2compat::setUserData<PhysicsObject>(body, &ground);
   b2FixtureDef fixture;
-  fixture.friction = 1.0f;
+  fixture.friction = friction;
   fixture.filter.categoryBits = 64;
-  for (float x = x0; x < x1; x += 1.0f) {
+  const int count = static_cast<int>((x1 - x0) / spacing);
+  for (int i = 0; i < count; ++i) {
+    const float x = x0 + static_cast<float>(i) * spacing;
+    const float next = x + spacing;
     b2EdgeShape edge;
-    edge.SetTwoSided(b2Vec2(x, height(x)), b2Vec2(x + 1.0f, height(x + 1.0f)));
+    edge.SetTwoSided(b2Vec2(x, height(x)), b2Vec2(next, height(next)));
     fixture.shape = &edge;
     body->CreateFixture(&fixture);
   }

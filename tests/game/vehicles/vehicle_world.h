@@ -77,8 +77,9 @@ class VehicleWorld {
   ~VehicleWorld();
 
   b2World* world() { return physics.world; }
-  // Ground edges 1 m apart from x0 to x1 along height(x).
-  b2Body* addGround(const std::function<float(float)>& height, float x0, float x1);
+  // Ground edges `spacing` apart from x0 to x1 along height(x).
+  b2Body* addGround(const std::function<float(float)>& height, float x0, float x1, float spacing = 1.0f,
+                    float friction = 1.0f);
   b2Body* addFlatGround(float y = 0.0f) {
     return addGround([y](float) { return y; }, -50.0f, 2000.0f);
   }
