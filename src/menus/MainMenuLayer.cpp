@@ -6,6 +6,7 @@
 #include "foundation/Localization.h"
 #include "foundation/MessageBox.h"
 #include "foundation/QZSprite.h"
+#include "foundation/RemoteTunables.h"
 #include "foundation/ValueDisplays.h"
 #include "gameplay/GameController.h"
 #include "menus/MenuItemButton.h"
@@ -25,6 +26,7 @@ int lastMainMenuTab = kScreenVehicleTab;
 bool menuTouchEnabled = false;
 bool unlockPromptRequested = false;
 bool stageUnlockPromptRequested = false;
+int videosWatchedSinceStart = 0;
 
 namespace {
 constexpr float kCounterItemWidth = 300.0f;
@@ -41,6 +43,8 @@ void clearRunInput() {
 }  // namespace
 
 void playMenuClick() { playClickSound(); }
+
+bool videoAllowanceLeft() { return adsWatchedToday < adsPerDay && videosWatchedSinceStart < adsPerSession; }
 
 int menuRemoteInt(const char* key, int defaultValue) {
   if (appDelegate && appDelegate->remoteInt) return appDelegate->remoteInt(key, defaultValue);

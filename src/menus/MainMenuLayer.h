@@ -236,6 +236,13 @@ extern bool menuTouchEnabled;
 extern bool unlockPromptRequested;
 extern bool stageUnlockPromptRequested;
 
+// Rewarded videos started since the program started (not saved); the video
+// button counts them.
+extern int videosWatchedSinceStart;
+// Both rewarded-video allowances, the day's and the one since start-up,
+// still have room.
+bool videoAllowanceLeft();
+
 // Moves a tab button up when it is the current tab, down when it was the
 // last one; other buttons stay.
 void animateTabButton(MenuItemButton* button, int currentTab, int buttonTab);

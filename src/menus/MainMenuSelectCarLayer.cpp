@@ -14,6 +14,7 @@
 #include "gameplay/GameController.h"
 #include "gameplay/GameLayer.h"
 #include "menus/MenuScreenFactories.h"
+#include "menus/MenuItemButton.h"
 #include "menus/MenuSceneCache.h"
 #include "vehicles/core/CarCatalog.h"
 #include "winrt/AdBridge.h"
@@ -162,6 +163,7 @@ bool MainMenuSelectCarLayer::init() {
   trackedTouchId = dragTouchId = -1;
   setKeypadEnabled(true);
   setTitleText(Localization::translate("SELECT VEHICLE"));
+  if (videoAllowanceLeft()) createVideoButton();
 
   // A saved selection from another catalogue must not leave the carousel empty.
   selectedIndex = selectedCarIndex + racePromo.promoSlots;
@@ -345,6 +347,11 @@ void MainMenuSelectCarLayer::onMenuShown() {
   onScreenResize(CCDirector::sharedDirector()->getWinSize());
   if (keyboardPresent) updateNavigation();
   refreshVehicleItems();
+  // The day's or the session's videos are used up: no offer to press.
+  if (!videoAllowanceLeft() && mVideoButton) {
+    mVideoButton->removeFromParentAndCleanup(true);
+    mVideoButton = nullptr;
+  }
 }
 
 void MainMenuSelectCarLayer::ccTouchesBegan(CCSet* touches, CCEvent*) {

@@ -1,0 +1,171 @@
+// The STAGE and UPGRADE tabs in their least form: kept scenes holding menu
+// screens with the title and tab bars, their requests, back to the VEHICLE
+// tab, and which tab counts as the one last shown.
+#include <gtest/gtest.h>
+
+#include "foundation/DynamicFont.h"
+#include "foundation/RemoteTunables.h"
+#include "menu_support.h"
+#include "menus/MainMenuSelectCarLayer.h"
+#include "menus/MainMenuTabLayer.h"
+#include "menus/MenuItemButton.h"
+#include "menus/MenuSceneCache.h"
+
+namespace {
+
+using namespace cocos2d;
+using menu_test::CatalogueMenuTest;
+
+class MenuTabsTest : public CatalogueMenuTest {
+ protected:
+  // Shows a scene the way the menus do and lets it settle.
+  void show(CCScene* scene) {
+    harness->director()->replaceScene(scene);
+    for (int i = 0; i < 20; ++i) frame();
+  }
+  CCScene* running() { return harness->director()->getRunningScene(); }
+};
+
+struct TabCase {
+  const char* name;
+  int screen;
+  int focus;
+};
+class TabScreens : public MenuTabsTest, public ::testing::WithParamInterface<TabCase> {
+ protected:
+  CCScene* tabScene() {
+    return GetParam().screen == kScreenStageTab ? MainMenuSelectStageLayer::scene(false) : MainMenuUpgradeCarLayer::scene();
+  }
+};
+
+TEST_P(TabScreens, KeptSceneHoldsAMenuScreenWithItsTabRaised) {
+  CCScene* scene = tabScene();
+  show(scene);
+  auto* layer = dynamic_cast<MainMenuTabLayer*>(cachedTabLayer(GetParam().screen));
+  ASSERT_NE(layer, nullptr);
+  EXPECT_EQ(layer->getParent(), scene);
+  EXPECT_EQ(layer->mScreenId, GetParam().screen);
+  EXPECT_EQ(layer->mFocus, GetParam().focus);
+  EXPECT_EQ(layer->countTabBarItems(), 5);
+  ASSERT_NE(layer->mCoinCounter, nullptr);
+  ASSERT_NE(layer->mGemCounter, nullptr);
+  EXPECT_TRUE(layer->mTitleLabel->isVisible());
+  MenuItemButton* own = GetParam().screen == kScreenStageTab ? layer->mStageTab : layer->mTuneTab;
+  EXPECT_FLOAT_EQ(own->getPositionY(), -1) << "its own tab button is raised";
+  EXPECT_FLOAT_EQ(layer->mVehicleTab->getPositionY(), -11);
+  EXPECT_EQ(lastMainMenuTab, GetParam().screen) << "shown, it is the last tab";
+  EXPECT_EQ(tabScene(), scene) << "kept while the vehicle stays";
+}
+
+TEST_P(TabScreens, BackGoesToTheVehicleTabAtOnce) {
+  show(tabScene());
+  auto* layer = cachedTabLayer(GetParam().screen);
+  ASSERT_NE(layer, nullptr);
+  ASSERT_TRUE(layer->mTransitionDone);
+  layer->keyBackClicked();
+  EXPECT_EQ(clicks(), 1);
+  frame();
+  EXPECT_EQ(layer->mRequestedMenu, kMenuRequestNone);
+  EXPECT_EQ(running(), cachedTabLayer(kScreenVehicleTab)->getParent()) << "no fade between the tabs";
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabs, TabScreens,
+                         ::testing::Values(TabCase{"Stage", kScreenStageTab, kFocusStageTab},
+                                           TabCase{"Upgrade", kScreenUpgradeTab, kFocusTuneTab}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// What each request does on the STAGE tab: tabs switch at once, a run
+// fades, its own tab and screens still to come only take the request.
+TEST_F(MenuTabsTest, StageTabTurnsEachRequestIntoItsSceneChange) {
+  struct Case {
+    int request;
+    bool changes;
+    bool fades;
+  };
+  const Case cases[] = {
+      {kMenuRequestStageTab, false, false}, {kMenuRequestVehicleTab, true, false},
+      {kMenuRequestUpgradeTab, true, false}, {kMenuRequestShop, false, false},
+      {kMenuRequestLanguage, false, false},  {kMenuRequestMore, false, false},
+      {kMenuRequestGarage, false, false},
+  };
+  for (const Case& c : cases) {
+    show(MainMenuSelectStageLayer::scene(false));
+    CCScene* before = running();
+    auto* layer = cachedTabLayer(kScreenStageTab);
+    layer->mRequestedMenu = c.request;
+    EXPECT_EQ(layer->runRequestedMenu(), c.changes) << c.request;
+    EXPECT_EQ(layer->mRequestedMenu, kMenuRequestNone) << c.request;
+    frame();
+    EXPECT_EQ(running() != before, c.changes) << c.request;
+    EXPECT_EQ(dynamic_cast<CCTransitionScene*>(running()) != nullptr, c.fades) << c.request;
+  }
+}
+
+TEST_F(MenuTabsTest, StageTabTakesTheUnlockPromptRequest) {
+  show(MainMenuSelectStageLayer::scene(false));
+  stageUnlockPromptRequested = true;
+  frame();
+  EXPECT_FALSE(stageUnlockPromptRequested);
+}
+
+TEST_F(MenuTabsTest, UpgradeTabIsBuiltAgainForAnotherVehicle) {
+  CCScene* forJeep = MainMenuUpgradeCarLayer::scene();
+  forJeep->retain();
+  selectedCarIndex = 2;
+  CCScene* forBike = MainMenuUpgradeCarLayer::scene();
+  EXPECT_NE(forBike, forJeep);
+  EXPECT_EQ(dynamic_cast<MainMenuUpgradeCarLayer*>(cachedTabLayer(kScreenUpgradeTab))->builtForCar, 2);
+  EXPECT_EQ(MainMenuUpgradeCarLayer::scene(), forBike);
+  forJeep->release();
+}
+
+// The run's exit builds all three tabs before it asks which one the player
+// saw last; building must not answer for showing.
+TEST_F(MenuTabsTest, BuildingTheTabsLeavesTheLastShownTab) {
+  lastMainMenuTab = kScreenStageTab;
+  MainMenuSelectCarLayer::scene();
+  MainMenuSelectStageLayer::scene(false);
+  MainMenuUpgradeCarLayer::scene();
+  EXPECT_EQ(lastMainMenuTab, kScreenStageTab);
+  show(MainMenuUpgradeCarLayer::scene());
+  EXPECT_EQ(lastMainMenuTab, kScreenUpgradeTab);
+}
+
+TEST_F(MenuTabsTest, ReleasingTheMenuScenesDropsAllThreeTabs) {
+  MainMenuSelectCarLayer::scene();
+  MainMenuSelectStageLayer::scene(false);
+  MainMenuUpgradeCarLayer::scene();
+  for (int screen : {kScreenVehicleTab, kScreenStageTab, kScreenUpgradeTab}) ASSERT_NE(cachedTabLayer(screen), nullptr);
+  releaseMenuScenes();
+  for (int screen : {kScreenVehicleTab, kScreenStageTab, kScreenUpgradeTab}) EXPECT_EQ(cachedTabLayer(screen), nullptr);
+}
+
+TEST_F(MenuTabsTest, VideoOfferGoesWhenAnAllowanceIsUsedUp) {
+  const int savedDay = adsPerDay;
+  const int savedSession = adsPerSession;
+  const int savedToday = adsWatchedToday;
+  adsPerDay = 20;
+  adsPerSession = 8;
+  adsWatchedToday = 0;
+  videosWatchedSinceStart = 0;
+  MainMenuSelectCarLayer::scene();
+  auto* layer = cachedTabLayer(kScreenVehicleTab);
+  ASSERT_NE(layer, nullptr);
+  // No ad network offers a video yet; a stand-in button plays its part.
+  layer->mVideoButton = MenuItemButton::create("button-settings", nullptr, nullptr);
+  layer->mTitleMenu->addChild(layer->mVideoButton);
+  MainMenuSelectCarLayer::scene();
+  EXPECT_NE(layer->mVideoButton, nullptr) << "room left in both allowances";
+  videosWatchedSinceStart = 8;
+  MainMenuSelectCarLayer::scene();
+  EXPECT_EQ(layer->mVideoButton, nullptr);
+  EXPECT_FALSE(videoAllowanceLeft());
+  videosWatchedSinceStart = 0;
+  adsWatchedToday = 20;
+  EXPECT_FALSE(videoAllowanceLeft());
+  adsPerDay = savedDay;
+  adsPerSession = savedSession;
+  adsWatchedToday = savedToday;
+}
+
+}  // namespace
