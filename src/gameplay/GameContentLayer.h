@@ -121,7 +121,7 @@ class GameContentLayer : public cocos2d::CCLayer, public PhysicsWorldOwner, publ
   bool brakePressed = false;
   Terrain* terrain = nullptr;
   Terrain* ceilingTerrain = nullptr;
-  cocos2d::CCNode* sky = nullptr;  // comes with the level objects
+  cocos2d::CCNode* sky = nullptr;  // the run's Sky, parent of the moon and parallax layers
   RunEvents* gameLayer = nullptr;  // the run layer; null during set-up
   int bestDistance = 0;
   int lastDistance = 0;

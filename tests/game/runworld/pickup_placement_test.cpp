@@ -1,5 +1,8 @@
 #include <vector>
 
+#include <b2compat/b2compat.h>
+
+#include "foundation/GameState.h"
 #include "runworld_support.h"
 
 using namespace runworld_test;
@@ -85,6 +88,69 @@ TEST_F(PickupPlacementTest, FuelEstimateWaitsUntilTheCarPassesIt) {
   EXPECT_FLOAT_EQ(layer->nextFuelX, 2 * 30.0f + 100.0f);
   layer->placePickups();  // the car has not passed the estimate: it stays
   EXPECT_FLOAT_EQ(layer->nextFuelX, 160.0f);
+}
+
+TEST_F(PickupPlacementTest, BuildingStagesAlignToTheBuildingAndDropARepeatedSpot) {
+  stage->buildings = true;
+  ComponentSpawner* buildings = addSpawner(ComponentSpawner::kBuilding);
+  const auto addBuilding = [buildings](float start, float end) {
+    ComponentPlacement span;
+    span.start = cocos2d::CCPoint(start, 0.0f);
+    span.end = cocos2d::CCPoint(end, 0.0f);
+    TestComponent* c = TestComponent::create(span);
+    c->retain();  // the window's reference
+    buildings->window.push_back(c);
+  };
+  addBuilding(90.0f, 110.0f);
+  layer->nextPickupX = 100.0f;
+  layer->placePickups();  // 2.5 before the building under X
+  EXPECT_FLOAT_EQ(layer->lastPlacementX, 87.5f);
+  EXPECT_FALSE(drain().empty());
+
+  layer->nextPickupX = 105.0f;  // the same building again and none after it: dropped
+  layer->placePickups();
+  EXPECT_TRUE(drain().empty());
+  EXPECT_FLOAT_EQ(layer->nextPickupX, 135.0f);
+  EXPECT_EQ(layer->placementCount, 1);
+
+  addBuilding(120.0f, 140.0f);  // now the next building takes the placement
+  layer->nextPickupX = 105.0f;
+  layer->placePickups();
+  EXPECT_FLOAT_EQ(layer->lastPlacementX, 117.5f);
+  EXPECT_FALSE(drain().empty());
+}
+
+TEST_F(PickupPlacementTest, BlockCoinsFollowTheGroundRaysWithTheSpacingOfTheirStage) {
+  b2compat::World physics{b2Vec2(0, 0)};
+  b2BodyDef def;
+  b2Body* ground = physics.world()->CreateBody(&def);
+  b2PolygonShape box;
+  box.SetAsBox(1000.0f, 1.0f, b2Vec2(0.0f, 2.0f), 0.0f);  // top at y = 3
+  ground->CreateFixture(&box, 0.0f);
+  layer->world = physics.world();
+  stage->blocks = true;
+  layer->blockSpawner = addSpawner(ComponentSpawner::kBlockSection);
+  const int savedStage = selectedStageIndex;
+
+  struct Case {
+    int stageIndex;
+    float firstX, spacing;
+  };
+  for (const Case& c : {Case{8, 103.0f, 1.5f}, Case{15, 105.0f, 2.5f}}) {
+    selectedStageIndex = c.stageIndex;
+    layer->recentPlacements.clear();
+    layer->nextPickupX = 100.0f;
+    layer->placePickups();
+    std::vector<PickupRequest> coins;
+    for (const PickupRequest& r : drain())
+      if (r.type == 2 && r.subtype == 0) coins.push_back(r);
+    ASSERT_GE(coins.size(), 2u) << c.stageIndex;
+    EXPECT_FLOAT_EQ(coins[0].x, c.firstX) << c.stageIndex;
+    EXPECT_FLOAT_EQ(coins[1].x - coins[0].x, c.spacing) << c.stageIndex;
+    EXPECT_NEAR(coins[0].y, 3.0f + stage->getCollectableHeight(), 1e-3) << c.stageIndex;
+  }
+  selectedStageIndex = savedStage;
+  layer->world = nullptr;
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "gameplay/GameContentNode.h"
 #include "runworld_support.h"
 
 using namespace runworld_test;
@@ -55,6 +56,53 @@ TEST_F(WorldCameraTest, LeadIsCappedInTheTarget) {
   for (int i = 0; i < 2000; ++i) layer->updateCameraTarget(1.0f / 60.0f);
   EXPECT_NEAR(layer->cameraTarget.x, 0.5f * 32.0f, 1e-3);
   EXPECT_FLOAT_EQ(layer->prevCameraTarget.x, layer->cameraTarget.x);
+}
+
+// A wreck whose sprite has fallen far below its body's last place.
+class FallingWreck : public StubCar {
+ public:
+  cocos2d::CCPoint getPosition(bool spriteSource) override {
+    return cocos2d::CCPoint(0.0f, spriteSource ? -50.0f : 0.0f);
+  }
+};
+
+class FloorStage : public StubStage {
+ public:
+  bool floor = false;
+  bool hasFloorFunction() override { return floor; }
+};
+
+// The camera centre's height after following a crashed car for a while.
+float cameraHeightAfterCrash(bool worldFloor, float& crashFollow) {
+  cocos2d::CCPoolManager::sharedPoolManager()->push();
+  auto* layer = new GameContentLayer();
+  layer->init();
+  auto* stage = new FloorStage();
+  stage->floor = worldFloor;
+  auto* wreck = new FallingWreck();
+  wreck->crashedState = true;
+  layer->stage = stage;
+  layer->car = wreck;
+  layer->contentNode = GameContentNode::create();
+  layer->addChild(layer->contentNode);
+  for (int i = 0; i < 120; ++i) layer->applyCamera(1.0f, 1.0f / 60.0f);
+  float cx = 0, cy = 0, cz = 0;
+  layer->getCamera()->getCenterXYZ(&cx, &cy, &cz);
+  crashFollow = layer->crashFollow;
+  layer->release();
+  cocos2d::CCPoolManager::sharedPoolManager()->pop();
+  return cy;
+}
+
+TEST(WorldCameraCrashTest, OnlyStagesWithAWorldFloorFollowAFallingWreckDown) {
+  float followWithFloor = 0.0f, followWithout = 0.0f;
+  const float withFloor = cameraHeightAfterCrash(true, followWithFloor);
+  const float without = cameraHeightAfterCrash(false, followWithout);
+  EXPECT_FLOAT_EQ(followWithout, 0.0f);
+  EXPECT_GT(followWithFloor, 0.8f);  // two seconds of 1 - e^-t
+  EXPECT_LT(followWithFloor, 1.0f);
+  // 40 points per unit: the view slid most of the 50 units down.
+  EXPECT_LT(withFloor, without - 40.0f * 50.0f * 0.8f);
 }
 
 }  // namespace
