@@ -117,6 +117,22 @@ TEST_F(TabBarTest, ShowingAnotherTabRaisesItAndLowersTheLastOne) {
   EXPECT_EQ(lastMainMenuTab, kScreenStageTab);
 }
 
+// The game font is wide: every caption is kept inside its own button so the
+// words of neighbouring tabs never run together.
+TEST_F(TabBarTest, EveryCaptionFitsInsideItsButton) {
+  BareScreen* layer = tabScreen(kScreenVehicleTab);
+  for (MenuItemButton* tab : {layer->mShopTab, layer->mStageTab, layer->mVehicleTab, layer->mTuneTab, layer->mStartButton}) {
+    ASSERT_NE(tab, nullptr);
+    CCNode* caption = tab->getValue();
+    ASSERT_NE(caption, nullptr);
+    const float width = caption->getContentSize().width * caption->getScaleX();
+    EXPECT_GT(width, 0.0f);
+    EXPECT_LE(width, tab->getContentSize().width - 24.0f + 0.01f);
+    EXPECT_NEAR(caption->getPositionX(), tab->getContentSize().width / 2, tab->getContentSize().width / 4)
+        << "centred on its button";
+  }
+}
+
 TEST_F(TabBarTest, SaleTagOnlyWhileASpecialOfferRuns) {
   auto tags = [](MenuItemButton* b) {
     int count = 0;
