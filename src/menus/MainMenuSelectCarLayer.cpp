@@ -6,6 +6,7 @@
 #include "foundation/AppDelegate.h"
 #include "foundation/DynamicFont.h"
 #include "foundation/GameState.h"
+#include "foundation/HostBridge.h"
 #include "foundation/Localization.h"
 #include "foundation/MessageBox.h"
 #include "foundation/NumberFormat.h"
@@ -430,7 +431,10 @@ void MainMenuSelectCarLayer::keyBackClicked() {
 void MainMenuSelectCarLayer::onExitConfirmed(CCObject*) {
   releaseMenuScenes();
   playMenuClick();
+  // The host shuts down in order (background path, pending saves); the
+  // menus never end the process themselves.
   CCDirector::sharedDirector()->end();
+  requestHostQuit();
 }
 
 void MainMenuSelectCarLayer::onDialogClosed(CCObject*) {

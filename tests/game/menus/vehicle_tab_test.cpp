@@ -8,9 +8,12 @@
 
 #include "foundation/DynamicFont.h"
 #include "foundation/GameState.h"
+#include "foundation/HostBridge.h"
+#include "foundation/MessageBox.h"
 #include "gameplay/GameLayer.h"
 #include "menu_support.h"
 #include "menus/MainMenuSelectCarLayer.h"
+#include "menus/MenuItemButton.h"
 #include "menus/MainMenuTabLayer.h"
 #include "menus/MenuSceneCache.h"
 #include "vehicles/core/CarCatalog.h"
@@ -339,6 +342,32 @@ TEST_F(VehicleTabTest, BackAsksToExitAndASecondBackClosesTheQuestion) {
   EXPECT_EQ(layer->mModal, nullptr);
   EXPECT_TRUE(menuTouchEnabled);
   EXPECT_EQ(clicks(), 2);
+}
+
+TEST_F(VehicleTabTest, ExitQuestionYesEndsThroughTheHostAndNoStays) {
+  CCScene* tabScene = MainMenuSelectCarLayer::scene();
+  harness->director()->replaceScene(tabScene);
+  for (int i = 0; i < 3; ++i) frame();
+  auto* layer = dynamic_cast<MainMenuSelectCarLayer*>(cachedTabLayer(kScreenVehicleTab));
+  ASSERT_NE(layer, nullptr);
+  ASSERT_TRUE(layer->mTransitionDone);
+
+  layer->keyBackClicked();
+  auto* question = dynamic_cast<UIMessageBox*>(layer->mModal);
+  ASSERT_NE(question, nullptr);
+  question->onCancel(question->cancelButton);
+  EXPECT_EQ(layer->mModal, nullptr);
+  EXPECT_TRUE(menuTouchEnabled);
+  EXPECT_FALSE(harness->director()->isEnding());
+
+  const int quitsBefore = hostQuitRequests();
+  layer->keyBackClicked();
+  question = dynamic_cast<UIMessageBox*>(layer->mModal);
+  ASSERT_NE(question, nullptr);
+  question->onOk(question->okButton);
+  EXPECT_TRUE(harness->director()->isEnding());
+  EXPECT_EQ(hostQuitRequests(), quitsBefore + 1);
+  EXPECT_EQ(cachedTabLayer(kScreenVehicleTab), nullptr) << "the kept tabs are dropped";
 }
 
 TEST_F(VehicleTabTest, PromotionWithoutALinkShowsNoPromotionItem) {
