@@ -79,6 +79,7 @@ TEST_F(ChallengeRunTest, TheGoalMarkerShowsTheChallengeGoalUntilCompleted) {
   challengeGoal = 1500;
   engine->completed = false;
   CountingGameLayer* run = CountingGameLayer::create(&car, &challenge);
+  ASSERT_NE(run->goalLabel, nullptr);
   EXPECT_TRUE(run->goalMarker->isVisible());
   EXPECT_STREQ(run->goalLabel->getString(), "1500m");
   run->showLevelComplete(1200);

@@ -23,6 +23,7 @@ class FuelDistanceTest : public GameLayerTest, public ::testing::WithParamInterf
 
 TEST_P(FuelDistanceTest, ShowsWholeMetresBetweenOneAndNinetyNine) {
   const FuelCase c = GetParam();
+  ASSERT_NE(layer->fuelDistanceLabel, nullptr);
   layer->distance = 11;
   layer->fuelDistanceLabel->setString("old");
   layer->fuelDistanceLabel->setVisible(!c.shown);
@@ -45,6 +46,7 @@ struct RagnarokStage : vehicle_test::TestStage {
 };
 
 TEST_F(GameLayerTest, FuelDistanceIsLeftAloneEarlyAndWithoutFuel) {
+  ASSERT_NE(layer->fuelDistanceLabel, nullptr);
   layer->fuelAhead = 50.0f;
   layer->fuelDistanceLabel->setString("old");
   layer->distance = 10;  // not yet past 10 m

@@ -71,6 +71,7 @@ class MarkerTest : public GameLayerTest {
 TEST_F(MarkerTest, AFarGoalParksAtTheBarsEndThenRidesTheTrack) {
   CountingGameLayer* run = CountingGameLayer::create(&car);
   ASSERT_EQ(run->nextGoalDistance, 1000);
+  ASSERT_TRUE(run->goalLabel && run->goalArrow && run->barDistanceLabel);
   EXPECT_TRUE(run->goalMarker->isVisible());
   EXPECT_EQ(run->goalMarker->getParent(), run->distanceBar);
   EXPECT_EQ(run->goalMarker->getPosition(), CCPoint(430, 20));
@@ -95,6 +96,7 @@ TEST_F(MarkerTest, AFarGoalParksAtTheBarsEndThenRidesTheTrack) {
 TEST_F(MarkerTest, TheRecordParksBelowAParkedGoal) {
   stageRecord.record->setVehicleBest(selectedCarIndex, 2000);
   CountingGameLayer* run = CountingGameLayer::create(&car);
+  ASSERT_TRUE(run->recordLabel && run->recordArrow);
   EXPECT_TRUE(run->recordMarker->isVisible());
   EXPECT_EQ(run->recordMarker->getParent(), run->distanceBar);
   EXPECT_EQ(run->recordMarker->getPosition(), CCPoint(430, -20));
@@ -143,6 +145,7 @@ TEST_P(HudNitroTest, TheButtonShowsTheBoostersOwned) {
   CountingGameLayer* run = CountingGameLayer::create(&car);
   SaveStore::setInt("vtx1-nitro", saved);
   ASSERT_NE(run->nitroButton, nullptr);
+  ASSERT_TRUE(run->nitroButton->gauge && run->nitroButton->countLabel);
   EXPECT_EQ(run->nitroButton->getParent(), run->hudMenu);
   EXPECT_FLOAT_EQ(run->nitroButton->gauge->getPercentage(), GetParam().gauge);
   EXPECT_STREQ(run->nitroButton->countLabel->getString(), GetParam().label);
@@ -166,6 +169,7 @@ TEST_F(GameLayerTest, TheNitroButtonStandsBesideTheBrakePedal) {
   for (float width : {640.0f, 800.0f, 1200.0f}) {
     for (CountingGameLayer* run : {layer, styled}) {
       run->onScreenResize(CCSize(width, 480));
+      ASSERT_NE(run->nitroButton, nullptr);
       const CCRect pedal = run->brakePedal->boundingBox();
       const CCPoint button = run->nitroButton->getPosition();
       const float x = run == styled ? pedal.getMaxX() + 40.0f : run->rpmGauge->boundingBox().getMinX() - 10.0f;
@@ -187,6 +191,7 @@ class SeasonsTest : public GameLayerTest {
 TEST_F(SeasonsTest, TheYearLabelCountsEveryFourthBlock) {
   CountingGameLayer* run = CountingGameLayer::create(&car);
   ASSERT_NE(run->seasonLabel, nullptr);
+  ASSERT_NE(run->seasonLabel->bitmapLabel, nullptr);
   auto label = [&] { return std::string(run->seasonLabel->bitmapLabel->getString()); };
   EXPECT_EQ(label(), "YEAR 1");
   struct Step {

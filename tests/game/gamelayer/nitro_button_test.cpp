@@ -31,6 +31,7 @@ TEST_F(NitroButtonTest, ShowsTheCountAndFollowsIt) {
   SaveStore::setInt("vtx1-nitro", 0);
   NitroButton* button = NitroButton::create(nullptr, nullptr);
   ASSERT_NE(button, nullptr);
+  ASSERT_NE(button->countLabel, nullptr);
   EXPECT_STREQ(button->countLabel->getString(), "0");
   SaveStore::setInt("vtx1-nitro", 12);
   button->updateCountLabel();
@@ -55,6 +56,7 @@ TEST_P(NitroModeTest, GameModeOneUsesItsOwnArtAndShowsTheIcon) {
   NitroButton* button = NitroButton::create(nullptr, &stage);
   ASSERT_NE(button, nullptr);
   ASSERT_NE(button->icon, nullptr);
+  ASSERT_NE(button->gauge, nullptr);
   EXPECT_EQ(button->icon->isVisible(), GetParam().iconShown);
   // The same art file as a sprite made from the expected name.
   QZSprite* expected = QZSprite::create(GetParam().background);
@@ -70,6 +72,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, NitroModeTest,
 TEST_F(NitroButtonTest, RefillDuringABounceStartsItAgain) {
   NitroButton* button = NitroButton::create(nullptr, nullptr);
   ASSERT_NE(button, nullptr);
+  ASSERT_NE(button->gauge, nullptr);
   scene()->addChild(button);
   button->gauge->setPercentage(20.0f);
   button->playRefillEffect();

@@ -260,6 +260,7 @@ TEST_F(ShareTest, AnUnwritableDataFolderShowsTheMessageInsteadOfSharing) {
 
 TEST_F(ShareTest, TheThumbnailOnScreenLosesTheBadgeAfterSharing) {
   CountingGameLayer* ordinary = finishedRun();
+  ASSERT_NE(ordinary->shareThumbnail, nullptr);
   const std::vector<unsigned char> plain = thumbnailPixels(ordinary);
   ordinary->buildResultScreen(true);
   const std::vector<unsigned char> badged = thumbnailPixels(ordinary);
@@ -273,6 +274,7 @@ TEST_F(ShareTest, SharedPictureReviewImage) {
   CountingGameLayer* ordinary = run(false);
   ordinary->flipCount = 2;
   ordinary->longestJump = 61.0f;
+  ASSERT_NE(ordinary->shareThumbnail, nullptr);
   ordinary->buildResultScreen(true);
   CCImage* image = ordinary->shareThumbnail->newCCImage();
   ASSERT_NE(image, nullptr);
@@ -290,6 +292,7 @@ TEST_F(ShareTest, TappingTheButtonSharesAndTappingElsewhereContinues) {
   CountingGameLayer* ordinary = run(false);
   scene()->addChild(ordinary);
   ordinary->showResult();
+  ASSERT_NE(ordinary->shareButton, nullptr);
   for (int i = 0; i < 60 * 4 && !ordinary->continuePromptShown; ++i) frame();
   ASSERT_TRUE(ordinary->continuePromptShown);
   auto tap = [&](const CCPoint& at) {
@@ -312,6 +315,7 @@ TEST_F(ShareTest, TappingTheButtonSharesAndTappingElsewhereContinues) {
 
 TEST_F(ShareTest, WithoutAThumbnailTheButtonDoesNothing) {
   CountingGameLayer* ordinary = finishedRun();
+  ASSERT_NE(ordinary->shareThumbnail, nullptr);
   ordinary->shareThumbnail->removeFromParentAndCleanup(true);
   ordinary->shareThumbnail = nullptr;
   ordinary->onShareButton(nullptr);
@@ -323,6 +327,7 @@ TEST_F(ShareTest, WithoutAThumbnailTheButtonDoesNothing) {
 
 TEST_F(ShareTest, TheShareButtonPopsInAfterTheResultOpens) {
   CountingGameLayer* ordinary = finishedRun();
+  ASSERT_NE(ordinary->shareButton, nullptr);
   EXPECT_FALSE(ordinary->shareButton->isVisible());
   ordinary->runUntil([&] { return ordinary->shareButton->isVisible(); });
   EXPECT_GT(ordinary->resultTime, 0.4f);
