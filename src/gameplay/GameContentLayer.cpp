@@ -114,7 +114,8 @@ bool GameContentLayer::initWorld() {
 
   registerPickupCreators();
   createSpawners();
-  if (const char* objectsFile = stage->getObjectsFile()) JsonObjectParser::getInstance()->load(objectsFile);
+  const char* objectsFile = stage->getObjectsFile();
+  if (objectsFile && *objectsFile) JsonObjectParser::getInstance()->load(objectsFile);
 
   bestDistance = 0;
   debugRenderer.SetFlags(b2Draw::e_shapeBit | b2Draw::e_jointBit);
