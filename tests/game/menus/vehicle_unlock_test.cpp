@@ -3,10 +3,12 @@
 // vehicle whose screen does not exist yet.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "foundation/DynamicFont.h"
 #include "foundation/MessageBox.h"
+#include "foundation/QZSprite.h"
 #include "foundation/SaveFile.h"
 #include "menu_support.h"
 #include "menus/MainMenuSelectCarLayer.h"
@@ -171,6 +173,21 @@ TEST(ShortfallText, StatesCostAndMissingAmountInTheVehiclesCurrency) {
   }
 }
 
+// START or TUNE with a locked vehicle asks the tab for the unlock prompt;
+// the tab opens it on its next frame and takes the request.
+TEST_F(VehicleUnlockTest, StartWithALockedVehicleOpensItsUnlockPrompt) {
+  const int index = firstLockedCar();
+  ASSERT_NE(tabOn(index), nullptr);
+  layer->onStartRace(layer->mStartButton);
+  EXPECT_TRUE(unlockPromptRequested);
+  layer->updateTab(1.0f / 60);
+  EXPECT_FALSE(unlockPromptRequested);
+  EXPECT_EQ(layer->mRequestedMenu, kMenuRequestNone);
+  ASSERT_NE(box(), nullptr);
+  EXPECT_EQ(box()->getTag(), MainMenuSelectCarLayer::kUnlockPromptTag);
+  EXPECT_EQ(layer->pendingUnlockCar, &carCatalog[index]);
+}
+
 TEST_F(VehicleUnlockTest, RewardedVehicleLosesItsLockOnTheTab) {
   const int index = firstLockedCar();
   ASSERT_NE(tabOn(1), nullptr);
@@ -205,6 +222,35 @@ TEST_F(VehicleUnlockTest, UsedVehicleGoesToTheUpgradeTabWithTheSelectionLocked) 
   EXPECT_EQ(layer->mRequestedMenu, kMenuRequestUpgradeTab);
   EXPECT_TRUE(layer->selectionLocked);
   EXPECT_EQ(layer->mModal, nullptr);
+}
+
+// The unlock prompt with the vehicle's picture on its panel, saved for review.
+TEST_F(VehicleUnlockTest, DrawsTheUnlockPromptForReview) {
+  const int index = firstLockedCar();
+  ASSERT_NE(tabOn(index), nullptr);
+  totalCoins = 1000;
+  layer->chooseCurrentVehicle();
+  ASSERT_NE(box(), nullptr);
+  for (int i = 0; i < 40; ++i) frame();
+  std::filesystem::path folder = std::filesystem::current_path() / "review";
+  std::filesystem::create_directories(folder);
+  EXPECT_TRUE(harness->saveFrame((folder / "vehicle_unlock_prompt.png").string()));
+  // The picture sits on the panel, inside the window.
+  QZSprite* panel = box()->background;
+  ASSERT_NE(panel, nullptr);
+  CCArray* onPanel = panel->getChildren();
+  ASSERT_NE(onPanel, nullptr);
+  CCSprite* picture = nullptr;
+  for (unsigned i = 0; i < onPanel->count() && !picture; ++i)
+    picture = dynamic_cast<CCSprite*>(static_cast<CCNode*>(onPanel->objectAtIndex(i)));
+  ASSERT_NE(picture, nullptr);
+  const CCPoint centre = picture->convertToWorldSpace(
+      CCPoint(picture->getContentSize().width / 2, picture->getContentSize().height / 2));
+  const CCSize win = CCDirector::sharedDirector()->getWinSize();
+  EXPECT_GT(centre.x, 0);
+  EXPECT_LT(centre.x, win.width);
+  EXPECT_GT(centre.y, 0);
+  EXPECT_LT(centre.y, win.height);
 }
 
 }  // namespace
