@@ -123,10 +123,16 @@ TEST_F(WorldSetUpTest, AStageThatCannotBeBuiltFallsBackToCountrySide) {
 }
 
 TEST_F(WorldSetUpTest, SleighOrNeonGetA300PointTerrain) {
-  selectedStageIndex = 31;
-  GameContentLayer* layer = GameContentLayer::create();
-  ASSERT_NE(layer, nullptr);
-  EXPECT_EQ(layer->terrain->getCapacity(), 300);
+  struct Case {
+    int stage, car, capacity;
+  };
+  for (const Case& c : {Case{31, 1, 300}, Case{1, 33, 300}, Case{1, 1, 200}}) {
+    selectedStageIndex = c.stage;
+    selectedCarIndex = c.car;  // the sleigh is built as the Jeep for now; the selection still counts
+    GameContentLayer* layer = GameContentLayer::create();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->terrain->getCapacity(), c.capacity) << "stage " << c.stage << " car " << c.car;
+  }
 }
 
 TEST_F(WorldSetUpTest, LeavingTwoRunsInARowFreesEveryObject) {
