@@ -1,7 +1,7 @@
 // english.po is the catalogue of every text the game translates: each string
-// literal passed to Localization::translate in src/ must be in it, and each
-// of the other languages must translate all of it with the same printf
-// conversions.
+// literal passed to Localization::translate or formatTranslated in src/ (and
+// each key chosen at run time, listed below) must be in it, and each of the
+// other languages must translate all of it with the same printf conversions.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -113,13 +113,16 @@ void skipBlanks(const std::string& source, std::size_t& at) {
   while (at < source.size() && std::isspace(static_cast<unsigned char>(source[at]))) ++at;
 }
 
-// The literal keys passed to Localization::translate in one source text
-// (adjacent literals joined, as the compiler does).
-std::vector<std::string> literalKeysIn(const std::string& source) {
-  std::vector<std::string> keys;
-  const std::string call = "Localization::translate";
+bool isIdentifierChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// The literal first arguments of calls to the function `call` (a whole
+// name, possibly qualified: "translate" also finds "Localization::translate"
+// but not "retranslate"), adjacent literals joined as the compiler does.
+void collectLiteralArguments(const std::string& source, const std::string& call, std::vector<std::string>& keys) {
   for (std::size_t at = source.find(call); at != std::string::npos; at = source.find(call, at)) {
+    const bool wholeName = at == 0 || !isIdentifierChar(source[at - 1]);
     at += call.size();
+    if (!wholeName || (at < source.size() && isIdentifierChar(source[at]))) continue;
     skipBlanks(source, at);
     if (at >= source.size() || source[at] != '(') continue;
     ++at;
@@ -132,19 +135,45 @@ std::vector<std::string> literalKeysIn(const std::string& source) {
     }
     keys.push_back(key);
   }
+}
+
+// The literal keys one source text translates: arguments of
+// Localization::translate (unqualified too where the file brings the name in
+// with a using-declaration) and of the checked formatter formatTranslated.
+std::vector<std::string> literalKeysIn(const std::string& source) {
+  std::vector<std::string> keys;
+  const bool bareTranslate = source.find("using Localization::translate;") != std::string::npos;
+  collectLiteralArguments(source, bareTranslate ? "translate" : "Localization::translate", keys);
+  collectLiteralArguments(source, "formatTranslated", keys);
   return keys;
+}
+
+// Keys the sources choose at run time and pass on through a variable or a
+// small wrapper, where the scan above cannot see them.
+const char* const kKeysChosenAtRunTime[] = {
+    "AIR TIME\n +%d ",    "BIG AIR TIME\n   +%d ", "INSANE AIR TIME\n    +%d ", "RECORD: %dm ",
+    "NEW RECORD: %dm ",   "DISTANCE: %dm ",        "+%d GEMS ",                "+%d COINS ",
+    "%dxAIR TIME ",       "%dxBACK FLIP ",         "%dxFLIP ",                 "%dxNECK FLIP ",
+    "PRESS BUTTON TO CONTINUE", " TOUCH TO CONTINUE ",
+};
+
+// The game's source files by path relative to src/, with their text.
+std::map<std::string, std::string> gameSources() {
+  std::map<std::string, std::string> sources;
+  const fs::path src = foundation_test::sourceResources().parent_path() / "src";
+  for (const auto& entry : fs::recursive_directory_iterator(src)) {
+    const std::string ext = entry.path().extension().string();
+    if (ext != ".cpp" && ext != ".h") continue;
+    sources.emplace(entry.path().lexically_relative(src).string(), readFile(entry.path()));
+  }
+  return sources;
 }
 
 // Every literal key of the game's sources, with the file it was found in.
 std::map<std::string, std::string> translatedLiterals() {
   std::map<std::string, std::string> keys;
-  const fs::path src = foundation_test::sourceResources().parent_path() / "src";
-  for (const auto& entry : fs::recursive_directory_iterator(src)) {
-    const std::string ext = entry.path().extension().string();
-    if (ext != ".cpp" && ext != ".h") continue;
-    for (const std::string& key : literalKeysIn(readFile(entry.path())))
-      keys.emplace(key, entry.path().lexically_relative(src).string());
-  }
+  for (const auto& [path, text] : gameSources())
+    for (const std::string& key : literalKeysIn(text)) keys.emplace(key, path);
   return keys;
 }
 
@@ -161,6 +190,37 @@ TEST(TranslationCatalogue, FindsLiteralKeysTheWayTheCompilerJoinsThem) {
   EXPECT_EQ(literalKeysIn(source),
             (std::vector<std::string>{"LOADING...", "You have been rewarded %s coins. ",
                                       "DRIVER DOWN &\n   OUT OF FUEL ", "Say \"hi\" AA"}));
+}
+
+TEST(TranslationCatalogue, FindsFormatterKeysAndBareTranslateAfterItsUsingDeclaration) {
+  const std::string source = R"src(
+    using Localization::translate;
+    label->setString(translate("PAUSED"));
+    text = formatTranslated("Level bonus +%d ", {bonus});
+    text = formatTranslated ( "I reached %dm in %s. "
+                              "Check out how far you go: %s", {metres, stage, address});
+    text = formatTranslated(key, {coins});
+    node->retranslate("not a lookup");
+    const std::string s = myformatTranslated("not ours either");
+  )src";
+  EXPECT_EQ(literalKeysIn(source),
+            (std::vector<std::string>{"PAUSED", "Level bonus +%d ",
+                                      "I reached %dm in %s. Check out how far you go: %s"}));
+}
+
+TEST(TranslationCatalogue, KeysChosenAtRunTimeAreInTheSourcesAndTheCatalogue) {
+  const std::map<std::string, std::string> english = poEntries(translationsDir() / "english.po");
+  const std::map<std::string, std::string> sources = gameSources();
+  for (const char* key : kKeysChosenAtRunTime) {
+    // The key as a C++ literal, so a key that left the sources leaves the list.
+    std::string literal = "\"";
+    for (const char* c = key; *c; ++c) literal += *c == '\n' ? std::string("\\n") : std::string(1, *c);
+    literal += '"';
+    bool found = false;
+    for (const auto& [path, text] : sources) found = found || text.find(literal) != std::string::npos;
+    EXPECT_TRUE(found) << literal << " is no longer in the sources; drop it from the list";
+    EXPECT_EQ(english.count(key), 1u) << "\"" << key << "\" is missing from english.po";
+  }
 }
 
 TEST(TranslationCatalogue, AllThirtySixFilesAreShippedAsUtf8WithoutByteOrderMark) {
