@@ -2,6 +2,8 @@
 // registered adapters; the car drives through a goal without taking it.
 #include <gtest/gtest.h>
 
+#include "objects/Idol.h"
+#include "objects/IdolRegistry.h"
 #include "objects/ObjectCreators.h"
 #include "objects/Package.h"
 #include "objects/PickupCreators.h"
@@ -70,7 +72,7 @@ TEST_F(QuestGoalTest, TheQueueBuildsAGoalThatTheCarPassesThrough) {
   }
 }
 
-TEST_F(QuestGoalTest, TakesTheLampTintOnlyOnTheNightStage) {
+TEST_F(QuestGoalTest, TakesTheLampTintOnlyOnTheNightStageUnlikeAnIdol) {
   QuestGoal* goal = QuestGoal::create(layer, physics->world, CCPoint(30.0f, 2.0f));
   contentNode->addChild(goal);
   goal->setColor(ccc3(1, 2, 3));
@@ -85,6 +87,15 @@ TEST_F(QuestGoalTest, TakesTheLampTintOnlyOnTheNightStage) {
   EXPECT_EQ(goal->getColor().g, expected.g);
   EXPECT_EQ(goal->getColor().b, expected.b);
   EXPECT_FLOAT_EQ(goal->body->GetPosition().y, 2.0f);
+
+  // An idol keeps its own colour, night or not.
+  Idol* idol = Idol::createFromJson(layer, physics->world, CCPoint(34.0f, 2.0f), "", "idol_night");
+  contentNode->addChild(idol);
+  idol->setColor(ccc3(1, 2, 3));
+  idol->preFrameUpdate(1.0 / 60.0);
+  EXPECT_EQ(idol->getColor().r, 1);
+  EXPECT_EQ(idol->getColor().g, 2);
+  IdolRegistry::shared().reset();
 }
 
 TEST_F(QuestGoalTest, ARecordSignWhenItsImageExists) {
