@@ -74,6 +74,9 @@ void GameLayer::buildDistanceBar() {
   if (barScroll) {
     barScroll->setPosition(CCPoint(200, 0));
     barScroll->scrollbarVisible = false;
+    // A display, not a list: a drag would only shift it until the next frame,
+    // and its touch priority would take taps from the buttons it overlaps.
+    barScroll->lock();
     distanceBar->addChild(barScroll);
   }
   static constexpr int kPattern[4] = {0, 2, 1, 2};

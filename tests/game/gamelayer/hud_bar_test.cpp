@@ -63,6 +63,17 @@ TEST_F(GameLayerTest, TheBarScrollsWithTheDistanceAndRecyclesItsStrokes) {
   EXPECT_FLOAT_EQ(layer->barStrokes[0]->getPositionX(), -100.0f);
 }
 
+TEST_F(GameLayerTest, TheBarTakesNoTouches) {
+  scene()->addChild(layer);
+  frame();
+  // The middle of the bar's visible strip, in view coordinates.
+  const CCPoint inside = layer->barScroll->convertToWorldSpace(CCPoint(200, 50));
+  CCTouch* touch = new CCTouch();
+  touch->autorelease();
+  touch->setTouchInfo(0, inside.x, 480.0f - inside.y);
+  EXPECT_FALSE(layer->barScroll->ccTouchBegan(touch, nullptr));
+}
+
 class MarkerTest : public GameLayerTest {
  protected:
   ScopedStageRecord stageRecord;  // first goal at 1000 m
