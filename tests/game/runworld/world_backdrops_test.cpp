@@ -177,4 +177,36 @@ TEST_F(WorldBackdropsTest, AResizeKeepsTheSkyCentredOnTheCameraAndTheNewWindow) 
   EXPECT_FLOAT_EQ(layer->windowSize.width, 800.0f);
 }
 
+TEST_F(WorldBackdropsTest, LeavingARunWithEveryBackdropFreesEveryObject) {
+  scrollingBackground = true;
+  configure = [](SetUpStage& s) {
+    s.indoorFill = "missing-fill.png";
+    s.moon = true;
+    s.parallax = true;
+    s.swapper = true;
+    s.backgroundLayers = {rowLayer(-2, false), rowLayer(3, false)};
+  };
+  const auto playAndLeave = [this] {
+    CCScene* scene = CCScene::create();
+    scene->addChild(GameContentLayer::create());
+    harness->director()->replaceScene(scene);
+    for (int i = 0; i < 3; ++i) harness->drawFrame();
+    harness->director()->replaceScene(CCScene::create());
+    harness->drawFrame();
+    harness->drawFrame();
+  };
+  playAndLeave();  // warms the caches a run fills
+  CCPoolManager::sharedPoolManager()->pop();
+  CCPoolManager::sharedPoolManager()->push();
+  CCSpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFrames();
+  CCTextureCache::sharedTextureCache()->removeAllTextures();
+  const long before = CCObject::liveObjectCount();
+  playAndLeave();
+  CCPoolManager::sharedPoolManager()->pop();
+  CCPoolManager::sharedPoolManager()->push();
+  CCSpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFrames();
+  CCTextureCache::sharedTextureCache()->removeAllTextures();
+  EXPECT_EQ(CCObject::liveObjectCount(), before);
+}
+
 }  // namespace
