@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -199,6 +200,21 @@ TEST(AutoplayRun, RestartFromThePauseScreenSavesOnceAndStartsAFreshRun) {
   EXPECT_EQ(s["saves"]["settings"].asInt(), 1);
   EXPECT_EQ(s["saves"]["save_file"].asInt(), 0);
   EXPECT_EQ(s["run_end"].asString(), "none");
+}
+
+TEST(AutoplayRun, SavesGoToItsOwnFolderNeverThePlayers) {
+  // The test process's data folder stands for the player's.
+  const char* playerData = std::getenv("XDG_DATA_HOME");
+  ASSERT_NE(playerData, nullptr);
+  const ProgramRun fresh = runAutoplay("--draw never --stop-at 2", "own-data");
+  ASSERT_EQ(fresh.status, 0) << logTail(fresh);
+  EXPECT_FALSE(fs::exists(fs::path(playerData) / "veltrax")) << "a run without --data-dir left the player's data alone";
+
+  const fs::path kept = workFolder("kept-data");
+  const ProgramRun given = runAutoplay("--draw never --confirm-exit --data-dir '" + kept.string() + "'", "given-data");
+  ASSERT_EQ(given.status, 0) << logTail(given);
+  EXPECT_TRUE(fs::exists(kept / "data" / "veltrax" / "local" / "settings.xml")) << "a given folder keeps the saves";
+  EXPECT_TRUE(fs::exists(kept / "data" / "veltrax" / "roaming" / "qzusda.data"));
 }
 
 TEST(AutoplayRun, FrameCapFailsTheRun) {
