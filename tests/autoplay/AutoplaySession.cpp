@@ -67,6 +67,9 @@ void pinEnvironment(const fs::path& home) {
   setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
   setenv("GALLIUM_DRIVER", "llvmpipe", 1);
   platform::reloadHostConfig();
+  // A server-time answer would land on whichever frame the network allows;
+  // an address nothing listens on fails the same way every run.
+  platform::setHostValue("server_time_url", std::string("http://127.0.0.1:1/time"));
 }
 
 bool vehicleTabShowing() {
@@ -201,6 +204,7 @@ void Session::shutDown() {
     CCDirector::purgeSharedDirector();
     CCPoolManager::sharedPoolManager()->pop();
     releasePreloadedResources();
+    CocosDenshion::SimpleAudioEngine::end();
   }
   AssetLoader::setClock(nullptr);
   p.context.reset();
