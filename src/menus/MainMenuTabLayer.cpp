@@ -1,8 +1,6 @@
 #include "menus/MainMenuTabLayer.h"
 
 #include "foundation/GameState.h"
-#include "foundation/Localization.h"
-#include "menus/MenuSceneCache.h"
 #include "winrt/AdBridge.h"
 
 using namespace cocos2d;
@@ -65,51 +63,4 @@ void MainMenuTabLayer::onShopButton(CCObject*) {
   playMenuClick();
   mShopTarget = -1;
   mRequestedMenu = kMenuRequestShop;
-}
-
-CCScene* MainMenuSelectStageLayer::scene(bool challenge) {
-  CCScene* scene = cachedTabScene(kScreenStageTab, []() -> MainMenuLayer* { return create(); });
-  if (auto* layer = dynamic_cast<MainMenuSelectStageLayer*>(cachedTabLayer(kScreenStageTab)))
-    layer->openedOnChallenge = challenge;
-  return scene;
-}
-
-MainMenuSelectStageLayer* MainMenuSelectStageLayer::create() {
-  auto* layer = new MainMenuSelectStageLayer();
-  if (!layer->init()) {
-    delete layer;
-    return nullptr;
-  }
-  layer->autorelease();
-  return layer;
-}
-
-bool MainMenuSelectStageLayer::init() { return initTab(kScreenStageTab, Localization::translate("SELECT STAGE")); }
-
-void MainMenuSelectStageLayer::updateTab(float dt) {
-  // The unlock and entry prompts come with the stage list; the request is
-  // taken so it cannot fire on a later visit.
-  stageUnlockPromptRequested = false;
-  MainMenuTabLayer::updateTab(dt);
-}
-
-CCScene* MainMenuUpgradeCarLayer::scene() {
-  auto* kept = dynamic_cast<MainMenuUpgradeCarLayer*>(cachedTabLayer(kScreenUpgradeTab));
-  if (kept && kept->builtForCar != selectedCarIndex) releaseTabScene(kScreenUpgradeTab);
-  return cachedTabScene(kScreenUpgradeTab, []() -> MainMenuLayer* { return create(); });
-}
-
-MainMenuUpgradeCarLayer* MainMenuUpgradeCarLayer::create() {
-  auto* layer = new MainMenuUpgradeCarLayer();
-  if (!layer->init()) {
-    delete layer;
-    return nullptr;
-  }
-  layer->autorelease();
-  return layer;
-}
-
-bool MainMenuUpgradeCarLayer::init() {
-  builtForCar = selectedCarIndex;
-  return initTab(kScreenUpgradeTab, Localization::translate("UPGRADE CAR"));
 }

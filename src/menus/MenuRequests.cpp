@@ -3,7 +3,8 @@
 #include "gameplay/GameLayer.h"
 #include "menus/MainMenuLayer.h"
 #include "menus/MainMenuSelectCarLayer.h"
-#include "menus/MainMenuTabLayer.h"
+#include "menus/MainMenuSelectStageLayer.h"
+#include "menus/MainMenuUpgradeCarLayer.h"
 #include "menus/MenuScreenFactories.h"
 
 using namespace cocos2d;

@@ -12,7 +12,8 @@
 #include "gameplay/GameLayer.h"
 #include "menu_support.h"
 #include "menus/MainMenuSelectCarLayer.h"
-#include "menus/MainMenuTabLayer.h"
+#include "menus/MainMenuSelectStageLayer.h"
+#include "menus/MainMenuUpgradeCarLayer.h"
 #include "menus/MenuItemButton.h"
 #include "menus/MenuSceneCache.h"
 

@@ -7,7 +7,8 @@
 #include "foundation/RemoteTunables.h"
 #include "menu_support.h"
 #include "menus/MainMenuSelectCarLayer.h"
-#include "menus/MainMenuTabLayer.h"
+#include "menus/MainMenuSelectStageLayer.h"
+#include "menus/MainMenuUpgradeCarLayer.h"
 #include "menus/MenuItemButton.h"
 #include "menus/MenuSceneCache.h"
 
