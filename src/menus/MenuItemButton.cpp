@@ -1,5 +1,7 @@
 #include "menus/MenuItemButton.h"
 
+#include <cmath>
+
 #include "foundation/DynamicFont.h"
 #include "foundation/QZSprite.h"
 
@@ -136,4 +138,14 @@ void MenuItemButton::setIcon(const char* spriteName, bool flipX) {
   focusIcon->setFlipX(flipX);
   focusIcon->setVisible(false);
   addChild(focusIcon);
+}
+
+void MenuItemButton::fitCaption(float room) {
+  if (!caption || room <= 0) return;
+  const float width = caption->getContentSize().width * std::fabs(caption->getScaleX());
+  if (width <= room) return;
+  const float fit = room / width;
+  // The node scales as they stand, a text node's own font factor included.
+  caption->CCNode::setScaleX(caption->getScaleX() * fit);
+  caption->CCNode::setScaleY(caption->getScaleY() * fit);
 }

@@ -33,6 +33,10 @@ class MenuItemButton : public cocos2d::CCMenuItem {
   virtual void setFocusVisible(bool visible);
   virtual void updateImageVisibility();
 
+  // Shrinks the caption (never grows it) to at most `room` wide, so a long
+  // or translated caption stays on the button.
+  void fitCaption(float room);
+
   // The focus frame shown while keyboard or gamepad navigation rests here.
   void setIcon(const char* spriteName, bool flipX);
 

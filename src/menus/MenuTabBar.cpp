@@ -49,17 +49,6 @@ MenuItemButton* makeTabButton(const char* background, const TabSpec& spec, CCObj
                           kTabFlags, 10.0f, false, 1.0f, 1.0f, 40);
 }
 
-// Shrinks a caption wider than the room it has, so neighbouring tabs' words
-// never run into each other (the game font is wide, translations longer).
-void fitCaption(CCNode* caption, float room) {
-  const float width = caption->getContentSize().width * std::fabs(caption->getScaleX());
-  if (width <= room || width <= 0 || room <= 0) return;
-  const float fit = room / width;
-  // The node scales as they stand, a text node's own font factor included.
-  caption->CCNode::setScaleX(caption->getScaleX() * fit);
-  caption->CCNode::setScaleY(caption->getScaleY() * fit);
-}
-
 // Caption height, focus overlay and icon placement shared by the five tabs.
 void dressTabButton(MenuItemButton* button, const TabSpec& spec) {
   if (!button) return;
@@ -67,7 +56,9 @@ void dressTabButton(MenuItemButton* button, const TabSpec& spec) {
   if (CCNode* caption = button->getValue()) {
     caption->setPositionY(62);
     if (auto* font = dynamic_cast<DynamicFont*>(caption); font && font->usesSystemFont()) caption->setScale(0.9f);
-    fitCaption(caption, button->getContentSize().width - 2 * kCaptionInset);
+    // The game font is wide and translations are longer: neighbouring
+    // tabs' words must never run together.
+    button->fitCaption(button->getContentSize().width - 2 * kCaptionInset);
   }
   if (CCSprite* overlay = button->focusIcon; overlay && button->getImage()) {
     overlay->setPosition(button->getImage()->getPosition());

@@ -153,6 +153,8 @@ void MainMenuSelectCarLayer::presentUnlockBox(UIMessageBox* box, int tag, const 
   if (MenuItemButton* confirm = box->okButton) {
     confirm->setScale(0.75f);
     confirm->setPosition(CCPoint(0.5f * panelSize.width * f, 0.115f * panelSize.height * f));
+    // At this size "GET COINS" would spill over the button's ends.
+    confirm->fitCaption(confirm->getContentSize().width * 0.7f);
   }
 }
 

@@ -251,6 +251,13 @@ TEST_F(VehicleUnlockTest, DrawsTheUnlockPromptForReview) {
   EXPECT_LT(centre.x, win.width);
   EXPECT_GT(centre.y, 0);
   EXPECT_LT(centre.y, win.height);
+
+  // 1 000 coins do not buy it: the shortage prompt takes the prompt's place.
+  confirm();
+  ASSERT_NE(box(), nullptr);
+  EXPECT_EQ(box()->getTag(), MainMenuSelectCarLayer::kNotEnoughPromptTag);
+  for (int i = 0; i < 40; ++i) frame();
+  EXPECT_TRUE(harness->saveFrame((folder / "vehicle_not_enough_prompt.png").string()));
 }
 
 }  // namespace
