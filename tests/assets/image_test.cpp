@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "resource_files.h"
+#include "textures/CCImage.h"
+
+#include <utility>
 
 namespace {
 
@@ -153,3 +156,24 @@ TEST(Images, CarryNoMetadataChunks) {
 }
 
 }  // namespace
+
+// The result thumbnail is drawn behind the share button, centred at
+// (130, 135) from the button's bottom-left: the button's window must be clear
+// there, and its frame solid around it.
+TEST(Images, ShareButtonWindowLetsTheThumbnailThrough) {
+  for (const auto& [file, scale] : {std::pair{"share-result-button.png", 1}, std::pair{"share-result-button_HD.png", 2},
+                                    std::pair{"share-result-button-no-logo.png", 1},
+                                    std::pair{"share-result-button-no-logo_HD.png", 2}}) {
+    cocos2d::CCImage image;
+    ASSERT_TRUE(image.initWithImageFile((asset_test::resourceDir() / file).c_str())) << file;
+    const auto alphaAt = [&](int x, int yFromBottom) {
+      const int row = image.getHeight() - 1 - yFromBottom * scale;
+      return image.pixels()[(static_cast<size_t>(row) * image.getWidth() + x * scale) * 4 + 3];
+    };
+    EXPECT_EQ(alphaAt(130, 135), 0) << file << ": window centre";
+    EXPECT_EQ(alphaAt(40, 60), 0) << file << ": window, lower left";
+    EXPECT_EQ(alphaAt(220, 230), 0) << file << ": window, upper right";
+    EXPECT_EQ(alphaAt(7, 135), 255) << file << ": frame, left side";
+    EXPECT_EQ(alphaAt(130, 10), 255) << file << ": frame, bottom";
+  }
+}

@@ -1,5 +1,6 @@
 """Menus and dialogs: buttons, tabs, icons, panels, logos, loader screen."""
 import math
+import cairo
 
 import numpy as np
 
@@ -404,6 +405,16 @@ def _share_button(ctx, w, h, s, logo):
     frame = lambda c: st.rounded_rect(c, 4 * s, 30 * s, w - 8 * s, h - 36 * s, 16 * s)
     st.fill_outlined(ctx, frame, st.vgrad(0, h, [(0, st.WHITE), (1, st.rgb("dfe6f0"))]), line=st.INK,
                      width=5 * s, shadow=(0, 6 * s, 0.3))
+    # The window: cut through so the thumbnail behind the button shows. It is a
+    # little smaller than the thumbnail, so the frame hides the picture's edges.
+    window = lambda c: st.rounded_rect(c, 15 * s, 50 * s, 230 * s, 230 * s, 10 * s)
+    ctx.save()
+    ctx.set_operator(cairo.OPERATOR_CLEAR)
+    window(ctx)
+    ctx.fill()
+    ctx.restore()
+    window(ctx)
+    st.stroke(ctx, st.INK, 3 * s)
     tab = lambda c: st.rounded_rect(c, w / 2 - 60 * s, 4 * s, 120 * s, 44 * s, 18 * s)
     st.fill_outlined(ctx, tab, st.body_grad(4 * s, 48 * s, st.GREEN), width=4 * s)
     # Share glyph: three linked dots.
