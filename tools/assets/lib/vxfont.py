@@ -24,6 +24,10 @@ CHARSET = (
 )
 
 
+# Horizontal scale of the glyphs (and their advances).
+CONDENSE = 0.8
+
+
 def _disc(radius):
     r = int(np.ceil(radius))
     yy, xx = np.mgrid[-r:r + 1, -r:r + 1]
@@ -101,6 +105,9 @@ def build(font_path, out_dir, name, pixel_size):
     """Writes fonts/<name>.fnt and fonts/<name>_0.png."""
     face = freetype.Face(font_path)
     face.set_pixel_sizes(0, pixel_size)
+    # Narrowed to a condensed cut: the game's layouts give each caption about
+    # three quarters of the width a plain bold face takes at this height.
+    face.set_transform(freetype.Matrix(int(CONDENSE * 0x10000), 0, 0, 0x10000), freetype.Vector(0, 0))
     outline = max(1.5, pixel_size * 0.075)
     shadow = max(1, int(round(pixel_size * 0.05)))
     ascender = int(round(face.size.ascender / 64.0))
