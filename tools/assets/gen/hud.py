@@ -236,7 +236,12 @@ def _pause_symbol(ctx, cx, cy, r):
 
 @vxgen.image("CloseNormal", 256, 256, hd=True)
 def close_normal(ctx, w, h):
-    _round_button(ctx, 256, st.BLUE, _pause_symbol)
+    # The HUD anchors this picture at (0.2, 0.2), 50 points in from the
+    # top-right corner at scale 0.3: the button sits centred with a margin, so
+    # that anchor is its lower-left rim and the whole button stays on screen.
+    button = 176
+    ctx.translate((w - button) / 2, (h - button) / 2)
+    _round_button(ctx, button, st.BLUE, _pause_symbol)
 
 
 def _fullscreen_symbol(inward):
@@ -250,14 +255,20 @@ def _fullscreen_symbol(inward):
     return draw
 
 
-@vxgen.image("button-fullscreen-maximize", 128, 128, hd=True)
+# The full-screen toggle is drawn at 0.75 where the round buttons beside it
+# are drawn at 0.5 from 128 px: two thirds of their canvas gives the same size
+# on screen, and keeps it clear of the HUD's pause button 40 points away.
+TOGGLE_SIZE = 86
+
+
+@vxgen.image("button-fullscreen-maximize", TOGGLE_SIZE, TOGGLE_SIZE, hd=True)
 def fullscreen_max(ctx, w, h):
-    _round_button(ctx, 128, st.GREY_DARK, _fullscreen_symbol(False))
+    _round_button(ctx, w, st.GREY_DARK, _fullscreen_symbol(False))
 
 
-@vxgen.image("button-fullscreen-minimize", 128, 128, hd=True)
+@vxgen.image("button-fullscreen-minimize", TOGGLE_SIZE, TOGGLE_SIZE, hd=True)
 def fullscreen_min(ctx, w, h):
-    _round_button(ctx, 128, st.GREY_DARK, _fullscreen_symbol(True))
+    _round_button(ctx, w, st.GREY_DARK, _fullscreen_symbol(True))
 
 
 def _nitro(ctx, s, colour, lit):

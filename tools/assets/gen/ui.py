@@ -87,9 +87,15 @@ def button_exit_focus(ctx, w, h):
         st.stroke(ctx, st.alpha(st.GOLD_LIGHT, a), width)
 
 
-@vxgen.image("button-circle_focus", 128, 128, hd=True)
+# The focus ring and the merchandise toggle go with the full-screen toggle:
+# drawn at 0.75, so two thirds of the 128 px title buttons' canvas.
+TOGGLE_SIZE = 86
+
+
+@vxgen.image("button-circle_focus", TOGGLE_SIZE, TOGGLE_SIZE, hd=True)
 def button_circle_focus(ctx, w, h):
-    button_exit_focus(ctx, w, h)
+    ctx.scale(w / 128, h / 128)
+    button_exit_focus(ctx, 128, 128)
 
 
 @vxgen.image("button-settings", 128, 128, hd=True)
@@ -102,14 +108,14 @@ def button_settings_focus(ctx, w, h):
     button_exit_focus(ctx, w, h)
 
 
-@vxgen.image("button-merchandise", 128, 128, hd=True)
+@vxgen.image("button-merchandise", TOGGLE_SIZE, TOGGLE_SIZE, hd=True)
 def button_merchandise(ctx, w, h):
     def shirt(c, x, y, r):
         pts = [(x - r * 0.3, y - r * 0.55), (x - r * 0.75, y - r * 0.3), (x - r * 0.55, y), (x - r * 0.35, y - r * 0.1),
                (x - r * 0.35, y + r * 0.55), (x + r * 0.35, y + r * 0.55), (x + r * 0.35, y - r * 0.1),
                (x + r * 0.55, y), (x + r * 0.75, y - r * 0.3), (x + r * 0.3, y - r * 0.55)]
         st.fill_outlined(c, lambda cc: st.polygon(cc, pts), st.WHITE, line=st.INK, width=r * 0.08)
-    _circle_button(ctx, 128, st.PURPLE, shirt)
+    _circle_button(ctx, w, st.PURPLE, shirt)
 
 
 @vxgen.image("icon-moreapps-highscores", 128, 128, hd=True)
