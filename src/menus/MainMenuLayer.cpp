@@ -34,6 +34,7 @@ constexpr float kCounterItemHeight = 38.4f;
 constexpr float kFadeSeconds = 0.2f;
 constexpr int kPollEveryFrames = 60;
 constexpr int kFirstPollAfterFrames = 20;
+constexpr float kToggleScale = 0.75f;  // the full-screen and merchandise toggles
 
 // The run's pedals are cleared by the run itself when it ends; the menus
 // drop the one-shot navigation flags so no key carries over.
@@ -187,9 +188,9 @@ void MainMenuLayer::createFullScreenButton() {
   mFullScreenButton = makeTitleButton(mFullScreenShown ? "button-fullscreen-minimize" : "button-fullscreen-maximize",
                                       "button-circle_focus", menu_selector(MainMenuLayer::onFullScreenButton));
   mFullScreenButton->setPosition(CCPoint(-135, 0));
-  // The round toggles are drawn on the same canvas as the other title-bar
-  // buttons, so they share their scale; a larger one reaches off the screen.
-  mFullScreenButton->setScale(titleButtonScale());
+  // The toggles' art is two thirds of the other title buttons' canvas, so at
+  // 0.75 they come out as large as those at 0.5.
+  mFullScreenButton->setScale(kToggleScale);
   mTitleMenu->addChild(mFullScreenButton, 1);
   layoutTitleLabel();
 }
@@ -201,7 +202,7 @@ void MainMenuLayer::createMerchandiseButton() {
   }
   mMerchandiseButton = makeTitleButton("button-merchandise", "button-circle_focus", menu_selector(MainMenuLayer::onMerchandiseButton));
   mMerchandiseButton->setPosition(CCPoint(-65, 0));
-  mMerchandiseButton->setScale(titleButtonScale());
+  mMerchandiseButton->setScale(kToggleScale);
   mTitleMenu->addChild(mMerchandiseButton, 1);
 }
 

@@ -156,7 +156,15 @@ TEST_F(MenuTest, FullScreenTogglePictureFollowsTheWindowOnTheNextTick) {
   EXPECT_TRUE(layer->mFullScreenShown);
   EXPECT_NE(layer->mFullScreenButton, before);
   EXPECT_EQ(layer->mFullScreenButton->getParent(), layer->mTitleMenu);
-  EXPECT_FLOAT_EQ(layer->mFullScreenButton->getScale(), 0.5f) << "as large as the other title-bar buttons";
+  // Drawn at 0.75 from its smaller canvas: as large on screen as the other
+  // title-bar buttons, and clear of the one beside it.
+  layer->createSettingsButtons();
+  ASSERT_NE(layer->mSettingsButton, nullptr);
+  ASSERT_NE(layer->mScoresButton, nullptr);
+  const float toggleWidth = layer->mFullScreenButton->boundingBox().size.width;
+  EXPECT_NEAR(toggleWidth, layer->mSettingsButton->boundingBox().size.width, 2.0f);
+  EXPECT_LT(layer->mFullScreenButton->getPositionX() + toggleWidth / 2,
+            layer->mScoresButton->getPositionX() - layer->mScoresButton->boundingBox().size.width / 2 + 1.0f);
 }
 
 TEST_F(MenuTest, FullScreenButtonTogglesThroughTheUiThread) {
