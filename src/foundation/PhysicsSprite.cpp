@@ -121,7 +121,13 @@ float PhysicsSprite::getInterpolatedAngle() {
   return previousAngle + (angle - previousAngle) * interpolationAlpha;
 }
 
-bool PhysicsSprite::isDirty() { return body ? body->IsAwake() : m_bDirty; }
+// A moving body is redrawn while awake. Static bodies never wake in this
+// Box2D (the older one started them awake), yet their sprites still need
+// placing, and a pick-up is moved by hand: they always count as moved.
+bool PhysicsSprite::isDirty() {
+  if (!body) return m_bDirty;
+  return body->IsAwake() || body->GetType() == b2_staticBody;
+}
 
 void PhysicsSprite::draw() {
   if (drawEnabled) CCSprite::draw();

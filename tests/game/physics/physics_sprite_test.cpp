@@ -115,6 +115,13 @@ TEST_F(PhysicsSpriteTest, DirtyWhileTheBodyIsAwake) {
   EXPECT_FALSE(sprite->isDirty());
 }
 
+TEST_F(PhysicsSpriteTest, StaticBodyAlwaysCountsAsMoved) {
+  // Pick-ups and scenery sit on static bodies, which never wake: a batch
+  // would otherwise never place their quads.
+  PhysicsSprite* sprite = bareSprite(makeBody(world.world, b2Vec2(0, 0), 0.0f, b2_staticBody));
+  EXPECT_TRUE(sprite->isDirty());
+}
+
 TEST_F(PhysicsSpriteTest, ReleasingTheBodyLeavesTheNodeWhereTheBodyWas) {
   b2Body* body = makeBody(world.world, b2Vec2(5, 6), b2_pi / 2);
   PhysicsSprite* sprite = world.createSpriteFromFile("absent", body, 1, 1);
@@ -252,6 +259,20 @@ TEST_F(PhysicsSpriteImageTest, DrawnFrameShowsTheInterpolatedBody) {
   harness->drawFrame();
   EXPECT_FALSE(colorNear(harness->pixelAt(cx, cy), ccc4(255, 0, 0, 255)));
   harness->scene()->removeChild(sprite, true);
+}
+
+TEST_F(PhysicsSpriteImageTest, StaticBodyInABatchIsDrawnWhereTheBodyIs) {
+  PhysicsWorld still(b2Vec2(0, -100), nullptr, nullptr);
+  b2Body* body = makeBody(still.world, b2Vec2(20, 30), 0.0f, b2_staticBody);
+  PhysicsSprite* sprite = still.createSpriteFromFile("crate", body, 8.0f, 8.0f);
+  CCSpriteBatchNode* batch = CCSpriteBatchNode::createWithTexture(sprite->getTexture());
+  batch->addChild(sprite);
+  harness->scene()->addChild(batch);
+  still.step(1.0 / 60.0 * 3);
+  harness->drawFrame();
+  EXPECT_TRUE(colorNear(harness->pixelAt(20, 30), ccc4(255, 0, 0, 255)));
+  EXPECT_FALSE(colorNear(harness->pixelAt(4, 4), ccc4(255, 0, 0, 255))) << "not left at the batch's origin";
+  harness->scene()->removeChild(batch, true);
 }
 
 }  // namespace
