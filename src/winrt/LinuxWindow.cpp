@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "audio/SimpleAudioEngine.h"
 #include "foundation/HostBridge.h"
 #include "platform/Async.h"
 #include "platform/DebugOutput.h"
@@ -146,6 +147,9 @@ int WindowHost::run() {
   // One way out: the game saves while hidden, then everything is torn down.
   mApp->shutdown();
   mApp.reset();
+  // The game thread is gone: close the sound device before the process ends,
+  // so OpenAL's exit check finds nothing open.
+  CocosDenshion::SimpleAudioEngine::end();
   for (auto& [id, pad] : mPads) SDL_GameControllerClose(pad);
   if (!platform::shutdown(std::chrono::seconds(10))) {
     platform::logWarning("some pending work did not finish before exit");
