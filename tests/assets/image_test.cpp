@@ -177,3 +177,17 @@ TEST(Images, ShareButtonWindowLetsTheThumbnailThrough) {
     EXPECT_EQ(alphaAt(130, 10), 255) << file << ": frame, bottom";
   }
 }
+
+// The meter draws its background over the coloured bar: the inside must be
+// (nearly) clear so the bar shows through, the rim solid.
+TEST(Images, ProgressBarBackgroundLetsTheBarThrough) {
+  for (const auto& [file, scale] : {std::pair{"progressbar-bg.png", 1}, std::pair{"progressbar-bg_HD.png", 2}}) {
+    cocos2d::CCImage image;
+    ASSERT_TRUE(image.initWithImageFile((asset_test::resourceDir() / file).c_str())) << file;
+    const auto alphaAt = [&](int x, int y) {
+      return image.pixels()[(static_cast<size_t>(y * scale) * image.getWidth() + x * scale) * 4 + 3];
+    };
+    for (int x : {20, 64, 110}) EXPECT_LT(alphaAt(x, 17), 100) << file << " at x " << x;
+    EXPECT_GT(alphaAt(64, 2), 200) << file << ": rim";
+  }
+}

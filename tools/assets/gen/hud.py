@@ -165,9 +165,17 @@ def progressbar(ctx, w, h):
 
 @vxgen.image("progressbar-bg", 128, 30, hd=True)
 def progressbar_bg(ctx, w, h):
-    st.fill_outlined(ctx, lambda c: st.rounded_rect(c, 2, 2, 124, 26, 9),
-                     st.vgrad(0, 30, [(0, st.rgb("10131b")), (1, st.rgb("2c3342"))]), line=st.alpha(st.WHITE, 0.8),
-                     width=3)
+    # Drawn over the coloured bar: a glass tube, clear inside so the bar shows,
+    # with a dark rim and a soft highlight along its top.
+    tube = lambda c: st.rounded_rect(c, 2, 2, 124, 26, 9)
+    tube(ctx)
+    ctx.set_source(st.vgrad(2, 28, [(0, st.alpha(st.WHITE, 0.35)), (0.45, st.alpha(st.WHITE, 0.08)),
+                                    (0.55, st.alpha(st.WHITE, 0.0)), (1, st.alpha(st.INK, 0.25))]))
+    ctx.fill()
+    tube(ctx)
+    st.stroke(ctx, st.INK, 5)
+    tube(ctx)
+    st.stroke(ctx, st.alpha(st.WHITE, 0.85), 2.5)
 
 
 @vxgen.image("pointer_arrow", 64, 64, hd=True)
