@@ -35,7 +35,8 @@ bool NitroButton::init(CCObject* target, Stage* stage) {
   if (!initWithTarget(target, menu_selector(GameLayer::onNitroButton))) return false;
   const bool special = stage && stage->getGameMode() == 1;
 
-  background = QZSprite::create(artName("nitro_button_pressed", special).c_str());
+  QZSprite* backgroundArt = QZSprite::create(artName("nitro_button_pressed", special).c_str());
+  background = backgroundArt;
   if (!background) {
     CCLog("NitroButton: no background art");
     return false;
@@ -74,7 +75,11 @@ bool NitroButton::init(CCObject* target, Stage* stage) {
     const float d = special || lowTier ? 5.0f : -5.0f;
     countLabel->setScale(countLabel->getScale() * 0.7f);
     countLabel->setAnchorPoint(CCPoint(0.5f, 0.5f));
-    countLabel->setPosition(CCPoint(centre.x + 0.25f * size.width + d, centre.y + 0.25f * size.height + d));
+    // The corner is measured on the drawn picture: with high-resolution art
+    // the content size is twice the points it covers.
+    const float factor = backgroundArt->resolutionFactor;
+    countLabel->setPosition(
+        CCPoint(centre.x + 0.25f * size.width * factor + d, centre.y + 0.25f * size.height * factor + d));
     addChild(countLabel);
   }
   updateCountLabel();

@@ -6,6 +6,7 @@
 
 #include "../vehicles/test_stage.h"
 #include "../widgets/widget_support.h"
+#include "foundation/AssetVariant.h"
 #include "foundation/QZSprite.h"
 #include "foundation/SaveStore.h"
 #include "menus/NitroButton.h"
@@ -40,6 +41,19 @@ TEST_F(NitroButtonTest, ShowsTheCountAndFollowsIt) {
   const CCSize size = button->background->getContentSize();
   EXPECT_EQ(button->getContentSize().width, size.width);
   EXPECT_EQ(button->getContentSize().height, size.height);
+}
+
+TEST_F(NitroButtonTest, CountSitsAtTheDrawnButtonsUpperRightWhateverTheArtVariant) {
+  for (bool hd : {false, true}) {
+    overrideAssetRules(AssetRules{hd, false});
+    NitroButton* button = NitroButton::create(nullptr, nullptr);
+    ASSERT_NE(button, nullptr);
+    const float drawnHalf = button->background->boundingBox().size.width / 2;
+    const CCPoint offset = button->countLabel->getPosition() - button->background->getPosition();
+    EXPECT_NEAR(offset.x, drawnHalf - 5.0f, 0.5f) << (hd ? "HD" : "normal");
+    EXPECT_NEAR(offset.y, drawnHalf - 5.0f, 0.5f) << (hd ? "HD" : "normal");
+  }
+  overrideAssetRules(std::nullopt);
 }
 
 struct ModeCase {
