@@ -67,7 +67,7 @@ void Bridge::addPlank(PhysicsWorld* physicsWorld, const b2Vec2& at, float width,
   bodyDef.type = b2_dynamicBody;
   bodyDef.position = at;
   b2Body* plank = world->CreateBody(&bodyDef);
-  b2compat::setUserData(plank, &physicsObject);
+  identity.claim(plank);
   planks.push_back(plank);
 
   b2PolygonShape box;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "cocos2d.h"
-#include "foundation/PhysicsObject.h"
+#include "objects/ComponentIdentity.h"
 #include "objects/GameComponent.h"
 
 class PhysicsSprite;
@@ -40,7 +40,7 @@ class Bridge : public GameComponent {
 
   const std::vector<b2Body*>& getPlanks() const { return planks; }
   const std::vector<PhysicsSprite*>& getPlankSprites() const { return plankSprites; }
-  PhysicsObject& getPhysicsObject() { return physicsObject; }
+  ComponentIdentity& getIdentity() { return identity; }
   cocos2d::CCNode* getParentNode() const { return parentNode; }
 
  private:
@@ -49,8 +49,8 @@ class Bridge : public GameComponent {
                 b2Body*& previous);
   void pin(b2Body* a, b2Body* b, const b2Vec2& anchor);
 
-  // Every plank body points here; it is in no world list and gets no steps.
-  PhysicsObject physicsObject{kType, 0};
+  // What every plank says it is in contacts.
+  ComponentIdentity identity{kType, 0};
   cocos2d::CCNode* parentNode = nullptr;  // kept as given; the spawner adds the bridge to it
   std::vector<b2Body*> planks;
   std::vector<PhysicsSprite*> plankSprites;  // retained, so they can be unbound before the bodies go

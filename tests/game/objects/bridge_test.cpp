@@ -101,7 +101,7 @@ TEST_P(BridgeGeometryTest, PlanksAndJointsFollowTheSpan) {
   EXPECT_EQ(bridge->getStartPoint(), s.start);
   EXPECT_EQ(bridge->getEndPoint(), s.end);
   EXPECT_EQ(bridge->getPosition(), CCPointZero);
-  const PhysicsObject& identity = bridge->getPhysicsObject();
+  const PhysicsObject& identity = bridge->getIdentity();
   EXPECT_EQ(identity.getType(), 128);
   EXPECT_EQ(identity.getSubtype(), 0);
   EXPECT_EQ(identity.physicsWorld, nullptr);
@@ -114,7 +114,7 @@ TEST_P(BridgeGeometryTest, PlanksAndJointsFollowTheSpan) {
     SCOPED_TRACE(i);
     b2Body* plank = planks[static_cast<std::size_t>(i)];
     EXPECT_EQ(plank->GetType(), b2_dynamicBody);
-    EXPECT_EQ(b2compat::getUserData<PhysicsObject>(plank), &bridge->getPhysicsObject());
+    EXPECT_EQ(b2compat::getUserData<PhysicsObject>(plank), static_cast<PhysicsObject*>(&bridge->getIdentity()));
     // Top edge on the road, each plank one step further along the slope.
     EXPECT_NEAR(plank->GetPosition().x, s.start.x + width + static_cast<float>(i) * dx, 1e-4f);
     EXPECT_NEAR(plank->GetPosition().y, s.start.y - s.thickness / 2 + static_cast<float>(i) * dy, 1e-4f);
