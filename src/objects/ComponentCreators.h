@@ -35,7 +35,8 @@ JunkyardPiece junkyardPieceFor(int count);
 
 using ComponentCreator = std::function<GameComponent*(const ComponentPlacement&)>;
 
-// Replaces the creator of a kind; an empty function unregisters it.
+// Replaces the creator of a kind; an empty function restores the built-in
+// creator of that kind (the plank bridge for kind 0), or none.
 void registerComponentCreator(int kind, ComponentCreator creator);
 bool hasComponentCreator(int kind);
 // The new component (autoreleased, not yet in the scene), or null.
