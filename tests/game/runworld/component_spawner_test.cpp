@@ -25,7 +25,8 @@ TEST_F(ComponentSpawnerTest, FreshBridgeRunPlacesTheFirstBridgeAt120WithWidth13)
   EXPECT_FLOAT_EQ(terrainFormulaOffset, 0.0f);
 }
 
-TEST_F(ComponentSpawnerTest, WithoutACreatorThePlacementIsCountedAndTheRoadKeepsItsFormula) {
+// The bare world has no physics, so the bridge creator refuses the span.
+TEST_F(ComponentSpawnerTest, WhenNoComponentIsBuiltThePlacementIsCountedAndTheRoadKeepsItsFormula) {
   stage->bridges = true;
   stage->height = [](float x) { return 0.1f * x; };
   ComponentSpawner* s = addSpawner(ComponentSpawner::kBridge);
