@@ -186,12 +186,14 @@ void Terrain::addWalls() {
 }
 
 void Terrain::updateVertexBuffer(int count) {
-  // Rewrite the buffer drawn until now and draw the other one, which holds
-  // the previous rewrite: the GPU never waits on the buffer it is reading.
-  VertexBuffer& buffer = *buffers_[drawnBuffer_];
+  // Rewrite the buffer the last draw did not read and draw that one from now
+  // on: the driver never has to wait on a buffer still queued for drawing,
+  // and the drawn ground is always the records the culled range is made of.
   drawnBuffer_ ^= 1;
+  VertexBuffer& buffer = *buffers_[drawnBuffer_];
   const TextureOrigin origin = terrainTextureOrigin(lastX_, lastY_, count, spacing_, side_, textureScale_);
   const int n = std::clamp(count, 0, static_cast<int>(ring_.size()));
+  writtenCounts_[drawnBuffer_] = n;
   for (int i = 0; i < n; ++i) {
     const TerrainPoint& point = ring_[static_cast<std::size_t>(i)];
     const float u = point.x / textureScale_ - origin.horizontal;
@@ -252,11 +254,15 @@ void Terrain::draw() {
     updateVertexBuffer(count_);
     dirty_ = false;
   }
-  if (ring_.size() < 2) return;  // no segment to fill; the culling step needs two records
+  // Cull against what the drawn buffer holds: a pair past its written
+  // records is still at the origin and would stretch the ground across the sky.
+  const int drawable = writtenCounts_[drawnBuffer_];
+  if (drawable < 2) return;  // no segment to fill; the culling step needs two records
 
   float left = 0, right = 0, edge = 0;
   visibleEdges(left, right, edge);
-  const IndexRange range = terrainVisibleRange(ring_.oldest().x, ring_.newest().x, count_, left, right);
+  const IndexRange range = terrainVisibleRange(
+      ring_.oldest().x, ring_[static_cast<std::size_t>(drawable - 1)].x, drawable, left, right);
   lastDrawnRange_ = range;
   if (range.size() == 0) return;
 

@@ -39,8 +39,8 @@ class Terrain : public cocos2d::CCNode {
   virtual void addPoint(float y, float friction);
   // Replaces the end wall (a fixed number of records ahead of the oldest).
   virtual void addWalls();
-  // Writes the first count records into the buffer drawn until now and
-  // uploads it; the draw switches to the other buffer (the previous rewrite).
+  // Writes the first count records into the buffer the last draw did not
+  // read, uploads it and draws from it.
   virtual void updateVertexBuffer(int count);
 
   void draw() override;
@@ -113,6 +113,7 @@ class Terrain : public cocos2d::CCNode {
   float surfaceTextureWidthScale_ = 0.5f;
 
   std::array<std::unique_ptr<VertexBuffer>, 2> buffers_;
+  std::array<int, 2> writtenCounts_{};  // records each buffer holds
   int drawnBuffer_ = 0;
   bool enabled_ = true;
   bool dirty_ = false;

@@ -84,17 +84,17 @@ TEST_F(TerrainDrawingTest, BuffersAreSizedOnceWithSurfaceMarks) {
 TEST_F(TerrainDrawingTest, UpdatesAlternateBuffersAndResizeFillsBoth) {
   Terrain* terrain = makeGround(countryside);
   fill(terrain, 30);
-  // The rewrite goes into the buffer drawn until now; the draw moves on to
-  // the other one, which still holds the previous rewrite.
+  // The rewrite goes into the buffer the last draw did not read, and the
+  // draw moves on to it; the other one keeps the previous rewrite.
   terrain->updateVertexBuffer(terrain->getCount());
   EXPECT_EQ(terrain->getDrawnBufferIndex(), 1);
-  EXPECT_FLOAT_EQ(terrain->getVertexBuffer(0).vertex(0)[0], terrain->records()[0].x);
-  EXPECT_FLOAT_EQ(terrain->getVertexBuffer(1).vertex(0)[0], 0.0f);
+  EXPECT_FLOAT_EQ(terrain->getVertexBuffer(1).vertex(0)[0], terrain->records()[0].x);
+  EXPECT_FLOAT_EQ(terrain->getVertexBuffer(0).vertex(0)[0], 0.0f);
   terrain->addPoint(3.0f, 0.6f);
   terrain->updateVertexBuffer(terrain->getCount());
   EXPECT_EQ(terrain->getDrawnBufferIndex(), 0);
-  EXPECT_FLOAT_EQ(terrain->getVertexBuffer(1).vertex(2 * 29)[1], 3.0f);
-  EXPECT_NE(terrain->getVertexBuffer(0).vertex(2 * 29)[1], 3.0f);
+  EXPECT_FLOAT_EQ(terrain->getVertexBuffer(0).vertex(2 * 29)[1], 3.0f);
+  EXPECT_NE(terrain->getVertexBuffer(1).vertex(2 * 29)[1], 3.0f);
 
   terrain->addPoint(4.0f, 0.6f);
   ASSERT_TRUE(terrain->isDirty());
@@ -116,7 +116,7 @@ TEST_F(TerrainDrawingTest, TextureCoordinatesStayBoundedOverTenKilometres) {
   Terrain* terrain = makeGround(countryside, 200, -40.0f);
   const auto largest = [&] {
     terrain->updateVertexBuffer(terrain->getCount());
-    VertexBuffer& written = terrain->getVertexBuffer(terrain->getDrawnBufferIndex() ^ 1);
+    VertexBuffer& written = terrain->getVertexBuffer(terrain->getDrawnBufferIndex());
     float u = 0, v = 0;
     for (int i = 0; i < 2 * terrain->getCount(); ++i) {
       u = std::max(u, std::fabs(written.vertex(i)[3]));
