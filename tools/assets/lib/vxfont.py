@@ -25,7 +25,7 @@ CHARSET = (
 
 
 # Horizontal scale of the glyphs (and their advances).
-CONDENSE = 0.8
+CONDENSE = 0.74
 
 
 def _disc(radius):
