@@ -10,6 +10,7 @@
 
 #include "audio/AudioTestSeam.h"
 #include "cocos2d.h"
+#include "countryside_world.h"
 #include "engine_testing/PixelHarness.h"
 #include "foundation/GameState.h"
 #include "foundation/PhysicsWorld.h"
@@ -28,29 +29,7 @@ namespace {
 constexpr int kPitType = 512;
 constexpr std::uint16_t kPitCategory = 0x200;
 
-class WorldPitTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    harness = std::make_unique<PixelHarness>(480, 320);
-    if (!harness->ok()) GTEST_SKIP() << harness->error();
-    savedStage = selectedStageIndex;
-    savedCar = selectedCarIndex;
-    selectedStageIndex = 1;
-    selectedCarIndex = 1;
-    CCPoolManager::sharedPoolManager()->push();
-  }
-  void TearDown() override {
-    if (!harness || !harness->ok()) return;
-    CCPoolManager::sharedPoolManager()->pop();
-    selectedStageIndex = savedStage;
-    selectedCarIndex = savedCar;
-    CCSpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFrames();
-    CCTextureCache::sharedTextureCache()->removeAllTextures();
-    harness.reset();
-  }
-  std::unique_ptr<PixelHarness> harness;
-  int savedStage = 1, savedCar = 1;
-};
+using WorldPitTest = CountrySideWorldTest;
 
 TEST_F(WorldPitTest, AJeepRestingInAPitSensorCarriesTheLiquidBitAtEveryStep) {
   GameContentLayer* layer = GameContentLayer::create();

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "cocos2d.h"
+#include "countryside_world.h"
 #include "engine_testing/PixelHarness.h"
 #include "foundation/GameState.h"
 #include "foundation/PhysicsWorld.h"
@@ -23,29 +24,8 @@ using namespace runworld_test;
 
 namespace {
 
-class WorldSetUpTest : public ::testing::Test {
+class WorldSetUpTest : public CountrySideWorldTest {
  protected:
-  void SetUp() override {
-    harness = std::make_unique<PixelHarness>(480, 320);
-    if (!harness->ok()) GTEST_SKIP() << harness->error();
-    savedStage = selectedStageIndex;
-    savedCar = selectedCarIndex;
-    selectedStageIndex = 1;
-    selectedCarIndex = 1;
-    CCPoolManager::sharedPoolManager()->push();
-  }
-  void TearDown() override {
-    if (!harness || !harness->ok()) return;
-    CCPoolManager::sharedPoolManager()->pop();
-    selectedStageIndex = savedStage;
-    selectedCarIndex = savedCar;
-    purgeCaches();
-    harness.reset();
-  }
-  static void purgeCaches() {
-    CCSpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFrames();
-    CCTextureCache::sharedTextureCache()->removeAllTextures();
-  }
   // One run's world from creation to the end of its scene.
   void buildAndLeave() {
     CCScene* scene = CCScene::create();
@@ -58,10 +38,6 @@ class WorldSetUpTest : public ::testing::Test {
     harness->drawFrame();
     harness->drawFrame();
   }
-
-  std::unique_ptr<PixelHarness> harness;
-  int savedStage = 1;
-  int savedCar = 1;
 };
 
 TEST_F(WorldSetUpTest, CountrySideWithTheJeepIsBuiltInOrder) {
