@@ -14,30 +14,20 @@ namespace {
 
 using namespace cocos2d;
 using menu_test::BareScreen;
+using menu_test::CatalogueMenuTest;
 using menu_test::MenuTest;
 
-class TabBarTest : public MenuTest {
+class TabBarTest : public CatalogueMenuTest {
  protected:
   void SetUp() override {
-    MenuTest::SetUp();
+    CatalogueMenuTest::SetUp();
     if (IsSkipped()) return;
-    CarCatalog::build();
-    buildStageInfoList();
-    savedCar = selectedCarIndex;
-    savedStage = selectedStageIndex;
     savedAttempts = challengeFreeAttempts;
-    selectedCarIndex = 1;
-    selectedStageIndex = 1;
     challengeFreeAttempts = 5;
-    unlockPromptRequested = false;
-    stageUnlockPromptRequested = false;
-    lastMainMenuTab = kScreenVehicleTab;
   }
   void TearDown() override {
-    selectedCarIndex = savedCar;
-    selectedStageIndex = savedStage;
     challengeFreeAttempts = savedAttempts;
-    MenuTest::TearDown();
+    CatalogueMenuTest::TearDown();
   }
 
   BareScreen* tabScreen(int screenId) {
@@ -63,8 +53,6 @@ class TabBarTest : public MenuTest {
     for (int i = 0; i < 12; ++i) frame();
   }
 
-  int savedCar = 0;
-  int savedStage = 0;
   int savedAttempts = 0;
 };
 
