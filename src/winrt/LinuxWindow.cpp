@@ -19,6 +19,7 @@
 #include "winrt/App.h"
 #include "winrt/DeviceFamily.h"
 #include "winrt/EventRouting.h"
+#include "winrt/WindowSizeWatch.h"
 #include "winrt/WindowsTools.h"
 #include "winrt/X11Connection.h"
 
@@ -26,6 +27,8 @@ namespace {
 
 constexpr int kWindowedWidth = 1280;
 constexpr int kWindowedHeight = 720;
+// How often the window's real size is checked against the page's.
+constexpr Uint32 kSizeCheckMs = 250;
 
 double desktopScale(SDL_Window* window) {
   float dpi = 0.0f;
@@ -46,7 +49,9 @@ class WindowHost {
   std::unique_ptr<cocos2d::App> mApp;
   std::unique_ptr<cocos2d::EventRouter> mRouter;
   std::map<SDL_JoystickID, SDL_GameController*> mPads;
+  std::unique_ptr<cocos2d::WindowSizeWatch> mSizeWatch;
   bool mQuit = false;
+  void checkWindowSize();
 };
 
 bool WindowHost::open() {
@@ -83,9 +88,18 @@ bool WindowHost::open() {
     std::fprintf(stderr, "Veltrax: the window is not an X11 window\n");
     return false;
   }
+  // SDL's size is the one it asked for; the server's is the one we draw into.
+  void* eglDisplay = mEglDisplay;
+  SDL_Window* sdlWindow = mWindow;
+  auto windowSize = [eglDisplay, nativeWindow, sdlWindow](int& w, int& h) {
+    if (!x11WindowSize(eglDisplay, nativeWindow, w, h)) SDL_GetWindowSizeInPixels(sdlWindow, &w, &h);
+  };
+  mSizeWatch = std::make_unique<cocos2d::WindowSizeWatch>(
+      [eglDisplay, nativeWindow](int& w, int& h) { return x11WindowSize(eglDisplay, nativeWindow, w, h); });
   int width = 0;
   int height = 0;
-  SDL_GetWindowSizeInPixels(mWindow, &width, &height);
+  windowSize(width, height);
+  mSizeWatch->note(width, height);
 
   SDL_Window* window = mWindow;
   WindowsTools::getInstance()->setFullScreenControl(
@@ -108,7 +122,10 @@ bool WindowHost::open() {
   mApp->page->onLoaded();
 
   cocos2d::EventRouter::WindowHooks hooks;
-  hooks.pixelSize = [window](int& w, int& h) { SDL_GetWindowSizeInPixels(window, &w, &h); };
+  hooks.pixelSize = [this, windowSize](int& w, int& h) {
+    windowSize(w, h);
+    mSizeWatch->note(w, h);
+  };
   hooks.displayScale = [window] { return desktopScale(window); };
   hooks.openPad = [this](int index) {
     if (SDL_GameController* pad = SDL_GameControllerOpen(index)) {
@@ -125,8 +142,21 @@ bool WindowHost::open() {
   return true;
 }
 
+void WindowHost::checkWindowSize() {
+  const auto size = mSizeWatch->poll();
+  if (!size) return;
+  SDL_Event resized{};
+  resized.type = SDL_WINDOWEVENT;
+  resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+  resized.window.windowID = SDL_GetWindowID(mWindow);
+  resized.window.data1 = size->first;
+  resized.window.data2 = size->second;
+  mRouter->route(resized);
+}
+
 int WindowHost::run() {
   if (!open()) return 1;
+  Uint32 lastSizeCheck = SDL_GetTicks();
   while (!mQuit) {
     // The UI dispatcher cannot wake SDL's wait, so the wait is short.
     SDL_Event event;
@@ -134,6 +164,14 @@ int WindowHost::run() {
       try {
         mQuit = mRouter->route(event);
         while (!mQuit && SDL_PollEvent(&event)) mQuit = mRouter->route(event);
+      } catch (const platform::PlatformError& error) {
+        platform::debugOutput("WinRT Exception: " + error.message());
+      }
+    }
+    if (!mQuit && SDL_GetTicks() - lastSizeCheck >= kSizeCheckMs) {
+      lastSizeCheck = SDL_GetTicks();
+      try {
+        checkWindowSize();
       } catch (const platform::PlatformError& error) {
         platform::debugOutput("WinRT Exception: " + error.message());
       }

@@ -20,3 +20,21 @@ unsigned long x11WindowOf(SDL_Window* window) {
   if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return 0;
   return static_cast<unsigned long>(info.info.x11.window);
 }
+
+bool x11WindowSize(void* display, unsigned long window, int& width, int& height) {
+  if (!display || window == 0) return false;
+  // A window destroyed behind our back must not end the process through
+  // Xlib's default error handler.
+  auto* connection = static_cast<Display*>(display);
+  XWindowAttributes attributes;
+  XLockDisplay(connection);
+  const auto previous = XSetErrorHandler(+[](Display*, XErrorEvent*) { return 0; });
+  const Status read = XGetWindowAttributes(connection, static_cast<Window>(window), &attributes);
+  XSync(connection, False);
+  XSetErrorHandler(previous);
+  XUnlockDisplay(connection);
+  if (!read) return false;
+  width = attributes.width;
+  height = attributes.height;
+  return true;
+}

@@ -7,3 +7,7 @@ void closeX11Connection(void* display);
 struct SDL_Window;
 // The X11 window behind an SDL window; 0 when it is not an X11 window.
 unsigned long x11WindowOf(SDL_Window* window);
+
+// The X11 window's current size as the server has it (not as a toolkit
+// assumes it); false when it cannot be read.
+bool x11WindowSize(void* display, unsigned long window, int& width, int& height);
