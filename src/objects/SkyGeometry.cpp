@@ -1,16 +1,9 @@
 #include "objects/SkyGeometry.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 float clampGradientV(float v) { return v > 0.95f ? 0.95f : std::max(0.05f, v); }
-
-// Whole texture repeats per point are invisible at exactly one pixel per
-// point (every pixel lands on the same column) but turn into streaks at any
-// other density, e.g. an off-screen picture or a high-density window. Only
-// the remainder moves across the picture, so only the remainder is kept.
-float visibleRepeatsPerPoint(float texelScale) { return texelScale - std::round(texelScale); }
 }  // namespace
 
 SkyQuadCoords skyQuadCoords(const SkyLayerParams& layer, float width, float height, const cocos2d::CCPoint& focus,
@@ -19,7 +12,7 @@ SkyQuadCoords skyQuadCoords(const SkyLayerParams& layer, float width, float heig
   const float b = layer.scrollFactor;
   if (layer.gradient) {
     const float uc = 0.5f + focus.x * b / scrollDivisorX;
-    const float hu = visibleRepeatsPerPoint(layer.texelScale) * width / 2.0f;
+    const float hu = layer.texelScale * width / 2.0f;
     q.uLeft = uc - hu;
     q.uRight = uc + hu;
     const float vc = 1.0f - (focus.y + 300.0f) * b / scrollDivisorY;

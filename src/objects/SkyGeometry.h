@@ -17,9 +17,7 @@ struct SkyQuadCoords {
 };
 
 // Gradient layers stretch a vertical range that follows the focus height,
-// kept inside [0.05, 0.95] so the picture's ends never wrap in, and across
-// show the part of the texel scale beyond whole repeats, so they look the
-// same at any pixel density; tiled layers repeat at two thirds of their size
-// and follow the focus sideways.
+// kept inside [0.05, 0.95] so the picture's ends never wrap in; tiled layers
+// repeat at two thirds of their size and follow the focus sideways.
 SkyQuadCoords skyQuadCoords(const SkyLayerParams& layer, float width, float height, const cocos2d::CCPoint& focus,
                             float scrollDivisorX, float scrollDivisorY);

@@ -4,6 +4,8 @@
 #include "resource_files.h"
 #include "textures/CCImage.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 namespace {
@@ -190,4 +192,20 @@ TEST(Images, ProgressBarBackgroundLetsTheBarThrough) {
     for (int x : {20, 64, 110}) EXPECT_LT(alphaAt(x, 17), 100) << file << " at x " << x;
     EXPECT_GT(alphaAt(64, 2), 200) << file << ": rim";
   }
+}
+
+// Gradient sky layers repeat about once per screen point across, so their
+// pictures must not change along x (detail there becomes streaks).
+TEST(Images, GradientSkiesAreOneColourPerRow) {
+  cocos2d::CCImage image;
+  ASSERT_TRUE(image.initWithImageFile((asset_test::resourceDir() / "sky-bg.png").c_str()));
+  const auto& px = image.pixels();
+  int worst = 0;
+  for (int y = 0; y < image.getHeight(); ++y)
+    for (int x = 1; x < image.getWidth(); ++x)
+      for (int c = 0; c < 4; ++c) {
+        const size_t row = static_cast<size_t>(y) * image.getWidth();
+        worst = std::max(worst, std::abs(px[(row + x) * 4 + c] - px[row * 4 + c]));
+      }
+  EXPECT_LE(worst, 1) << "largest change along a row";
 }

@@ -14,9 +14,8 @@ TEST(SkyGeometry, StillGradientSpansTheClampedRangeWhateverTheFocus) {
     const SkyQuadCoords q = skyQuadCoords(gradient, 800.0f, 480.0f, focus, 1.0f, 1.0f);
     EXPECT_FLOAT_EQ(q.vTop, 0.05f);
     EXPECT_FLOAT_EQ(q.vBottom, 0.95f);
-    // 1.001 repeats per point show as 0.001: 0.8 of the picture across 800 points.
-    EXPECT_NEAR(q.uLeft, 0.1f, 1e-4f);
-    EXPECT_NEAR(q.uRight, 0.9f, 1e-4f);
+    EXPECT_NEAR(q.uLeft, -399.9f, 1e-3f);
+    EXPECT_NEAR(q.uRight, 400.9f, 1e-3f);
   }
   // A screen 2 points high still reaches both clamps.
   const SkyQuadCoords flat = skyQuadCoords(gradient, 800.0f, 2.0f, CCPoint(0, 0), 1.0f, 1.0f);

@@ -2,8 +2,6 @@
 // stretched top to bottom, a hidden layer skipped, blending left on.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
 #include <vector>
 
 #include "cocos2d.h"
@@ -45,37 +43,6 @@ class SkyRenderTest : public ::testing::Test {
 };
 
 bool sameColor(ccColor4B a, ccColor4B b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
-
-// A repeating 64 x 4 picture whose red rises from left to right, so every
-// horizontal texture coordinate shows as its own red level.
-CCTexture2D* makeRedRampTexture() {
-  std::vector<unsigned char> pixels;
-  for (int y = 0; y < 4; ++y)
-    for (int x = 0; x < 64; ++x) pixels.insert(pixels.end(), {static_cast<unsigned char>(x * 4 + 2), 0, 0, 255});
-  auto* texture = new CCTexture2D();
-  texture->initWithData(pixels.data(), kCCTexture2DPixelFormat_RGBA8888, 64, 4, CCSize(64, 4));
-  texture->setTexParameters(ccTexParams{GL_LINEAR, GL_LINEAR, GL_REPEAT, GL_REPEAT});
-  return texture;  // one reference, handed to the sky layer
-}
-
-// The middle row of a sky drawn into an off-screen picture at a pixel density
-// of its own, left to right.
-std::vector<int> redAcrossOffscreenSky(Sky* sky, float contentScale) {
-  const int w = static_cast<int>(sky->getWidth() * contentScale + 0.5f);
-  const int h = static_cast<int>(sky->getHeight() * contentScale + 0.5f);
-  CCRenderTexture* target = CCRenderTexture::create(w, h);
-  if (!target) return {};
-  target->setContentScale(contentScale);
-  target->beginWithClear(0, 0, 0, 1);
-  sky->visit();
-  target->end();
-  CCImage* image = target->newCCImage();
-  if (!image) return {};
-  std::vector<int> reds;
-  for (int x = 0; x < w; ++x) reds.push_back(image->getData()[(static_cast<size_t>(h / 2) * w + x) * 4]);
-  image->release();
-  return reds;
-}
 
 TEST_F(SkyRenderTest, GradientLayerFillsTheScreenWithDifferentTopAndBottom) {
   Sky* sky = makeSky();
@@ -137,30 +104,6 @@ TEST_F(SkyRenderTest, NewLayerHasZeroTextureCoordinatesUntilTheFirstUpdate) {
   sky->updateGeometry();
   EXPECT_FLOAT_EQ(buffer->vertex(0)[4], 0.05f);  // top
   EXPECT_FLOAT_EQ(buffer->vertex(1)[4], 0.95f);  // bottom
-}
-
-// The share picture draws the run's sky at 1.4 pixels per point: the picture
-// must be the one the window shows, not streaks of whole texture repeats.
-TEST_F(SkyRenderTest, GradientLayerLooksTheSameAtEveryPixelDensity) {
-  for (float contentScale : {1.0f, 1.4f, 2.0f, 0.75f}) {
-    SCOPED_TRACE(contentScale);
-    Sky* sky = makeSky();
-    sky->addTexturedLayer("sky-bg", 1.001f, 0.0f, true, CCSize(256, 256), CCPoint(0, 0), ccc4f(1, 1, 1, 1));
-    SkyLayer& layer = sky->getLayers()[0];
-    if (layer.texture) layer.texture->release();
-    layer.texture = makeRedRampTexture();
-    sky->updateGeometry();
-
-    const std::vector<int> reds = redAcrossOffscreenSky(sky, contentScale);
-    ASSERT_FALSE(reds.empty());
-    int largestStep = 0;
-    for (std::size_t x = 1; x < reds.size(); ++x) largestStep = std::max(largestStep, std::abs(reds[x] - reds[x - 1]));
-    EXPECT_LE(largestStep, 3) << "neighbouring pixels jump between far-apart texture columns";
-    // The picture's middle column sits in the middle, its left part on the left.
-    EXPECT_NEAR(reds[reds.size() / 2], 128, 4);
-    EXPECT_LT(reds.front() + 20, reds.back());
-    sky->removeFromParentAndCleanup(true);
-  }
 }
 
 TEST_F(SkyRenderTest, EmptySkyLeavesBlendingOn) {

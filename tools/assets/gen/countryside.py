@@ -20,9 +20,10 @@ def terrain_surface(ctx, w, h):
 
 @vxgen.image("sky-bg", 512, 512)
 def sky_bg(ctx, w, h):
-    """Day sky: deep blue to a pale horizon, soft clouds, far hills."""
-    vxterrain.sky(ctx, w, h, "2f86dc", "7cc3f5", "e6f7ff", 301,
-                  hills=[(420, 26, "a9d8c8", 0.1), (452, 20, "8cc9a0", 0.37)])
+    """Day sky: deep blue to a pale horizon. The run draws it as a gradient
+    layer, about one repeat per screen point across, so every row is one
+    colour: any detail along x would turn into streaks."""
+    vxterrain.sky(ctx, w, h, "2f86dc", "7cc3f5", "e6f7ff", 301, clouds=0)
 
 
 @vxgen.image("BridgeWoodBlock", 128, 64, hd=True)
