@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "foundation/StartupTables.h"
 #include "gameplay/GameController.h"
 #include "platform/Dispatcher.h"
@@ -43,6 +45,43 @@ TEST_F(GameInputTest, FocusLossClearsHeldNavigationFlags) {
   HostInput::instance().postFocusChange(/*deactivated=*/true);
   runGameThread();
   EXPECT_EQ(pendingNavKeys[kInputDown], 0);
+}
+
+// A tap shorter than a frame brings press and release in one batch; the game
+// must still see the press for a frame, and a key pressed again stays held.
+TEST_F(GameInputTest, KeyReleasedInThePressBatchIsSeenForOneFrame) {
+  struct Case {
+    const char* name;
+    std::vector<bool> firstBatch;  // presses (true) and releases in one batch
+    int afterFirst;
+    int afterSecond;
+  };
+  const std::vector<Case> cases = {
+      {"tap within a frame", {true, false}, 1, 0},
+      {"tap then pressed again", {true, false, true}, 1, 1},
+      {"press only", {true}, 1, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (bool down : c.firstBatch) HostInput::instance().postKey(kVirtualKeyRight, down);
+    runGameThread();
+    EXPECT_EQ(pendingNavKeys[kInputGas], c.afterFirst);
+    runGameThread();
+    EXPECT_EQ(pendingNavKeys[kInputGas], c.afterSecond);
+    HostInput::instance().postKey(kVirtualKeyRight, false);
+    runGameThread();
+    runGameThread();
+    ASSERT_EQ(pendingNavKeys[kInputGas], 0);
+  }
+}
+
+TEST_F(GameInputTest, KeyHeldAcrossFramesReleasesAtOnce) {
+  HostInput::instance().postKey(kVirtualKeyRight, true);
+  runGameThread();
+  runGameThread();
+  HostInput::instance().postKey(kVirtualKeyRight, false);
+  runGameThread();
+  EXPECT_EQ(pendingNavKeys[kInputGas], 0);
 }
 
 }  // namespace
