@@ -84,6 +84,12 @@ bool UIMessageBox::needsLargeLayout(const std::string& text, float width) {
   return measure && measure->getContentSize().height * measure->getScaleY() > 410.0f;
 }
 
+void UIMessageBox::widenForLargeLayout(QZSprite* background, float width) {
+  if (!background) return;
+  background->setScaleX(1.1f);
+  background->setPositionX(background->getPositionX() - 0.05f * width);
+}
+
 bool UIMessageBox::init(const char* title, const char* text, const char* iconName, const char* okIcon,
                         const char* okText, const char* cancelIcon, const char* cancelText, float iconScale,
                         bool centreButtons) {
@@ -101,18 +107,14 @@ bool UIMessageBox::init(const char* title, const char* text, const char* iconNam
     background->setAnchorPoint(CCPoint(0, 0));
     background->setPosition(CCPoint(0, 10));
     content->addChild(background, 1);
-    size = CCSize(background->getContentSize().width * background->resolutionFactor,
-                  background->getContentSize().height * background->resolutionFactor);
+    size = background->normalContentSize();
   }
   content->setContentSize(size);
   content->setScale(0.7f);
   const float W = size.width, H = size.height;
 
   largeLayout = needsLargeLayout(shownText, W);
-  if (largeLayout && background) {
-    background->setScaleX(1.1f);
-    background->setPositionX(background->getPositionX() - 0.05f * W);
-  }
+  if (largeLayout) widenForLargeLayout(background, W);
   const Layout& layout = largeLayout ? kLargeLayout : kNormalLayout;
   const CCPoint centre(W / 2, H / 2 - 5);
   CCPoint buttonOffset = layout.buttonOffset;

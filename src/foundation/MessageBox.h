@@ -30,6 +30,8 @@ class UIMessageBox : public cocos2d::CCLayer {
 
   // Whether a text needs the large box (shared with the reward dialog).
   static bool needsLargeLayout(const std::string& text, float width);
+  // The large layout's wider panel: 10 % wider, shifted to stay centred.
+  static void widenForLargeLayout(QZSprite* background, float width);
 
   // Button actions (the sender is the pressed button, or null).
   void onOk(cocos2d::CCObject* sender);

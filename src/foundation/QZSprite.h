@@ -27,6 +27,11 @@ class QZSprite : public cocos2d::CCSprite {
 
   float resolutionFactor = 1.0f;
   bool hdLoaded = false;
+
+  // The content size in the normal art's units, whichever variant loaded.
+  cocos2d::CCSize normalContentSize() const {
+    return cocos2d::CCSize(getContentSize().width * resolutionFactor, getContentSize().height * resolutionFactor);
+  }
   // Set by physics sprites; the vehicles' dirt overlay picks its scale by it.
   bool isPhysicsSprite = false;
 

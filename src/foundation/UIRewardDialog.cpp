@@ -81,17 +81,13 @@ bool UIRewardDialog::init(const char* title, const char* text, const char* iconN
     background->setAnchorPoint(CCPoint(0.5f, 0.5f));
     background->setPosition(CCPoint(0, 0));
     content->addChild(background, 1);
-    size = CCSize(background->getContentSize().width * background->resolutionFactor,
-                  background->getContentSize().height * background->resolutionFactor);
+    size = background->normalContentSize();
   }
   content->setContentSize(size);
   const float W = size.width;
 
   largeLayout = UIMessageBox::needsLargeLayout(shownText, W);
-  if (largeLayout && background) {
-    background->setScaleX(1.1f);
-    background->setPositionX(background->getPositionX() - 0.05f * W);
-  }
+  if (largeLayout) UIMessageBox::widenForLargeLayout(background, W);
   const Layout& layout = largeLayout ? kLargeLayout : kNormalLayout;
 
   titleLabel = DynamicFont::create(title ? title : "", 50, kCCTextAlignmentCenter, kCCVerticalTextAlignmentCenter,

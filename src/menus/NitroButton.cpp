@@ -77,9 +77,8 @@ bool NitroButton::init(CCObject* target, Stage* stage) {
     countLabel->setAnchorPoint(CCPoint(0.5f, 0.5f));
     // The corner is measured on the drawn picture: with high-resolution art
     // the content size is twice the points it covers.
-    const float factor = backgroundArt->resolutionFactor;
-    countLabel->setPosition(
-        CCPoint(centre.x + 0.25f * size.width * factor + d, centre.y + 0.25f * size.height * factor + d));
+    const CCSize normal = backgroundArt->normalContentSize();
+    countLabel->setPosition(CCPoint(centre.x + 0.25f * normal.width + d, centre.y + 0.25f * normal.height + d));
     addChild(countLabel);
   }
   updateCountLabel();
