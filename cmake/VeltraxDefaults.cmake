@@ -1,3 +1,17 @@
+# Compiler cache: a fresh clone on the same machine (CI's, a second work
+# tree) reuses earlier compilations. Paths are made relative to the source
+# folder and the build folder is left out of the hash, so clones in other
+# folders hit the same entries. The cache itself lives in the user's cache
+# folder, never in the clone. VELTRAX_NO_CCACHE=1 builds without it.
+find_program(VELTRAX_CCACHE ccache)
+if(VELTRAX_CCACHE AND NOT "$ENV{VELTRAX_NO_CCACHE}" STREQUAL "1")
+  set(veltrax_launcher ${CMAKE_COMMAND} -E env
+    CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1 CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+    ${VELTRAX_CCACHE})
+  set(CMAKE_C_COMPILER_LAUNCHER ${veltrax_launcher})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${veltrax_launcher})
+endif()
+
 # Compile settings shared by every target of our own.
 function(veltrax_defaults target)
   target_compile_features(${target} PUBLIC cxx_std_20)

@@ -1,0 +1,27 @@
+#pragma once
+// The one way this project parses JSON it did not write itself (stage,
+// background, object and garage files, settings, host configuration, server
+// answers): never throws, and refuses nesting deeper than a sane limit, so a
+// hostile file gets one error line instead of a blown stack or an abort.
+#include <json/value.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+struct JsonReadOptions {
+  // Deepest array/object nesting accepted; deeper input is refused.
+  int maxDepth = 64;
+  // Strict: no comments, no trailing text, no duplicate keys, root must be
+  // an array or object. Relaxed: comments allowed, duplicates keep the last.
+  bool strict = false;
+};
+
+// Parses `text`. On failure returns nothing and, when `error` is given, sets
+// a short reason that never quotes the input.
+std::optional<Json::Value> parseJson(std::string_view text, std::string* error = nullptr,
+                                     const JsonReadOptions& options = {});
+
+}  // namespace platform
