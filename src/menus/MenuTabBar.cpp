@@ -25,6 +25,10 @@ constexpr float kTabScale = 0.7f;
 constexpr float kRiseSeconds = 0.1f;
 constexpr int kTabFlags = 34;
 constexpr float kCaptionInset = 12.0f;
+constexpr float kCaptionY = 62.0f;
+// System fonts leave room above for marks (Thai tone marks, the Devanagari
+// headline): their captions sit lower to stay clear of the tab's icon.
+constexpr float kSystemFontCaptionY = 44.0f;
 
 struct TabSpec {
   const char* icon;
@@ -54,8 +58,11 @@ void dressTabButton(MenuItemButton* button, const TabSpec& spec) {
   if (!button) return;
   button->setIcon("tab-button-bg-focus", false);
   if (CCNode* caption = button->getValue()) {
-    caption->setPositionY(62);
-    if (auto* font = dynamic_cast<DynamicFont*>(caption); font && font->usesSystemFont()) caption->setScale(0.9f);
+    caption->setPositionY(kCaptionY);
+    if (auto* font = dynamic_cast<DynamicFont*>(caption); font && font->usesSystemFont()) {
+      caption->setScale(0.9f);
+      caption->setPositionY(kSystemFontCaptionY);
+    }
     // The game font is wide and translations are longer: neighbouring
     // tabs' words must never run together.
     button->fitCaption(button->getContentSize().width - 2 * kCaptionInset);
