@@ -6,14 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <iostream>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
 
 #include "ScreenWalk.h"
-#include "awaiting_translation.h"
 #include "foundation/Localization.h"
 #include "po_catalogue.h"
 #include "support/CCFileUtils.h"
@@ -41,10 +39,7 @@ TEST(TranslationWalk, EveryScreenShowsEveryTextInEveryLanguage) {
   const std::map<std::string, std::string> english = packagedEntries("translations/english.po");
   ASSERT_FALSE(english.empty());
 
-  const std::set<std::string> awaiting(std::begin(translation_walk::kAwaitingTranslation),
-                                       std::end(translation_walk::kAwaitingTranslation));
   std::set<std::string> keysSeen;
-  std::set<std::string> awaitingSeen;
   for (const LanguageInfo& language : languages) {
     const LanguageWalk seen = walk.walk(language);
     SCOPED_TRACE(language.poFile);
@@ -52,10 +47,6 @@ TEST(TranslationWalk, EveryScreenShowsEveryTextInEveryLanguage) {
     EXPECT_GT(seen.screensVisited.size(), 10u);
     for (const auto& [key, lookup] : seen.lookups) {
       keysSeen.insert(key);
-      if (awaiting.count(key) && english.count(key) == 0) {
-        awaitingSeen.insert(key);
-        continue;
-      }
       EXPECT_EQ(english.count(key), 1u) << shown(key) << " (" << lookup.screen << ") is missing from english.po";
       // A names file holds the language's name only: the rest falls back.
       if (language.id == 1 || lookup.namesFile) continue;
@@ -65,14 +56,6 @@ TEST(TranslationWalk, EveryScreenShowsEveryTextInEveryLanguage) {
     for (const auto& squeezed : seen.squeezed)
       ADD_FAILURE() << squeezed.screen << ": the caption " << shown(squeezed.caption) << " is shrunk to "
                     << static_cast<int>(squeezed.fit * 100 + 0.5f) << " % to fit its button; it needs a shorter word";
-  }
-  if (!awaitingSeen.empty())
-    std::cout << awaitingSeen.size() << " catalogue texts still wait for their translations\n";
-  // A text that has arrived in english.po is held to every catalogue, and
-  // one the game no longer asks for leaves the list.
-  for (const std::string& key : awaiting) {
-    EXPECT_EQ(english.count(key), 0u) << shown(key) << " is in english.po now: drop it from kAwaitingTranslation";
-    EXPECT_EQ(keysSeen.count(key), 1u) << shown(key) << " is no longer asked for: drop it from kAwaitingTranslation";
   }
   // The walk reached the texts of the tab bar, pop-ups and run.
   for (const char* key : {"SHOP", "STAGE", "VEHICLE", "TUNE", "START ", "EXIT?", "PAUSED", "OUT OF FUEL ",
