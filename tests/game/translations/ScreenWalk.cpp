@@ -68,6 +68,12 @@ struct Walker {
     for (int i = 0; i < limit && !done(); ++i) session.stepFrame(false);
     return done();
   }
+  // Draws the screen as it stands and keeps it as "<what>-<locale>.png".
+  void picture(const std::string& what) {
+    session.stepFrame(true);
+    session.stepFrame(true);
+    session.takeScreenshot(what + "-" + language.locale + ".png");
+  }
   void fault(const std::string& what) { out.faults.push_back(recordingScreen + ": " + what); }
   void enter(const std::string& screen) {
     recordingScreen = screen;
@@ -150,6 +156,8 @@ bool unlockPrompts(Walker& w) {
     auto boxShown = [tab](int tag) { return tab->mModal && tab->mModal->getTag() == tag; };
     shown = w.framesUntil([&] { return boxShown(MainMenuSelectCarLayer::kUnlockPromptTag); }) && shown;
     w.checkCaptions();
+    // The vehicle's description is among the longest texts a box shows.
+    if (currency == 0) w.picture("unlock-prompt");
     tab->chooseCurrentVehicle();
     w.frames(3);
     shown = boxShown(MainMenuSelectCarLayer::kNotEnoughPromptTag) && shown;
@@ -235,6 +243,7 @@ bool resultScreen(Walker& w) {
   run->showResult();
   const bool prompted = w.framesUntil([run] { return run->continuePromptShown; });
   w.checkCaptions();
+  w.picture("result");
   // Confirm leaves the run for the menus, as a player would.
   w.session.pressKey(kVirtualKeyEnter, true);
   w.frames(1);
@@ -339,9 +348,7 @@ void pictureOfVehicleTab(Walker& w) {
   w.menuReady();
   w.frames(40);  // the tab bar's rise and the carousel settle
   w.checkCaptions();
-  w.session.stepFrame(true);
-  w.session.stepFrame(true);
-  w.session.takeScreenshot("vehicle-tab-" + w.language.locale + ".png");
+  w.picture("vehicle-tab");
 }
 
 autoplay::Options walkOptions(const std::string& picturesDir) {

@@ -59,7 +59,8 @@ class ScreenWalk {
   std::string error() const;
 
   // Starts the game over in the language and walks every screen, taking a
-  // picture of the VEHICLE tab ("vehicle-tab-<locale>.png").
+  // picture of the VEHICLE tab ("vehicle-tab-<locale>.png"), the unlock prompt
+  // and the result screen.
   LanguageWalk walk(const LanguageInfo& language);
 
  private:
