@@ -141,12 +141,11 @@ void MenuItemButton::setIcon(const char* spriteName, bool flipX) {
 }
 
 void MenuItemButton::fitCaption(float room) {
-  captionFit = 1.0f;
   if (!caption || room <= 0) return;
   const float width = caption->getContentSize().width * std::fabs(caption->getScaleX());
   if (width <= room) return;
   const float fit = room / width;
-  captionFit = fit;
+  captionFit *= fit;
   // The node scales as they stand, a text node's own font factor included.
   caption->CCNode::setScaleX(caption->getScaleX() * fit);
   caption->CCNode::setScaleY(caption->getScaleY() * fit);

@@ -90,11 +90,6 @@ struct Walker {
       if (auto* layer = dynamic_cast<T*>(children->objectAtIndex(i))) return layer;
     return nullptr;
   }
-  template <typename T>
-  T* waitFor() {
-    framesUntil([] { return showing<T>() != nullptr; });
-    return showing<T>();
-  }
   // The menu screen of type T showing, once its entrance has finished.
   template <typename T = MainMenuLayer>
   T* menuReady(int screenId = 0) {
@@ -260,8 +255,11 @@ const Step kRunSteps[] = {
 };
 
 bool walkRun(Walker& w, int) {
-  if (!w.framesUntil([] { return currentGameLayer && currentGameLayer->entered && !dynamic_cast<CCTransitionScene*>(CCDirector::sharedDirector()->getRunningScene()); }))
-    return false;
+  auto runShowing = [] {
+    return currentGameLayer && currentGameLayer->entered &&
+           !dynamic_cast<CCTransitionScene*>(CCDirector::sharedDirector()->getRunningScene());
+  };
+  if (!w.framesUntil(runShowing)) return false;
   w.frames(30);
   for (const Step& step : kRunSteps) {
     w.enter(step.screen);
