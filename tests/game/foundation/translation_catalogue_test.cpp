@@ -107,15 +107,12 @@ std::vector<std::string> literalKeysIn(const std::string& source) {
 
 // Keys the sources choose at run time and pass on through a variable or a
 // small wrapper, where the scan above cannot see them. The screen walk
-// (tests/game/translations) records such keys as the screens ask for them;
-// this list stays for those it cannot reach headless: air-time pop-ups need
-// real air, and the record lines and the touch prompt depend on the run's
-// outcome and the device.
+// (tests/game/translations) records such keys as the screens ask for them
+// and holds every language to them; this list keeps those it cannot reach
+// headless: the air-time pop-ups need real air, and a new record of the
+// daily challenge needs a challenge stage.
 const char* const kKeysChosenAtRunTime[] = {
-    "AIR TIME\n +%d ",    "BIG AIR TIME\n   +%d ", "INSANE AIR TIME\n    +%d ", "RECORD: %dm ",
-    "NEW RECORD: %dm ",   "DISTANCE: %dm ",        "+%d GEMS ",                "+%d COINS ",
-    "%dxAIR TIME ",       "%dxBACK FLIP ",         "%dxFLIP ",                 "%dxNECK FLIP ",
-    "PRESS BUTTON TO CONTINUE", " TOUCH TO CONTINUE ",
+    "AIR TIME\n +%d ", "BIG AIR TIME\n   +%d ", "INSANE AIR TIME\n    +%d ", "NEW RECORD: %dm ",
 };
 
 // The game's source files by path relative to src/, with their text.

@@ -14,6 +14,7 @@
 #include "menus/MainMenuLayer.h"
 #include "menus/MainMenuSelectCarLayer.h"
 #include "menus/MenuItemButton.h"
+#include "platform/HostConfig.h"
 #include "vehicles/core/CarCatalog.h"
 #include "winrt/WindowsTools.h"
 #include "world/StageInfo.h"
@@ -230,43 +231,66 @@ bool runExitPrompt(Walker& w) {
   return shown && !run->isPaused();
 }
 
-// The tank runs dry: the result counts up to its continue prompt.
-bool resultScreen(Walker& w) {
+// The tank runs dry: the result counts up to its continue prompt, with a
+// new record or without one (the distance line differs).
+bool resultScreen(Walker& w, bool newBest, const char* picture) {
   GameLayer* run = currentGameLayer;
   if (!run) return false;
   run->outOfFuel = true;
+  run->newBest = newBest;
   run->showResult();
   const bool prompted = w.framesUntil([run] { return run->continuePromptShown; });
   w.checkCaptions();
-  w.picture("result");
-  // Confirm leaves the run for the menus, as a player would.
+  if (picture) w.picture(picture);
+  // The prompt is chosen; back on a desktop, confirm leaves the run for the
+  // menus, as a player would.
+  platform::removeHostValue("device_family");
   w.session.pressKey(kVirtualKeyEnter, true);
   w.frames(1);
   w.session.pressKey(kVirtualKeyEnter, false);
   const bool left = w.framesUntil([] { return currentGameLayer == nullptr && Walker::showing<MainMenuLayer>(); });
   return prompted && left;
 }
+bool resultWithRecord(Walker& w) { return resultScreen(w, true, "result"); }
+bool resultWithoutRecord(Walker& w) { return resultScreen(w, false, nullptr); }
 
 const Step kRunSteps[] = {
     {"run: award pop-ups", awardPopups},
     {"run: pause screen", pauseScreen},
     {"run: exit prompt", runExitPrompt},
-    {"run: result screen", resultScreen},
+    {"run: result screen with a record", resultWithRecord},
 };
 
-bool walkRun(Walker& w, int) {
+// On a touch screen the result asks for a touch.
+const Step kTouchRunSteps[] = {
+    {"run on a touch screen: result screen without a record", resultWithoutRecord},
+};
+// Not walked yet: the daily challenge run (no challenge stage can be built
+// yet, a run asked for on it drives CountrySide).
+
+template <std::size_t N>
+bool walkRunSteps(Walker& w, const Step (&steps)[N]) {
   auto runShowing = [] {
     return currentGameLayer && currentGameLayer->entered &&
            !dynamic_cast<CCTransitionScene*>(CCDirector::sharedDirector()->getRunningScene());
   };
   if (!w.framesUntil(runShowing)) return false;
   w.frames(30);
-  for (const Step& step : kRunSteps) {
+  for (const Step& step : steps) {
     w.enter(step.screen);
     if (!step.visit(w)) w.fault("not reached");
   }
   return true;
 }
+
+bool walkRun(Walker& w, int) { return walkRunSteps(w, kRunSteps); }
+
+bool walkTouchRun(Walker& w, int) {
+  const bool walked = walkRunSteps(w, kTouchRunSteps);
+  platform::removeHostValue("device_family");
+  return walked;
+}
+void onATouchScreen() { platform::setHostValue("device_family", std::string("Windows.Mobile")); }
 
 // ---- the request table ----
 
@@ -285,6 +309,7 @@ struct RequestVisit {
   const char* screen;
   const char* unreachable;
   bool (*visit)(Walker&, int screenId);
+  void (*prepare)() = nullptr;  // the selections the request is made with
 };
 
 const RequestVisit kRequests[] = {
@@ -292,6 +317,7 @@ const RequestVisit kRequests[] = {
     {kMenuRequestUpgradeTab, kScreenUpgradeTab, "TUNE tab", nullptr, menuScreen},
     {kMenuRequestVehicleTab, kScreenVehicleTab, "VEHICLE tab (from the STAGE tab)", nullptr, menuScreen},
     {kMenuRequestRace, 0, "run", nullptr, walkRun},
+    {kMenuRequestRace, 0, "run on a touch screen", nullptr, walkTouchRun, onATouchScreen},
     {kMenuRequestShop, kScreenShop, "shop", "the shop screen is not built yet", menuScreen},
     {kMenuRequestLanguage, kScreenLanguage, "language menu", "the full-screen language menu is not built yet", menuScreen},
     {kMenuRequestMore, kScreenMore, "more menu", "the more menu is not built yet", menuScreen},
@@ -312,6 +338,7 @@ void visitRequest(Walker& w, const RequestVisit& visit) {
     w.fault("no menu screen to ask from");
     return;
   }
+  if (visit.prepare) visit.prepare();
   from->mRequestedMenu = visit.request;
   const bool opened = from->runRequestedMenu();
   if (opened && visit.unreachable) {

@@ -57,9 +57,12 @@ TEST(TranslationWalk, EveryScreenShowsEveryTextInEveryLanguage) {
       ADD_FAILURE() << squeezed.screen << ": the caption " << shown(squeezed.caption) << " is shrunk to "
                     << static_cast<int>(squeezed.fit * 100 + 0.5f) << " % to fit its button; it needs a shorter word";
   }
-  // The walk reached the texts of the tab bar, pop-ups and run.
+  // The walk reached the texts of the tab bar, pop-ups and runs, among them
+  // keys the sources choose at run time.
   for (const char* key : {"SHOP", "STAGE", "VEHICLE", "TUNE", "START ", "EXIT?", "PAUSED", "OUT OF FUEL ",
-                          "PRESS BUTTON TO CONTINUE", "UNLOCK %s? ", "Purchase complete", "LOADING..."})
+                          "UNLOCK %s? ", "Purchase complete", "LOADING...", "RECORD: %dm ", "DISTANCE: %dm ",
+                          "+%d GEMS ", "+%d COINS ", "%dxAIR TIME ", "%dxBACK FLIP ", "%dxFLIP ", "%dxNECK FLIP ",
+                          "PRESS BUTTON TO CONTINUE", " TOUCH TO CONTINUE "})
     EXPECT_EQ(keysSeen.count(key), 1u) << shown(key) << " was never asked for";
 }
 
