@@ -350,6 +350,52 @@ void visitRequest(Walker& w, const RequestVisit& visit) {
   }
 }
 
+// ---- what the title bar's buttons open ----
+
+bool openSettings(Walker& w, MainMenuSelectCarLayer* tab) {
+  tab->onSettingsButton(nullptr);
+  w.frames(3);
+  if (!tab->mSettingsPopup) return false;
+  w.checkCaptions();
+  tab->onSettingsButton(nullptr);  // closes it
+  w.frames(2);
+  return true;
+}
+
+bool openAchievements(Walker& w, MainMenuSelectCarLayer* tab) {
+  CCScene* before = CCDirector::sharedDirector()->getRunningScene();
+  tab->onScoresButton(nullptr);
+  w.frames(30);
+  if (CCDirector::sharedDirector()->getRunningScene() == before) return false;
+  w.checkCaptions();
+  return true;  // the next visit goes back to the VEHICLE tab
+}
+
+// The pop-ups and screens of the title bar, outside the request table; one
+// that opens nothing yet says why, as in the request table.
+struct TitleBarVisit {
+  const char* screen;
+  const char* unreachable;
+  bool (*open)(Walker&, MainMenuSelectCarLayer* tab);  // true when something opened
+};
+
+const TitleBarVisit kTitleBar[] = {
+    {"settings pop-up", "the settings pop-up is not built yet", openSettings},
+    {"achievements", "the achievements screen is not built yet", openAchievements},
+};
+
+void visitTitleBar(Walker& w, const TitleBarVisit& visit) {
+  w.enter(visit.screen);
+  MainMenuSelectCarLayer* tab = w.vehicleTab();
+  if (!tab) {
+    w.fault("no VEHICLE tab to open it from");
+    return;
+  }
+  const bool opened = visit.open(w, tab);
+  if (opened && visit.unreachable) w.fault("opens now: walk it (and drop its reason)");
+  if (!opened && !visit.unreachable) w.fault("opened nothing");
+}
+
 // Starts the game over in the language: start-up builds the catalogues in it,
 // then the loading screen leads to the VEHICLE tab.
 bool startOver(Walker& w) {
@@ -409,6 +455,7 @@ LanguageWalk ScreenWalk::walk(const LanguageInfo& language) {
       if (!step.visit(w)) w.fault("not reached");
     }
     for (const RequestVisit& visit : kRequests) visitRequest(w, visit);
+    for (const TitleBarVisit& visit : kTitleBar) visitTitleBar(w, visit);
   } else {
     w.fault("the loading screen did not lead to the VEHICLE tab");
   }

@@ -1,8 +1,10 @@
 #pragma once
 // A headless walk through every screen of the game in one language: the
 // loading screen, the menu tabs and their pop-ups, each screen the menus'
-// request table can open, and a run with its award pop-ups, pause screen,
-// exit prompt and result. Every key the screens ask Localization for is
+// request table and title bar can open, and runs with their award pop-ups,
+// pause screen, exit prompt and result. Screens not built yet are listed in
+// ScreenWalk.cpp with the reason; the walk fails once they open, so they
+// get walked as they land. Every key the screens ask Localization for is
 // recorded with the language that answered it, and every menu button that
 // had to squeeze its caption far down is noted.
 //
