@@ -16,6 +16,13 @@ endif()
 function(veltrax_defaults target)
   target_compile_features(${target} PUBLIC cxx_std_20)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
+  # GCC 12 reports out-of-bounds copies inside std::string that cannot
+  # happen (its known false positives once string code is inlined, which
+  # precompiled headers make more likely); the sanitizer builds check
+  # bounds for real.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-array-bounds)
+  endif()
 endfunction()
 
 # The headless environment of benchmark smoke runs (test binaries set the
