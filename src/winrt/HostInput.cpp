@@ -23,6 +23,10 @@ void HostInput::setSink(HostInputSink sink) {
     std::lock_guard recordLock(mMutex);
     ++(deactivated ? mRecord.deactivations : mRecord.activations);
   };
+  if (!sink.frame) sink.frame = [this] {
+    std::lock_guard recordLock(mMutex);
+    ++mRecord.frames;
+  };
   mSink = std::move(sink);
 }
 
@@ -57,6 +61,15 @@ void HostInput::postKey(int virtualKey, bool down) {
 
 void HostInput::postFocusChange(bool deactivated) {
   post([deactivated](HostInputSink& sink) { sink.releaseAllKeys(deactivated); });
+}
+
+void HostInput::beginFrame() {
+  std::function<void()> frame;
+  {
+    std::lock_guard lock(mMutex);
+    frame = mSink.frame;
+  }
+  frame();
 }
 
 bool HostInput::isKeyHeld(int virtualKey) const {

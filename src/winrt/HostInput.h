@@ -22,6 +22,8 @@ struct HostInputSink {
   // deactivated: clear pedals and pending navigation keys only; otherwise
   // clear them and mark again the navigation keys still held.
   std::function<void(bool deactivated)> releaseAllKeys;
+  // Once per frame, before the frame runs: the game takes its key events.
+  std::function<void()> frame;
 };
 
 class HostInput {
@@ -35,6 +37,9 @@ class HostInput {
   void postKey(int virtualKey, bool down);
   void postFocusChange(bool deactivated);
 
+  // Game thread, once per frame before the frame runs.
+  void beginFrame();
+
   // Any thread: the keyboard is present on the desktop; the held table.
   bool keyboardPresent() const { return true; }
   bool isKeyHeld(int virtualKey) const;
@@ -45,6 +50,7 @@ class HostInput {
     int initializeCalls = 0;
     int deactivations = 0;
     int activations = 0;
+    int frames = 0;
   };
   Record record() const;
   void clear();
