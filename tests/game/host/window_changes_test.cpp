@@ -39,19 +39,19 @@ TEST(FocusLoss, PausesTheRunAndLetsGoOfThePedalsUntilTheyArePressedAgain) {
   ASSERT_TRUE(game.frames(2));
   bool gas = false;
   bool paused = true;
-  game.onGame([&] {
-    gas = currentGameLayer->gasPressed;
-    paused = currentGameLayer->isPaused();
-  });
+  auto readRun = [&] {
+    game.onGame([&] {
+      gas = currentGameLayer->gasPressed;
+      paused = currentGameLayer->isPaused();
+    });
+  };
+  readRun();
   ASSERT_TRUE(gas);
   ASSERT_FALSE(paused);
 
   focus(game, false);
   ASSERT_TRUE(game.frames(2));
-  game.onGame([&] {
-    gas = currentGameLayer->gasPressed;
-    paused = currentGameLayer->isPaused();
-  });
+  readRun();
   EXPECT_FALSE(gas);
   EXPECT_TRUE(paused) << "a run does not go on while the player looks elsewhere";
 
@@ -59,10 +59,7 @@ TEST(FocusLoss, PausesTheRunAndLetsGoOfThePedalsUntilTheyArePressedAgain) {
   // the pedal waits for a new press.
   focus(game, true);
   ASSERT_TRUE(game.frames(2));
-  game.onGame([&] {
-    gas = currentGameLayer->gasPressed;
-    paused = currentGameLayer->isPaused();
-  });
+  readRun();
   EXPECT_FALSE(gas);
   EXPECT_TRUE(paused);
   game.host().key(SDLK_RIGHT, false);

@@ -10,6 +10,7 @@
 #include "director/CCEGLView.h"
 #include "gameplay/GameLayer.h"
 #include "menus/MainMenuLayer.h"
+#include "menus/MenuItemButton.h"
 #include "winrt/Cocos2dRenderer.h"
 
 namespace {
@@ -37,11 +38,17 @@ class WindowSizeTest : public testing::TestWithParam<WindowSize> {
   }
 };
 
-TEST_P(WindowSizeTest, TabsRunPauseAndResultFillTheWindow) {
+TEST_P(WindowSizeTest, TabsMessageBoxRunPauseAndResultFillTheWindow) {
   GameSession game(GetParam().width, GetParam().height);
   ASSERT_TRUE(game.waitForTab(kScreenVehicleTab));
   ASSERT_TRUE(game.frames(5));
   EXPECT_LT(blackInDesignArea(game, "vehicle-tab"), 0.02);
+
+  // The exit question over the tab; back closes it again.
+  game.onGame([&] { game.shownTab(kScreenVehicleTab)->keyBackClicked(); });
+  ASSERT_TRUE(game.frames(30));
+  EXPECT_LT(blackInDesignArea(game, "message-box"), 0.02);
+  game.onGame([&] { game.shownTab(kScreenVehicleTab)->keyBackClicked(); });
 
   game.onGame([&] { game.shownTab(kScreenVehicleTab)->mRequestedMenu = kMenuRequestStageTab; });
   ASSERT_TRUE(game.waitForTab(kScreenStageTab));
@@ -67,6 +74,33 @@ TEST_P(WindowSizeTest, TabsRunPauseAndResultFillTheWindow) {
   });
   ASSERT_TRUE(game.frames(90));
   EXPECT_LT(blackInDesignArea(game, "result"), 0.02);
+}
+
+// A click where the START button is drawn starts the run, whatever the
+// window's shape (the bars of a 21:9 window shift every point).
+TEST_P(WindowSizeTest, AClickOnStartStartsTheRun) {
+  GameSession game(GetParam().width, GetParam().height);
+  ASSERT_TRUE(game.waitForTab(kScreenVehicleTab));
+  ASSERT_TRUE(game.frames(5));
+  float x = 0;
+  float y = 0;
+  game.onGame([&] {
+    MenuItemButton* start = game.shownTab(kScreenVehicleTab)->mStartButton;
+    const cocos2d::CCSize size = start->getContentSize();
+    const cocos2d::CCPoint centre = start->convertToWorldSpace(cocos2d::CCPoint(size.width / 2, size.height / 2));
+    cocos2d::CCEGLView* view = game.host().page().renderer()->view();
+    const cocos2d::CCRect& area = view->getViewPortRect();
+    x = area.origin.x + centre.x * view->getScaleX();
+    y = view->getFrameSize().height - (area.origin.y + centre.y * view->getScaleY());
+  });
+  ASSERT_GT(x, 0);
+  ASSERT_LT(x, GetParam().width);
+  ASSERT_GT(y, 0);
+  ASSERT_LT(y, GetParam().height);
+  game.host().mouse(SDL_MOUSEBUTTONDOWN, static_cast<int>(x), static_cast<int>(y));
+  game.host().mouse(SDL_MOUSEBUTTONUP, static_cast<int>(x), static_cast<int>(y));
+  ASSERT_TRUE(game.host().page().flushInput());
+  EXPECT_TRUE(game.framesUntil([] { return currentGameLayer != nullptr; }, 60));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WindowSizeTest,
