@@ -38,8 +38,10 @@ class WindowSizeTest : public testing::TestWithParam<WindowSize> {
   }
 };
 
-TEST_P(WindowSizeTest, TabsMessageBoxRunPauseAndResultFillTheWindow) {
+TEST_P(WindowSizeTest, EveryScreenFillsTheWindow) {
   GameSession game(GetParam().width, GetParam().height);
+  ASSERT_TRUE(game.frames(10));
+  EXPECT_LT(blackInDesignArea(game, "loader"), 0.02);
   ASSERT_TRUE(game.waitForTab(kScreenVehicleTab));
   ASSERT_TRUE(game.frames(5));
   EXPECT_LT(blackInDesignArea(game, "vehicle-tab"), 0.02);
