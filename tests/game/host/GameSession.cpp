@@ -1,13 +1,16 @@
 #include "GameSession.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "director/CCDirector.h"
+#include "director/CCEGLView.h"
 #include "foundation/AssetLoader.h"
 #include "menus/MainMenuLayer.h"
 #include "menus/MenuSceneCache.h"
 #include "transitions/CCTransitionScene.h"
+#include "winrt/Cocos2dRenderer.h"
 #include "winrt/GameInput.h"
 #include "winrt/HostInput.h"
 
@@ -64,6 +67,18 @@ cocos2d::testing_support::RgbaImage GameSession::picture() {
   cocos2d::testing_support::RgbaImage image;
   image.pixels = mHost->readPixels(image.width, image.height);
   return image;
+}
+
+double GameSession::blackInDesignArea(const std::string& name) {
+  const auto image = picture();
+  cocos2d::CCRect area;
+  onGame([&] { area = mHost->page().renderer()->view()->getViewPortRect(); });
+  if (const char* dir = std::getenv("VELTRAX_SHOTS_DIR")) {
+    cocos2d::testing_support::savePng(
+        image, std::string(dir) + "/" + name + "-" + std::to_string(image.width) + "x" + std::to_string(image.height) + ".png");
+  }
+  return largestBlackBlock(image, static_cast<int>(area.origin.x), static_cast<int>(area.origin.y),
+                           static_cast<int>(area.size.width), static_cast<int>(area.size.height));
 }
 
 double largestBlackBlock(const cocos2d::testing_support::RgbaImage& image, int left, int bottom, int width,

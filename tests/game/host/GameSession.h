@@ -5,6 +5,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "HeadlessHarness.h"
 #include "RecordingAds.h"
@@ -34,6 +35,10 @@ class GameSession {
 
   // The surface as last drawn.
   cocos2d::testing_support::RgbaImage picture();
+  // The largest pure-black block inside the show-all rectangle, as a share
+  // of the window. The picture is kept as <name>-<W>x<H>.png in
+  // $VELTRAX_SHOTS_DIR when that is set.
+  double blackInDesignArea(const std::string& name);
 
  private:
   RecordingAds mAds;

@@ -92,17 +92,13 @@ TEST(WindowChanges, EveryNewSizeAndScaleIsLaidOutAgain) {
     const auto image = game.picture();
     ASSERT_EQ(image.width, change.width);
     ASSERT_EQ(image.height, change.height);
-    cocos2d::CCRect area;
     cocos2d::CCSize winSize;
     cocos2d::CCPoint tabBar;
     game.onGame([&] {
-      area = game.host().page().renderer()->view()->getViewPortRect();
       winSize = cocos2d::CCDirector::sharedDirector()->getWinSize();
       tabBar = game.shownTab(kScreenVehicleTab)->mTabBar->getPosition();
     });
-    EXPECT_LT(veltrax_test::largestBlackBlock(image, static_cast<int>(area.origin.x), static_cast<int>(area.origin.y),
-                                              static_cast<int>(area.size.width), static_cast<int>(area.size.height)),
-              0.02);
+    EXPECT_LT(game.blackInDesignArea(change.name), 0.02);
     EXPECT_FLOAT_EQ(tabBar.x, winSize.width / 2) << "the tab bar follows the new width";
   }
 }
