@@ -64,6 +64,7 @@ VirtualXServer::VirtualXServer(int width, int height) {
 }
 
 VirtualXServer::~VirtualXServer() {
+  if (mConnection) XCloseDisplay(static_cast<Display*>(mConnection));
   if (mPid <= 0) return;
   kill(mPid, SIGTERM);
   waitExit(mPid);
@@ -95,6 +96,66 @@ cocos2d::testing_support::RgbaImage VirtualXServer::capture() const {
   }
   XCloseDisplay(display);
   return image;
+}
+
+bool VirtualXServer::focusProgram() {
+  if (!mConnection) mConnection = XOpenDisplay(mDisplay.c_str());
+  auto* display = static_cast<Display*>(mConnection);
+  if (!display) return false;
+  Window root = 0;
+  Window parent = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count);
+  long largest = 0;
+  for (unsigned int i = 0; i < count; ++i) {
+    XWindowAttributes attributes;
+    if (children[i] == mOtherWindow || !XGetWindowAttributes(display, children[i], &attributes)) continue;
+    const long area = static_cast<long>(attributes.width) * attributes.height;
+    if (attributes.map_state == IsViewable && area > largest) {
+      largest = area;
+      mProgramWindow = children[i];
+    }
+  }
+  if (children) XFree(children);
+  if (!mProgramWindow) return false;
+  XSetInputFocus(display, mProgramWindow, RevertToParent, CurrentTime);
+  XSync(display, False);
+  return true;
+}
+
+bool VirtualXServer::focusElsewhere() {
+  auto* display = static_cast<Display*>(mConnection);
+  if (!display) return false;
+  if (!mOtherWindow) {
+    mOtherWindow = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 8, 8, 0, 0, 0);
+    XMapWindow(display, mOtherWindow);
+    XSync(display, False);
+  }
+  XSetInputFocus(display, mOtherWindow, RevertToParent, CurrentTime);
+  XSync(display, False);
+  return true;
+}
+
+bool VirtualXServer::tapKey(const char* keyName) {
+  auto* display = static_cast<Display*>(mConnection);
+  if (!display || !mProgramWindow) return false;
+  const KeySym symbol = XStringToKeysym(keyName);
+  if (symbol == NoSymbol) return false;
+  for (const int type : {KeyPress, KeyRelease}) {
+    XKeyEvent event{};
+    event.type = type;
+    event.display = display;
+    event.window = mProgramWindow;
+    event.root = DefaultRootWindow(display);
+    event.time = CurrentTime;
+    event.same_screen = True;
+    event.keycode = XKeysymToKeycode(display, symbol);
+    XSendEvent(display, mProgramWindow, True, type == KeyPress ? KeyPressMask : KeyReleaseMask,
+               reinterpret_cast<XEvent*>(&event));
+  }
+  XSync(display, False);
+  return true;
 }
 
 ChildProgram::ChildProgram(const std::string& path, const std::vector<std::string>& environment) {

@@ -24,10 +24,20 @@ class VirtualXServer {
   const std::string& display() const { return mDisplay; }
   // The whole screen, rows bottom first; empty when it cannot be read.
   cocos2d::testing_support::RgbaImage capture() const;
+  // Gives the keyboard focus to the largest window shown (the program's),
+  // or to a small window of the test's own. False when there is none.
+  bool focusProgram();
+  bool focusElsewhere();
+  // A press and its release at once, to the focused program window, by
+  // X key name ("Down", "Return").
+  bool tapKey(const char* keyName);
 
  private:
   pid_t mPid = -1;
   std::string mDisplay;
+  void* mConnection = nullptr;  // the test's own client
+  unsigned long mProgramWindow = 0;
+  unsigned long mOtherWindow = 0;
 };
 
 // A program started with extra environment (NAME=value entries; an entry
