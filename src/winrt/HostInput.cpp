@@ -23,10 +23,8 @@ void HostInput::setSink(HostInputSink sink) {
     std::lock_guard recordLock(mMutex);
     ++(deactivated ? mRecord.deactivations : mRecord.activations);
   };
-  if (!sink.frame) sink.frame = [this] {
-    std::lock_guard recordLock(mMutex);
-    ++mRecord.frames;
-  };
+  // Without the game nothing waits for a frame.
+  if (!sink.frame) sink.frame = [] {};
   mSink = std::move(sink);
 }
 

@@ -50,7 +50,6 @@ class HostInput {
     int initializeCalls = 0;
     int deactivations = 0;
     int activations = 0;
-    int frames = 0;
   };
   Record record() const;
   void clear();

@@ -148,7 +148,10 @@ bool VirtualXServer::tapKey(const char* keyName) {
     event.display = display;
     event.window = mProgramWindow;
     event.root = DefaultRootWindow(display);
-    event.time = CurrentTime;
+    // Each event a moment after the one before, as a keyboard stamps them:
+    // a release and a press with one time stamp look like auto-repeat.
+    mKeyTime += 10;
+    event.time = mKeyTime;
     event.same_screen = True;
     event.keycode = XKeysymToKeycode(display, symbol);
     XSendEvent(display, mProgramWindow, True, type == KeyPress ? KeyPressMask : KeyReleaseMask,

@@ -38,6 +38,7 @@ class VirtualXServer {
   void* mConnection = nullptr;  // the test's own client
   unsigned long mProgramWindow = 0;
   unsigned long mOtherWindow = 0;
+  unsigned long mKeyTime = 1000;  // X server milliseconds of the made-up keys
 };
 
 // A program started with extra environment (NAME=value entries; an entry
