@@ -196,9 +196,7 @@ void AssetLoader::onScreenResize(const CCSize& winSize) {
   const float w = winSize.width, h = winSize.height;
   if (background) {
     background->setPosition(CCPoint(w / 2, h / 2));
-    // Fills the window exactly: height first, then width on its own.
-    background->setScale(h / background->getContentSize().height);
-    background->setScaleX(w / background->getContentSize().width);
+    stretchToCover(background, winSize);
   }
   if (gameLogo) gameLogo->setPosition(CCPoint(w / 2, h / 2 + 50));
   if (makerLogo) makerLogo->setPosition(CCPoint(w / 2, h / 2 - 175));

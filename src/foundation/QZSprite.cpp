@@ -27,6 +27,13 @@ void QZSprite::setScale(float scale) { CCSprite::setScale(scale * resolutionFact
 void QZSprite::setScaleX(float scaleX) { CCSprite::setScaleX(scaleX * resolutionFactor); }
 void QZSprite::setScaleY(float scaleY) { CCSprite::setScaleY(scaleY * resolutionFactor); }
 
+void stretchToCover(CCSprite* sprite, const CCSize& area) {
+  const CCSize size = sprite->getContentSize();
+  if (size.width <= 0 || size.height <= 0) return;
+  sprite->CCSprite::setScaleX(area.width / size.width);
+  sprite->CCSprite::setScaleY(area.height / size.height);
+}
+
 QZSprite2* QZSprite2::create(const char* baseName) { return createInitialized(new QZSprite2(), baseName); }
 
 QZHighlight* QZHighlight::create() { return createInitialized(new QZHighlight(), "garage/highlight"); }

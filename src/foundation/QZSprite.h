@@ -58,6 +58,11 @@ class QZSprite2 : public QZSprite {
   float getScaleY() const override { return m_fScaleY / resolutionFactor; }
 };
 
+// Stretches a sprite so its picture covers the area exactly (in the parent's
+// points), whichever art variant it shows: a QZSprite's own scale setters
+// would apply the variant's factor on top.
+void stretchToCover(cocos2d::CCSprite* sprite, const cocos2d::CCSize& area);
+
 // The pulsing glow behind a selected garage part.
 class QZHighlight : public QZSprite {
  public:

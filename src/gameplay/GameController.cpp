@@ -2,8 +2,11 @@
 
 #include <utility>
 
+#include "director/CCDirector.h"
 #include "foundation/GameThread.h"
 #include "gameplay/GameLayer.h"
+#include "gameplay/KeyEventQueue.h"
+#include "transitions/CCTransitionScene.h"
 
 bool keyboardPresent = false;
 std::uint8_t pendingNavKeys[kInputActionCount] = {};
@@ -12,6 +15,13 @@ bool keyInputBlocked = false;
 namespace {
 
 GameController::KeyStateQuery keyStateQuery;
+KeyEventQueue hostKeys;  // game thread
+
+bool scenesSwitching() {
+  cocos2d::CCDirector* director = cocos2d::CCDirector::existingDirector();
+  cocos2d::CCScene* running = director ? director->getRunningScene() : nullptr;
+  return running && running->getNodeType() == cocos2d::kCCNodeTypeTransitionScene;
+}
 
 int actionOf(int virtualKey) {
   auto found = keyBindings.find(virtualKey);
@@ -86,3 +96,48 @@ void GameController::applyReleaseAllKeys() {
   for (const auto& [key, action] : keyBindings)
     if (keyStateQuery(key)) pendingNavKeys[action] = 1;
 }
+
+void GameController::queueKeyEvent(int virtualKey, bool down) {
+  KeyEventQueue::Event event;
+  event.virtualKey = virtualKey;
+  event.down = down;
+  hostKeys.push(event);
+}
+
+void GameController::queueFocusChange(bool deactivated) {
+  KeyEventQueue::Event event;
+  event.kind = KeyEventQueue::Event::Kind::FocusChange;
+  event.deactivated = deactivated;
+  hostKeys.push(event);
+}
+
+void GameController::applyFocusChange(bool deactivated) {
+  if (!deactivated) {
+    applyReleaseAllKeys();
+    return;
+  }
+  // Nothing is marked again: the window that has the keys now is another.
+  if (currentGameLayer) {
+    currentGameLayer->gasPressed = false;
+    currentGameLayer->brakePressed = false;
+    if (!currentGameLayer->isPaused()) currentGameLayer->setPaused(true);
+  }
+  for (auto& flag : pendingNavKeys) flag = 0;
+}
+
+void GameController::applyQueuedKeys() {
+  if (scenesSwitching()) return;
+  hostKeys.takeFrame(actionOf, [](const KeyEventQueue::Event& event) {
+    if (event.kind == KeyEventQueue::Event::Kind::FocusChange) {
+      applyFocusChange(event.deactivated);
+    } else if (event.down) {
+      applyKeyDown(event.virtualKey);
+    } else {
+      applyKeyUp(event.virtualKey);
+    }
+  });
+}
+
+std::size_t GameController::queuedKeyEvents() { return hostKeys.size(); }
+
+void GameController::clearQueuedKeys() { hostKeys.clear(); }

@@ -3,6 +3,7 @@
 // key path serves both. The host calls the handlers on its UI thread; they
 // only post the change to the game thread, which alone writes the pedal bytes
 // of the running run and the one-shot navigation flags.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -39,6 +40,19 @@ class GameController {
   static void applyKeyDown(int virtualKey);
   static void applyKeyUp(int virtualKey);
   static void applyReleaseAllKeys();
+
+  // ---- game thread: the host's keys, in order, a frame at a time ----
+  static void queueKeyEvent(int virtualKey, bool down);
+  // Losing focus clears the pedals and flags and pauses a run; regaining it
+  // releases everything and marks again the keys still held.
+  static void queueFocusChange(bool deactivated);
+  static void applyFocusChange(bool deactivated);
+  // Once per frame, before the game reads its keys: applies what fits into
+  // one frame. While scenes are switching the events wait, so a key pressed
+  // during a fade counts on the screen that comes in.
+  static void applyQueuedKeys();
+  static std::size_t queuedKeyEvents();
+  static void clearQueuedKeys();
 };
 
 // Takes and clears one navigation flag.

@@ -224,8 +224,7 @@ void MainMenuLayer::onScreenResize(const CCSize& winSize) {
 
   if (mBackground) {
     mBackground->setPosition(CCPoint(w / 2, h / 2));
-    mBackground->setScaleY(h / mBackground->getContentSize().height);
-    mBackground->setScaleX(w / mBackground->getContentSize().width);
+    stretchToCover(mBackground, winSize);
   }
   if (mTitleBar) {
     mTitleBar->setPosition(CCPoint(w / 2, h));

@@ -23,6 +23,8 @@ void HostInput::setSink(HostInputSink sink) {
     std::lock_guard recordLock(mMutex);
     ++(deactivated ? mRecord.deactivations : mRecord.activations);
   };
+  // Without the game nothing waits for a frame.
+  if (!sink.frame) sink.frame = [] {};
   mSink = std::move(sink);
 }
 
@@ -57,6 +59,15 @@ void HostInput::postKey(int virtualKey, bool down) {
 
 void HostInput::postFocusChange(bool deactivated) {
   post([deactivated](HostInputSink& sink) { sink.releaseAllKeys(deactivated); });
+}
+
+void HostInput::beginFrame() {
+  std::function<void()> frame;
+  {
+    std::lock_guard lock(mMutex);
+    frame = mSink.frame;
+  }
+  frame();
 }
 
 bool HostInput::isKeyHeld(int virtualKey) const {

@@ -22,6 +22,8 @@ struct HostInputSink {
   // deactivated: clear pedals and pending navigation keys only; otherwise
   // clear them and mark again the navigation keys still held.
   std::function<void(bool deactivated)> releaseAllKeys;
+  // Once per frame, before the frame runs: the game takes its key events.
+  std::function<void()> frame;
 };
 
 class HostInput {
@@ -34,6 +36,9 @@ class HostInput {
   void postInitialize();
   void postKey(int virtualKey, bool down);
   void postFocusChange(bool deactivated);
+
+  // Game thread, once per frame before the frame runs.
+  void beginFrame();
 
   // Any thread: the keyboard is present on the desktop; the held table.
   bool keyboardPresent() const { return true; }

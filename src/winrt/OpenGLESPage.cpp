@@ -324,6 +324,8 @@ void OpenGLESPage::runFrameLoop(const platform::CancellationToken& token) {
     if (!betweenFrames.empty()) continue;
 
     platform::gameThreadQueue().drain();
+    // Keys that arrive while the frame runs wait for the next one.
+    HostInput::instance().beginFrame();
 
     target = readTargetSize();
     if (target.width != mRenderer->width || target.height != mRenderer->height) {

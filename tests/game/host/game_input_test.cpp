@@ -21,7 +21,11 @@ class GameInputTest : public ::testing::Test {
     HostInput::instance().clear();
   }
   // The host posts to the game thread; this test's thread owns that queue.
-  static void runGameThread() { platform::gameThreadQueue().drain(); }
+  // A frame: the queue drains, then the game takes its key events.
+  static void runGameThread() {
+    platform::gameThreadQueue().drain();
+    HostInput::instance().beginFrame();
+  }
 };
 
 TEST_F(GameInputTest, HostKeysReachTheGameOnlyOnTheGameThread) {
@@ -39,40 +43,57 @@ TEST_F(GameInputTest, HostKeysReachTheGameOnlyOnTheGameThread) {
 }
 
 TEST_F(GameInputTest, FocusLossClearsHeldNavigationFlags) {
+  HostInput::instance().postInitialize();
   HostInput::instance().postKey(kVirtualKeyDown, true);
   runGameThread();
   ASSERT_EQ(pendingNavKeys[kInputDown], 1);
   HostInput::instance().postFocusChange(/*deactivated=*/true);
   runGameThread();
   EXPECT_EQ(pendingNavKeys[kInputDown], 0);
+  // Losing focus marks nothing again, even a key the host still thinks held.
+  EXPECT_TRUE(HostInput::instance().isKeyHeld(kVirtualKeyDown));
+  HostInput::instance().postFocusChange(/*deactivated=*/false);
+  runGameThread();
+  EXPECT_EQ(pendingNavKeys[kInputDown], 1) << "regaining it marks the held key again";
 }
 
-// A tap shorter than a frame brings press and release in one batch; the game
-// must still see the press for a frame, and a key pressed again stays held.
-TEST_F(GameInputTest, KeyReleasedInThePressBatchIsSeenForOneFrame) {
+// Events that arrive in one batch reach the game one change per frame, in
+// order: a tap shorter than a frame is still seen for a frame, and repeated
+// taps are separate presses.
+TEST_F(GameInputTest, OneBatchReachesTheGameOneChangePerFrame) {
   struct Case {
     const char* name;
-    std::vector<bool> firstBatch;  // presses (true) and releases in one batch
-    int afterFirst;
-    int afterSecond;
+    std::vector<bool> batch;          // presses (true) and releases of Right
+    std::vector<int> flagAfterFrame;  // the right flag after each frame
   };
   const std::vector<Case> cases = {
-      {"tap within a frame", {true, false}, 1, 0},
-      {"tap then pressed again", {true, false, true}, 1, 1},
-      {"press only", {true}, 1, 1},
+      {"tap within a frame", {true, false}, {1, 0, 0}},
+      {"tap then pressed again", {true, false, true}, {1, 0, 1, 1}},
+      {"two taps", {true, false, true, false}, {1, 0, 1, 0, 0}},
+      {"press only", {true}, {1, 1}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    for (bool down : c.firstBatch) HostInput::instance().postKey(kVirtualKeyRight, down);
-    runGameThread();
-    EXPECT_EQ(pendingNavKeys[kInputGas], c.afterFirst);
-    runGameThread();
-    EXPECT_EQ(pendingNavKeys[kInputGas], c.afterSecond);
+    for (bool down : c.batch) HostInput::instance().postKey(kVirtualKeyRight, down);
+    for (std::size_t frame = 0; frame < c.flagAfterFrame.size(); ++frame) {
+      runGameThread();
+      EXPECT_EQ(pendingNavKeys[kInputGas], c.flagAfterFrame[frame]) << "frame " << frame;
+    }
     HostInput::instance().postKey(kVirtualKeyRight, false);
     runGameThread();
-    runGameThread();
     ASSERT_EQ(pendingNavKeys[kInputGas], 0);
+    ASSERT_EQ(GameController::queuedKeyEvents(), 0u);
   }
+}
+
+TEST_F(GameInputTest, KeysTheGameIgnoresDoNotHoldTheQueue) {
+  constexpr int kUnboundKey = 65;  // A
+  HostInput::instance().postKey(kUnboundKey, true);
+  HostInput::instance().postKey(kUnboundKey, false);
+  HostInput::instance().postKey(kVirtualKeyUp, true);
+  runGameThread();
+  EXPECT_EQ(pendingNavKeys[kInputUp], 1);
+  EXPECT_EQ(GameController::queuedKeyEvents(), 0u);
 }
 
 TEST_F(GameInputTest, KeyHeldAcrossFramesReleasesAtOnce) {

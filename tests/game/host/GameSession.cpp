@@ -1,0 +1,113 @@
+#include "GameSession.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "director/CCDirector.h"
+#include "director/CCEGLView.h"
+#include "foundation/AssetLoader.h"
+#include "menus/MainMenuLayer.h"
+#include "menus/MenuSceneCache.h"
+#include "transitions/CCTransitionScene.h"
+#include "winrt/Cocos2dRenderer.h"
+#include "winrt/GameInput.h"
+#include "winrt/HostInput.h"
+
+namespace veltrax_test {
+
+GameSession::GameSession(int width, int height) {
+  // The loader spends a frame budget; this clock moves 4 ms per look.
+  AssetLoader::setClock([this] {
+    mLoaderClock += std::chrono::milliseconds(4);
+    return mLoaderClock;
+  });
+  connectGameInput();
+  HeadlessHarness::Options options;
+  options.width = width;
+  options.height = height;
+  mHost = std::make_unique<HeadlessHarness>(options);
+}
+
+GameSession::~GameSession() {
+  mHost.reset();
+  HostInput::instance().setSink({});
+  HostInput::instance().clear();
+  AssetLoader::setClock(nullptr);
+}
+
+void GameSession::onGame(const std::function<void()>& fn) { mHost->page().runOnGameThread(fn); }
+
+bool GameSession::framesUntil(const std::function<bool()>& done, int maxFrames) {
+  for (int i = 0; i <= maxFrames; ++i) {
+    bool met = false;
+    onGame([&] { met = done(); });
+    if (met) return true;
+    if (i < maxFrames && !mHost->runFrames(1)) return false;
+  }
+  return false;
+}
+
+MainMenuLayer* GameSession::shownTab(int screenId) {
+  MainMenuLayer* layer = cachedTabLayer(screenId);
+  cocos2d::CCScene* running = cocos2d::CCDirector::sharedDirector()->getRunningScene();
+  return layer && layer->getParent() == running && layer->mTransitionDone ? layer : nullptr;
+}
+
+bool GameSession::waitForTab(int screenId, int maxFrames) {
+  return framesUntil([&] { return shownTab(screenId) != nullptr; }, maxFrames);
+}
+
+bool GameSession::sceneSwitching() {
+  cocos2d::CCScene* running = cocos2d::CCDirector::sharedDirector()->getRunningScene();
+  return running && running->getNodeType() == cocos2d::kCCNodeTypeTransitionScene;
+}
+
+cocos2d::testing_support::RgbaImage GameSession::picture() {
+  cocos2d::testing_support::RgbaImage image;
+  image.pixels = mHost->readPixels(image.width, image.height);
+  return image;
+}
+
+double GameSession::blackInDesignArea(const std::string& name) {
+  const auto image = picture();
+  cocos2d::CCRect area;
+  onGame([&] { area = mHost->page().renderer()->view()->getViewPortRect(); });
+  if (const char* dir = std::getenv("VELTRAX_SHOTS_DIR")) {
+    cocos2d::testing_support::savePng(
+        image, std::string(dir) + "/" + name + "-" + std::to_string(image.width) + "x" + std::to_string(image.height) + ".png");
+  }
+  return largestBlackBlock(image, static_cast<int>(area.origin.x), static_cast<int>(area.origin.y),
+                           static_cast<int>(area.size.width), static_cast<int>(area.size.height));
+}
+
+double largestBlackBlock(const cocos2d::testing_support::RgbaImage& image, int left, int bottom, int width,
+                         int height) {
+  if (image.empty() || width <= 0 || height <= 0) return 0.0;
+  // Largest all-black rectangle: per row, the heights of black columns
+  // ending there, and the largest rectangle under that histogram.
+  std::vector<int> run(static_cast<std::size_t>(width), 0);
+  std::vector<int> stack;
+  long best = 0;
+  for (int y = bottom; y < bottom + height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const std::uint8_t* p = image.at(left + x, y);
+      const bool black = p[0] < 4 && p[1] < 4 && p[2] < 4;
+      run[x] = black ? run[x] + 1 : 0;
+    }
+    stack.clear();
+    for (int x = 0; x <= width; ++x) {
+      const int h = x < width ? run[x] : 0;
+      while (!stack.empty() && run[stack.back()] >= h) {
+        const int top = run[stack.back()];
+        stack.pop_back();
+        const int from = stack.empty() ? 0 : stack.back() + 1;
+        best = std::max(best, static_cast<long>(top) * (x - from));
+      }
+      if (x < width) stack.push_back(x);
+    }
+  }
+  return static_cast<double>(best) / (static_cast<double>(image.width) * image.height);
+}
+
+}  // namespace veltrax_test

@@ -1,0 +1,55 @@
+#pragma once
+// The whole game on the headless host: the program's key wiring, the real
+// asset loader on a clock that moves with the frames, and helpers that wait
+// for a screen by running frames (never by sleeping).
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "HeadlessHarness.h"
+#include "RecordingAds.h"
+#include "engine_testing/ImageCompare.h"
+
+class MainMenuLayer;
+
+namespace veltrax_test {
+
+class GameSession {
+ public:
+  GameSession(int width, int height);
+  ~GameSession();
+
+  HeadlessHarness& host() { return *mHost; }
+
+  // Runs fn on the game thread between two frames.
+  void onGame(const std::function<void()>& fn);
+  // Runs frames until done (asked on the game thread) holds; false after max.
+  bool framesUntil(const std::function<bool()>& done, int maxFrames);
+  bool frames(int count) { return mHost->runFrames(count); }
+
+  // The main tab of that screen once it is on screen and takes input.
+  MainMenuLayer* shownTab(int screenId);
+  bool waitForTab(int screenId, int maxFrames = 1500);
+  bool sceneSwitching();
+
+  // The surface as last drawn.
+  cocos2d::testing_support::RgbaImage picture();
+  // The largest pure-black block inside the show-all rectangle, as a share
+  // of the window. The picture is kept as <name>-<W>x<H>.png in
+  // $VELTRAX_SHOTS_DIR when that is set.
+  double blackInDesignArea(const std::string& name);
+
+ private:
+  RecordingAds mAds;
+  std::chrono::steady_clock::time_point mLoaderClock{};
+  std::unique_ptr<HeadlessHarness> mHost;
+};
+
+// The largest square block of pure black (all channels below 4) that fits
+// in the region, as a share of the whole picture. Found per pixel as the
+// side of the black square ending there.
+double largestBlackBlock(const cocos2d::testing_support::RgbaImage& image, int left, int bottom, int width,
+                         int height);
+
+}  // namespace veltrax_test

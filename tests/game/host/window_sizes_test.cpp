@@ -1,0 +1,114 @@
+// Every screen fills the window it is drawn in: at each window size the
+// design area shows no large pure-black block.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "GameSession.h"
+#include "director/CCDirector.h"
+#include "director/CCEGLView.h"
+#include "gameplay/GameLayer.h"
+#include "menus/MainMenuLayer.h"
+#include "menus/MenuItemButton.h"
+#include "winrt/Cocos2dRenderer.h"
+
+namespace {
+
+using veltrax_test::GameSession;
+
+struct WindowSize {
+  int width;
+  int height;
+};
+
+class WindowSizeTest : public testing::TestWithParam<WindowSize> {};
+
+TEST_P(WindowSizeTest, EveryScreenFillsTheWindow) {
+  GameSession game(GetParam().width, GetParam().height);
+  ASSERT_TRUE(game.frames(10));
+  EXPECT_LT(game.blackInDesignArea("loader"), 0.02);
+  ASSERT_TRUE(game.waitForTab(kScreenVehicleTab));
+  ASSERT_TRUE(game.frames(5));
+  EXPECT_LT(game.blackInDesignArea("vehicle-tab"), 0.02);
+
+  // The exit question over the tab; back closes it again.
+  game.onGame([&] { game.shownTab(kScreenVehicleTab)->keyBackClicked(); });
+  ASSERT_TRUE(game.frames(30));
+  EXPECT_LT(game.blackInDesignArea("message-box"), 0.02);
+  game.onGame([&] { game.shownTab(kScreenVehicleTab)->keyBackClicked(); });
+
+  game.onGame([&] { game.shownTab(kScreenVehicleTab)->mRequestedMenu = kMenuRequestStageTab; });
+  ASSERT_TRUE(game.waitForTab(kScreenStageTab));
+  ASSERT_TRUE(game.frames(5));
+  EXPECT_LT(game.blackInDesignArea("stage-tab"), 0.02);
+
+  game.onGame([&] { game.shownTab(kScreenStageTab)->mRequestedMenu = kMenuRequestRace; });
+  auto runShown = [] {
+    return currentGameLayer && currentGameLayer->entered &&
+           currentGameLayer->getParent() == cocos2d::CCDirector::sharedDirector()->getRunningScene();
+  };
+  ASSERT_TRUE(game.framesUntil(runShown, 600));
+  ASSERT_TRUE(game.frames(60));
+  EXPECT_LT(game.blackInDesignArea("run"), 0.02);
+
+  game.onGame([] { currentGameLayer->setPaused(true); });
+  ASSERT_TRUE(game.frames(40));
+  EXPECT_LT(game.blackInDesignArea("pause"), 0.02);
+
+  game.onGame([] {
+    currentGameLayer->setPaused(false);
+    currentGameLayer->showResult();
+  });
+  ASSERT_TRUE(game.frames(90));
+  EXPECT_LT(game.blackInDesignArea("result"), 0.02);
+}
+
+// Clicks where START is drawn: the run starts, whatever the window's shape
+// (the bars of a 21:9 window shift every point).
+void clickStartStartsTheRun(GameSession& game, int width, int height) {
+  float x = 0;
+  float y = 0;
+  game.onGame([&] {
+    MenuItemButton* start = game.shownTab(kScreenVehicleTab)->mStartButton;
+    const cocos2d::CCSize size = start->getContentSize();
+    const cocos2d::CCPoint centre = start->convertToWorldSpace(cocos2d::CCPoint(size.width / 2, size.height / 2));
+    cocos2d::CCEGLView* view = game.host().page().renderer()->view();
+    const cocos2d::CCRect& area = view->getViewPortRect();
+    x = area.origin.x + centre.x * view->getScaleX();
+    y = view->getFrameSize().height - (area.origin.y + centre.y * view->getScaleY());
+  });
+  ASSERT_GT(x, 0);
+  ASSERT_LT(x, width);
+  ASSERT_GT(y, 0);
+  ASSERT_LT(y, height);
+  game.host().mouse(SDL_MOUSEBUTTONDOWN, static_cast<int>(x), static_cast<int>(y));
+  game.host().mouse(SDL_MOUSEBUTTONUP, static_cast<int>(x), static_cast<int>(y));
+  ASSERT_TRUE(game.host().page().flushInput());
+  EXPECT_TRUE(game.framesUntil([] { return currentGameLayer != nullptr; }, 60));
+}
+
+TEST_P(WindowSizeTest, AClickOnStartStartsTheRun) {
+  GameSession game(GetParam().width, GetParam().height);
+  ASSERT_TRUE(game.waitForTab(kScreenVehicleTab));
+  ASSERT_TRUE(game.frames(5));
+  clickStartStartsTheRun(game, GetParam().width, GetParam().height);
+}
+
+// The largest window the game is made for: the tab only, since every frame
+// of it is slow to draw in software.
+TEST(LargestWindow, At3840x2160TheVehicleTabFillsTheWindowAndStartWorks) {
+  GameSession game(3840, 2160);
+  ASSERT_TRUE(game.waitForTab(kScreenVehicleTab));
+  ASSERT_TRUE(game.frames(5));
+  EXPECT_LT(game.blackInDesignArea("vehicle-tab"), 0.02);
+  clickStartStartsTheRun(game, 3840, 2160);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, WindowSizeTest,
+                         testing::Values(WindowSize{800, 480}, WindowSize{1280, 720}, WindowSize{1024, 768},
+                                         WindowSize{1920, 1080}, WindowSize{2560, 1080}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
+
+}  // namespace
