@@ -185,12 +185,13 @@ def icon_moreapps(ctx, w, h):
                          width=4)
 
 
-@vxgen.image("icon-morecoins", 128, 128, hd=True)
+# The canvas and reach of "diamond", so GET COINS holds it as GET GEMS holds the gem.
+@vxgen.image("icon-morecoins", 96, 96, hd=True)
 def icon_morecoins(ctx, w, h):
     for k in range(3):
-        vxicons.coin(ctx, 54, 88 - k * 16, 34, "gold")
-    st.fill_outlined(ctx, lambda c: st.circle(c, 96, 34, 22), st.body_grad(12, 56, st.GREEN), width=4)
-    st.text(ctx, "+", 96, 33, 34, fill=st.WHITE, outline=None)
+        vxicons.coin(ctx, 42, 62 - k * 11, 22, "gold")
+    st.fill_outlined(ctx, lambda c: st.circle(c, 70, 26, 15), st.body_grad(11, 41, st.GREEN), width=3)
+    st.text(ctx, "+", 70, 25, 24, fill=st.WHITE, outline=None)
 
 
 @vxgen.image("shop_icon", 128, 128, hd=True)
