@@ -7,20 +7,6 @@ import vxicons
 import vxstyle as st
 
 
-def _circle_button(ctx, s, colour, symbol):
-    r = s / 2 - 8
-    body = lambda c: st.circle(c, s / 2, s / 2 - 2, r)
-    st.fill_outlined(ctx, body, st.body_grad(0, s, colour), width=s * 0.04, shadow=(0, s * 0.03, 0.3))
-    st.gloss(ctx, body, 8, s / 2, 0.45)
-    symbol(ctx, s / 2, s / 2 - 2, r)
-
-
-def _focus_ring(ctx, x, y, w, h, r):
-    for width, a in ((14, 0.25), (9, 0.5), (5, 1.0)):
-        st.rounded_rect(ctx, x, y, w, h, r)
-        st.stroke(ctx, st.alpha(st.GOLD_LIGHT, a), width)
-
-
 def _play_badge(ctx, cx, cy, r):
     """A white play triangle on a dark disc: 'watch a video'."""
     st.fill_outlined(ctx, lambda c: st.circle(c, cx, cy, r), st.alpha(st.INK, 0.55), line=st.WHITE, width=r * 0.14)
@@ -33,7 +19,7 @@ def _video_button(ctx, s, reward):
     def symbol(c, x, y, r):
         reward(c, x - r * 0.2, y + r * 0.15, r * 0.55)
         _play_badge(c, x + r * 0.42, y - r * 0.38, r * 0.36)
-    _circle_button(ctx, s, st.GREEN, symbol)
+    vxicons.circle_button(ctx, s, st.GREEN, symbol)
 
 
 @vxgen.image("ad-icon", 128, 128, hd=True)
@@ -57,7 +43,7 @@ def ad_icon_focus(ctx, w, h):
 # rounded edge.
 @vxgen.image("shop/shop_bg_focus", 512, 512)
 def shop_bg_focus(ctx, w, h):
-    _focus_ring(ctx, 8, 8, w - 16, h - 16, 26)
+    vxicons.focus_ring(ctx, 8, 8, w - 16, h - 16, 26)
 
 
 @vxgen.image("shop/button_shop", 320, 96)
@@ -157,7 +143,7 @@ for _name, (_colour, _trim) in CHESTS.items():
 
 @vxgen.image("garage/toolbox_red_focus", 256, 192, hd=True)
 def toolbox_focus(ctx, w, h):
-    _focus_ring(ctx, w * 0.08, h * 0.14, w * 0.84, h * 0.82, h * 0.08)
+    vxicons.focus_ring(ctx, w * 0.08, h * 0.14, w * 0.84, h * 0.82, h * 0.08)
 
 
 @vxgen.image("cartoonglow_small", 128, 128, hd=True)
