@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -251,6 +252,38 @@ TEST_F(ShopWidgetTest, TheRewardButtonFadesAsOne) {
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->getOpacity(), 40);
   EXPECT_EQ(button->textLabel->getAnchorPoint().x, 1.0f);
+}
+
+// A row of tiles as the shop shows them, saved for review: the badges, the
+// sale tag and the price plates must sit on their tiles.
+TEST_F(ShopWidgetTest, DrawsARowOfTilesForReview) {
+  CCMenu* menu = CCMenu::create();
+  menu->setPosition(CCPoint(0, 0));
+  harness->scene()->addChild(menu);
+  InAppSeparator* bar = InAppSeparator::create("GEMS");
+  bar->setPosition(CCPoint(400, 440));
+  menu->addChild(bar);
+  InAppMenuButton* tiles[] = {tile("$0.99", "shop/coin0", true, false, false),
+                              tile("$4.99", "shop/diamond3", false, true, false),
+                              tile("$19.99", "shop/coin5", false, false, true),
+                              InAppMenuButton::create("200", "TOOLBOX", "garage/toolbox_silver", false, false, nullptr,
+                                                      nullptr, false, 36)};
+  tiles[3]->showGemPrice();
+  for (int i = 0; i < 4; ++i) {
+    tiles[i]->setScale(0.7f);
+    tiles[i]->setPosition(CCPoint(108 + i * 195, 270));
+    menu->addChild(tiles[i]);
+  }
+  for (int i = 0; i < 60 * 3; ++i) frame();
+  std::filesystem::path folder = std::filesystem::current_path() / "review";
+  std::filesystem::create_directories(folder);
+  EXPECT_TRUE(harness->saveFrame((folder / "shop_tiles.png").string()));
+  // The price plate hangs under its tile, inside the window.
+  for (InAppMenuButton* button : tiles) {
+    const CCPoint price = button->convertToWorldSpace(button->priceLabel->getPosition());
+    EXPECT_GT(price.y, 0);
+    EXPECT_LT(price.y, button->convertToWorldSpace(CCPoint(0, 0)).y);
+  }
 }
 
 }  // namespace

@@ -39,17 +39,17 @@ def ad_icon_focus(ctx, w, h):
         st.stroke(ctx, st.alpha(st.GOLD_LIGHT, a), width)
 
 
-# The product tile is the 512 px "shop/shop_bg"; its focus frame follows its
-# rounded edge.
-@vxgen.image("shop/shop_bg_focus", 512, 512)
+# The focus frame follows the product tile's ("shop/shop_bg") rounded edge.
+@vxgen.image("shop/shop_bg_focus", 256, 256, hd=True)
 def shop_bg_focus(ctx, w, h):
-    vxicons.focus_ring(ctx, 8, 8, w - 16, h - 16, 26)
+    vxicons.focus_ring(ctx, 6, 6, w - 12, h - 12, 14)
 
 
-@vxgen.image("shop/button_shop", 320, 96)
+# The price plate under a tile, four fifths of its width.
+@vxgen.image("shop/button_shop", 208, 64, hd=True)
 def button_shop(ctx, w, h):
-    body = lambda c: st.rounded_rect(c, 6, 6, w - 12, h - 16, (h - 16) * 0.38)
-    st.fill_outlined(ctx, body, st.body_grad(6, h - 10, st.GREEN), width=5, shadow=(0, 5, 0.3))
+    body = lambda c: st.rounded_rect(c, 4, 4, w - 8, h - 11, (h - 11) * 0.38)
+    st.fill_outlined(ctx, body, st.body_grad(4, h - 7, st.GREEN), width=4, shadow=(0, 4, 0.3))
     st.gloss(ctx, body, 6, h * 0.45, 0.45)
 
 
@@ -60,12 +60,12 @@ def _ribbon(ctx, w, h, colour, label):
     st.text(ctx, label, w / 2, h / 2, h * 0.36, fill=st.WHITE)
 
 
-@vxgen.image("shop/bestoffer", 320, 112)
+@vxgen.image("shop/bestoffer", 320, 112, hd=True)
 def best_offer(ctx, w, h):
     _ribbon(ctx, w, h, st.RED, "BEST")
 
 
-@vxgen.image("shop/mostpopular", 320, 112)
+@vxgen.image("shop/mostpopular", 320, 112, hd=True)
 def most_popular(ctx, w, h):
     _ribbon(ctx, w, h, st.BLUE, "TOP")
 
