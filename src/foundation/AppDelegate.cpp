@@ -53,6 +53,9 @@ void flagRunToRestoreGL() {
 
 AppDelegate::AppDelegate()
     : remoteInt([](const std::string& key, int defaultValue) { return remoteSettingInt(key, defaultValue); }),
+      remoteString([](const std::string& key, const std::string& defaultValue) {
+        return remoteSettingString(key, defaultValue);
+      }),
       exitProcess([](int status) { std::exit(status); }) {
   appDelegate = this;
 }

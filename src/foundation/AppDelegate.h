@@ -57,8 +57,9 @@ class AppDelegate : public cocos2d::CCApplication {
   // the application; code finds them by key in the shader cache.
   std::vector<cocos2d::CCGLProgram*> shaderPrograms;
 
-  // Seams for tests: the remote integer settings and ending the process.
+  // Seams for tests: the remote integer and text settings and ending the process.
   std::function<int(const std::string& key, int defaultValue)> remoteInt;
+  std::function<std::string(const std::string& key, const std::string& defaultValue)> remoteString;
   std::function<void(int status)> exitProcess;
 };
 

@@ -2,6 +2,4 @@
 
 std::map<int, IapPackInfo> iapPackRegistry;
 
-void registerIapCatalog() { iapPackRegistry.clear(); }
-
 IapPackInfo& iapPackInfo(int bundle) { return iapPackRegistry[bundle]; }

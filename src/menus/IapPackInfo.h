@@ -19,8 +19,9 @@ struct IapPackInfo {
 
 extern std::map<int, IapPackInfo> iapPackRegistry;
 
-// Builds the registry with translated titles. The shop fills in the packs;
-// until then it is empty.
+// Registers the special packs and bundles with titles in the current
+// language (start-up and every language change); records are replaced, so
+// the store's product ids on them are kept. In IapCatalog.cpp.
 void registerIapCatalog();
 
 // The record of a bundle number; an unknown number inserts a record that

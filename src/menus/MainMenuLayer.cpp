@@ -7,6 +7,8 @@
 #include "foundation/MessageBox.h"
 #include "foundation/QZSprite.h"
 #include "foundation/RemoteTunables.h"
+#include "foundation/Toaster.h"
+#include "menus/ShopItems.h"
 #include "foundation/ValueDisplays.h"
 #include "gameplay/GameController.h"
 #include "menus/MenuItemButton.h"
@@ -52,6 +54,11 @@ int menuRemoteInt(const char* key, int defaultValue) {
   return remoteSettingInt(key, defaultValue);
 }
 
+std::string menuRemoteString(const char* key, const std::string& defaultValue) {
+  if (appDelegate && appDelegate->remoteString) return appDelegate->remoteString(key, defaultValue);
+  return remoteSettingString(key, defaultValue);
+}
+
 void switchScene(CCScene* scene) {
   menuTouchEnabled = false;
   clearRunInput();
@@ -59,7 +66,15 @@ void switchScene(CCScene* scene) {
 }
 
 MainMenuLayer::MainMenuLayer() = default;
-MainMenuLayer::~MainMenuLayer() = default;
+MainMenuLayer::~MainMenuLayer() {
+  CC_SAFE_RELEASE(mPendingChest);
+  CC_SAFE_RELEASE(mDailyChest);
+  if (mToaster) {
+    // A toast still on screen must not call back into a layer that is gone.
+    mToaster->owner = nullptr;
+    mToaster->release();
+  }
+}
 
 float MainMenuLayer::titleButtonScale() { return getDeviceFamily() == kDeviceFamilyConsole ? 0.4f : 0.5f; }
 
@@ -288,6 +303,7 @@ void MainMenuLayer::takeFocusFromPressedItem() {
 
 void MainMenuLayer::onMenuShown() {
   clearRunInput();
+  mChestsHeldBack = false;
   schedule(schedule_selector(MainMenuLayer::tick));
   if (keyboardPresent) updateNavigation();
   refreshStageCircle();
@@ -395,18 +411,6 @@ void MainMenuLayer::onFullScreenButton(CCObject*) {
   WindowsTools::getInstance()->runOnUIThread([] { WindowsTools::getInstance()->toggleFullScreen(); });
 }
 
-void MainMenuLayer::layoutVideoButton() {
-  // Nothing to place until a video button exists.
-}
-
-void MainMenuLayer::createVideoButton() {
-  if (mVideoButton) {
-    mVideoButton->removeFromParentAndCleanup(true);
-    mVideoButton = nullptr;
-  }
-  // No video is available before the ad networks exist.
-}
-
 UIMessageBox* MainMenuLayer::showNotEnoughCoins(const char* title, const char* text, CCObject* target,
                                                 SEL_CallFuncO buyAction, SEL_CallFuncO cancelAction) {
   return UIMessageBox::create(title, text, nullptr, "icon-morecoins", Localization::translate("GET COINS"), target,
@@ -420,9 +424,6 @@ UIMessageBox* MainMenuLayer::showNotEnoughGems(const char* title, const char* te
                               "icon-discard", Localization::translate("CANCEL"), target, cancelAction, 1.0f, false);
 }
 
-void MainMenuLayer::openChestPopup() {}
-void MainMenuLayer::onChestOpened() {}
-void MainMenuLayer::onToastFinished() {}
 void MainMenuLayer::openBoosterDialog(CCObject*) {}
 void MainMenuLayer::onBoosterPurchased() {}
 void MainMenuLayer::onBoosterDialogCancelled() {}

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cocos2d.h"
+#include "garage/MenuGarageGacha.h"
 
 class MenuItemButton;
 class DynamicFont;
@@ -15,6 +16,8 @@ class NewSettingsMenu;
 class CarInfo;
 class StageInfo;
 class UIMessageBox;
+class ChestItem;
+class Toaster;
 
 // What a screen asks its per-frame update to show next.
 enum MenuRequest {
@@ -67,7 +70,7 @@ enum FocusCode {
 // True for the three main tabs, between which the scene changes without a fade.
 bool isTabRequest(int request);
 
-class MainMenuLayer : public cocos2d::CCLayer {
+class MainMenuLayer : public cocos2d::CCLayer, public MenuGarageGacha::Delegate {
  public:
   MainMenuLayer();
   ~MainMenuLayer() override;
@@ -89,12 +92,15 @@ class MainMenuLayer : public cocos2d::CCLayer {
   virtual void onVehicleTab(cocos2d::CCObject* sender);
   virtual void onUpgradeTab(cocos2d::CCObject* sender);
   virtual void onStartRace(cocos2d::CCObject* sender);
-  // Rewards and pop-ups arrive with the shop; until then nothing is pending.
-  virtual void showPurchaseReward() {}
+  // Shows what is pending, one pop-up at a time: the reward box of a
+  // purchase, then the garage toast, then the chests, most valuable first.
+  virtual void showPurchaseReward();
   virtual void onVehicleUnlocked(CarInfo* car) { (void)car; }
   virtual void onStageUnlocked(StageInfo* stage) { (void)stage; }
-  virtual void openChest(cocos2d::CCObject* sender) { (void)sender; }
-  virtual void onGarageUnlocked() {}
+  // Opens the daily chest (none unless the screen made one).
+  virtual void openChest(cocos2d::CCObject* sender);
+  // Unlocks the garage's own vehicle, saves and shows the toast.
+  virtual void onGarageUnlocked();
   virtual void layoutVideoButton();
 
   // The per-frame update scheduled by initMenu.
@@ -141,12 +147,23 @@ class MainMenuLayer : public cocos2d::CCLayer {
   MenuItemButton* createTabShopButton(cocos2d::CCObject* target, cocos2d::SEL_MenuHandler action);
   static void addSaleTag(MenuItemButton* button, bool large);
 
-  // Rewards and pop-ups: no video exists before the ad networks do, and the
-  // chest, booster and toast paths come with the shop.
-  void createVideoButton();
-  void openChestPopup();
-  void onChestOpened();
-  void onToastFinished();
+  // The title bar's rewarded-video button, built only while a video can be
+  // offered: videos allowed and available, an amount above 0, and room in
+  // both allowances.
+  void createVideoButton(bool gems);
+  void onVideoButton(cocos2d::CCObject* sender);
+  void onRewardConfirmed(cocos2d::CCObject* sender);
+  void addRewardRow(cocos2d::CCNode* panel, const char* iconName, float iconScale, int count,
+                    const cocos2d::CCPoint& position);
+  void addRewardText(cocos2d::CCNode* panel, const cocos2d::CCPoint& position, const char* text);
+  // True when the chest screen opened. A null chest never opens (logged);
+  // a screen that cannot be built leaves touch on and consumes nothing.
+  bool openChestPopup(ChestItem* chest, bool hideBanners, bool moreChestsFollow);
+  // The chest screen's reports: the chest is being opened (its cost is
+  // taken now, saved with its cards), and the screen has closed.
+  void onChestCommitted(ChestItem* chest) override;
+  void onChestOpened() override;
+  void onToastFinished(cocos2d::CCObject* sender);
   void openBoosterDialog(cocos2d::CCObject* sender);
   void onBoosterPurchased();
   void onBoosterDialogCancelled();
@@ -203,6 +220,13 @@ class MainMenuLayer : public cocos2d::CCLayer {
   bool mChestHidBanners = false;
   cocos2d::CCMenu* mChestMenu = nullptr;
   UIRect* mChestDim = nullptr;
+  ChestItem* mPendingChest = nullptr;  // retained while its screen is open
+  ChestItem* mDailyChest = nullptr;    // retained; made by the garage screen
+  MenuGarageGacha* mChestPopup = nullptr;
+  Toaster* mToaster = nullptr;  // retained
+  // A chest screen failed to build: pending chests wait until the screen is
+  // shown again instead of retrying every second.
+  bool mChestsHeldBack = false;
   std::string mVehicleIconName;
   std::string mStageIconName;
   int mLastTabFocus = 0;
@@ -259,3 +283,4 @@ void releaseMenuScenes();
 void playMenuClick();
 // A remote integer setting, read at the point of use.
 int menuRemoteInt(const char* key, int defaultValue);
+std::string menuRemoteString(const char* key, const std::string& defaultValue);

@@ -164,7 +164,7 @@ bool MainMenuSelectCarLayer::init() {
   trackedTouchId = dragTouchId = -1;
   setKeypadEnabled(true);
   setTitleText(Localization::translate("SELECT VEHICLE"));
-  if (videoAllowanceLeft()) createVideoButton();
+  createVideoButton(false);
 
   // A saved selection from another catalogue must not leave the carousel empty.
   selectedIndex = selectedCarIndex + racePromo.promoSlots;

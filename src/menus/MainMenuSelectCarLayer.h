@@ -44,6 +44,8 @@ class MainMenuSelectCarLayer : public MainMenuLayer {
   bool isContentScrolling() override;
   void activateSelection() override;
   void onVehicleTab(cocos2d::CCObject* sender) override;
+  // Vehicles a collected purchase unlocked lose their locks at once.
+  void showPurchaseReward() override;
   void onVehicleUnlocked(CarInfo* car) override;
   void onGarageUnlocked() override;
   void ccTouchesBegan(cocos2d::CCSet* touches, cocos2d::CCEvent* event) override;

@@ -89,7 +89,9 @@ void MainMenuLayer::confirmFocus() {
   switch (mFocus) {
     case kFocusFullScreen: onFullScreenButton(this); break;
     case kFocusMerchandise: onMerchandiseButton(this); break;
-    case kFocusVideo: break;  // no video before the ad networks exist
+    case kFocusVideo:
+      if (mVideoButton) onVideoButton(mVideoButton);
+      break;
     case kFocusScores: onScoresButton(this); break;
     case kFocusSettings: onSettingsButton(this); break;
     case kFocusShopTabAlias: shop(); break;

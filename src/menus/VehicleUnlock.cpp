@@ -204,6 +204,11 @@ void MainMenuSelectCarLayer::completeUnlock(int itemIndex, CarInfo* car) {
   SaveFile::save();
 }
 
+void MainMenuSelectCarLayer::showPurchaseReward() {
+  refreshVehicleItems();
+  MainMenuLayer::showPurchaseReward();
+}
+
 void MainMenuSelectCarLayer::onVehicleUnlocked(CarInfo* car) {
   if (!car) return;
   const int entry = CarCatalog::indexOfId(car->id);

@@ -37,6 +37,8 @@ WindowsTools::WindowsTools() : mAppVersion(versionText(platform::packageVersion(
   subscribe("video loaded", [](auto& manager) { manager.add_VideoLoaded([] {}); });
   subscribe("video unavailable", [](auto& manager) { manager.add_VideoUnavailable([] {}); });
 
+  buildProductCatalog();
+
   // The daily chest and challenge read the server's clock; the answer (or
   // its failure) reaches the clock on the game thread.
   requestServerTime();

@@ -2,6 +2,7 @@
 // The platform services object. This slice holds the grants that store and
 // reward completions hand to the game thread; they arrive on other threads
 // and are collected by the menus once per frame.
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -55,8 +56,38 @@ class WindowsTools {
   // Prepares the game's share text; with showNow the share is offered at
   // once. Sharing has no Linux counterpart yet, so nothing is shown.
   void shareText(bool showNow);
-  // Asks for fresh store prices. The store has no Linux counterpart yet.
+  // Asks for fresh store prices. The store has no Linux counterpart yet,
+  // so prices keep reading "-.--".
   void requestListing();
+
+  // Registers every store product with the catalogue, in the shop's order
+  // (the constructor does this once).
+  static void buildProductCatalog();
+
+  // How a store purchase ended.
+  enum class PurchaseOutcome { Completed, Failed, Cancelled };
+  // Runs one purchase on the UI thread and reports how it ended.
+  using StorePurchase = std::function<PurchaseOutcome(const std::string& productId)>;
+  // Installs the store (tests install a fake); an empty one restores the
+  // stand-in, under which every purchase fails.
+  void setStorePurchase(StorePurchase store);
+  // Any thread: posts the purchase to the UI thread. A completed purchase is
+  // granted (grantPurchase); any other end shows "Purchase failed" and
+  // grants nothing.
+  void purchase(const std::string& productId);
+
+  // Where rewarded videos come from. Without one installed the ad library
+  // answers whether a video is ready, and playing only records the purpose
+  // and the gems flag (no ad network plays videos here yet).
+  struct VideoSource {
+    std::function<bool()> available;
+    std::function<void(int purpose, bool gems)> play;
+  };
+  void setVideoSource(VideoSource source);
+  bool isRewardedVideoAvailable();
+  void playRewardedVideo(int purpose, bool gems);
+  int videoPurpose() const { return mVideoPurpose.load(); }
+  bool videoForGems() const { return mVideoForGems.load(); }
 
   // Game thread: each takes its value and resets it, under the mutex.
   int takePendingCoins();
@@ -80,6 +111,11 @@ class WindowsTools {
   // mMutex guards the pending grants alone.
   std::mutex mFullScreenMutex;
   FullScreenControl mFullScreen;
+  std::mutex mStoreMutex;  // guards the installed store and video source
+  StorePurchase mStorePurchase;
+  VideoSource mVideoSource;
+  std::atomic<int> mVideoPurpose{0};
+  std::atomic<bool> mVideoForGems{false};
 };
 
 // The More screen's links and the promotion buttons.

@@ -68,8 +68,12 @@ class ScopedPool {
 
 class MenuTest : public ::testing::Test {
  protected:
+  // The window the test draws into.
+  virtual std::pair<int, int> windowSize() const { return {800, 480}; }
+
   void SetUp() override {
-    harness = std::make_unique<cocos2d::PixelHarness>(800, 480);
+    const auto [width, height] = windowSize();
+    harness = std::make_unique<cocos2d::PixelHarness>(width, height);
     if (!harness->ok()) GTEST_SKIP() << harness->error();
     savedSound = soundEnabled;
     savedCoins = totalCoins;
@@ -139,6 +143,10 @@ class CatalogueMenuTest : public MenuTest {
     if (IsSkipped()) return;
     CarCatalog::build();
     buildStageInfoList();
+    // Unlocks made by a test stay in that test: the next catalogue build
+    // would save them for every later test.
+    for (const CarInfo& car : carCatalog) savedVehicleUnlocks.push_back(car.unlocked);
+    for (const auto& stage : stageInfoList) savedStageUnlocks.push_back(stage && stage->unlocked);
     savedCar = selectedCarIndex;
     savedStage = selectedStageIndex;
     savedLastTab = lastMainMenuTab;
@@ -150,6 +158,15 @@ class CatalogueMenuTest : public MenuTest {
   }
   void TearDown() override {
     releaseMenuScenes();
+    for (std::size_t i = 0; i < savedVehicleUnlocks.size() && i < carCatalog.size(); ++i) {
+      carCatalog[i].unlocked = savedVehicleUnlocks[i];
+      carCatalog[i].save();
+    }
+    for (std::size_t i = 0; i < savedStageUnlocks.size() && i < stageInfoList.size(); ++i) {
+      if (!stageInfoList[i]) continue;
+      stageInfoList[i]->unlocked = savedStageUnlocks[i];
+      stageInfoList[i]->save();
+    }
     selectedCarIndex = savedCar;
     selectedStageIndex = savedStage;
     lastMainMenuTab = savedLastTab;
@@ -174,6 +191,8 @@ class CatalogueMenuTest : public MenuTest {
   int savedCar = 0;
   int savedStage = 0;
   int savedLastTab = 0;
+  std::vector<bool> savedVehicleUnlocks;
+  std::vector<bool> savedStageUnlocks;
 };
 
 }  // namespace menu_test

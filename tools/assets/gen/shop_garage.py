@@ -130,7 +130,8 @@ def _shop_panel(ctx, w, h, top, bottom, border):
     st.gloss(ctx, body, 6, h * 0.35, 0.25)
 
 
-@vxgen.image("shop/shop_bg", 512, 512)
+# The product tile: 256 units, so three tiles at 0.8 fill a row of the shop.
+@vxgen.image("shop/shop_bg", 256, 256, hd=True)
 def shop_bg(ctx, w, h):
     _shop_panel(ctx, w, h, st.rgb("3a5c8c"), st.rgb("1e2f4d"), st.rgb("0c1424"))
 

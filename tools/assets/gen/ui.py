@@ -20,10 +20,7 @@ def _pill(ctx, x, y, w, h, colour, r=None):
     st.stroke(ctx, st.alpha(st.WHITE, 0.25), 2)
 
 
-def _focus_ring(ctx, x, y, w, h, r):
-    for width, a in ((14, 0.25), (9, 0.5), (5, 1.0)):
-        st.rounded_rect(ctx, x, y, w, h, r)
-        st.stroke(ctx, st.alpha(st.GOLD_LIGHT, a), width)
+_focus_ring = vxicons.focus_ring
 
 
 BUTTON_W, BUTTON_H = 256, 96
@@ -67,12 +64,7 @@ def button_bg_right(ctx, w, h):
     _arrow_button(ctx, w, h, 1)
 
 
-def _circle_button(ctx, s, colour, symbol):
-    r = s / 2 - 8
-    body = lambda c: st.circle(c, s / 2, s / 2 - 2, r)
-    st.fill_outlined(ctx, body, st.body_grad(0, s, colour), width=s * 0.04, shadow=(0, s * 0.03, 0.3))
-    st.gloss(ctx, body, 8, s / 2, 0.45)
-    symbol(ctx, s / 2, s / 2 - 2, r)
+_circle_button = vxicons.circle_button
 
 
 @vxgen.image("button-exit", 128, 128, hd=True)
@@ -185,12 +177,13 @@ def icon_moreapps(ctx, w, h):
                          width=4)
 
 
-@vxgen.image("icon-morecoins", 128, 128, hd=True)
+# The canvas and reach of "diamond", so GET COINS holds it as GET GEMS holds the gem.
+@vxgen.image("icon-morecoins", 96, 96, hd=True)
 def icon_morecoins(ctx, w, h):
     for k in range(3):
-        vxicons.coin(ctx, 54, 88 - k * 16, 34, "gold")
-    st.fill_outlined(ctx, lambda c: st.circle(c, 96, 34, 22), st.body_grad(12, 56, st.GREEN), width=4)
-    st.text(ctx, "+", 96, 33, 34, fill=st.WHITE, outline=None)
+        vxicons.coin(ctx, 42, 62 - k * 11, 22, "gold")
+    st.fill_outlined(ctx, lambda c: st.circle(c, 70, 26, 15), st.body_grad(11, 41, st.GREEN), width=3)
+    st.text(ctx, "+", 70, 25, 24, fill=st.WHITE, outline=None)
 
 
 @vxgen.image("shop_icon", 128, 128, hd=True)

@@ -251,3 +251,19 @@ def wrench(ctx, cx, cy, r, colour=st.STEEL):
     ctx.fill()
     ctx.set_operator(cairo.OPERATOR_OVER)
     ctx.restore()
+
+
+def circle_button(ctx, s, colour, symbol):
+    """A round glossy button on an s x s canvas; symbol(ctx, cx, cy, r) draws on it."""
+    r = s / 2 - 8
+    body = lambda c: st.circle(c, s / 2, s / 2 - 2, r)
+    st.fill_outlined(ctx, body, st.body_grad(0, s, colour), width=s * 0.04, shadow=(0, s * 0.03, 0.3))
+    st.gloss(ctx, body, 8, s / 2, 0.45)
+    symbol(ctx, s / 2, s / 2 - 2, r)
+
+
+def focus_ring(ctx, x, y, w, h, r):
+    """The keyboard focus frame: a soft gold rounded rectangle."""
+    for width, a in ((14, 0.25), (9, 0.5), (5, 1.0)):
+        st.rounded_rect(ctx, x, y, w, h, r)
+        st.stroke(ctx, st.alpha(st.GOLD_LIGHT, a), width)
