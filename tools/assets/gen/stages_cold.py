@@ -18,14 +18,14 @@ PINE_DARK = st.rgb("2f6a48")
 # Arctic ----------------------------------------------------------------------
 
 def arctic_far(ctx, w, h):
-    pts = bd.peaks(w, h - 60, 7, 300, 401)
+    pts = bd.peaks(w, h - 140, 7, 300, 401)
     bd.fill_profile(ctx, pts, h, st.rgb("a8c8e4"), shade=0.15, width=2)
     bd.snow_caps(ctx, pts, 80)
     bd.haze(ctx, w, h, h - 260, st.rgb("eaf6ff"), 0.5)
 
 
 def arctic_near(ctx, w, h):
-    pts = bd.ridge(w, h - 80, [(26, 2, 0.3), (14, 5, 1.2), (6, 11, 2.0)])
+    pts = bd.ridge(w, h - 140, [(26, 2, 0.3), (14, 5, 1.2), (6, 11, 2.0)])
     bd.scatter(ctx, w, h, pts, 16, 402, lambda c, x, y, s, r: bd.pine(c, x, y, 150 * s, PINE_DARK, snow=True))
     bd.fill_profile(ctx, pts, h, st.WHITE, shade=0.12, line=SNOW_SHADE, width=3)
 
@@ -42,14 +42,14 @@ def arctic_cave_sky(ctx, w, h):
 
 
 def arctic_cave_far(ctx, w, h):
-    pts = bd.peaks(w, h - 40, 9, 240, 411, jitter=0.5)
+    pts = bd.peaks(w, h - 110, 9, 240, 411, jitter=0.5)
     bd.fill_profile(ctx, pts, h, st.rgb("2c5a80"), shade=0.3, width=2)
     for x, y in pts[1::2]:
         bd.glow(ctx, x, y + 60, 60, st.rgb("8fe0ff"), 0.25, wrap_w=w)
 
 
 def arctic_cave_near(ctx, w, h):
-    pts = bd.ridge(w, h - 70, [(22, 3, 0.5), (12, 7, 2.2)])
+    pts = bd.ridge(w, h - 120, [(22, 3, 0.5), (12, 7, 2.2)])
     rng = np.random.default_rng(413)
     crystals = [(rng.uniform(0, w), rng.uniform(60, 150), rng.uniform(-0.3, 0.3)) for _ in range(14)]
 
@@ -116,14 +116,14 @@ def cottage(ctx, x, y, s, rng):
 
 
 def xmas_far(ctx, w, h):
-    pts = bd.peaks(w, h - 90, 6, 220, 431)
+    pts = bd.peaks(w, h - 170, 6, 220, 431)
     bd.fill_profile(ctx, pts, h, st.rgb("8fb4d8"), shade=0.1, width=2)
     bd.snow_caps(ctx, pts, 70)
     bd.haze(ctx, w, h, h - 220, st.rgb("b8d8f4"), 0.45)
 
 
 def xmas_near(ctx, w, h):
-    pts = bd.ridge(w, h - 70, [(20, 2, 0.8), (10, 6, 0.1)])
+    pts = bd.ridge(w, h - 130, [(20, 2, 0.8), (10, 6, 0.1)])
 
     def prop(c, x, y, s, rng):
         if rng.uniform() < 0.4:

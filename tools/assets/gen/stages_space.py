@@ -45,13 +45,13 @@ def moon_sky(ctx, w, h):
 def moon_far(ctx, w, h):
     bd.stars(ctx, w, h, 441, 90, 0, 0.6)
     bd.earth(ctx, w * 0.3, 120, 70)
-    pts = bd.ridge(w, h - 120, [(40, 2, 0.4), (24, 5, 1.9), (10, 13, 0.7)])
+    pts = bd.ridge(w, h - 200, [(40, 2, 0.4), (24, 5, 1.9), (10, 13, 0.7)])
     bd.fill_profile(ctx, pts, h, st.rgb("5a5e70"), shade=0.3, width=2)
     craters(ctx, w, h, pts, 8, 442, st.rgb("5a5e70"))
 
 
 def moon_near(ctx, w, h):
-    pts = bd.ridge(w, h - 60, [(24, 3, 1.1), (10, 8, 0.2)])
+    pts = bd.ridge(w, h - 120, [(24, 3, 1.1), (10, 8, 0.2)])
     bd.fill_profile(ctx, pts, h, st.rgb("8e919c"), shade=0.3, width=3)
     craters(ctx, w, h, pts, 10, 443, st.rgb("8e919c"))
     bd.scatter(ctx, w, h, pts, 10, 444, lambda c, x, y, s, r: bd.rock(c, x, y, 28 * s, st.rgb("7a7d88"), r))
@@ -96,12 +96,12 @@ def mesa(w, base, seed):
 def mars_far(ctx, w, h):
     bd.planet(ctx, w * 0.72, 110, 26, st.rgb("d8c8b0"), seed=5)
     bd.planet(ctx, w * 0.2, 70, 14, st.rgb("b8a898"), seed=6)
-    bd.fill_profile(ctx, mesa(w, h - 110, 451), h, st.rgb("9a4a32"), shade=0.2, width=2)
+    bd.fill_profile(ctx, mesa(w, h - 190, 451), h, st.rgb("9a4a32"), shade=0.2, width=2)
     bd.haze(ctx, w, h, h - 300, st.rgb("f0b080"), 0.5)
 
 
 def mars_near(ctx, w, h):
-    pts = bd.peaks(w, h - 50, 9, 150, 452)
+    pts = bd.peaks(w, h - 110, 9, 150, 452)
     bd.fill_profile(ctx, pts, h, st.rgb("8a3220"), shade=0.35, width=3)
     bd.scatter(ctx, w, h, pts, 8, 453, lambda c, x, y, s, r: bd.rock(c, x, y, 34 * s, st.rgb("a8482a"), r))
 
@@ -135,12 +135,12 @@ def alien_far(ctx, w, h):
     bd.stars(ctx, w, h, 461, 60, 0, 0.5)
     bd.planet(ctx, w * 0.62, 130, 80, st.rgb("ff8a5a"), ring=st.alpha(st.GOLD_LIGHT, 0.7), seed=7)
     bd.planet(ctx, w * 0.15, 80, 24, st.rgb("38d6f2"), seed=8)
-    pts = bd.ridge(w, h - 120, [(60, 2, 2.1), (30, 5, 0.3), (12, 9, 1.5)])
+    pts = bd.ridge(w, h - 200, [(60, 2, 2.1), (30, 5, 0.3), (12, 9, 1.5)])
     bd.fill_profile(ctx, pts, h, st.rgb("5a2a88"), shade=0.25, width=2)
 
 
 def alien_near(ctx, w, h):
-    pts = bd.ridge(w, h - 60, [(26, 3, 0.9), (12, 7, 2.6)])
+    pts = bd.ridge(w, h - 120, [(26, 3, 0.9), (12, 7, 2.6)])
     bd.scatter(ctx, w, h, pts, 14, 462, lambda c, x, y, s, r: mushroom(c, x, y, 150 * s, r))
     bd.fill_profile(ctx, pts, h, st.rgb("3a6a2a"), shade=0.35, width=3)
 

@@ -18,12 +18,12 @@ CITY_DUSK = [st.rgb("6a5a70"), st.rgb("8a6a70"), st.rgb("5a4a60")]
 # Highway -------------------------------------------------------------------------
 
 def highway_far(ctx, w, h):
-    bd.skyline(ctx, w, h, (80, 300), (50, 110), CITY_DAY, 701, lit=0.0)
+    bd.skyline(ctx, w, h - 100, (80, 300), (50, 110), CITY_DAY, 701, lit=0.0)
     bd.haze(ctx, w, h, h - 320, st.rgb("e8f2fa"), 0.55)
 
 
 def highway_near(ctx, w, h):
-    pts = bd.ridge(w, h - 60, [(22, 2, 0.3), (10, 5, 1.6)])
+    pts = bd.ridge(w, h - 120, [(22, 2, 0.3), (10, 5, 1.6)])
     bd.scatter(ctx, w, h, pts, 10, 702, lambda c, x, y, s, r: bd.round_tree(c, x, y, 120 * s, st.rgb("5aa040")))
     bd.fill_profile(ctx, pts, h, st.rgb("6aa848"), shade=0.25, width=3)
     for k in range(8):
@@ -79,14 +79,14 @@ def moon(ctx, w, h):
 
 
 def night_far(ctx, w, h):
-    pts = bd.ridge(w, h - 140, [(50, 2, 1.3), (24, 5, 0.5)])
+    pts = bd.ridge(w, h - 210, [(50, 2, 1.3), (24, 5, 0.5)])
     bd.fill_profile(ctx, pts, h, st.rgb("1c2a4a"), shade=0.2, line=st.rgb("0e1630"), width=2)
     bd.scatter(ctx, w, h, pts, 14, 731, lambda c, x, y, s, r: bd.pine(c, x, y, 70 * s, st.rgb("16223c"),
                                                                       trunk="10182c"))
 
 
 def night_near(ctx, w, h):
-    pts = bd.ridge(w, h - 60, [(24, 3, 0.7), (10, 7, 2.1)])
+    pts = bd.ridge(w, h - 120, [(24, 3, 0.7), (10, 7, 2.1)])
 
     def house(c, x, y, s, rng):
         if rng.uniform() < 0.5:
@@ -117,16 +117,16 @@ def rooftops_sky(ctx, w, h):
 
 
 def rooftops_far(ctx, w, h):
-    bd.glow(ctx, w * 0.5, h - 200, 220, st.rgb("ffb060"), 0.55)
-    st.circle(ctx, w * 0.5, h - 200, 70)
+    bd.glow(ctx, w * 0.5, h - 300, 220, st.rgb("ffb060"), 0.55)
+    st.circle(ctx, w * 0.5, h - 300, 70)
     ctx.set_source_rgba(*st.rgb("ffe0a0"))
     ctx.fill()
-    bd.skyline(ctx, w, h, (120, 360), (40, 90), [st.rgb("8a6a80"), st.rgb("9a7a88")], 741, lit=0.15)
+    bd.skyline(ctx, w, h - 100, (120, 360), (40, 90), [st.rgb("8a6a80"), st.rgb("9a7a88")], 741, lit=0.15)
     bd.haze(ctx, w, h, h - 360, st.rgb("ffc890"), 0.5)
 
 
 def rooftops_near(ctx, w, h):
-    bd.skyline(ctx, w, h, (60, 240), (70, 140), CITY_DUSK, 742, lit=0.45)
+    bd.skyline(ctx, w, h - 40, (60, 240), (70, 140), CITY_DUSK, 742, lit=0.45)
 
 
 bd.register_layer("rooftops-bg-far", rooftops_far)
@@ -200,15 +200,15 @@ def construction_sky(ctx, w, h):
 
 
 def junkyard_far(ctx, w, h):
-    bd.skyline(ctx, w, h, (60, 200), (60, 120), [st.rgb("8a94a0"), st.rgb("a0a8b0")], 781, lit=0.0)
+    bd.skyline(ctx, w, h - 100, (60, 200), (60, 120), [st.rgb("8a94a0"), st.rgb("a0a8b0")], 781, lit=0.0)
     bd.haze(ctx, w, h, h - 260, st.rgb("e0e4e8"), 0.6)
 
 
 def junkyard_near(ctx, w, h):
-    pts = bd.ridge(w, h - 40, [(10, 3, 0.3)])
+    pts = bd.ridge(w, h - 90, [(10, 3, 0.3)])
     bd.scatter(ctx, w, h, pts, 7, 782, lambda c, x, y, s, r: junk_pile(c, x, y, 130 * s, r))
     # chain-link fence along the front
-    top = h - 150
+    top = h - 200
     ctx.rectangle(0, top, w, 110)
     ctx.set_source_rgba(*st.alpha(st.GREY_DARK, 0.18))
     ctx.fill()
@@ -297,7 +297,7 @@ def construction_frame(ctx, w, h):
 
 
 def construction_far(ctx, w, h):
-    bd.skyline(ctx, w, h, (100, 280), (50, 100), CITY_DAY, 811, lit=0.0)
+    bd.skyline(ctx, w, h - 100, (100, 280), (50, 100), CITY_DAY, 811, lit=0.0)
     bd.haze(ctx, w, h, h - 300, st.rgb("eef6ff"), 0.6)
 
 
@@ -355,17 +355,17 @@ def tent(ctx, x, base, s):
 
 
 def coaster_far(ctx, w, h):
-    pts = bd.ridge(w, h - 120, [(30, 2, 0.6), (14, 5, 2.2)])
+    pts = bd.ridge(w, h - 200, [(30, 2, 0.6), (14, 5, 2.2)])
     bd.fill_profile(ctx, pts, h, st.rgb("a0c8a0"), shade=0.15, width=2)
-    ferris_wheel(ctx, w * 0.3, h - 110, 150)
-    tent(ctx, w * 0.62, h - 100, 80)
-    tent(ctx, w * 0.85, h - 105, 60)
+    ferris_wheel(ctx, w * 0.3, h - 190, 150)
+    tent(ctx, w * 0.62, h - 180, 80)
+    tent(ctx, w * 0.85, h - 185, 60)
     bd.haze(ctx, w, h, h - 300, st.rgb("f0e0ff"), 0.4)
 
 
 def coaster_near(ctx, w, h):
-    pts = bd.ridge(w, h - 50, [(10, 3, 0.6)])
-    track = [(x, h - 260 - 120 * math.sin(2 * math.pi * 2 * x / w) ** 2) for x in range(0, w + 1, 8)]
+    pts = bd.ridge(w, h - 100, [(10, 3, 0.6)])
+    track = [(x, h - 320 - 120 * math.sin(2 * math.pi * 2 * x / w) ** 2) for x in range(0, w + 1, 8)]
     for x, y in track[::4]:
         ctx.move_to(x, y)
         ctx.line_to(x, h)

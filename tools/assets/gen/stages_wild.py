@@ -56,14 +56,14 @@ def cloud(ctx, w, h):
 
 
 def meadow_far(ctx, w, h):
-    pts = bd.ridge(w, h - 150, [(50, 2, 0.4), (26, 5, 2.0), (10, 11, 0.9)])
+    pts = bd.ridge(w, h - 230, [(50, 2, 0.4), (26, 5, 2.0), (10, 11, 0.9)])
     bd.fill_profile(ctx, pts, h, MEADOW_FAR, shade=0.15, width=2)
     bd.scatter(ctx, w, h, pts, 10, 501, lambda c, x, y, s, r: bd.round_tree(c, x, y, 50 * s, st.rgb("6aaa70")))
     bd.haze(ctx, w, h, h - 260, st.rgb("e6f7ff"), 0.4)
 
 
 def meadow_near(ctx, w, h):
-    pts = bd.ridge(w, h - 70, [(30, 2, 1.7), (14, 6, 0.2)])
+    pts = bd.ridge(w, h - 130, [(30, 2, 1.7), (14, 6, 0.2)])
     bd.scatter(ctx, w, h, pts, 9, 502, lambda c, x, y, s, r: bd.round_tree(c, x, y, 150 * s, st.LEAF))
     bd.fill_profile(ctx, pts, h, MEADOW_NEAR, shade=0.25, width=3)
 
@@ -77,7 +77,7 @@ bd.register_layer("countryside-bg-near", meadow_near)
 def desert_far(ctx, w, h):
     bd.glow(ctx, w * 0.75, 150, 120, st.rgb("fff0b0"), 0.6)
     st.fill_outlined(ctx, lambda c: st.circle(c, w * 0.75, 150, 46), st.rgb("fff0b0"), line=st.rgb("f0c060"), width=3)
-    bd.fill_profile(ctx, _mesas(w, h - 120, 511), h, st.rgb("d8955a"), shade=0.2, width=2)
+    bd.fill_profile(ctx, _mesas(w, h - 200, 511), h, st.rgb("d8955a"), shade=0.2, width=2)
     bd.haze(ctx, w, h, h - 280, st.rgb("ffe7a8"), 0.5)
 
 
@@ -98,7 +98,7 @@ def _mesas(w, base, seed):
 
 
 def desert_near(ctx, w, h):
-    pts = bd.ridge(w, h - 70, [(34, 2, 0.6), (16, 5, 2.4)])
+    pts = bd.ridge(w, h - 130, [(34, 2, 0.6), (16, 5, 2.4)])
     bd.scatter(ctx, w, h, pts, 9, 512, lambda c, x, y, s, r: bd.cactus(c, x, y, 120 * s, st.rgb("4caf50")))
     bd.fill_profile(ctx, pts, h, st.rgb("f1cf86"), shade=0.2, line=st.rgb("c9924a"), width=3)
 
@@ -110,14 +110,14 @@ bd.register_layer("desert-bg-near", desert_near)
 # Forest --------------------------------------------------------------------------
 
 def forest_far(ctx, w, h):
-    pts = bd.ridge(w, h - 160, [(50, 2, 1.1), (24, 4, 0.2), (10, 9, 1.3)])
+    pts = bd.ridge(w, h - 240, [(50, 2, 1.1), (24, 4, 0.2), (10, 9, 1.3)])
     bd.scatter(ctx, w, h, pts, 40, 521, lambda c, x, y, s, r: bd.pine(c, x, y, 70 * s, st.rgb("4a8a60")))
     bd.fill_profile(ctx, pts, h, st.rgb("4a8a60"), shade=0.15, width=2)
     bd.haze(ctx, w, h, h - 280, st.rgb("d8f0e0"), 0.45)
 
 
 def forest_near(ctx, w, h):
-    pts = bd.ridge(w, h - 60, [(20, 3, 0.4), (10, 7, 1.9)])
+    pts = bd.ridge(w, h - 120, [(20, 3, 0.4), (10, 7, 1.9)])
     bd.scatter(ctx, w, h, pts, 22, 522, lambda c, x, y, s, r: bd.pine(c, x, y, 200 * s, st.rgb("2f6a38")),
                size=(0.6, 1.1))
     bd.fill_profile(ctx, pts, h, st.rgb("2f6a30"), shade=0.3, width=3)
@@ -130,7 +130,7 @@ bd.register_layer("forest-bg-near", forest_near)
 # Cave: dark, lit only by a few glowing crystals ----------------------------------
 
 def cave_far(ctx, w, h):
-    pts = bd.peaks(w, h - 60, 10, 200, 531, jitter=0.5)
+    pts = bd.peaks(w, h - 130, 10, 200, 531, jitter=0.5)
     bd.fill_profile(ctx, pts, h, st.rgb("3e3444"), shade=0.3, width=2)
     rng = np.random.default_rng(532)
     for _ in range(6):
@@ -145,7 +145,7 @@ def stalagmite(ctx, x, y, s, rng):
 
 
 def cave_near(ctx, w, h):
-    pts = bd.ridge(w, h - 60, [(18, 3, 2.2), (8, 8, 0.6)])
+    pts = bd.ridge(w, h - 120, [(18, 3, 2.2), (8, 8, 0.6)])
     bd.scatter(ctx, w, h, pts, 16, 533, lambda c, x, y, s, r: stalagmite(c, x, y, 170 * s, r))
     bd.fill_profile(ctx, pts, h, st.rgb("4a3c42"), shade=0.35, width=3)
 
@@ -166,14 +166,14 @@ def cliffs_sky(ctx, w, h):
 
 
 def mountain_far(ctx, w, h):
-    pts = bd.peaks(w, h - 60, 5, 380, 542)
+    pts = bd.peaks(w, h - 120, 5, 380, 542)
     bd.fill_profile(ctx, pts, h, st.rgb("8a9ab0"), shade=0.15, width=2)
     bd.snow_caps(ctx, pts, 110)
     bd.haze(ctx, w, h, h - 300, st.rgb("d6efff"), 0.5)
 
 
 def mountain_near(ctx, w, h):
-    pts = bd.peaks(w, h - 40, 8, 200, 543)
+    pts = bd.peaks(w, h - 100, 8, 200, 543)
     bd.fill_profile(ctx, pts, h, st.rgb("7d6b5a"), shade=0.35, width=3)
     bd.scatter(ctx, w, h, pts, 12, 544, lambda c, x, y, s, r: bd.pine(c, x, y, 60 * s, st.rgb("3a7a40")), sink=14)
 
@@ -221,14 +221,14 @@ def reeds(ctx, x, y, s, rng):
 
 
 def mud_far(ctx, w, h):
-    pts = bd.ridge(w, h - 130, [(40, 2, 0.9), (18, 6, 0.1)])
+    pts = bd.ridge(w, h - 210, [(40, 2, 0.9), (18, 6, 0.1)])
     bd.scatter(ctx, w, h, pts, 12, 561, lambda c, x, y, s, r: dead_tree(c, x, y, 90 * s, r))
     bd.fill_profile(ctx, pts, h, st.rgb("7a8a6a"), shade=0.15, width=2)
     bd.haze(ctx, w, h, h - 260, st.rgb("d8e0d0"), 0.55)
 
 
 def mud_near(ctx, w, h):
-    pts = bd.ridge(w, h - 50, [(14, 3, 0.3), (8, 9, 1.4)])
+    pts = bd.ridge(w, h - 110, [(14, 3, 0.3), (8, 9, 1.4)])
     bd.scatter(ctx, w, h, pts, 18, 562, lambda c, x, y, s, r: reeds(c, x, y, 90 * s, r))
     bd.fill_profile(ctx, pts, h, st.rgb("5b4a2a"), shade=0.3, width=3)
 
@@ -254,7 +254,7 @@ def volcano_sky(ctx, w, h):
 
 
 def volcano_far(ctx, w, h):
-    base = h - 80
+    base = h - 150
     for cx, top, half in ((w * 0.3, 190, 300), (w * 0.8, 260, 220)):
         pts = [(cx - half, base + 80), (cx - 40, top), (cx + 40, top), (cx + half, base + 80)]
         bd.glow(ctx, cx, top - 20, 130, st.ORANGE, 0.5)
@@ -269,12 +269,12 @@ def volcano_far(ctx, w, h):
             st.circle(ctx, cx - 20 + k * 22, top - 24 - k * 22, 22 + k * 6)
             ctx.set_source_rgba(0.25, 0.2, 0.2, 0.55)
             ctx.fill()
-    pts = bd.ridge(w, h - 60, [(20, 3, 1.0), (8, 8, 0.3)])
+    pts = bd.ridge(w, h - 120, [(20, 3, 1.0), (8, 8, 0.3)])
     bd.fill_profile(ctx, pts, h, st.rgb("3a2422"), shade=0.3, width=2)
 
 
 def volcano_near(ctx, w, h):
-    pts = bd.peaks(w, h - 30, 9, 160, 581)
+    pts = bd.peaks(w, h - 90, 9, 160, 581)
     bd.fill_profile(ctx, pts, h, st.rgb("2a1a1a"), shade=0.3, width=3)
     rng = np.random.default_rng(582)
     cracks = [(rng.uniform(0, w), rng.uniform(h - 100, h - 10)) for _ in range(14)]
@@ -305,7 +305,7 @@ if not bd.claimed_elsewhere("terrain-beach-surface", "stages_block.py"):
 
 
 def beach_far(ctx, w, h):
-    sea = h - 150
+    sea = h - 220
     for cx, half, top in ((w * 0.2, 120, 60), (w * 0.65, 80, 40)):
         st.fill_outlined(ctx, lambda c, cx=cx, half=half, top=top: st.ellipse(c, cx, sea, half, top),
                          st.body_grad(sea - top, sea, st.rgb("5aa060")), width=2)
@@ -325,7 +325,7 @@ def beach_far(ctx, w, h):
 
 
 def beach_near(ctx, w, h):
-    pts = bd.ridge(w, h - 60, [(18, 2, 0.2), (8, 6, 1.8)])
+    pts = bd.ridge(w, h - 110, [(18, 2, 0.2), (8, 6, 1.8)])
     bd.scatter(ctx, w, h, pts, 5, 602, lambda c, x, y, s, r: bd.palm(c, x, y, 160 * s))
     bd.fill_profile(ctx, pts, h, st.rgb("f1d898"), shade=0.15, line=st.rgb("c9a060"), width=3)
 
