@@ -147,6 +147,17 @@ TEST(StageArt, TiledSkyPicturesAreOpaqueAndTile) {
     for (int y = 0; y < sky.h; ++y)
       for (int x = 0; x < sky.w; ++x) holes += sky.at(x, y, 3) != 255;
     EXPECT_EQ(holes, 0) << name;
+    // The picture repeats up and down as well as sideways: its last row
+    // must run on into its first like any two rows inside do.
+    auto rowStep = [&sky](int y0, int y1) {
+      long d = 0;
+      for (int x = 0; x < sky.w; ++x)
+        for (int c = 0; c < 3; ++c) d += std::abs(sky.at(x, y1, c) - sky.at(x, y0, c));
+      return d;
+    };
+    long inside = 0;
+    for (int y = 0; y + 1 < sky.h; ++y) inside = std::max(inside, rowStep(y, y + 1));
+    EXPECT_LE(rowStep(sky.h - 1, 0), inside) << name << ": the top and bottom edges do not meet";
   }
   Loaded full;
   Loaded low;

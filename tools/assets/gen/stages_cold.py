@@ -7,6 +7,7 @@ import numpy as np
 import vxbackdrop as bd
 import vxgen
 import vxstyle as st
+import vxtex
 import vxterrain as vt
 
 ICE = st.rgb("9cc3dc")
@@ -59,7 +60,6 @@ def arctic_cave_near(ctx, w, h):
             st.fill_outlined(c, lambda cc, x=x, l=l, lean=lean, y=y: st.polygon(
                 cc, [(x - 14, y), (x - 10 + lean * l, y - l * 0.85), (x + lean * l, y - l), (x + 12, y)]),
                 st.vgrad(y - l, y, [(0, st.rgb("c8f4ff")), (1, st.rgb("4f9ac8"))]), width=2)
-    import vxtex
     vxtex.wrapped(ctx, w, h, crystal, wrap_y=False)
     bd.fill_profile(ctx, pts, h, st.rgb("6a9cc4"), shade=0.35, width=3)
 
@@ -89,13 +89,17 @@ def xmas_fade(ctx, w, h):
 
 
 def xmas_stars(ctx, w, h, scale):
-    bd.gradient_sky(ctx, w, h, [(0, "16285a"), (1, "2a4a8a")])
+    bd.gradient_sky(ctx, w, h, [(0, "1c3268"), (1, "1c3268")])
     bd.stars(ctx, w, h, 421, int(60 * scale), 0, 1, size=(1.0 * scale, 3.2 * scale))
     rng = np.random.default_rng(422)
-    for _ in range(int(30 * scale)):
-        st.circle(ctx, rng.uniform(0, w), rng.uniform(0, h), rng.uniform(1.5, 3.5) * scale)
-        ctx.set_source_rgba(1, 1, 1, 0.8)
-        ctx.fill()
+    flakes = [(rng.uniform(0, w), rng.uniform(0, h), rng.uniform(1.5, 3.5) * scale) for _ in range(int(30 * scale))]
+
+    def snow(c):
+        for x, y, r in flakes:
+            st.circle(c, x, y, r)
+            c.set_source_rgba(1, 1, 1, 0.8)
+            c.fill()
+    vxtex.wrapped(ctx, w, h, snow)
 
 
 vxgen.image("sky-bg-xmas", 512, 256)(lambda ctx, w, h: xmas_stars(ctx, w, h, 1.0))

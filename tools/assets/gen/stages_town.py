@@ -58,7 +58,7 @@ def night_fade(ctx, w, h):
 
 
 def night_stars(ctx, w, h, scale):
-    bd.gradient_sky(ctx, w, h, [(0, "070b22"), (1, "131c44")])
+    bd.gradient_sky(ctx, w, h, [(0, "0d1434"), (1, "0d1434")])
     bd.stars(ctx, w, h, 721, int(70 * scale), 0, 1, size=(1.0 * scale, 3.4 * scale))
 
 
