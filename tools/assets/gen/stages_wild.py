@@ -75,8 +75,9 @@ bd.register_layer("countryside-bg-near", meadow_near)
 # Desert ------------------------------------------------------------------------
 
 def desert_far(ctx, w, h):
-    bd.glow(ctx, w * 0.75, 150, 120, st.rgb("fff0b0"), 0.6)
-    st.fill_outlined(ctx, lambda c: st.circle(c, w * 0.75, 150, 46), st.rgb("fff0b0"), line=st.rgb("f0c060"), width=3)
+    # The layer is shown mirrored: the sun comes out on the right.
+    bd.glow(ctx, w * 0.3, 150, 120, st.rgb("fff0b0"), 0.6)
+    st.fill_outlined(ctx, lambda c: st.circle(c, w * 0.3, 150, 46), st.rgb("fff0b0"), line=st.rgb("f0c060"), width=3)
     bd.fill_profile(ctx, _mesas(w, h - 200, 511), h, st.rgb("d8955a"), shade=0.2, width=2)
     bd.haze(ctx, w, h, h - 280, st.rgb("ffe7a8"), 0.5)
 
