@@ -38,7 +38,8 @@ const std::map<int, std::set<std::string>> kStillMissing = {
           "terrain-haunted-surface.png", "terrain-nuclear-surface.png", "terrain-troll-fur.png"}},
     {19, {"factory-bg-fill.png", "factory-door.png", "sky-bg-bootcamp.png", "terrain-factory-surface.png",
           "terrain-factory.png"}},
-    {25, {"dirt-star.plist", "sky-bg-rainbow.png", "terrain-rainbow-surface.png", "terrain-rainbow.png"}},
+    {25, {"dirt-star.plist", "rainbow-earth.png", "rainbow-earth-terrain.png", "sky-bg-rainbow.png",
+          "terrain-rainbow-surface.png", "terrain-rainbow.png"}},
     {26, {"audio/bgmusic-halloween.ogg", "haunted-bg.png", "moon-halloween.png", "sky-bg-haunted.png",
           "terrain-haunted-surface.png", "terrain-haunted.png"}},
     {27, {"moon-northpole.png", "northpole-bg.png", "sky-bg-northpole.png", "terrain-northpole.png"}},
@@ -109,6 +110,16 @@ std::set<std::string> namesOf(Stage& stage, int number) {
   }
   for (int variant = 0; variant < 8; ++variant) addPicture(names, stage.getSurfaceTextureVariant(variant));
   if (stage.hasMoon()) addPicture(names, stage.getMoonTexture());
+  // The sky objects these flags bring draw pictures of fixed names.
+  if (stage.hasClouds()) addPicture(names, "cloud");
+  if (stage.hasSun()) {
+    addPicture(names, "sun-sprite");
+    addPicture(names, "sunrays");
+  }
+  if (stage.hasPlanet()) {
+    addPicture(names, "rainbow-earth");
+    addPicture(names, "rainbow-earth-terrain");
+  }
   if (stage.hasParallax()) addPicture(names, stage.getParallaxTexture());
   if (stage.hasBuildings())
     for (int index = 0; index < 30; ++index) addPicture(names, stage.getBuildingSprite(index));
