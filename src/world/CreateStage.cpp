@@ -60,6 +60,21 @@ Stage* makeStage(int number) {
 }
 }  // namespace
 
+const char* stageBackgroundFile(int number) {
+  static const char* const kFiles[kLastStageNumber + 1] = {
+      nullptr, "stage_data/countryside_background.json", nullptr, "stage_data/desert_background.json",
+      "stage_data/arctic_background.json", "stage_data/highway_background.json", "stage_data/cave_background.json",
+      "stage_data/moon_background.json", nullptr, "stage_data/mars_background.json",
+      "stage_data/christmas_background.json", "stage_data/alienplanet_background.json",
+      "stage_data/arcticcave_background.json", "stage_data/forest_background.json",
+      "stage_data/mountain_background.json", nullptr, "stage_data/mudpool_background.json",
+      "stage_data/volcano_background.json", "stage_data/beach_background.json", nullptr,
+      "stage_data/rollercoaster_background.json", "stage_data/night_background.json",
+      "stage_data/rooftops_background.json", "stage_data/junkyard_background.json",
+      "stage_data/construction_background.json", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+  return number >= 0 && number <= kLastStageNumber ? kFiles[number] : nullptr;
+}
+
 void registerChallengeStageMaker(ChallengeStageMaker maker) { challengeMaker() = std::move(maker); }
 
 Stage* createStage() {
@@ -73,5 +88,8 @@ Stage* createStage() {
     cocos2d::CCLog("createStage: no stage number %d", number);
     return nullptr;
   }
-  return makeStage(number);
+  Stage* stage = makeStage(number);
+  // Scenery behind the road; a stage whose file is missing keeps none.
+  if (const char* background = stageBackgroundFile(number)) stage->loadBackgroundFile(background);
+  return stage;
 }

@@ -12,6 +12,10 @@ inline constexpr int kLastStageNumber = 31;
 // while no challenge stage is registered.
 Stage* createStage();
 
+// The background file the factory reads into a new stage whose class reads
+// none of its own (the formula and themed stages), or null.
+const char* stageBackgroundFile(int number);
+
 // The daily challenge registers how its stage (number 0) is made. Null
 // unregisters.
 using ChallengeStageMaker = std::function<Stage*()>;

@@ -110,5 +110,32 @@ def _register(name, tex, props):
 for _name, (_tex, _props) in EFFECTS.items():
     _register(_name, _tex, _props)
 
+
+import vxbackdrop  # noqa: E402  (appended block)
+
+
+# Dust of the themed stages: Mars rock, pool mud and a grey grit the code
+# tints to the ground it flies from.
+@texture("particle-grit", 32)
+def grit_texture(ctx, w, h):
+    pts = [(5, 17), (10, 7), (21, 5), (28, 14), (23, 26), (9, 27)]
+    st.fill_outlined(ctx, lambda c: st.polygon(c, pts), st.body_grad(5, 27, st.rgb("b0b0b0")),
+                     line=st.rgb("5a5a5a"), width=2)
+
+
+THEMED_EFFECTS = {
+    "rocks-mars.plist": ("particle-rock.png", dict(DIRT, startParticleSize=0.28, gravityy=-4.0, startColorRed=1.0,
+                                                    startColorGreen=0.55, startColorBlue=0.4)),
+    "dirt-mud.plist": ("particle-dirt.png", dict(DIRT, maxParticles=50, speed=1.4, startParticleSize=0.36,
+                                                  startColorRed=0.75, startColorGreen=0.6, startColorBlue=0.45)),
+}
+# The block-built stages use the grit too; whichever generator names it first
+# owns it.
+if not vxbackdrop.claimed_elsewhere("dirt-grayscale.plist", "stages_block.py"):
+    THEMED_EFFECTS["dirt-grayscale.plist"] = ("particle-grit.png", dict(DIRT))
+
+for _name, (_tex, _props) in THEMED_EFFECTS.items():
+    _register(_name, _tex, _props)
+
 if __name__ == "__main__":
     vxgen.run()

@@ -1,5 +1,6 @@
 """Grounds, surfaces and skies of the other formula stages: desert, arctic,
 highway, forest, cave and the alien planet (CountrySide has its own file)."""
+import vxbackdrop as bd
 import vxgen
 import vxterrain as vt
 
@@ -44,28 +45,21 @@ def alien_surface(ctx, w, h):
     vt.crust(ctx, w, h, 152, "8cf04a", "3a2458", ["b070f0", "6ad0c0", "8cf04a"])
 
 
+# Gradient skies: one colour per row (the sky layer repeats about once per
+# screen point across); the scenery is in the stages' background layers.
 @vxgen.image("highway-sky-bg", 512, 512)
 def highway_sky(ctx, w, h):
-    vt.sky(ctx, w, h, "4a90d8", "a8d4f5", "e8f2fa", 132, clouds=5,
-           hills=[(430, 30, "b8c4d0", 0.2), (460, 18, "9aa8b8", 0.6)])
+    bd.gradient_sky(ctx, w, h, [(0, "4a90d8"), (0.55, "a8d4f5"), (1, "e8f2fa")])
 
 
 @vxgen.image("sky-bg-forest", 512, 512)
 def forest_sky(ctx, w, h):
-    vt.sky(ctx, w, h, "3a8ad0", "9ad0e8", "d8f0e0", 143, clouds=4,
-           hills=[(400, 40, "6aa878", 0.15), (450, 30, "4a8a58", 0.45)])
+    bd.gradient_sky(ctx, w, h, [(0, "3a8ad0"), (0.55, "9ad0e8"), (1, "d8f0e0")])
 
 
 @vxgen.image("sky-bg-cave", 512, 512)
 def cave_sky(ctx, w, h):
-    vt.sky(ctx, w, h, "1a1620", "2a2430", "4a3f50", 163, clouds=0,
-           hills=[(380, 50, "3a3040", 0.3), (440, 40, "2e2634", 0.7)])
-
-
-@vxgen.image("sky-bg-spacecraft", 512, 512)
-def alien_sky(ctx, w, h):
-    vt.sky(ctx, w, h, "12062a", "4a1a70", "a050c0", 153, clouds=3, cloud_alpha=0.25, stars=60,
-           hills=[(430, 36, "3a1a5a", 0.25)])
+    bd.gradient_sky(ctx, w, h, [(0, "1a1620"), (0.55, "2e2636"), (1, "4a3f50")])
 
 
 if __name__ == "__main__":
