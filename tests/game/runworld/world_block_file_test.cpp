@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include "cocos2d.h"
-#include "gameplay/WorldTerrainBlocks.h"
+#include "world/scene/WorldTerrainBlocks.h"
 
 namespace {
 

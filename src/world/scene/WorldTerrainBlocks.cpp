@@ -1,8 +1,8 @@
-#include "gameplay/WorldTerrainBlocks.h"
+#include "world/scene/WorldTerrainBlocks.h"
 
 #include <algorithm>
 
-#include "gameplay/WorldSceneJson.h"
+#include "world/scene/WorldSceneJson.h"
 
 using namespace cocos2d;
 namespace sj = scene_json;

@@ -1,10 +1,10 @@
-#include "gameplay/WorldSceneObjects.h"
+#include "world/scene/WorldSceneObjects.h"
 
 #include <algorithm>
 
 #include <b2compat/b2compat.h>
 
-#include "gameplay/WorldSceneJson.h"
+#include "world/scene/WorldSceneJson.h"
 
 using namespace cocos2d;
 namespace sj = scene_json;

@@ -1,4 +1,4 @@
-#include "gameplay/WorldSceneJson.h"
+#include "world/scene/WorldSceneJson.h"
 
 #include <algorithm>
 #include <memory>
