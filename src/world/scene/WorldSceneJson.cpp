@@ -1,14 +1,26 @@
 #include "world/scene/WorldSceneJson.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
-#include <sstream>
+#include <optional>
+#include <utility>
+
+#include "platform/JsonText.h"
 
 using namespace cocos2d;
 
 namespace scene_json {
 
-float number(const Json::Value& value, float fallback) { return value.isNumeric() ? value.asFloat() : fallback; }
+// Beyond this a value is no world coordinate, size or speed, only trouble for
+// the physics: such numbers (and inf, nan) read as missing.
+constexpr double kLargestNumber = 1.0e7;
+
+float number(const Json::Value& value, float fallback) {
+  if (!value.isNumeric()) return fallback;
+  const double v = value.asDouble();
+  return std::isfinite(v) && std::fabs(v) <= kLargestNumber ? static_cast<float>(v) : fallback;
+}
 
 int integer(const Json::Value& value, int fallback) {
   if (value.isInt()) return value.asInt();
@@ -64,14 +76,14 @@ bool readFile(const std::string& name, std::string& contents) {
 }
 
 bool parseObject(const std::string& contents, const std::string& name, Json::Value& root) {
-  Json::CharReaderBuilder builder;
-  std::string errors;
-  std::istringstream in(contents);
-  if (!Json::parseFromStream(builder, in, &root, &errors) || !root.isObject()) {
-    CCLog("%s is not a JSON scene: %s", name.c_str(), errors.empty() ? "not an object" : errors.c_str());
+  std::string error;
+  std::optional<Json::Value> parsed = platform::parseJson(contents, &error);
+  if (!parsed || !parsed->isObject()) {
+    CCLog("%s is not a JSON scene: %s", name.c_str(), error.empty() ? "not an object" : error.c_str());
     root = Json::Value();
     return false;
   }
+  root = std::move(*parsed);
   return true;
 }
 

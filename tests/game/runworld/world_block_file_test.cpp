@@ -3,6 +3,7 @@
 // leaves behind.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -204,6 +205,26 @@ TEST_F(BlockFileTest, WrongTypesKeepTheDefaults) {
   EXPECT_TRUE(b.pieces.empty());  // a chain without points lays no ground
   ASSERT_EQ(b.pits.size(), 1u);
   EXPECT_FLOAT_EQ(b.pits[0].width, 0.0f);
+}
+
+TEST_F(BlockFileTest, DeepNestingAndHugeNumbersReadAsBrokenOrMissing) {
+  // Nesting far past any scene file is refused as a whole, without a crash.
+  provider()->loadText(R"({"body": [)" + std::string(5000, '[') + std::string(5000, ']') + "]}", "deep");
+  EXPECT_TRUE(provider()->getBlocks().empty());
+
+  // A number no world could hold reads as absent, so it never reaches the physics.
+  const std::string huge = R"({"body": [{"name": "far", "position": {"x": 1e300, "y": -1e39},
+      "fixture": [{"name": "ground", "chain": {"vertices": {"x": [0, 1e308], "y": [0, 2]}}}]}]})";
+  provider()->loadText(huge, "huge");
+  const TerrainBlock* far = provider()->findBlock("far");
+  ASSERT_NE(far, nullptr);
+  EXPECT_FLOAT_EQ(far->position.x, 0.0f);
+  EXPECT_FLOAT_EQ(far->position.y, 0.0f);
+  ASSERT_EQ(far->pieces.size(), 1u);
+  ASSERT_EQ(far->pieces[0].points.size(), 2u);
+  for (const cocos2d::CCPoint& p : far->pieces[0].points) {
+    EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+  }
 }
 
 }  // namespace
