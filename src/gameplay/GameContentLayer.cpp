@@ -217,8 +217,12 @@ GameContentLayer::~GameContentLayer() {
   delete car;
   car = nullptr;
   if (physicsWorld) {
-    // Released world nodes go before their bodies' world.
+    // Released world nodes go before their bodies' world, and so do the
+    // nodes that departing sections handed to the world node's queue.
     CCPoolManager::sharedPoolManager()->pop();
+    if (contentNode)
+      while (contentNode->removeNextQueued()) {
+      }
     delete physicsWorld;
     physicsWorld = nullptr;
     world = nullptr;

@@ -112,6 +112,7 @@ class TerrainBlockReader {
         piece.endoffset = sj::point(entry["vec2"]);
       } else if (name == "loopCenter") {
         piece.loopCenter = sj::point(entry["vec2"]);
+        piece.hasLoopCentre = true;
       }
     });
     if (!piece.ceiling) {

@@ -56,12 +56,15 @@ float BlockBuiltStage::getSectionLength(int n) {
 }
 
 bool BlockBuiltStage::followsExitBlock(int n) {
+  // Without blocks there are no halls: every section is out in the open,
+  // so the procedural stretches join into one drivable road.
+  if (!hasBlocks()) return true;
   const char* name = getSectionBlockName(n - 1);
   return name != nullptr && std::strstr(name, "exit") != nullptr;
 }
 
 bool BlockBuiltStage::followsOpenBlock(int n) {
-  if (n < 2) return true;
+  if (n < 2 || !hasBlocks()) return true;
   const TerrainBlock* block = namedBlock(n - 1);
   return block != nullptr && (block->type == 4 || block->type == 5);
 }

@@ -20,9 +20,10 @@ class BlockBuiltStage : public Stage {
   const char* getSectionBlockName(int n) override;
   float getSectionLength(int n) override;
   float getSectionGap(int n) override { return getSectionLength(n - 1); }
-  // The block before section n has "exit" in its name.
+  // The block before section n has "exit" in its name. Without blocks: true.
   virtual bool followsExitBlock(int n);
-  // True for n < 2; else the block before section n exists and is of type 4 or 5.
+  // True for n < 2 and without blocks; else the block before section n
+  // exists and is of type 4 or 5.
   bool followsOpenBlock(int n);
 
   float getHeight(float) override { return 0.0f; }

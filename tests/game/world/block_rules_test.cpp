@@ -187,6 +187,8 @@ TEST_F(BlockRulesTest, WithoutBlocksEverySectionIsProceduralAndFinite) {
       }
       const float length = stage->getSectionLength(n);
       EXPECT_TRUE(std::isfinite(length) && length > 0.0f) << number << " section " << n;
+      // No halls without blocks: the stretches join up outdoors.
+      EXPECT_FALSE(stage->hasSectionCeiling(n)) << number << " section " << n;
       EXPECT_EQ(stage->getSectionKind(n), 0);
       EXPECT_EQ(stage->getSectionVariant(n), 0);
     }
