@@ -208,6 +208,10 @@ float ComponentSpawner::advanceTo(float targetX) {
     pos += gapAfter(pos);
   }
   spawnNext(pos);
+  // Block sections are the road itself: the start must lie inside one, so
+  // the car is placed on the section it will drive on.
+  if (kind == kBlockSection)
+    while (lastX + gap <= targetX) spawnNext(lastX + gap);
   return pos;
 }
 

@@ -220,6 +220,7 @@ void JsonComponent::buildObjects() {
     section.previousGroundCap = previous->strips.groundCap;
     section.previousCeilingCap = previous->strips.ceilingCap;
   }
+  builtOrigin = stage->getSectionOrigin();
   buildSectionStrips(section, records, strips);
   uploadVertexBuffers();
 
@@ -262,8 +263,11 @@ void JsonComponent::preFrameUpdate(double dt) {
 
 float JsonComponent::getHeightAt(float x) {
   if (blockBuilt) return startPoint.y;
-  if (index == -1) return strips.flatHeight;
-  return stage->getProceduralHeight(x - stage->getSectionOrigin().x, ceilingOff, index);
+  // The height of the line that was drawn and given to the physics: the
+  // origin and shift of the build are part of it, so a car placed on the
+  // answer stands on the road instead of dropping onto it.
+  if (index == -1) return strips.flatHeight + builtOrigin.y;
+  return stage->getProceduralHeight(x - builtOrigin.x, ceilingOff, index) + builtOrigin.y - strips.shift;
 }
 
 float JsonComponent::findClosestRecord(float x) {

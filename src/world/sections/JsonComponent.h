@@ -112,6 +112,7 @@ class JsonComponent : public GameComponent, public WorldBlockSection {
   int sectionKind = 0, surfaceVariant = 0;
   bool ceilingOff = false;
   cocos2d::CCPoint origin;
+  cocos2d::CCPoint builtOrigin;  // the stage's section origin when the strips were built
   float width = 0.0f;
   bool built = false;
 
