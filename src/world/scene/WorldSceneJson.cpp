@@ -15,6 +15,7 @@ namespace scene_json {
 // Beyond this a value is no world coordinate, size or speed, only trouble for
 // the physics: such numbers (and inf, nan) read as missing.
 constexpr double kLargestNumber = 1.0e7;
+constexpr Json::ArrayIndex kMaxVertices = 4096;
 
 float number(const Json::Value& value, float fallback) {
   if (!value.isNumeric()) return fallback;
@@ -44,7 +45,9 @@ std::vector<CCPoint> vertices(const Json::Value& list) {
   const Json::Value& xs = list["x"];
   const Json::Value& ys = list["y"];
   if (!xs.isArray()) return points;
-  for (Json::ArrayIndex i = 0; i < xs.size(); ++i) {
+  // No shape of a scene file comes near this; a longer list is cut, not trusted.
+  const Json::ArrayIndex count = std::min<Json::ArrayIndex>(xs.size(), kMaxVertices);
+  for (Json::ArrayIndex i = 0; i < count; ++i) {
     const float y = ys.isArray() && i < ys.size() ? number(ys[i]) : 0.0f;
     points.emplace_back(number(xs[i]), y);
   }

@@ -9,6 +9,9 @@ namespace sj = scene_json;
 
 namespace {
 
+// Far beyond any stage's block list; a file claiming more is cut short.
+constexpr std::size_t kMaxBlocks = 2048;
+
 TerrainBlockProvider* instance = nullptr;
 
 bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
@@ -205,6 +208,10 @@ void TerrainBlockProvider::loadText(const std::string& contents, const std::stri
   const Json::Value& bodies = root["body"];
   if (!bodies.isArray()) return;
   for (const Json::Value& body : bodies) {
+    if (blocks.size() >= kMaxBlocks) {
+      CCLog("%s: more than %zu blocks, the rest is ignored", fileName.c_str(), kMaxBlocks);
+      break;
+    }
     if (!body.isObject()) continue;
     TerrainBlock block;
     block.name = sj::text(body["name"]);

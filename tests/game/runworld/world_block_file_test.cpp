@@ -225,6 +225,13 @@ TEST_F(BlockFileTest, DeepNestingAndHugeNumbersReadAsBrokenOrMissing) {
   for (const cocos2d::CCPoint& p : far->pieces[0].points) {
     EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
   }
+
+  // A vertex list longer than any shape is cut short.
+  std::string xs = "0";
+  for (int i = 1; i < 5000; ++i) xs += "," + std::to_string(i);
+  provider()->loadText(file(body("long", 0, 0, R"({"name": "ground", "chain": )" + chain(xs, "0") + "}")), "long");
+  ASSERT_EQ(provider()->getBlocks().size(), 1u);
+  EXPECT_EQ(provider()->getBlocks()[0].pieces[0].points.size(), 4096u);
 }
 
 }  // namespace
