@@ -14,6 +14,8 @@
 #include "gameplay/ComponentSpawner.h"
 #include "gameplay/GameContentLayer.h"
 #include "gameplay/GameContentNode.h"
+#include "objects/IdolRegistry.h"
+#include "objects/SectionBackdropCreators.h"
 #include "registered_stage_world.h"
 #include "world/VertexBuffer.h"
 #include "world/scene/JsonObjectNode.h"
@@ -256,6 +258,108 @@ TEST_F(BlockSectionWorld, ObjectsHandedToTheWorldNodeLeaveWithTheRunBeforeItsWor
   EXPECT_EQ(bodyCount(world), before - 1);  // the section's own body went at once
   // The run ends right away: the queued object must go before the world does
   // (AddressSanitizer reports it otherwise).
+  dropLayer(layer);
+}
+
+// The seasons' kind of stage on the fixture blocks: weather and a swapper.
+class SeasonCamp : public FixtureBootCamp {
+ public:
+  bool hasBackgroundSwapper() override { return true; }
+  int getSectionSeason(int) override { return 2; }
+  const char* getSwapSkyTexture(int) override { return "seasons-autumn-sky"; }
+};
+
+class SeasonSwapper : public WorldSeasonSwapper {
+ public:
+  void update(float) override {}
+};
+
+class BackdropSectionWorld : public BlockSectionWorld {
+ protected:
+  void SetUp() override {
+    BlockSectionWorld::SetUp();
+    if (!harness || !harness->ok()) return;
+    registerChallengeStageMaker([] { return new SeasonCamp(); });
+    registerWeatherCreator([this](const WeatherPlacement& p) {
+      weather.push_back(p);
+      return cocos2d::CCNode::create();
+    });
+    registerSwapperCreator([this](const SwapperPlacement& p) {
+      swappers.push_back(p);
+      return std::make_unique<SeasonSwapper>();
+    });
+  }
+  void TearDown() override {
+    registerWeatherCreator(nullptr);
+    registerSwapperCreator(nullptr);
+    BlockSectionWorld::TearDown();
+  }
+  std::vector<WeatherPlacement> weather;
+  std::vector<SwapperPlacement> swappers;
+};
+
+TEST_F(BackdropSectionWorld, WeatherOverEachSectionAndASwapperWhereTheBlockRowChanges) {
+  GameContentLayer* layer = makeLayer();
+  ASSERT_NE(layer, nullptr);
+  weather.clear();
+  swappers.clear();
+  cocos2d::CCPoolManager::sharedPoolManager()->push();
+  // The blocks named for 1 and 2 are "ramp" (row 0), for 4 "flat" (row 1).
+  JsonComponent* lead = makeSection(layer, nullptr, 1, 580.0f);
+  JsonComponent* ramp = makeSection(layer, lead, 2, 600.0f);
+  JsonComponent* flat = makeSection(layer, ramp, 4, 630.0f);
+  cocos2d::CCPoolManager::sharedPoolManager()->pop();
+  ASSERT_EQ(weather.size(), 3u);
+  EXPECT_FLOAT_EQ(weather[2].position.x, 630.0f);
+  EXPECT_FLOAT_EQ(weather[2].position.y, flat->getOrigin().y);
+  EXPECT_EQ(weather[2].kind, 2);
+  EXPECT_FLOAT_EQ(weather[2].width, 30.0f);
+  ASSERT_NE(flat->getWeather(), nullptr);
+  EXPECT_EQ(flat->getWeather()->getZOrder(), -1);
+  EXPECT_EQ(flat->getWeather()->getParent(), layer->contentNode);
+
+  EXPECT_EQ(lead->backgroundSwapper(), nullptr);  // nothing before it
+  EXPECT_EQ(ramp->backgroundSwapper(), nullptr);  // row 0 -> 0
+  ASSERT_NE(flat->backgroundSwapper(), nullptr);  // row 0 -> 1
+  ASSERT_EQ(swappers.size(), 1u);
+  EXPECT_EQ(swappers[0].index, 4);
+  EXPECT_STREQ(swappers[0].skyTexture, "seasons-autumn-sky");
+  EXPECT_EQ(swappers[0].layer, layer);
+
+  // A section that goes hands its weather to the world node's queue.
+  const std::size_t queued = layer->contentNode->queuedRemovals();
+  flat->removeFromParentAndCleanup(true);
+  EXPECT_EQ(layer->contentNode->queuedRemovals(), queued + 1);
+  dropLayer(layer);
+}
+
+TEST_F(BackdropSectionWorld, WithoutBlocksThereIsNoRowToCompareAndNoSwapper) {
+  GameContentLayer* layer = makeLayer();
+  ASSERT_NE(layer, nullptr);
+  TerrainBlockProvider::getInstance()->loadText("{\"body\": []}", "empty");
+  swappers.clear();
+  JsonComponent* first = makeSection(layer, nullptr, 2, 600.0f);
+  JsonComponent* second = makeSection(layer, first, 3, 630.0f);
+  EXPECT_EQ(second->backgroundSwapper(), nullptr);
+  EXPECT_TRUE(swappers.empty());
+  EXPECT_EQ(second->lookupBlockField(), 0);  // no block reads as row 0
+  dropLayer(layer);
+}
+
+TEST_F(BlockSectionWorld, TheJunglesFirstSectionStartsTheTreasureCountAfresh) {
+  GameContentLayer* layer = makeLayer();
+  ASSERT_NE(layer, nullptr);
+  auto* stage = static_cast<FixtureBootCamp*>(layer->stage);
+  for (int id : {8, 30}) {
+    IdolRegistry::shared().reset();
+    IdolRegistry::shared().add("idol-a");
+    IdolRegistry::shared().markCollected("idol-a");
+    stage->id = id;
+    makeSection(layer, nullptr, 0, 900.0f + static_cast<float>(id) * 100.0f);
+    EXPECT_EQ(IdolRegistry::shared().isCollected("idol-a"), id != 30) << id;
+  }
+  stage->id = 8;
+  IdolRegistry::shared().reset();
   dropLayer(layer);
 }
 
