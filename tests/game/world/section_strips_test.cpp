@@ -7,21 +7,15 @@
 #include <cmath>
 #include <vector>
 
-#include "world/Stage.h"
+#include "plain_stage.h"
 #include "world/scene/WorldTerrainBlocks.h"
 #include "world/sections/SectionStrips.h"
 
 namespace {
 
 // Hills h(x) = slope x (0 when ceilingOff is false); its own section origin.
-class SlopeStage : public Stage {
+class SlopeStage : public PlainStage {
  public:
-  float getHeight(float) override { return 0.0f; }
-  const char* getGroundTexture() override { return "ground"; }
-  const char* getSurfaceTexture() override { return "surface"; }
-  const char* getDirtParticleFile() override { return "dirt.plist"; }
-  float getGroundFriction(int) override { return 0.5f; }
-  float getCollectableDensity() override { return 1.0f; }
   int getStageId() override { return 8; }
   float getProceduralHeight(float x, bool ceilingOff, int) override { return ceilingOff ? slope * x : 0.0f; }
   bool hasOneSidedGround() override { return oneSided; }
