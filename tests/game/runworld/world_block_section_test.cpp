@@ -7,10 +7,12 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <set>
 #include <string>
 
 #include "foundation/PhysicsWorld.h"
+#include "gameplay/Achievement.h"
 #include "gameplay/ComponentSpawner.h"
 #include "gameplay/GameContentLayer.h"
 #include "gameplay/GameContentNode.h"
@@ -360,6 +362,36 @@ TEST_F(BlockSectionWorld, TheJunglesFirstSectionStartsTheTreasureCountAfresh) {
   }
   stage->id = 8;
   IdolRegistry::shared().reset();
+  dropLayer(layer);
+}
+
+TEST_F(BlockSectionWorld, DeepLevelStartsOnTheNorseAndJungleStagesUnlockTheirAchievements) {
+  GameContentLayer* layer = makeLayer();
+  ASSERT_NE(layer, nullptr);
+  auto* stage = static_cast<FixtureBootCamp*>(layer->stage);
+  const std::map<int, Achievement> saved = achievementTable;
+  TerrainBlockProvider::getInstance()->loadText(
+      R"({"body": [{"name": "cave_levelStart", "fixture": [{"name": "ground", "chain": {"vertices":
+          {"x": [0, 10], "y": [0, 0]}}, "customProperties": [{"name": "entry", "bool": true},
+          {"name": "exit", "bool": true}]}]}]})",
+      "level-starts");
+  const struct {
+    int stage;
+    int index;
+    int unlocked;  // 0: none
+  } cases[] = {{15, 12, 65}, {30, 12, 73}, {15, 10, 0}, {30, 11, 73}, {8, 12, 0}};
+  for (const auto& c : cases) {
+    for (int id : {65, 73}) {
+      achievementTable[id].id = id == 65 ? "RAGNAROK_LEVEL" : "JUNGLE_LEVEL";
+      achievementTable[id].unlocked = false;
+    }
+    stage->id = c.stage;
+    makeSection(layer, nullptr, c.index, 2000.0f + static_cast<float>(c.index) * 50.0f);
+    EXPECT_EQ(achievementTable[65].unlocked, c.unlocked == 65) << c.stage << " section " << c.index;
+    EXPECT_EQ(achievementTable[73].unlocked, c.unlocked == 73) << c.stage << " section " << c.index;
+  }
+  achievementTable = saved;
+  stage->id = 8;
   dropLayer(layer);
 }
 
