@@ -61,6 +61,10 @@ bool JsonComponent::initSection(CCNode* parent, float sectionWidth, GameComponen
                                 int fallback, float startX, float startY) {
   if (!init()) return false;
   parentNode = parent;
+  if (layer && layer->contentNode) {
+    worldNode = layer->contentNode;
+    worldNode->retain();
+  }
   previous = dynamic_cast<JsonComponent*>(previousComponent);
   index = sectionIndex;
   fallbackIndex = fallback;
@@ -297,19 +301,19 @@ int JsonComponent::lookupBlockField() { return blockRowFor(index); }
 
 void JsonComponent::placeOnWorldNode(CCNode* node, int z) {
   if (!node) return;
-  CCNode* worldNode = layer && layer->contentNode ? static_cast<CCNode*>(layer->contentNode) : parentNode;
-  if (!worldNode) return;
-  worldNode->addChild(node, z);
+  CCNode* target = worldNode ? static_cast<CCNode*>(worldNode) : parentNode;
+  if (!target) return;
+  target->addChild(node, z);
   node->retain();
   placedObjects.push_back(node);
 }
 
 JsonComponent::~JsonComponent() {
-  GameContentNode* worldNode = layer ? layer->contentNode : nullptr;
-  auto handOver = [worldNode](CCNode* node) {
+  GameContentNode* queue = worldNode;
+  auto handOver = [queue](CCNode* node) {
     // The world node takes them down one per frame; without one they go now.
-    if (worldNode)
-      worldNode->queueRemoval(node);
+    if (queue)
+      queue->queueRemoval(node);
     else
       node->removeFromParentAndCleanup(true);
     node->release();
@@ -319,8 +323,10 @@ JsonComponent::~JsonComponent() {
   glBuffers.clear();
   if (fillTexture) fillTexture->release();
   if (surfaceTexture) surfaceTexture->release();
-  if (world && body) world->DestroyBody(body);
+  // The physics world tells its registered parts when it goes first.
+  if (world && body && groundRecord.physicsWorld) world->DestroyBody(body);
   for (CCNode* node : placedObjects) handOver(node);
   placedObjects.clear();
   strips.edges.clear();
+  if (worldNode) worldNode->release();
 }

@@ -17,6 +17,7 @@
 #include "world/sections/SectionStrips.h"
 
 class GameContentLayer;
+class GameContentNode;
 class PhysicsWorld;
 class Stage;
 class VertexBuffer;
@@ -101,6 +102,9 @@ class JsonComponent : public GameComponent, public WorldBlockSection {
   GameContentLayer* layer;
   Stage* stage;
   cocos2d::CCNode* parentNode = nullptr;
+  // The run's world node, retained: the section hands its objects to it when
+  // it goes, even if the content layer has gone first.
+  GameContentNode* worldNode = nullptr;
   JsonComponent* previous = nullptr;  // not retained: the spawner keeps it while this one is built
 
   int index = 0;

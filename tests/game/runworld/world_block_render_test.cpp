@@ -33,8 +33,15 @@ bool same(const cocos2d::ccColor4B& a, const cocos2d::ccColor4B& b) {
 TEST(BlockSectionRender, FillSurfaceAndJoinOfABlockAndAProceduralSection) {
   cocos2d::PixelHarness harness(480, 320);
   if (!harness.ok()) GTEST_SKIP() << harness.error();
-  std::vector<cocos2d::CCGLProgram*> programs;
-  registerGameShaders(programs);  // as start-up and the loading screen do
+  struct Programs {
+    std::vector<cocos2d::CCGLProgram*> list;
+    ~Programs() {
+      for (LoadTask* task : shaderTaskList) delete task;
+      shaderTaskList.clear();
+      for (cocos2d::CCGLProgram* program : list) program->release();
+    }
+  } programs;
+  registerGameShaders(programs.list);  // as start-up and the loading screen do
   for (LoadTask* task : shaderTaskList) task->run();
   cocos2d::CCPoolManager::sharedPoolManager()->push();
   TerrainBlockProvider::getInstance()->load(fixture("blocks_small.json"));
@@ -47,6 +54,15 @@ TEST(BlockSectionRender, FillSurfaceAndJoinOfABlockAndAProceduralSection) {
   world->setScale(kPixelsPerUnit);
   world->setPosition(cocos2d::CCPoint(-15.0f * kPixelsPerUnit, 200.0f));  // world x 15..45 on screen
   harness.scene()->addChild(world);
+  // However the test ends, the sections leave before the physics world does.
+  struct Cleanup {
+    cocos2d::CCNode* world;
+    ~Cleanup() {
+      world->removeFromParentAndCleanup(true);
+      cocos2d::CCPoolManager::sharedPoolManager()->pop();
+      TerrainBlockProvider::destroyInstance();
+    }
+  } cleanup{world};
   JsonComponent* ramp = JsonComponent::create(world, &physics, 30.0f, nullptr, nullptr, 2, 3, &stage, 0.0f, 0.0f);
   ASSERT_NE(ramp, nullptr);
   world->addChild(ramp, 4);
@@ -89,13 +105,6 @@ TEST(BlockSectionRender, FillSurfaceAndJoinOfABlockAndAProceduralSection) {
     return y;
   };
   EXPECT_NEAR(groundTop(joinX - 2), groundTop(joinX + 2), 3);
-
-  world->removeFromParentAndCleanup(true);
-  cocos2d::CCPoolManager::sharedPoolManager()->pop();
-  TerrainBlockProvider::destroyInstance();
-  for (LoadTask* task : shaderTaskList) delete task;
-  shaderTaskList.clear();
-  for (cocos2d::CCGLProgram* program : programs) program->release();
 }
 
 }  // namespace
