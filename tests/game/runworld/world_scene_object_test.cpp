@@ -144,7 +144,10 @@ TEST_F(SceneObjectTest, LowResolutionHalvesEveryImageAndItsOffset) {
   ASSERT_EQ(node->getSprites().size(), 2u);
   PhysicsSprite* base = node->getSprites()[0];
   PhysicsSprite* second = node->getSprites()[1];
-  ASSERT_NE(base->getTexture(), nullptr);
+  if (!base->getTexture()) {
+    node->release();
+    FAIL() << "the plank picture is missing: build the assets";
+  }
   // A sprite one world unit high under the same resolution: an image of
   // scale 2 placed at scale 1 comes out that high.
   PhysicsSprite* unit = PhysicsSprite::create("BridgeWoodBlock", nullptr, 1.0f);
