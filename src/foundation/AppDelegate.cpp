@@ -32,6 +32,8 @@
 #include "winrt/DeviceFamily.h"
 #include "winrt/WindowsTools.h"
 #include "world/StageInfo.h"
+#include "world/scene/WorldSceneObjects.h"
+#include "world/scene/WorldTerrainBlocks.h"
 
 using namespace cocos2d;
 using CocosDenshion::SimpleAudioEngine;
@@ -68,6 +70,9 @@ AppDelegate::~AppDelegate() {
   clearStageInfoList();
   delete ChallengeEngine::instance;
   delete GarageGachaEngine::instance;
+  // Start-up made these on first use and nothing else owns them.
+  TerrainBlockProvider::destroyInstance();
+  JsonObjectParser::destroyInstance();
 }
 
 void AppDelegate::applyDesignResolution(float frameWidth, float frameHeight, double displayScale) {

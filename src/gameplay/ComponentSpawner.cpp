@@ -5,6 +5,7 @@
 
 #include "foundation/PhysicsWorld.h"
 #include "gameplay/GameContentLayer.h"
+#include "gameplay/WorldObjectHooks.h"
 #include "objects/ComponentCreators.h"
 #include "objects/GameComponent.h"
 #include "vehicles/core/PlayerCar.h"
@@ -174,9 +175,12 @@ void ComponentSpawner::spawnNext(float x) {
     made->retain();
     if (isWindowKind()) {
       window.push_back(made);
-      // Block sections go in front of or behind the ground by their layer.
-      const int z = kind == kConstruction ? -1 : kind == kBlockSection ? 4 : 0;
+      // Open block sections go behind the others; a section builds its
+      // ground and objects once it is in the scene.
+      auto* section = kind == kBlockSection ? dynamic_cast<WorldBlockSection*>(made) : nullptr;
+      const int z = kind == kConstruction ? -1 : kind == kBlockSection ? (section && section->groundMode() == 2 ? 3 : 4) : 0;
       parentNode->addChild(made, z);
+      if (section) section->buildObjects();
     } else {
       if (current) current->release();
       current = made;
@@ -204,6 +208,10 @@ float ComponentSpawner::advanceTo(float targetX) {
     pos += gapAfter(pos);
   }
   spawnNext(pos);
+  // Block sections are the road itself: the start must lie inside one, so
+  // the car is placed on the section it will drive on.
+  if (kind == kBlockSection)
+    while (lastX + gap <= targetX) spawnNext(lastX + gap);
   return pos;
 }
 
@@ -227,13 +235,15 @@ void ComponentSpawner::update() {
   if (stage->hasBuildings() || stage->isBlockBuilt()) {
     const float ahead = lookAhead();
     while (x + ahead > lastX + gap) spawnNext(lastX + gap);
-    auto passed = [x](GameComponent* c) { return x - c->getEndPoint().x > kRetireDistance; };
-    for (GameComponent* component : window)
-      if (passed(component)) {
-        component->removeFromParentAndCleanup(true);
-        component->release();
-      }
-    window.erase(std::remove_if(window.begin(), window.end(), passed), window.end());
+    auto kept = [x](GameComponent* c) { return x - c->getEndPoint().x <= kRetireDistance; };
+    // Split first: a released component may be gone, so it is not asked again.
+    const auto firstPassed = std::stable_partition(window.begin(), window.end(), kept);
+    const std::vector<GameComponent*> passed(firstPassed, window.end());
+    window.erase(firstPassed, window.end());
+    for (GameComponent* component : passed) {
+      component->removeFromParentAndCleanup(true);
+      component->release();
+    }
     return;
   }
 

@@ -13,8 +13,8 @@
 #include "gameplay/GameContentNode.h"
 #include "gameplay/UiTouch.h"
 #include "gameplay/WorldObjectHooks.h"
-#include "gameplay/WorldSceneObjects.h"
-#include "gameplay/WorldTerrainBlocks.h"
+#include "world/scene/WorldSceneObjects.h"
+#include "world/scene/WorldTerrainBlocks.h"
 #include "objects/GameComponent.h"
 #include "objects/LevelGlobals.h"
 #include "objects/PickupCreators.h"
@@ -217,8 +217,12 @@ GameContentLayer::~GameContentLayer() {
   delete car;
   car = nullptr;
   if (physicsWorld) {
-    // Released world nodes go before their bodies' world.
+    // Released world nodes go before their bodies' world, and so do the
+    // nodes that departing sections handed to the world node's queue.
     CCPoolManager::sharedPoolManager()->pop();
+    if (contentNode)
+      while (contentNode->removeNextQueued()) {
+      }
     delete physicsWorld;
     physicsWorld = nullptr;
     world = nullptr;

@@ -30,6 +30,12 @@ class WorldBlockSection {
   virtual WorldSeasonSwapper* backgroundSwapper() = 0;
   // Writes the section's vertex buffers again after the GL context was rebuilt.
   virtual void uploadVertexBuffers() = 0;
+  // 0 plain ground, 1 ground under a ceiling, 2 an open section of a stage
+  // with ceilings, 3 a ceiling section built from blocks. The spawner puts
+  // open sections behind the others.
+  virtual int groundMode() const { return 0; }
+  // Builds the ground and the objects once, right after the section was made.
+  virtual void buildObjects() {}
 };
 
 // A zombie (type 0x8000): hit when a girder joined to its body touches it.

@@ -4,6 +4,7 @@
 
 #include "gameplay/ComponentSpawner.h"
 #include "objects/Bridge.h"
+#include "world/sections/JsonComponent.h"
 
 namespace {
 constexpr float kBridgePlankThickness = 0.3f;
@@ -14,11 +15,18 @@ GameComponent* buildBridge(const ComponentPlacement& p) {
                         p.end.x, p.end.y);
 }
 
+// A block-built stage's next section; the spawner never places a lead-in.
+GameComponent* buildBlockSection(const ComponentPlacement& p) {
+  return JsonComponent::create(p.parent, p.physicsWorld, static_cast<float>(p.width), p.layer, p.previous, p.count,
+                               p.count + 1, p.stage, p.start.x, p.start.y);
+}
+
 // The components the game ships with. A registration replaces one for a
 // while (tests put recorders there); taking it away brings the built-in back.
 const std::map<int, ComponentCreator>& builtInCreators() {
   static const std::map<int, ComponentCreator> table{
       {ComponentSpawner::kBridge, buildBridge},
+      {ComponentSpawner::kBlockSection, buildBlockSection},
   };
   return table;
 }

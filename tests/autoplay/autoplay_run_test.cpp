@@ -146,6 +146,32 @@ TEST(AutoplayRun, JeepDrivesCountrySideToTheContinuePrompt) {
   }
 }
 
+TEST(AutoplayRun, BlockBuiltStagesDriveHalfAMinuteOnTheirOwnRoad) {
+  // Until their block files ship, every section of these stages is a
+  // stretch of the stage's hills: the road must still join up and carry the car.
+  for (int stage : {8, 25}) {
+    const ProgramRun run = runAutoplay("--stage " + std::to_string(stage) +
+                                           " --stop-at 30 --draw shots --shot-frames 600,1500 --frame-cap 3000",
+                                       "block-stage-" + std::to_string(stage));
+    ASSERT_EQ(run.status, 0) << stage << logTail(run);
+    const Json::Value& s = run.summary;
+    EXPECT_EQ(s["end_reason"].asString(), "time_limit") << stage;
+    EXPECT_EQ(s["run_end"].asString(), "none") << stage << ": the car neither crashed nor fell through";
+    EXPECT_GT(s["distance"].asInt(), 150) << stage << ": half a minute of gas on a joined-up road";
+    for (const Json::Value& shot : s["screenshots"]) {
+      const RgbaImage image = loadPng((run.folder / "autoplay-shots" / shot["file"].asString()).string());
+      const int carX = shot["car"][0].asInt();
+      const int carY = shot["car"][1].asInt();
+      ASSERT_GT(carY, 0) << stage << " " << shot["file"].asString();
+      ASSERT_LT(carY, 480);
+      const MeanColour sky = meanColour(image, 420, 380, 620, 430);
+      const MeanColour ground = meanColour(image, carX - 60, carY - 70, carX + 60, carY - 30);
+      EXPECT_GT(sky.distanceTo(ground), 60.0) << stage << " " << shot["file"].asString()
+                                              << ": the stage's ground is under the car";
+    }
+  }
+}
+
 TEST(AutoplayRun, SameOptionsGiveTheSameSummaryAndPictureBytes) {
   const std::string arguments =
       "--script 0s:right:down,2s:right:up,2.5s:left:down --stop-at 4 --draw shots --shot-frames 30,200 --seed 5";

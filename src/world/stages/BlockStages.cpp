@@ -2,13 +2,81 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
+#include "cocos2d.h"
 #include "world/StageMath.h"
 
 using stagemath::clamp;
 using stagemath::clamp01;
 using stagemath::fcos;
 using stagemath::fsin;
+
+bool BlockBuiltStage::hasBlocks() {
+  if (!TerrainBlockProvider::getInstance()->getBlocks().empty()) return true;
+  if (!reportedNoBlocks) {
+    reportedNoBlocks = true;
+    cocos2d::CCLog("Stage %d has no terrain blocks: every section is procedural", getStageId());
+  }
+  return false;
+}
+
+const TerrainBlock* BlockBuiltStage::blockInTurn(int n) {
+  if (!hasBlocks()) return nullptr;
+  const std::vector<TerrainBlock>& blocks = TerrainBlockProvider::getInstance()->getBlocks();
+  // Each block serves two section indices; the list starts over after its end.
+  // Read as unsigned, the lead-in's q = -1 picks a block too.
+  const auto q = static_cast<std::uint32_t>((n - 1) / 2);
+  return &blocks[q % static_cast<std::uint32_t>(blocks.size())];
+}
+
+int BlockBuiltStage::blockInTurnField(int n, int TerrainBlock::*field) {
+  const TerrainBlock* block = blockInTurn(n);
+  return block != nullptr ? block->*field : 0;
+}
+
+const char* BlockBuiltStage::getSectionBlockName(int n) {
+  const TerrainBlock* block = blockInTurn(n);
+  return block != nullptr ? block->name.c_str() : "";
+}
+
+const TerrainBlock* BlockBuiltStage::namedBlock(int n) {
+  const char* name = getSectionBlockName(n);
+  return name != nullptr ? TerrainBlockProvider::getInstance()->findBlock(name) : nullptr;
+}
+
+float BlockBuiltStage::getSectionLength(int n) {
+  if (n == -1) return 50.0f;
+  if (isBlockSection(n)) {
+    const TerrainBlock* block = namedBlock(n);
+    return block != nullptr ? static_cast<float>(n) * block->widthGrowth + block->width : 100.0f;
+  }
+  return proceduralLength(n);
+}
+
+bool BlockBuiltStage::followsExitBlock(int n) {
+  // Without blocks there are no halls: every section is out in the open,
+  // so the procedural stretches join into one drivable road.
+  if (!hasBlocks()) return true;
+  const char* name = getSectionBlockName(n - 1);
+  return name != nullptr && std::strstr(name, "exit") != nullptr;
+}
+
+bool BlockBuiltStage::followsOpenBlock(int n) {
+  if (n < 2 || !hasBlocks()) return true;
+  const TerrainBlock* block = namedBlock(n - 1);
+  return block != nullptr && (block->type == 4 || block->type == 5);
+}
+
+float OpenBlockLengths::length(int n, bool open) const {
+  if (n == 0) return first;
+  if (!open) return 10.0f;
+  if (n <= 2) return upToTwo;
+  if (!growsToSixteen) return beyond;
+  if (n <= 5) return 5.0f * static_cast<float>(n + 2);
+  return n < 16 ? 40.0f : beyond;
+}
 
 int BlockBuiltStage::getCollectableInterval(int n) {
   return static_cast<int>(static_cast<float>(n) * 0.3f + 5.0f);
@@ -183,6 +251,11 @@ float StageRagnarok::getBlockSurfaceHeightOffsetFor(int variant) {
 }
 
 // ---- Factory ----
+
+float StageFactory::proceduralLength(int n) {
+  if (n == 0) return 70.0f;
+  return followsExitBlock(n) ? 200.0f : 6.0f;
+}
 
 float StageFactory::getProceduralHeight(float x, bool ceilingOff, int) {
   return ceilingOff ? factoryHills(x) : 0.0f;

@@ -6,10 +6,26 @@
 
 #include "world/Stage.h"
 
-// Answers shared by the eight block-built stages.
+#include "world/scene/WorldTerrainBlocks.h"
+
+// Answers shared by the eight block-built stages, and the rules over the
+// provider's block list: which sections are blocks, which block, how long.
 class BlockBuiltStage : public Stage {
  public:
   BlockBuiltStage() { gravity = -10.0f; }
+
+  // With no blocks loaded no section is a block section and every name is "",
+  // so the run is built from procedural sections alone.
+  bool isBlockSection(int n) override { return isBlockIndex(n) && hasBlocks(); }
+  const char* getSectionBlockName(int n) override;
+  float getSectionLength(int n) override;
+  float getSectionGap(int n) override { return getSectionLength(n - 1); }
+  // The block before section n has "exit" in its name. Without blocks: true.
+  virtual bool followsExitBlock(int n);
+  // True for n < 2 and without blocks; else the block before section n
+  // exists and is of type 4 or 5.
+  bool followsOpenBlock(int n);
+
   float getHeight(float) override { return 0.0f; }
   bool isBlockBuilt() override { return true; }
   float getSurfaceTextureScale() override { return 3.0f; }
@@ -26,6 +42,32 @@ class BlockBuiltStage : public Stage {
   float getBlockSurfaceTextureScale() override { return 1.0f; }
   float getBlockSurfaceHeightOffset() override { return -0.6f; }
   int getCollectableInterval(int n) override;  // trunc(0.3 n + 5)
+
+ protected:
+  // Whether section n would be a block section when there are blocks.
+  virtual bool isBlockIndex(int n) { return n > 1 && n % 2 == 0; }
+  // The length of a procedural section n >= 0.
+  virtual float proceduralLength(int n) = 0;
+  // Block number q mod B of the list, q = (n - 1) / 2; null without blocks.
+  const TerrainBlock* blockInTurn(int n);
+  // A whole-number field of that block; 0 without blocks.
+  int blockInTurnField(int n, int TerrainBlock::*field);
+  // The block named for section n, looked up by name; null when unknown.
+  const TerrainBlock* namedBlock(int n);
+  bool hasBlocks();
+
+ private:
+  bool reportedNoBlocks = false;
+};
+
+// The procedural lengths of the stages whose indoor rule is followsOpenBlock:
+// n = 0, then by the growing table after an open block, else 10.
+struct OpenBlockLengths {
+  float first;
+  float upToTwo;
+  bool growsToSixteen;  // 5 (n + 2) up to 5, 40 below 16
+  float beyond;
+  float length(int n, bool open) const;
 };
 
 // A stored camera zoom that eases towards 0.4 inside wide-zoom areas and
@@ -41,6 +83,12 @@ class EasedZoom {
   float ceiling_;
 };
 
+inline constexpr OpenBlockLengths kBootCampLengths{60.0f, 20.0f, true, 70.0f};
+inline constexpr OpenBlockLengths kRagnarokLengths{100.0f, 20.0f, true, 70.0f};
+inline constexpr OpenBlockLengths kSeasonsLengths{60.0f, 20.0f, true, 50.0f};
+inline constexpr OpenBlockLengths kTrickTrackLengths{60.0f, 20.0f, false, 30.0f};
+inline constexpr OpenBlockLengths kJungleLengths{30.0f, 20.0f, false, 50.0f};
+
 namespace stageformula {
 // The boot-camp hills, also used by the seasons and trick-track stages.
 float bootCampHills(float x);
@@ -50,6 +98,9 @@ class StageNuclear : public BlockBuiltStage {
  public:
   int getStageId() override { return 28; }
   float getProceduralHeight(float x, bool ceilingOff, int section) override;
+  bool isBlockIndex(int n) override { return n > 0 && n % 2 == 0; }
+  bool hasSectionCeiling(int n) override { return isBlockSection(n) || !followsExitBlock(n); }
+  float proceduralLength(int n) override { return n == 0 || followsExitBlock(n) ? 60.0f : 10.0f; }
   const char* getBlockFile() override { return "stage_data/nuclear.json"; }
   const char* getObjectsFile() override { return "stage_data/nuclear_objects.json"; }
   const char* getGroundTexture() override { return "terrain-nuclear"; }
@@ -80,6 +131,9 @@ class StageBootCamp : public BlockBuiltStage {
   StageBootCamp();
   int getStageId() override { return 8; }
   float getProceduralHeight(float x, bool ceilingOff, int section) override;
+  bool hasSectionCeiling(int n) override { return !followsOpenBlock(n); }
+  int getSectionKind(int n) override { return blockInTurnField(n, &TerrainBlock::type); }
+  float proceduralLength(int n) override { return kBootCampLengths.length(n, followsOpenBlock(n)); }
   const char* getBlockFile() override { return "stage_data/bootcamp.json"; }
   const char* getObjectsFile() override { return "stage_data/bootcamp_objects.json"; }
   const char* getGroundTexture() override { return "terrain-bootcamp"; }
@@ -110,6 +164,10 @@ class StageRagnarok : public BlockBuiltStage {
 
   int getStageId() override { return 15; }
   float getProceduralHeight(float x, bool ceilingOff, int section) override;
+  bool hasSectionCeiling(int n) override { return !followsOpenBlock(n); }
+  int getSectionKind(int n) override { return blockInTurnField(n, &TerrainBlock::type); }
+  int getSectionVariant(int n) override { return blockInTurnField(n, &TerrainBlock::surfaceTextureId); }
+  float proceduralLength(int n) override { return kRagnarokLengths.length(n, followsOpenBlock(n)); }
   const char* getBlockFile() override { return "stage_data/ragnarok.json"; }
   const char* getGroundTexture() override { return "terrain-bootcamp"; }
   const char* getSurfaceTexture() override { return "terrain-troll-fur"; }
@@ -144,6 +202,10 @@ class StageFactory : public BlockBuiltStage {
  public:
   int getStageId() override { return 19; }
   float getProceduralHeight(float x, bool ceilingOff, int section) override;
+  bool isBlockIndex(int n) override { return n == 1 || (n >= 3 && n % 2 == 0); }
+  bool hasSectionCeiling(int n) override { return isBlockSection(n) || !followsExitBlock(n); }
+  bool followsExitBlock(int n) override { return n < 1 || BlockBuiltStage::followsExitBlock(n); }
+  float proceduralLength(int n) override;
   const char* getBlockFile() override { return "stage_data/factory.json"; }
   const char* getObjectsFile() override { return "stage_data/factory_objects.json"; }
   const char* getGroundTexture() override { return "terrain-factory"; }
@@ -183,6 +245,9 @@ class StageSeasons : public BlockBuiltStage {
 
   int getStageId() override { return 2; }
   float getProceduralHeight(float x, bool ceilingOff, int section) override;
+  bool hasSectionCeiling(int n) override { return !followsOpenBlock(n); }
+  int getSectionKind(int n) override { return blockInTurnField(n, &TerrainBlock::type); }
+  float proceduralLength(int n) override { return kSeasonsLengths.length(n, followsOpenBlock(n)); }
   int getCollectableInterval(int n) override;
   const char* getBlockFile() override { return "stage_data/seasons.json"; }
   const char* getObjectsFile() override { return "stage_data/bootcamp_objects.json"; }
@@ -208,6 +273,9 @@ class StageTrickTrack : public BlockBuiltStage {
   StageTrickTrack();
   int getStageId() override { return 29; }
   float getProceduralHeight(float x, bool ceilingOff, int section) override;
+  bool hasSectionCeiling(int n) override { return !followsOpenBlock(n); }
+  int getSectionKind(int n) override { return blockInTurnField(n, &TerrainBlock::type); }
+  float proceduralLength(int n) override { return kTrickTrackLengths.length(n, followsOpenBlock(n)); }
   const char* getBlockFile() override { return "stage_data/tricktrack.json"; }
   const char* getObjectsFile() override { return "stage_data/tricktrack_objects.json"; }
   const char* getGroundTexture() override { return "terrain-arena"; }
@@ -233,6 +301,9 @@ class StageJungle : public BlockBuiltStage {
   StageJungle();
   int getStageId() override { return 30; }
   float getProceduralHeight(float x, bool ceilingOff, int section) override;
+  bool hasSectionCeiling(int n) override { return !followsOpenBlock(n); }
+  int getSectionKind(int n) override { return blockInTurnField(n, &TerrainBlock::type); }
+  float proceduralLength(int n) override { return kJungleLengths.length(n, followsOpenBlock(n)); }
   const char* getBlockFile() override { return "stage_data/jungle.json"; }
   const char* getObjectsFile() override { return "stage_data/jungle_objects.json"; }
   const char* getGroundTexture() override { return "terrain-jungle-ground"; }
@@ -264,6 +335,8 @@ class StageRainbow : public BlockBuiltStage {
   float getHeight(float x) override;
   float getProceduralHeight(float x, bool ceilingOff, int section) override;
   const char* getSectionBlockName(int index) override;
+  bool isBlockIndex(int n) override { return n > 0 && n % 2 == 0; }
+  float proceduralLength(int) override { return 30.0f; }
   const char* getBlockFile() override { return "stage_data/rainbow.json"; }
   const char* getGroundTexture() override { return "terrain-rainbow"; }
   const char* getSurfaceTexture() override { return "terrain-rainbow-surface"; }

@@ -3,6 +3,7 @@
 // leaves behind.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -11,7 +12,7 @@
 #include <unistd.h>
 
 #include "cocos2d.h"
-#include "gameplay/WorldTerrainBlocks.h"
+#include "world/scene/WorldTerrainBlocks.h"
 
 namespace {
 
@@ -204,6 +205,33 @@ TEST_F(BlockFileTest, WrongTypesKeepTheDefaults) {
   EXPECT_TRUE(b.pieces.empty());  // a chain without points lays no ground
   ASSERT_EQ(b.pits.size(), 1u);
   EXPECT_FLOAT_EQ(b.pits[0].width, 0.0f);
+}
+
+TEST_F(BlockFileTest, DeepNestingAndHugeNumbersReadAsBrokenOrMissing) {
+  // Nesting far past any scene file is refused as a whole, without a crash.
+  provider()->loadText(R"({"body": [)" + std::string(5000, '[') + std::string(5000, ']') + "]}", "deep");
+  EXPECT_TRUE(provider()->getBlocks().empty());
+
+  // A number no world could hold reads as absent, so it never reaches the physics.
+  const std::string huge = R"({"body": [{"name": "far", "position": {"x": 1e300, "y": -1e39},
+      "fixture": [{"name": "ground", "chain": {"vertices": {"x": [0, 1e308], "y": [0, 2]}}}]}]})";
+  provider()->loadText(huge, "huge");
+  const TerrainBlock* far = provider()->findBlock("far");
+  ASSERT_NE(far, nullptr);
+  EXPECT_FLOAT_EQ(far->position.x, 0.0f);
+  EXPECT_FLOAT_EQ(far->position.y, 0.0f);
+  ASSERT_EQ(far->pieces.size(), 1u);
+  ASSERT_EQ(far->pieces[0].points.size(), 2u);
+  for (const cocos2d::CCPoint& p : far->pieces[0].points) {
+    EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+  }
+
+  // A vertex list longer than any shape is cut short.
+  std::string xs = "0";
+  for (int i = 1; i < 5000; ++i) xs += "," + std::to_string(i);
+  provider()->loadText(file(body("long", 0, 0, R"({"name": "ground", "chain": )" + chain(xs, "0") + "}")), "long");
+  ASSERT_EQ(provider()->getBlocks().size(), 1u);
+  EXPECT_EQ(provider()->getBlocks()[0].pieces[0].points.size(), 4096u);
 }
 
 }  // namespace

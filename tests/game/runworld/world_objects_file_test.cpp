@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "gameplay/WorldSceneObjects.h"
+#include "world/scene/WorldSceneObjects.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "foundation/PhysicsWorld.h"
 #include "gameplay/ChallengeEngine.h"
 #include "gameplay/GameContentLayer.h"
-#include "gameplay/WorldSceneObjects.h"
-#include "gameplay/WorldTerrainBlocks.h"
+#include "world/scene/WorldSceneObjects.h"
+#include "world/scene/WorldTerrainBlocks.h"
 #include "registered_stage_world.h"
 #include "vehicles/core/PlayerCar.h"
 

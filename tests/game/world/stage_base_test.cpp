@@ -5,22 +5,11 @@
 #include <limits>
 
 #include "foundation/GameRandom.h"
+#include "plain_stage.h"
 #include "reference_table.h"
 #include "world/Stage.h"
 
 namespace {
-
-// The smallest stage: the seven required answers and nothing else.
-class PlainStage : public Stage {
- public:
-  float getHeight(float) override { return 0.0f; }
-  const char* getGroundTexture() override { return "ground"; }
-  const char* getSurfaceTexture() override { return "surface"; }
-  const char* getDirtParticleFile() override { return "dirt.plist"; }
-  float getGroundFriction(int) override { return 0.5f; }
-  float getCollectableDensity() override { return 1.0f; }
-  int getStageId() override { return 99; }
-};
 
 // Sections of 10, 0 (counts as 60) and 30, repeating.
 class ShortSectionStage : public PlainStage {

@@ -11,6 +11,7 @@
 struct TerrainBlockPiece {
   std::vector<cocos2d::CCPoint> points;
   bool entry = false, exit = false, ceiling = false, coins = true;
+  bool hasLoopCentre = false;  // "loopCenter" was given
   float dx = 0, dy = 0, enddx = 0, enddy = 0;
   cocos2d::CCPoint loopCenter, startoffset, endoffset;
 };

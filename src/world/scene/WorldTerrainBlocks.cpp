@@ -1,13 +1,16 @@
-#include "gameplay/WorldTerrainBlocks.h"
+#include "world/scene/WorldTerrainBlocks.h"
 
 #include <algorithm>
 
-#include "gameplay/WorldSceneJson.h"
+#include "world/scene/WorldSceneJson.h"
 
 using namespace cocos2d;
 namespace sj = scene_json;
 
 namespace {
+
+// Far beyond any stage's block list; a file claiming more is cut short.
+constexpr std::size_t kMaxBlocks = 2048;
 
 TerrainBlockProvider* instance = nullptr;
 
@@ -112,6 +115,7 @@ class TerrainBlockReader {
         piece.endoffset = sj::point(entry["vec2"]);
       } else if (name == "loopCenter") {
         piece.loopCenter = sj::point(entry["vec2"]);
+        piece.hasLoopCentre = true;
       }
     });
     if (!piece.ceiling) {
@@ -204,6 +208,10 @@ void TerrainBlockProvider::loadText(const std::string& contents, const std::stri
   const Json::Value& bodies = root["body"];
   if (!bodies.isArray()) return;
   for (const Json::Value& body : bodies) {
+    if (blocks.size() >= kMaxBlocks) {
+      CCLog("%s: more than %zu blocks, the rest is ignored", fileName.c_str(), kMaxBlocks);
+      break;
+    }
     if (!body.isObject()) continue;
     TerrainBlock block;
     block.name = sj::text(body["name"]);

@@ -1,14 +1,27 @@
-#include "gameplay/WorldSceneJson.h"
+#include "world/scene/WorldSceneJson.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
-#include <sstream>
+#include <optional>
+#include <utility>
+
+#include "platform/JsonText.h"
 
 using namespace cocos2d;
 
 namespace scene_json {
 
-float number(const Json::Value& value, float fallback) { return value.isNumeric() ? value.asFloat() : fallback; }
+// Beyond this a value is no world coordinate, size or speed, only trouble for
+// the physics: such numbers (and inf, nan) read as missing.
+constexpr double kLargestNumber = 1.0e7;
+constexpr Json::ArrayIndex kMaxVertices = 4096;
+
+float number(const Json::Value& value, float fallback) {
+  if (!value.isNumeric()) return fallback;
+  const double v = value.asDouble();
+  return std::isfinite(v) && std::fabs(v) <= kLargestNumber ? static_cast<float>(v) : fallback;
+}
 
 int integer(const Json::Value& value, int fallback) {
   if (value.isInt()) return value.asInt();
@@ -32,7 +45,9 @@ std::vector<CCPoint> vertices(const Json::Value& list) {
   const Json::Value& xs = list["x"];
   const Json::Value& ys = list["y"];
   if (!xs.isArray()) return points;
-  for (Json::ArrayIndex i = 0; i < xs.size(); ++i) {
+  // No shape of a scene file comes near this; a longer list is cut, not trusted.
+  const Json::ArrayIndex count = std::min<Json::ArrayIndex>(xs.size(), kMaxVertices);
+  for (Json::ArrayIndex i = 0; i < count; ++i) {
     const float y = ys.isArray() && i < ys.size() ? number(ys[i]) : 0.0f;
     points.emplace_back(number(xs[i]), y);
   }
@@ -64,14 +79,14 @@ bool readFile(const std::string& name, std::string& contents) {
 }
 
 bool parseObject(const std::string& contents, const std::string& name, Json::Value& root) {
-  Json::CharReaderBuilder builder;
-  std::string errors;
-  std::istringstream in(contents);
-  if (!Json::parseFromStream(builder, in, &root, &errors) || !root.isObject()) {
-    CCLog("%s is not a JSON scene: %s", name.c_str(), errors.empty() ? "not an object" : errors.c_str());
+  std::string error;
+  std::optional<Json::Value> parsed = platform::parseJson(contents, &error);
+  if (!parsed || !parsed->isObject()) {
+    CCLog("%s is not a JSON scene: %s", name.c_str(), error.empty() ? "not an object" : error.c_str());
     root = Json::Value();
     return false;
   }
+  root = std::move(*parsed);
   return true;
 }
 

@@ -1,10 +1,10 @@
-#include "gameplay/WorldSceneObjects.h"
+#include "world/scene/WorldSceneObjects.h"
 
 #include <algorithm>
 
 #include <b2compat/b2compat.h>
 
-#include "gameplay/WorldSceneJson.h"
+#include "world/scene/WorldSceneJson.h"
 
 using namespace cocos2d;
 namespace sj = scene_json;
@@ -13,6 +13,7 @@ namespace {
 
 JsonObjectParser* instance = nullptr;
 constexpr std::size_t kMaxPolygonVertices = 8;
+constexpr std::size_t kMaxTemplates = 2048;
 constexpr std::uint16_t kSceneryCategory = 0x0040;
 constexpr std::uint16_t kSceneryMask = 0x0978;
 
@@ -127,8 +128,10 @@ void JsonObjectParser::loadText(const std::string& contents, const std::string& 
   Json::Value root;
   if (!sj::parseObject(contents, fileName, root)) return;
   if (root["body"].isArray())
-    for (const Json::Value& entry : root["body"])
+    for (const Json::Value& entry : root["body"]) {
+      if (bodies.size() >= kMaxTemplates) break;  // no scene file holds nearly so many
       if (entry.isObject()) bodies.push_back(readBody(entry));
+    }
   if (!root["image"].isArray()) return;
   for (const Json::Value& entry : root["image"]) {
     if (!entry.isObject()) continue;

@@ -46,6 +46,19 @@ struct JsonObjectBody {
   PhysicsObject physicsRecord{kType, kSubtype};
 };
 
+class JsonObjectNode;
+class PhysicsWorld;
+
+// What createObject reads of a placed object's "params" text. A text that
+// is empty or not JSON reads as all defaults.
+struct SceneObjectParams {
+  bool noCollision = false;
+  int colorTintR = 255, colorTintG = 255, colorTintB = 255;
+  float rotation = 0.0f;  // degrees
+  bool flip = false;
+};
+SceneObjectParams readSceneObjectParams(const std::string& params);
+
 class JsonObjectParser {
  public:
   static JsonObjectParser* getInstance();
@@ -61,6 +74,13 @@ class JsonObjectParser {
   // A body of the template at (x, y), its geometry scaled. noCollision (or
   // the template's own flag) makes its fixtures collide with nothing.
   b2Body* createBody(const JsonObjectBody* body, b2World* world, bool noCollision, float x, float y, float scale);
+
+  // Places one object of the template: its body at (x, y), its base images as
+  // special objects or plain sprites, its other images as further sprites,
+  // and a pin to the world when the template is pinned. Autoreleased; the
+  // caller adds it to the scene.
+  JsonObjectNode* createObject(const JsonObjectBody* body, PhysicsWorld* physicsWorld, float sizeFactor, float x,
+                               float y, const std::string& params, float scale, float motorSpeed);
 
   const std::vector<std::unique_ptr<JsonObjectBody>>& getBodies() const { return bodies; }
   const std::string& getLoadedName() const { return loadedName; }
