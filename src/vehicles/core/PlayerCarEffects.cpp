@@ -131,7 +131,7 @@ void PlayerCar::registerDirtSpriteSimple(cocos2d::CCSprite* sprite) {
 
 void PlayerCar::updateWheelEffects(CCParticleSystemQuad* emitter, b2Body* wheel, int contacts, float radius,
                                    float yOffset) {
-  if (!emitter || !wheel || !stage) return;
+  if (!wheel || !stage) return;
   const b2Vec2 velocity = wheel->GetLinearVelocity();
   const float v = velocity.x > 0.0f ? -velocity.Length() : velocity.Length();
   float skid = std::clamp(wheel->GetAngularVelocity() * radius - v, -6.0f, 6.0f);
@@ -144,6 +144,11 @@ void PlayerCar::updateWheelEffects(CCParticleSystemQuad* emitter, b2Body* wheel,
   const float speed = std::fabs(skid);
   const bool inLiquid = (contacts & kLiquidBit) != 0;
   const int kind = stage->getTerrainKind();
+  if (!emitter) {
+    // No dust to show, but a skidding wheel still throws mud onto the car.
+    if (dirtEnabled && (contacts & (kTerrainBit | kLiquidBit)) && speed > 1.0f) addDirt(0, 1, 5, false);
+    return;
+  }
   auto jitter = [](float m) { return static_cast<float>(gameRand() % 200 - 100) * m * 0.01f; };
   auto spin = [emitter](int range) {
     const float start = static_cast<float>(gameRand() % 1000);

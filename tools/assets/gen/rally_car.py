@@ -15,7 +15,7 @@ AXLE_X, AXLE_Y, WHEEL_R = 1.3, -0.75, 0.5
 @vxgen.image("car-rallycar", 512, 256)
 def body(ctx, w, h):
     m = vv.metres(w, h, PPM)
-    shell = [(-1.98, -0.62), (-2.0, 0.12), (-1.55, 0.82), (-0.2, 0.86), (0.45, 0.2), (1.6, 0.06), (1.85, -0.1),
+    shell = [(-1.98, -0.62), (-2.0, 0.12), (-1.6, 1.0), (-0.05, 1.02), (0.55, 0.2), (1.6, 0.06), (1.85, -0.1),
              (1.85, -0.6)]
     vv.body_m(ctx, m, shell, st.BLUE, r=14)
     # Livery: a white band and a gold stripe along the flank.
@@ -33,9 +33,9 @@ def body(ctx, w, h):
     st.stroke(ctx, st.outline_of(st.BLUE), 5)
     for x in (-AXLE_X, AXLE_X):
         vv.wheel_arch(ctx, m, x, AXLE_Y, WHEEL_R + 0.08, PPM, st.GREY_DARK)
-    vv.glass_m(ctx, m, [(-1.45, 0.72), (-0.25, 0.74), (0.3, 0.22), (-1.6, 0.22)], 10)
-    vv.bar_m(ctx, m, [(-0.7, 0.74), (-0.72, 0.22)], st.outline_of(st.BLUE), 5)
-    st.fill_outlined(ctx, lambda c: st.rounded_rect(c, *m(-1.2, 0.95), 0.6 * PPM, 0.1 * PPM, 5), st.GREY_DARK,
+    vv.glass_m(ctx, m, [(-1.48, 0.9), (-0.12, 0.92), (0.4, 0.22), (-1.65, 0.22)], 10)
+    vv.bar_m(ctx, m, [(-0.75, 0.92), (-0.77, 0.22)], st.outline_of(st.BLUE), 5)
+    st.fill_outlined(ctx, lambda c: st.rounded_rect(c, *m(-1.2, 1.08), 0.6 * PPM, 0.07 * PPM, 5), st.GREY_DARK,
                      width=3)
     st.fill_outlined(ctx, lambda c: st.circle(c, *m(-0.35, -0.2), 0.17 * PPM), st.WHITE, width=3)
     st.text(ctx, "16", *m(-0.35, -0.2), 20, fill=st.INK, outline=st.WHITE, width=1)
