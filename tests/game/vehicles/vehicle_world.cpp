@@ -1,6 +1,24 @@
 #include "vehicle_world.h"
 
+#include <cmath>
+
+#include "world/Stage.h"
+
 namespace vehicle_test {
+
+Pedal levellingPedal(PlayerCar& car, Stage& stage) {
+  const float x = car.chassisBody->GetPosition().x;
+  const float slope = std::atan2(stage.getHeight(x + 1.0f) - stage.getHeight(x - 1.0f), 2.0f);
+  const float angle = car.chassisBody->GetAngle();
+  // On the ground: gas, easing off while a strong car rears up.
+  if (car.airFrames <= 5) return angle > slope + 0.5f ? Pedal::none : Pedal::gas;
+  // Where the nose will be a moment from now, so a slow frame rate does not
+  // overshoot.
+  const float ahead = angle + 0.15f * car.chassisBody->GetAngularVelocity();
+  if (ahead > slope + 0.2f) return Pedal::brake;
+  if (ahead < slope - 0.2f) return Pedal::gas;
+  return Pedal::none;
+}
 
 void ContactRouter::route(b2Contact* contact) {
   if (!car_ || !contact->IsTouching()) return;

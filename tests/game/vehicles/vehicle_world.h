@@ -32,6 +32,9 @@ struct RecordingRun : RunEvents {
   void increaseToxicLevel() override { calls.push_back("toxic"); }
   float toxicLevel() const override { return toxic; }
   float nitroForce() const override { return nitro; }
+  float fuel = 100.0f;
+  float getFuel() const override { return fuel; }
+  void setFuel(float value) override { fuel = value; }
 };
 
 struct RecordingWorld : WorldQueries {
@@ -70,6 +73,12 @@ class ContactRouter : public b2ContactListener {
 };
 
 enum class Pedal { none, gas, brake, both };
+
+// What a player does: gas on the ground and over small bumps (easing off
+// while the nose rears up more than 0.5 rad over the slope); in a jump,
+// brake to bring a high nose down, gas to lift a low one, and let go while
+// the car matches the slope it is about to land on.
+Pedal levellingPedal(PlayerCar& car, Stage& stage);
 
 class VehicleWorld {
  public:
