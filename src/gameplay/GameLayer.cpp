@@ -165,8 +165,7 @@ void GameLayer::preFrameUpdate(double dt) {
     if (contentLayer) contentLayer->restoreGLBuffers();
     // The car's mud canvases came back cleared (the sleigh keeps none).
     constexpr int kSleighIndex = 33;
-    if (contentLayer && contentLayer->car && contentLayer->car->vehicleIndex != kSleighIndex)
-      contentLayer->car->restoreDirt();
+    if (car && car->vehicleIndex != kSleighIndex) car->restoreDirt();
     restoreGLBuffers = false;
   }
   if (exitRequested) {
