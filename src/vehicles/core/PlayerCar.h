@@ -169,6 +169,10 @@ class PlayerCar : public PhysicsObject {
   // parts; kind 5 picks one by dirtWeights, counts it against dirtLimits and
   // stores it. Variant 1 is train soot (black, aimed at the driver).
   void addDirt(int variant, int amount, int kind, bool spread);
+  // Which driver part a splat of train soot goes to (its dirtTargets[2]
+  // index, -1 for none): mostly the head, with Santa's hat and beard when
+  // the Christmas switch is on.
+  int pickSootTarget();
   // Every sprite of a car is registered once: body, wheel, driver part or
   // thin part. Registration gives the stage's treatment (Ragnarok black,
   // night grey, Neon edge glow); driver parts on hazard stages join the tint
@@ -293,7 +297,6 @@ class PlayerCar : public PhysicsObject {
   void addDirtTarget(int kind, cocos2d::CCSprite* sprite);
   void addDriverDirtTarget(cocos2d::CCSprite* sprite);
   void splat(DirtTarget& target, bool soot);
-  int pickSootTarget();
   std::vector<cocos2d::CCSprite*> dirtImages_;
   bool warnedUntexturedTarget_ = false;
   b2Body* makeDriverBody(b2World* world, const b2Vec2& at, bool head);

@@ -58,9 +58,27 @@ b2Body* VehicleWorld::addGround(const std::function<float(float)>& height, float
   return body;
 }
 
+b2Body* VehicleWorld::addLiquid(float x0, float x1, float bottom, float top) {
+  b2BodyDef def;
+  def.position.Set(0.5f * (x0 + x1), 0.5f * (bottom + top));
+  b2Body* body = world()->CreateBody(&def);
+  b2compat::setUserData<PhysicsObject>(body, &liquid);
+  b2PolygonShape box;
+  box.SetAsBox(0.5f * (x1 - x0), 0.5f * (top - bottom));
+  b2FixtureDef fixture;
+  fixture.shape = &box;
+  fixture.isSensor = true;
+  fixture.filter.categoryBits = 512;
+  body->CreateFixture(&fixture);
+  return body;
+}
+
 void VehicleWorld::step() {
   car->applyFrameForces();
   box2d.step(1.0f / 60.0f, 8, 3);
+  // Sensors report only their first touch; a liquid counts every step.
+  for (b2Contact* c = world()->GetContactList(); c; c = c->GetNext())
+    if (c->IsTouching() && (c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor())) router_.route(c);
   car->update(1.0f / 60.0f);
 }
 

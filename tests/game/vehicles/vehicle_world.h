@@ -59,6 +59,11 @@ struct Ground : PhysicsObject {
   Ground() : PhysicsObject(64, 0) {}
 };
 
+// A pit's liquid: type 512, a sensor the wheels sink into.
+struct Liquid : PhysicsObject {
+  Liquid() : PhysicsObject(512, 0) {}
+};
+
 // Hands every touching contact of a car body to the car, each step, as the
 // world layer's dispatch does.
 class ContactRouter : public b2ContactListener {
@@ -66,9 +71,9 @@ class ContactRouter : public b2ContactListener {
   explicit ContactRouter(PlayerCar*& car) : car_(car) {}
   void PreSolve(b2Contact* contact, const b2Manifold*) override { route(contact); }
   void BeginContact(b2Contact* contact) override { route(contact); }
+  void route(b2Contact* contact);
 
  private:
-  void route(b2Contact* contact);
   PlayerCar*& car_;
 };
 
@@ -89,6 +94,9 @@ class VehicleWorld {
   // Ground edges `spacing` apart from x0 to x1 along height(x).
   b2Body* addGround(const std::function<float(float)>& height, float x0, float x1, float spacing = 1.0f,
                     float friction = 1.0f);
+  // A liquid sensor from x0 to x1, from y bottom to top; reported to the
+  // car every step while a wheel is in it, as the world layer does.
+  b2Body* addLiquid(float x0, float x1, float bottom, float top);
   b2Body* addFlatGround(float y = 0.0f) {
     return addGround([y](float) { return y; }, -50.0f, 2000.0f);
   }
@@ -101,6 +109,7 @@ class VehicleWorld {
   PhysicsWorld physics{b2Vec2(0.0f, -10.0f), nullptr, nullptr};
   b2compat::World& box2d = physics.box2d();
   Ground ground;
+  Liquid liquid;
   PlayerCar* car = nullptr;
   RecordingRun run;
   RecordingWorld queries;
