@@ -48,12 +48,8 @@ PlayerCarDieselTruck::PlayerCarDieselTruck(PhysicsWorld* world, cocos2d::CCNode*
   plan.seat = CCPoint(0.1f, 1.25f);
   buildBody(spawn, plan);
   if (spriteLayer && stage) {
-    exhaustSmoke = cocos2d::CCParticleSystemQuad::create("dieselsmoke.plist");
-    if (exhaustSmoke) {
-      exhaustSmoke->setLife(0.75f);
-      exhaustSmoke->setEmissionRate(10.0f);
-      spriteLayer->addChild(exhaustSmoke, 0);
-    }
+    exhaustSmoke = makeDieselSmoke();
+    if (exhaustSmoke) spriteLayer->addChild(exhaustSmoke, 0);
   }
   airTorque = 45.0f;
   liquidDamping = 3.2f;

@@ -55,20 +55,8 @@ PlayerCarTruck::PlayerCarTruck(PhysicsWorld* world, cocos2d::CCNode* spriteLayer
 
 void PlayerCarTruck::buildTruck(CCPoint p) {
   if (!world) return;
-  b2BodyDef chassisDef;
-  chassisDef.type = b2_dynamicBody;
-  chassisDef.bullet = true;
-  chassisDef.position.Set(p.x, p.y + 1.0f);
-  chassisBody = world->CreateBody(&chassisDef);
-  b2compat::setUserData<PhysicsObject>(chassisBody, this);
-  b2FixtureDef chassisFixture;
-  chassisFixture.density = 0.95f;
-  chassisFixture.friction = 0.2f;
-  chassisFixture.filter.categoryBits = kType;
-  chassisFixture.filter.maskBits = getChassisMask();
   const b2Vec2 outline[] = {{-2.875f, 0.2f}, {-2.875f, -0.5f}, {2.875f, -0.5f}, {2.9325f, 0.2f}, {1.15f, 1.1f}};
-  b2compat::addPolygon(chassisBody, chassisFixture, outline, "truck chassis");
-  setChassisMassCentre(static_cast<float>(suspensionLevel - 1) * 0.045f, false);
+  makeChassis(p, outline, 0.95f, 0.045f, false);
 
   const float y = p.y - wheelOffsetY;
   rearWheel = makeWheel(p.x - wheelOffsetX + 0.65f, y, wheelRadius, 0.2f);
@@ -90,11 +78,7 @@ void PlayerCarTruck::buildTruck(CCPoint p) {
     rearDust = makeDust();
     rear2Dust = makeDust();
     frontDust = makeDust();
-    exhaustSmoke = cocos2d::CCParticleSystemQuad::create("dieselsmoke.plist");
-    if (exhaustSmoke) {
-      exhaustSmoke->setLife(0.75f);
-      exhaustSmoke->setEmissionRate(10.0f);
-    }
+    exhaustSmoke = makeDieselSmoke();
     spriteLayer->addChild(rearTireSprite, 2);
     spriteLayer->addChild(rear2TireSprite, 2);
     spriteLayer->addChild(frontTireSprite, 2);
@@ -233,5 +217,5 @@ void PlayerCarTruck::setEffectsPaused(bool paused) {
 
 float PlayerCarTruck::getTotalMass() {
   if (!chassisBody) return 0.0f;
-  return chassisBody->GetMass() + rearWheel->GetMass() + rear2Wheel->GetMass() + frontWheel->GetMass();
+  return PlayerCarFourWheeler::getTotalMass() + rear2Wheel->GetMass();
 }

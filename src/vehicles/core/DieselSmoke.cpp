@@ -4,6 +4,14 @@
 
 #include "foundation/GameRandom.h"
 
+cocos2d::CCParticleSystemQuad* makeDieselSmoke() {
+  cocos2d::CCParticleSystemQuad* smoke = cocos2d::CCParticleSystemQuad::create("dieselsmoke.plist");
+  if (!smoke) return nullptr;
+  smoke->setLife(0.75f);
+  smoke->setEmissionRate(10.0f);
+  return smoke;
+}
+
 void driveDieselSmoke(cocos2d::CCParticleSystemQuad* smoke, cocos2d::CCSprite* chassis, const b2Vec2& velocity,
                       const DieselSmokeSettings& s) {
   if (!smoke) return;

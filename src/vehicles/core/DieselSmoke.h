@@ -15,5 +15,9 @@ struct DieselSmokeSettings {
   bool engineOn = true;
 };
 
+// The plume as the vehicle makes it (null when the effect file is missing).
+cocos2d::CCParticleSystemQuad* makeDieselSmoke();
+
+// Once per step: source at the stack, drift, size, colour, rate.
 void driveDieselSmoke(cocos2d::CCParticleSystemQuad* smoke, cocos2d::CCSprite* chassis, const b2Vec2& velocity,
                       const DieselSmokeSettings& settings);

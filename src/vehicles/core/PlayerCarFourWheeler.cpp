@@ -50,8 +50,8 @@ void PlayerCarFourWheeler::setChassisMassCentre(float drop, bool inertiaAboutCen
   chassisBody->SetMassData(&mass);
 }
 
-void PlayerCarFourWheeler::buildBody(CCPoint p, const BodyPlan& plan) {
-  if (!world) return;
+void PlayerCarFourWheeler::makeChassis(CCPoint p, std::span<const b2Vec2> outline, float density,
+                                       float centreDropPerLevel, bool inertiaAboutCentre) {
   b2BodyDef chassisDef;
   chassisDef.type = b2_dynamicBody;
   chassisDef.bullet = true;
@@ -59,14 +59,19 @@ void PlayerCarFourWheeler::buildBody(CCPoint p, const BodyPlan& plan) {
   chassisBody = world->CreateBody(&chassisDef);
   b2compat::setUserData<PhysicsObject>(chassisBody, this);
   b2FixtureDef chassisFixture;
-  chassisFixture.density = plan.chassisDensity;
+  chassisFixture.density = density;
   chassisFixture.friction = 0.2f;
   chassisFixture.restitution = 0.0f;
   chassisFixture.filter.categoryBits = kType;
   chassisFixture.filter.maskBits = getChassisMask();
-  b2compat::addPolygon(chassisBody, chassisFixture, plan.outline, "chassis");
+  b2compat::addPolygon(chassisBody, chassisFixture, outline, "chassis");
   // A better suspension lowers the centre of mass.
-  setChassisMassCentre(static_cast<float>(suspensionLevel - 1) * plan.centreDropPerLevel, plan.inertiaAboutCentre);
+  setChassisMassCentre(static_cast<float>(suspensionLevel - 1) * centreDropPerLevel, inertiaAboutCentre);
+}
+
+void PlayerCarFourWheeler::buildBody(CCPoint p, const BodyPlan& plan) {
+  if (!world) return;
+  makeChassis(p, plan.outline, plan.chassisDensity, plan.centreDropPerLevel, plan.inertiaAboutCentre);
 
   rearWheel = makeWheel(p.x - wheelOffsetX, p.y - wheelOffsetY, rearWheelRadius, plan.wheelDensity);
   frontWheel = makeWheel(p.x + wheelOffsetX, p.y - wheelOffsetY, wheelRadius, plan.wheelDensity);

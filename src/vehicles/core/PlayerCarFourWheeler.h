@@ -4,6 +4,7 @@
 // boost that builds while the engine pulls, and pedal air control. A vehicle
 // sets its tuning and body plan and overrides only what it does differently
 // (sounds, downforce, smoke, extra wheels).
+#include <span>
 #include <vector>
 
 #include "vehicles/core/PlayerCar.h"
@@ -92,6 +93,9 @@ class PlayerCarFourWheeler : public PlayerCar {
   // Chassis at P + (0, 1), wheels at P ∓ wheel offsets, joints, sprites,
   // dust, antenna, driver; ends with startEngineSound.
   void buildBody(cocos2d::CCPoint p, const BodyPlan& plan);
+  // The chassis at P + (0, 1) with its outline, lowered by the suspension.
+  void makeChassis(cocos2d::CCPoint p, std::span<const b2Vec2> outline, float density, float centreDropPerLevel,
+                   bool inertiaAboutCentre);
   b2Body* makeWheel(float x, float y, float radius, float density);
   b2WheelJoint* makeWheelJoint(b2Body* wheel);
   cocos2d::CCParticleSystemQuad* makeDust();
