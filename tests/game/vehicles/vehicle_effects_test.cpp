@@ -6,16 +6,19 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "foundation/AppDelegate.h"
 #include "foundation/GameRandom.h"
 #include "foundation/GameState.h"
 #include "foundation/PhysicsSprite.h"
+#include "platform/LocalSettings.h"
 #include "test_stage.h"
 #include "vehicle_world.h"
 #include "vehicles/cars/PlayerCarJeep.h"
 #include "vehicles/core/VehicleFactory.h"
+#include "winrt/AdBridge.h"
 
 using cocos2d::CCPoint;
 using vehicle_test::Pedal;
@@ -384,6 +387,30 @@ TEST(SafeBodyRemoval, SpritesThatReadTheBodyLetGoBeforeItIsDestroyed) {
   own->release();
   bystander->release();
   reader->release();
+}
+
+}  // namespace
+
+namespace {
+
+// The ad library keeps the settings it first read; ctest gives this test a
+// process of its own, so it starts the library with the Christmas switch.
+TEST(DirtPick, WithTheChristmasSwitchSootAlsoFindsSantasHatAndBeard) {
+  auto container = platform::localSettings().createContainer("Korvane.AdSdk", platform::CreateDisposition::Always);
+  ASSERT_TRUE(container);
+  ASSERT_TRUE(container.value().insert("Settings", platform::CompositeValue{{"xmas_mode", std::string("1")}}));
+  getAdManager()->Initialize(1);
+  if (remoteSettingInt("xmas_mode", 0) != 1) GTEST_SKIP() << "the ad library was started before this test";
+  PlayerCar car;
+  for (int part = 0; part < PlayerCar::driverPartCount; ++part) car.driverPartIndex[part] = part;
+  gameSrand(6);
+  std::array<int, PlayerCar::driverPartCount> hits{};
+  constexpr int kPicks = 32000;
+  for (int i = 0; i < kPicks; ++i) ++hits[static_cast<std::size_t>(car.pickSootTarget())];
+  // Sixteenths: lamp 1, head 5, hat part 2 1, hat part 1 1, each beard part 2, torso 4.
+  const double sixteenths[PlayerCar::driverPartCount] = {5, 4, 1, 1, 1, 2, 2};
+  for (int part = 0; part < PlayerCar::driverPartCount; ++part)
+    EXPECT_NEAR(hits[static_cast<std::size_t>(part)] / double(kPicks), sixteenths[part] / 16.0, 0.01) << part;
 }
 
 }  // namespace

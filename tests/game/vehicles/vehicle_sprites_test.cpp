@@ -153,6 +153,41 @@ TEST_F(VehicleSpritesTest, DieselSmokeLeavesTheStackAndStopsWithTheEngine) {
   }
 }
 
+TEST_F(VehicleSpritesTest, FireEmittersAreMadeOnFirstNeedAndFadeInWithTheirCounters) {
+  stage.hotGround = true;
+  auto& car = static_cast<PlayerCarFourWheeler&>(build(1));
+  for (auto* emitter : car.fireEmitters) EXPECT_EQ(emitter, nullptr) << "none before the fire";
+  car.chassisBody->SetTransform(car.chassisBody->GetPosition(), 0.5f);
+  car.emitFireParticles(car.fireEmitters, 256, 0, car.fireCounters, car.fireMaxAlphas, car.fireStrengths,
+                        car.fireOffsets, car.chassisBody, 256);
+  cocos2d::CCParticleSystemQuad* front = car.fireEmitters[4];
+  ASSERT_NE(front, nullptr);
+  EXPECT_EQ(car.fireEmitters[0], nullptr);
+  EXPECT_EQ(front->getParent(), layer);
+  EXPECT_EQ(front->getZOrder(), 3);
+  EXPECT_FLOAT_EQ(front->getStartColor().a, 1 * 0.4f / 100.0f);
+  EXPECT_FLOAT_EQ(front->getEmissionRate(), static_cast<float>(car.effectLevel));
+  const b2Vec2 at = car.chassisBody->GetWorldPoint(b2Vec2(1.2f, -0.8f));
+  EXPECT_NEAR(front->getPosition().x, at.x, 1e-4f);
+  EXPECT_NEAR(front->getPosition().y, at.y, 1e-4f);
+  for (int i = 0; i < 40; ++i)
+    car.emitFireParticles(car.fireEmitters, 256, 0, car.fireCounters, car.fireMaxAlphas, car.fireStrengths,
+                          car.fireOffsets, car.chassisBody, 256);
+  ASSERT_NE(car.fireEmitters[1], nullptr);
+  EXPECT_EQ(car.fireEmitters[1]->getZOrder(), 0) << "the smoke behind the car";
+  ASSERT_NE(car.fireEmitters[2], nullptr);
+  EXPECT_NEAR(car.fireEmitters[2]->getPosition().x, car.torsoBody->GetPosition().x, 1e-4f);
+  EXPECT_NEAR(front->getStartColor().a, 41 * 0.4f / 100.0f, 1e-6f);
+  // Out of the fire the emitters stay, with nothing to emit once cold.
+  for (int i = 0; i < 200; ++i)
+    car.emitFireParticles(car.fireEmitters, 0, 0, car.fireCounters, car.fireMaxAlphas, car.fireStrengths,
+                          car.fireOffsets, car.chassisBody, 256);
+  EXPECT_EQ(car.fireEmitters[4], front);
+  EXPECT_FLOAT_EQ(front->getEmissionRate(), 0.0f);
+  car.setEffectsPaused(true);
+  EXPECT_TRUE(front->isPaused());
+}
+
 class MudTest : public VehicleSpritesTest {
  protected:
   void SetUp() override {
