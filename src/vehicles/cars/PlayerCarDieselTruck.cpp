@@ -2,12 +2,10 @@
 
 #include <algorithm>
 
-#include "SimpleAudioEngine.h"
 #include "foundation/PhysicsSprite.h"
 #include "vehicles/core/DieselSmoke.h"
 
 using cocos2d::CCPoint;
-using CocosDenshion::SimpleAudioEngine;
 
 PlayerCarDieselTruck::PlayerCarDieselTruck(PhysicsWorld* world, cocos2d::CCNode* spriteLayer, b2Body* groundBody,
                                            Stage* stage, CCPoint spawn)
@@ -61,16 +59,9 @@ void PlayerCarDieselTruck::afterRpm(float dt) {
 }
 
 void PlayerCarDieselTruck::updateSounds(float e) {
-  SimpleAudioEngine* audio = SimpleAudioEngine::sharedEngine();
-  if (engineSoundId != kNoSound) {
-    audio->setEffectVolume(engineSoundId, 0.45f + 0.55f * smokeLevel);
-    audio->setEffectRate(engineSoundId, std::clamp(0.5f + 0.115f * (rpm - e), 0.5f, 2.0f));
-  }
-  if (turboSoundId != kNoSound) {
-    const float v = std::clamp(0.5f * boost + 0.05f, 0.0f, 1.0f);
-    audio->setEffectVolume(turboSoundId, (0.7f + 0.5f * (1.0f - smokeLevel)) * v * 0.95f * 0.4f);
-    audio->setEffectRate(turboSoundId, boost / 6.0f + 0.75f);
-  }
+  setLoop(engineSoundId, 0.45f + 0.55f * smokeLevel, 0.5f + 0.115f * (rpm - e));
+  const float v = std::clamp(0.5f * boost + 0.05f, 0.0f, 1.0f);
+  setLoop(turboSoundId, (0.7f + 0.5f * (1.0f - smokeLevel)) * v * 0.95f * 0.4f, boost / 6.0f + 0.75f);
 }
 
 void PlayerCarDieselTruck::afterBoost(float dt) {

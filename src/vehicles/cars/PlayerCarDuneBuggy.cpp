@@ -54,14 +54,7 @@ void PlayerCarDuneBuggy::playTurboFlutter() {
 }
 
 void PlayerCarDuneBuggy::updateSounds(float idle) {
-  SimpleAudioEngine* audio = SimpleAudioEngine::sharedEngine();
-  if (engineSoundId != kNoSound) {
-    const float rate = std::clamp((rpm - idle) * 0.15f + 0.5f, 0.5f, 2.0f);
-    audio->setEffectVolume(engineSoundId, (0.7f - (rate - 0.5f) / 8.5f) * 0.15f * 0.3f + 0.25f * engineSoundLevel);
-    audio->setEffectRate(engineSoundId, rate);
-  }
-  if (turboSoundId != kNoSound) {
-    audio->setEffectVolume(turboSoundId, std::clamp(0.5f * boost + 0.05f, 0.0f, 1.0f) * 0.35f * 0.2f);
-    audio->setEffectRate(turboSoundId, 0.5f * boost + 0.5f);
-  }
+  const float rate = std::clamp((rpm - idle) * 0.15f + 0.5f, 0.5f, 2.0f);
+  setLoop(engineSoundId, (0.7f - (rate - 0.5f) / 8.5f) * 0.15f * 0.3f + 0.25f * engineSoundLevel, rate);
+  setLoop(turboSoundId, std::clamp(0.5f * boost + 0.05f, 0.0f, 1.0f) * 0.35f * 0.2f, 0.5f * boost + 0.5f);
 }

@@ -48,14 +48,7 @@ void PlayerCarMonsterTruck::playTurboFlutter() {
 }
 
 void PlayerCarMonsterTruck::updateSounds(float e) {
-  SimpleAudioEngine* audio = SimpleAudioEngine::sharedEngine();
   const float pitch = std::clamp((rpm - e) * 0.225f + 0.65f, 0.5f, 2.0f);
-  if (engineSoundId != kNoSound) {
-    audio->setEffectVolume(engineSoundId, (0.8f - (pitch - 0.5f) / 9.5f) * 0.5f);
-    audio->setEffectRate(engineSoundId, pitch);
-  }
-  if (turboSoundId != kNoSound) {
-    audio->setEffectVolume(turboSoundId, std::clamp(0.5f * boost + 0.05f, 0.0f, 1.0f) * 0.35f * 0.6f);
-    audio->setEffectRate(turboSoundId, pitch);
-  }
+  setLoop(engineSoundId, (0.8f - (pitch - 0.5f) / 9.5f) * 0.5f, pitch);
+  setLoop(turboSoundId, std::clamp(0.5f * boost + 0.05f, 0.0f, 1.0f) * 0.35f * 0.6f, pitch);
 }

@@ -2,11 +2,9 @@
 
 #include <algorithm>
 
-#include "SimpleAudioEngine.h"
 #include "vehicles/cars/PlayerCarRaceCar.h"
 
 using cocos2d::CCPoint;
-using CocosDenshion::SimpleAudioEngine;
 
 PlayerCarRallyCar::PlayerCarRallyCar(PhysicsWorld* world, cocos2d::CCNode* spriteLayer, b2Body* groundBody,
                                      Stage* stage, CCPoint spawn)
@@ -40,14 +38,7 @@ PlayerCarRallyCar::PlayerCarRallyCar(PhysicsWorld* world, cocos2d::CCNode* sprit
 }
 
 void PlayerCarRallyCar::updateSounds(float e) {
-  SimpleAudioEngine* audio = SimpleAudioEngine::sharedEngine();
-  if (engineSoundId != kNoSound) {
-    const float rate = std::clamp(0.5f + 0.115f * (rpm - e), 0.5f, 2.0f);
-    audio->setEffectVolume(engineSoundId, (0.7f - (rate - 0.5f) / 9.5f) * 0.65f * 0.3f);
-    audio->setEffectRate(engineSoundId, rate);
-  }
-  if (turboSoundId != kNoSound) {
-    audio->setEffectVolume(turboSoundId, std::clamp(0.5f * boost + 0.05f, 0.0f, 1.0f) * 0.35f * 0.4f);
-    audio->setEffectRate(turboSoundId, 0.5f * boost + 0.75f);
-  }
+  const float rate = std::clamp(0.5f + 0.115f * (rpm - e), 0.5f, 2.0f);
+  setLoop(engineSoundId, (0.7f - (rate - 0.5f) / 9.5f) * 0.65f * 0.3f, rate);
+  setLoop(turboSoundId, std::clamp(0.5f * boost + 0.05f, 0.0f, 1.0f) * 0.35f * 0.4f, 0.5f * boost + 0.75f);
 }

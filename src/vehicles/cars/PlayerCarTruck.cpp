@@ -5,14 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "SimpleAudioEngine.h"
 #include "foundation/PhysicsSprite.h"
 #include "foundation/PhysicsWorld.h"
 #include "vehicles/core/DieselSmoke.h"
 #include "world/Stage.h"
 
 using cocos2d::CCPoint;
-using CocosDenshion::SimpleAudioEngine;
 
 namespace {
 float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
@@ -186,16 +184,9 @@ void PlayerCarTruck::update(float dt) {
 }
 
 void PlayerCarTruck::updateSounds(float e) {
-  SimpleAudioEngine* audio = SimpleAudioEngine::sharedEngine();
-  if (engineSoundId != kNoSound) {
-    audio->setEffectVolume(engineSoundId, 0.45f + 0.55f * smokeLevel);
-    audio->setEffectRate(engineSoundId, std::clamp(0.5f + 0.075f * (rpm - e), 0.5f, 2.0f));
-  }
-  if (turboSoundId != kNoSound) {
-    const float v = std::clamp(0.5f * boost + 0.05f, 0.1f, 1.0f);
-    audio->setEffectVolume(turboSoundId, (0.7f + 0.5f * (1.0f - smokeLevel)) * v * 1.55f * 0.4f);
-    audio->setEffectRate(turboSoundId, boost / 6.0f + 0.5f);
-  }
+  setLoop(engineSoundId, 0.45f + 0.55f * smokeLevel, 0.5f + 0.075f * (rpm - e));
+  const float v = std::clamp(0.5f * boost + 0.05f, 0.1f, 1.0f);
+  setLoop(turboSoundId, (0.7f + 0.5f * (1.0f - smokeLevel)) * v * 1.55f * 0.4f, boost / 6.0f + 0.5f);
 }
 
 void PlayerCarTruck::updateSmoke() {

@@ -250,16 +250,17 @@ void PlayerCarFourWheeler::playTurboFlutter() {
 }
 
 void PlayerCarFourWheeler::updateSounds(float e) {
+  const float pitch = std::clamp((rpm - e) * 0.15f + 0.5f, 0.5f, 2.0f);
+  setLoop(engineSoundId, (0.5f - (pitch - 0.5f) / 4.5f) * 0.3f, pitch);
+  setLoop(turboSoundId, clamp01(0.5f * boost + 0.05f) * 0.75f * 0.4f, 0.5f * boost + 0.5f);
+}
+
+void PlayerCarFourWheeler::setLoop(unsigned id, float volume, float rate) {
+  if (id == kNoSound) return;
   SimpleAudioEngine* audio = SimpleAudioEngine::sharedEngine();
-  if (engineSoundId != kNoSound) {
-    const float pitch = std::clamp((rpm - e) * 0.15f + 0.5f, 0.5f, 2.0f);
-    audio->setEffectVolume(engineSoundId, (0.5f - (pitch - 0.5f) / 4.5f) * 0.3f);
-    audio->setEffectRate(engineSoundId, pitch);
-  }
-  if (turboSoundId != kNoSound) {
-    audio->setEffectVolume(turboSoundId, clamp01(0.5f * boost + 0.05f) * 0.75f * 0.4f);
-    audio->setEffectRate(turboSoundId, 0.5f * boost + 0.5f);
-  }
+  audio->setEffectVolume(id, volume);
+  // A high boost would ask more than the loops are made for.
+  audio->setEffectRate(id, std::clamp(rate, 0.5f, 2.0f));
 }
 
 void PlayerCarFourWheeler::applySpeedDownforce(float factor) {

@@ -118,6 +118,8 @@ class PlayerCarFourWheeler : public PlayerCar {
   // Letting go after a real pull; the Jeep's blow-off by default.
   virtual void playTurboFlutter();
   virtual void updateSounds(float idle);
+  // Volume, then rate (kept within 0.5 to 2), of a loop that plays.
+  void setLoop(unsigned id, float volume, float rate);
   // After the RPM (smoke level) and at the end of the step (smoke plume).
   virtual void afterRpm(float dt) { (void)dt; }
   virtual void afterBoost(float dt) { (void)dt; }

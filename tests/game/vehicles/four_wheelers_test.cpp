@@ -428,6 +428,7 @@ TEST_F(FourWheelerTest, EngineLoopsStartSilentAndFollowEachStep) {
   float x = 0.0f;
   for (const Case& c : cases) {
     AudioTestSeam::clearRecordedCalls();
+    setLevels(c.index, -1);  // the top engine: the largest boost
     PlayerCarFourWheeler& car = make(c.index, x += 30.0f);
     auto calls = AudioTestSeam::recordedCalls();
     ASSERT_EQ(calls.size(), 2u) << c.index;
@@ -443,6 +444,7 @@ TEST_F(FourWheelerTest, EngineLoopsStartSilentAndFollowEachStep) {
     for (float rpm : {-50.0f, 1.0f, 50.0f}) {
       AudioTestSeam::clearRecordedCalls();
       car.rpm = rpm;
+      car.boost = rpm > 0.0f ? car.maxBoost : 0.0f;
       vw.step();
       int volumes = 0, rates = 0;
       for (const AudioCall& call : AudioTestSeam::recordedCalls()) {
