@@ -59,10 +59,10 @@ def flag(ctx, w, h):
     ctx.line_to(32, foot)
     st.stroke(ctx, st.GREY, 2, cap=st.BUTT)
     # The cloth streams backwards from the tip, a little wavy.
-    cloth = lambda c: (c.move_to(31, tip), c.curve_to(20, tip - 4, 10, tip + 6, 2, tip + 2),
-                       c.line_to(6, tip + 30), c.curve_to(14, tip + 34, 22, tip + 24, 31, tip + 30), c.close_path())
-    st.fill_outlined(ctx, cloth, st.body_grad(tip, tip + 32, st.RED), width=3)
-    st.star(ctx, 17, tip + 16, 7, 3)
+    cloth = lambda c: (c.move_to(31, tip), c.curve_to(20, tip - 5, 10, tip + 7, 1, tip + 2),
+                       c.line_to(4, tip + 42), c.curve_to(13, tip + 47, 22, tip + 35, 31, tip + 42), c.close_path())
+    st.fill_outlined(ctx, cloth, st.body_grad(tip, tip + 44, st.RED), width=3)
+    st.star(ctx, 16, tip + 21, 9, 4)
     ctx.set_source_rgba(*st.GOLD_LIGHT)
     ctx.fill()
     st.fill_outlined(ctx, lambda c: st.circle(c, 32, tip, 4), st.GOLD, width=2)
