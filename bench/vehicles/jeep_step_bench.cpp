@@ -1,8 +1,10 @@
-// One fixed physics step of a world holding the Jeep, its driver and a
-// 200-point stretch of CountrySide ground, with the gas held.
+// One fixed physics step of a world holding a vehicle, its driver and a
+// 200-point stretch of CountrySide ground, with the gas held: the Jeep, and
+// each plain four-wheeler by its selection index.
 #include <benchmark/benchmark.h>
 #include <b2compat/b2compat.h>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "foundation/PhysicsObject.h"
 #include "foundation/PhysicsWorld.h"
 #include "vehicles/cars/PlayerCarJeep.h"
+#include "vehicles/core/VehicleFactory.h"
 #include "world/stages/ProceduralStages.h"
 
 namespace {
@@ -35,7 +38,7 @@ class Router : public b2ContactListener {
   PlayerCar* car_;
 };
 
-void BM_JeepFixedStep(benchmark::State& state) {
+void stepVehicle(benchmark::State& state, int index) {
   soundEnabled = false;
   StageCountrySide stage;
   PhysicsWorld physics(b2Vec2(0.0f, -10.0f), nullptr, nullptr);
@@ -53,7 +56,9 @@ void BM_JeepFixedStep(benchmark::State& state) {
     fixture.shape = &edge;
     groundBody->CreateFixture(&fixture);
   }
-  PlayerCarJeep jeep(&physics, nullptr, groundBody, &stage, cocos2d::CCPoint(0.0f, stage.getHeight(0.0f)), false);
+  std::unique_ptr<PlayerCar> car(
+      createVehicle(index, &physics, nullptr, groundBody, &stage, cocos2d::CCPoint(0.0f, stage.getHeight(0.0f)), false));
+  PlayerCar& jeep = *car;
   Router router(&jeep);
   physics.world->SetContactListener(&router);
   std::vector<std::pair<b2Body*, b2Transform>> start;
@@ -80,6 +85,11 @@ void BM_JeepFixedStep(benchmark::State& state) {
   }
   physics.world->SetContactListener(nullptr);
 }
+void BM_JeepFixedStep(benchmark::State& state) { stepVehicle(state, PlayerCarJeep::kIndex); }
 BENCHMARK(BM_JeepFixedStep);
+
+void BM_VehicleFixedStep(benchmark::State& state) { stepVehicle(state, static_cast<int>(state.range(0))); }
+// Monster truck, race car, diesel truck, rally car, truck, dune buggy.
+BENCHMARK(BM_VehicleFixedStep)->Arg(3)->Arg(10)->Arg(15)->Arg(16)->Arg(24)->Arg(25);
 
 }  // namespace

@@ -35,6 +35,9 @@ class PhysicsSprite : public QZSprite {
   // Leaves the node where the body is now, leaves the world's list and
   // forgets body and world; the body itself is not destroyed.
   virtual void releaseBody();
+  // Whether drawing this sprite reads the body; sprites that draw from
+  // other bodies than their own answer for those too.
+  virtual bool readsBody(const b2Body* candidate) const { return candidate && candidate == body; }
   // Before each physics step: remember the body's transform. Needs a body.
   virtual void savePreviousTransform();
   // Without offset or angle offset.

@@ -2,6 +2,8 @@
 
 #include <b2compat/b2compat.h>
 
+#include <vector>
+
 #include "cocos2d.h"
 #include "foundation/PhysicsObject.h"
 #include "foundation/PhysicsSprite.h"
@@ -62,6 +64,16 @@ void PhysicsWorld::addSprite(PhysicsSprite* sprite) {
 }
 
 void PhysicsWorld::removeSprite(PhysicsSprite* sprite) { sprites.remove(sprite); }
+
+void PhysicsWorld::destroyBody(b2Body* body) {
+  if (!body || !world) return;
+  std::vector<PhysicsSprite*> readers;
+  sprites.forEach([&](PhysicsSprite* sprite) {
+    if (sprite->readsBody(body)) readers.push_back(sprite);
+  });
+  for (PhysicsSprite* sprite : readers) sprite->releaseBody();
+  world->DestroyBody(body);
+}
 
 void PhysicsWorld::addObject(PhysicsObject* object) { objects.append(object); }
 

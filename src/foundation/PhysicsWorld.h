@@ -39,6 +39,11 @@ class PhysicsWorld {
   void addObject(PhysicsObject* object);
   void removeObject(PhysicsObject* object);
 
+  // Releases every listed sprite that reads the body, then destroys the
+  // body, so no sprite is left drawing from freed memory. Not inside a
+  // Box2D step or callback.
+  void destroyBody(b2Body* body);
+
   // Physics sprites made and listed in one call (autoreleased).
   PhysicsSprite* createSpriteFromFrame(const char* frameName, b2Body* body, float divisor);
   PhysicsSprite* createSpriteFromFrameSized(const char* frameName, b2Body* body, float width, float height);

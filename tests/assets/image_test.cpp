@@ -20,6 +20,15 @@ struct ExpectedSize {
 const ExpectedSize kSizes[] = {
     {"Car.png", 512, 256},             // 3.657 m x 1.829 m at 140 px/m
     {"Tire.png", 128, 128},
+    {"car-monster.png", 256, 128},     // 60 px/m
+    {"car-racecar.png", 512, 256},     // 90 px/m
+    {"car-rallycar.png", 512, 256},    // 117 px/m
+    {"car-truck.png", 512, 512},       // exhaust end at (135, 217.5)
+    {"car-pickup.png", 512, 256},      // exhaust end at (87, 110)
+    {"car-dune-buggy.png", 512, 256},  // 100 px/m
+    {"car-monster-tire.png", 128, 128},
+    {"car-dune-buggy-tire.png", 128, 128},
+    {"flag.png", 64, 128},             // hangs from the antenna's top link
     {"driver-head.png", 128, 128},     // the head lamp sits at (81, 106)
     {"driver-body.png", 128, 128},     // drawn 37 px forward by the code
     {"meter-needle.png", 32, 128},     // pivot at anchor (0.515625, 0.18359375)

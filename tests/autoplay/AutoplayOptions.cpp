@@ -127,7 +127,7 @@ bool parseScript(const std::string& text, std::vector<KeyEvent>* script, std::st
 }
 
 std::vector<KeyEvent> effectiveScript(const Options& options) {
-  if (options.scriptGiven) return options.script;
+  if (options.scriptGiven || options.pilot == Pilot::level) return options.script;
   KeyEvent gas;
   gas.virtualKey = kVirtualKeyRight;
   gas.down = true;
@@ -138,6 +138,9 @@ const char* usageText() {
   return "usage: veltrax-autoplay [options]\n"
          "  --stage N              stage index (default 1, CountrySide)\n"
          "  --car N                vehicle index (default 1, the Jeep)\n"
+         "  --pilot script|level   who drives: the key script (default) or the levelling\n"
+         "                         driver: gas on the ground, in the air gas or brake\n"
+         "                         until the car matches the ground's slope\n"
          "  --frame-time SECONDS   fixed time per frame (default 1/60)\n"
          "  --size WxH             headless surface in pixels (default 800x480)\n"
          "  --draw always|never|shots  which frames are drawn (default always)\n"
@@ -182,6 +185,9 @@ bool parseCommandLine(int argc, const char* const* argv, Options* options, std::
       ok = parseInt(value, &options->stageIndex) && options->stageIndex >= 0;
     } else if (flag == "--car") {
       ok = parseInt(value, &options->carIndex) && options->carIndex >= 0;
+    } else if (flag == "--pilot") {
+      ok = value == "script" || value == "level";
+      options->pilot = value == "level" ? Pilot::level : Pilot::script;
     } else if (flag == "--frame-time") {
       ok = parseDouble(value, &options->frameTime) && options->frameTime > 0.0 && options->frameTime <= 1.0;
     } else if (flag == "--size") {

@@ -25,9 +25,15 @@ struct KeyEvent {
   bool down = true;
 };
 
+// Who works the pedals: the key script alone, or the levelling driver (gas
+// on the ground; in the air gas or brake until the chassis lies within
+// 0.2 rad of the ground's slope below it), pressing keys as a script would.
+enum class Pilot { script, level };
+
 struct Options {
   int stageIndex = 1;  // CountrySide
   int carIndex = 1;    // the Jeep
+  Pilot pilot = Pilot::script;
   double frameTime = 1.0 / 60.0;
   int width = 800;
   int height = 480;

@@ -283,6 +283,28 @@ void Session::applyScript(const std::vector<KeyEvent>& script, std::vector<bool>
   }
 }
 
+void Session::holdKey(int virtualKey, bool down) {
+  if ((heldKeys().count(virtualKey) > 0) != down) pressKey(virtualKey, down);
+}
+
+void Session::flyLevel() {
+  GameLayer* layer = currentGameLayer;
+  GameContentLayer* world = layer ? layer->contentLayer : nullptr;
+  PlayerCar* car = world ? world->car : nullptr;
+  bool gas = true;
+  bool brake = false;
+  if (car && car->chassisBody && car->getAirFrames() > 0) {
+    const float x = car->chassisBody->GetPosition().x;
+    const float slope = std::atan2(world->getGroundHeight(x + 1.0f) - world->getGroundHeight(x - 1.0f), 2.0f);
+    // After a flip the angle has gone round; only the difference counts.
+    const float off = std::remainder(car->chassisBody->GetAngle() - slope, 2.0f * static_cast<float>(M_PI));
+    gas = off < -0.2f;
+    brake = off > 0.2f;
+  }
+  holdKey(kVirtualKeyRight, gas);
+  holdKey(kVirtualKeyLeft, brake);
+}
+
 void Session::observeRun(Summary& summary) {
   summary.frames = m_runFrames;
   summary.simulatedSeconds = simulatedSeconds();
@@ -293,6 +315,7 @@ void Session::observeRun(Summary& summary) {
   summary.liveRunLayers = liveGameLayerCount;
   GameLayer* layer = currentGameLayer;
   if (!layer) return;
+  if (layer->contentLayer && layer->contentLayer->car) summary.car = layer->contentLayer->car->vehicleIndex;
   summary.distance = layer->distance;
   summary.coins = layer->coinsEarned;
   summary.gems = layer->gemsEarned;
@@ -374,6 +397,7 @@ Summary Session::play() {
       break;
     }
     applyScript(script, scriptDone);
+    if (m_options.pilot == Pilot::level && summary.resultFrame < 0) flyLevel();
     if (confirmPressedAt >= 0 && m_runFrames == confirmPressedAt + 1) {
       pressKey(kVirtualKeyEnter, false);  // confirm acts on its release
     }

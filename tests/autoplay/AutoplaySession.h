@@ -60,6 +60,9 @@ class Session {
   void shutDown();
   bool drawThisFrame(bool pictureSoon) const;
   void applyScript(const std::vector<KeyEvent>& script, std::vector<bool>& done);
+  // The levelling driver's keys for this frame.
+  void flyLevel();
+  void holdKey(int virtualKey, bool down);
   void observeRun(Summary& summary);
   bool leftRun() const;
 

@@ -34,7 +34,7 @@ std::string fixed(double value) {
 
 std::string Summary::toJson() const {
   std::ostringstream out;
-  out << "{\"frames\":" << frames << ",\"simulated_seconds\":" << fixed(simulatedSeconds)
+  out << "{\"car\":" << car << ",\"frames\":" << frames << ",\"simulated_seconds\":" << fixed(simulatedSeconds)
       << ",\"distance\":" << distance << ",\"coins\":" << coins << ",\"gems\":" << gems
       << ",\"tricks\":{\"flips\":" << flips << ",\"back_flips\":" << backFlips << ",\"neck_flips\":" << neckFlips
       << ",\"air_times\":" << airTimes << "}"

@@ -15,6 +15,7 @@ struct Screenshot {
 };
 
 struct Summary {
+  int car = -1;  // the vehicle index the run actually built (-1: no run)
   int frames = 0;
   double simulatedSeconds = 0.0;
   int distance = 0;

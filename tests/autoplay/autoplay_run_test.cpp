@@ -250,4 +250,36 @@ TEST(AutoplayRun, FrameCapFailsTheRun) {
   EXPECT_EQ(run.summary["frames"].asInt(), 30);
 }
 
+
+// The levelling pilot drives each vehicle thirty seconds on a stage that
+// suits it: the run keeps its driver, the summary names the vehicle that was
+// built (a fallback to the Jeep would name 1), and the car gets somewhere.
+TEST(AutoplayRun, EveryVehicleDrivesThirtySecondsWithTheLevellingPilot) {
+  struct Case {
+    int car;
+    int stage;
+    int minDistance;
+  };
+  const Case cases[] = {
+      {1, 1, 187},   // the Jeep past CountrySide's long jump at 186 m
+      {1, 16, 100},  // the Jeep through MudPool's pits, collecting mud
+      {3, 3, 100},   {25, 3, 100},  // monster truck, dune buggy: Desert
+      {10, 5, 100},  {24, 5, 100},  // race car, truck: Highway
+      {16, 13, 100},                // rally car: Forest
+      {15, 4, 100},                 // diesel truck: Arctic
+  };
+  for (const Case& c : cases) {
+    const std::string name = "pilot-" + std::to_string(c.car) + "-" + std::to_string(c.stage);
+    const ProgramRun run = runAutoplay("--car " + std::to_string(c.car) + " --stage " + std::to_string(c.stage) +
+                                           " --pilot level --stop-at 30 --draw never",
+                                       name);
+    ASSERT_EQ(run.status, 0) << name << logTail(run);
+    const Json::Value& s = run.summary;
+    EXPECT_EQ(s["car"].asInt(), c.car) << name;
+    EXPECT_GE(s["simulated_seconds"].asDouble(), 30.0) << name;
+    EXPECT_EQ(s["run_end"].asString(), "none") << name << ": the driver is still seated";
+    EXPECT_GE(s["distance"].asInt(), c.minDistance) << name;
+  }
+}
+
 }  // namespace

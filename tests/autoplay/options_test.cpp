@@ -62,7 +62,7 @@ TEST(AutoplayCommandLine, EveryOptionReachesTheRun) {
   ASSERT_TRUE(parse({"--stage", "2", "--car", "5", "--frame-time", "0.02", "--size", "640x360", "--draw", "shots",
                      "--seed", "7", "--data-dir", "/tmp/x", "--script", "1s:left:down", "--after-result", "1.5",
                      "--confirm-exit", "--stop-at", "9", "--frame-cap", "100", "--shots-dir", "pics", "--shot-frames",
-                     "10,5", "--result-shots", "0.5,2"},
+                     "10,5", "--result-shots", "0.5,2", "--pilot", "level"},
                     &options, &error))
       << error;
   EXPECT_EQ(options.stageIndex, 2);
@@ -82,6 +82,13 @@ TEST(AutoplayCommandLine, EveryOptionReachesTheRun) {
   EXPECT_EQ(options.screenshotDir, "pics");
   EXPECT_EQ(options.screenshotFrames, (std::vector<int>{10, 5}));
   EXPECT_EQ(options.resultScreenshotTimes, (std::vector<double>{0.5, 2.0}));
+  EXPECT_EQ(options.pilot, Pilot::level);
+}
+
+TEST(AutoplayScript, TheLevellingPilotDrivesWithoutTheDefaultGas) {
+  Options options;
+  options.pilot = Pilot::level;
+  EXPECT_TRUE(effectiveScript(options).empty()) << "the pilot presses the pedals itself";
 }
 
 TEST(AutoplayCommandLine, BadValuesAreRefused) {
@@ -89,6 +96,7 @@ TEST(AutoplayCommandLine, BadValuesAreRefused) {
       {"--frame-time", "0"},   {"--frame-time", "2"},  {"--size", "800"},         {"--size", "8x8"},
       {"--draw", "sometimes"}, {"--frame-cap", "0"},   {"--shot-frames", "1,,2"}, {"--result-shots", "-1"},
       {"--stage", "-1"},       {"--stop-at", "soon"},  {"--frame-cap"},           {"--no-such-option", "1"},
+      {"--pilot", "auto"},
   };
   for (const auto& args : cases) {
     Options options;
@@ -104,8 +112,10 @@ TEST(AutoplaySummary, OneJsonLineWithFixedNumberFormat) {
   summary.simulatedSeconds = 61.0 / 60.0;
   summary.endReason = "continue_prompt";
   summary.screenshots.push_back({"frame-000010.png", 10, 400, 120});
+  summary.car = 25;
   const std::string json = summary.toJson();
   EXPECT_EQ(json.find('\n'), std::string::npos);
+  EXPECT_EQ(json.rfind("{\"car\":25,\"frames\":61,", 0), 0u) << json;
   EXPECT_NE(json.find("\"simulated_seconds\":1.0167,"), std::string::npos) << json;
   EXPECT_NE(json.find("\"screenshots\":[{\"file\":\"frame-000010.png\",\"frame\":10,\"car\":[400,120]}]"),
             std::string::npos)

@@ -24,6 +24,8 @@ PlayerCar::PlayerCar(int vehicleIndex, PhysicsWorld* world, cocos2d::CCNode* spr
       groundBody(groundBody),
       world(world ? world->world : nullptr),
       stage(stage) {
+  setDirtFlags();
+  loadDirtImages();
   if (stage && (stage->isToxic() || stage->getGameMode() == 1 || stage->isCorrosive())) hazardStage = true;
   if (stage && stage->hasHotGround()) {
     const CCPoint offsets[5] = {{-1.2f, -0.8f}, {0, 0}, {0, 0}, {0, 0}, {1.2f, -0.8f}};
@@ -44,7 +46,7 @@ PlayerCar::PlayerCar(int vehicleIndex, PhysicsWorld* world, cocos2d::CCNode* spr
   }
 }
 
-PlayerCar::~PlayerCar() = default;
+PlayerCar::~PlayerCar() { releaseDirt(); }
 
 void PlayerCar::preStep() {
   if (!chassisBody) return;

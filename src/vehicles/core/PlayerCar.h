@@ -84,7 +84,9 @@ class PlayerCar : public PhysicsObject {
   virtual void applyBuoyancy(bool front, bool rear);
   virtual void setLinearDamping(float damping);
   virtual void setAngularDamping(float damping);
-  virtual void restoreDirt() {}
+  // Redraws every dirt overlay from the stored amounts (after the GL
+  // context was rebuilt). Changes no amount, so it may run any number of times.
+  virtual void restoreDirt();
   virtual const char* getRefuelSound() { return "audio/refuel.ogg"; }
   virtual void toggleSiren() {}
   virtual bool hasHeatMeter() { return false; }
@@ -111,10 +113,22 @@ class PlayerCar : public PhysicsObject {
   // Wheel fire on burning ground; comes with the fire effects.
   virtual void emitFireParticles(cocos2d::CCParticleSystemQuad** emitters, int frontContacts, int rearContacts,
                                  int* counters, float* maxAlphas, float* strengths, cocos2d::CCPoint* offsets,
-                                 b2Body* chassis, int category) {
-    (void)emitters, (void)frontContacts, (void)rearContacts, (void)counters, (void)maxAlphas, (void)strengths;
-    (void)offsets, (void)chassis, (void)category;
-  }
+                                 b2Body* chassis, int category);
+
+  // One sprite that collects mud: its overlay shows the first canvas, the
+  // target's image with every splat drawn over it.
+  struct DirtTarget {
+    cocos2d::CCSprite* sprite = nullptr;  // owned by the node tree
+    cocos2d::CCSprite* overlay = nullptr;  // child of sprite, made on the first splat
+    cocos2d::CCRenderTexture* canvas = nullptr;  // retained
+    cocos2d::CCRenderTexture* spare = nullptr;   // retained, kept cleared
+    int width = 0;
+    int height = 0;
+  };
+  // A target index weighted by image area; -1 for an empty list.
+  virtual int pickDirtSprite(const std::vector<DirtTarget>& targets);
+  // Drops the overlays, so the targets show their own images again.
+  virtual void releaseDirtTextures(std::vector<DirtTarget>& targets);
 
   // ---- shared helpers ----
   // Every `update` calls it first with the object-type words seen by the
@@ -147,14 +161,18 @@ class PlayerCar : public PhysicsObject {
   // The light the head lamp throws on a pick-up at p (night stage).
   void getHeadLampLight(cocos2d::ccColor3B& out, cocos2d::CCPoint p);
 
-  // Mud push of the pedal handlers; comes with the mud effects.
-  void applyForwardMudForce() {}
-  void applyBackwardMudForce() {}
-  // Mud splats on the car's sprites (kind 5: weighted pick); comes with the
-  // dirt overlay.
-  void addDirt(int variant, int amount, int kind, bool spread) {
-    (void)variant, (void)amount, (void)kind, (void)spread;
-  }
+  // Mud push of the pedal handlers on the mud-pool stage, for each wheel
+  // in the mud; recorded as frame forces.
+  void applyForwardMudForce();
+  void applyBackwardMudForce();
+  // Mud splats on the car's sprites. Kinds 0 body, 1 wheels, 2 driver, 3 thin
+  // parts; kind 5 picks one by dirtWeights, counts it against dirtLimits and
+  // stores it. Variant 1 is train soot (black, aimed at the driver).
+  void addDirt(int variant, int amount, int kind, bool spread);
+  // Which driver part a splat of train soot goes to (its dirtTargets[2]
+  // index, -1 for none): mostly the head, with Santa's hat and beard when
+  // the Christmas switch is on.
+  int pickSootTarget();
   // Every sprite of a car is registered once: body, wheel, driver part or
   // thin part. Registration gives the stage's treatment (Ragnarok black,
   // night grey, Neon edge glow); driver parts on hazard stages join the tint
@@ -198,8 +216,23 @@ class PlayerCar : public PhysicsObject {
   bool crashed = false;
   bool headHit = false;
   bool hazardStage = false;
-  // Dirt overlays come with the dirt effects; until then they stay off.
+  // Dirt overlays: on the mud-pool stage (dirtEnabled), on the train's
+  // driver (trainDirtEnabled); pumpkinDirtEnabled is set by the vehicles that
+  // want every sprite dirty. Only with the option on, above the low tier,
+  // on wide screens, and never in the Ragnarok mode.
   bool dirtEnabled = false;
+  bool trainDirtEnabled = false;
+  bool pumpkinDirtEnabled = false;
+  int trainSootAmount = 0;
+  int dirtAmounts[4] = {};
+  std::uint16_t dirtWeights[4] = {50, 45, 4, 1};
+  int dirtLimits[4] = {};
+  int dirtTotal = 0;
+  std::vector<DirtTarget> dirtTargets[4];
+  // Indices in dirtTargets[2] of head, torso, lamp, hat part 2, hat part 1,
+  // beard part 1, beard part 2 (-1: none); train soot aims at them.
+  enum DriverPart { partHead, partTorso, partLamp, partHat2, partHat1, partBeard1, partBeard2, driverPartCount };
+  int driverPartIndex[driverPartCount] = {-1, -1, -1, -1, -1, -1, -1};
   float lampBeamOffset = -0.4f;
   int airFrames = 6;
   float takeOffX = 0.0f;
@@ -257,6 +290,15 @@ class PlayerCar : public PhysicsObject {
   void treatRegisteredSprite(cocos2d::CCSprite* sprite, bool edgeGlowParams);
   void addToTintList(cocos2d::CCSprite* sprite);
   void createHazardEmitter();
+  void setDirtFlags();
+  void loadDirtImages();
+  void releaseDirt();
+  void applyMudPush(float direction);
+  void addDirtTarget(int kind, cocos2d::CCSprite* sprite);
+  void addDriverDirtTarget(cocos2d::CCSprite* sprite);
+  void splat(DirtTarget& target, bool soot);
+  std::vector<cocos2d::CCSprite*> dirtImages_;
+  bool warnedUntexturedTarget_ = false;
   b2Body* makeDriverBody(b2World* world, const b2Vec2& at, bool head);
   // Two or four thin links hinged and sprung one after the other.
   void hangChain(b2World* world, b2Body* anchorBody, b2Vec2 base, int links, float halfLength, float step,

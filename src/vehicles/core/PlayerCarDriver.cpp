@@ -223,7 +223,10 @@ void PlayerCar::addHeadLamp(PhysicsSprite* head) {
     lamp->setRotation(-15.0f);
     head->addChild(lamp);
     lampSprite = lamp;
-    addToTintList(lamp);
+    if (dirtEnabled || trainDirtEnabled || pumpkinDirtEnabled)
+      addDriverDirtTarget(lamp);
+    else
+      addToTintList(lamp);
     treatRegisteredSprite(lamp, false);
   }
 }

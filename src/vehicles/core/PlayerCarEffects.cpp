@@ -4,11 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
+#include "foundation/GameRandom.h"
 #include "foundation/PhysicsSprite.h"
 #include "foundation/SaveStore.h"
 #include "vehicles/core/PlayerCar.h"
+#include "vehicles/core/RunEvents.h"
 #include "world/Stage.h"
 
 using cocos2d::CCParticleSystemQuad;
@@ -20,6 +21,7 @@ constexpr int kNeonStage = 31;
 constexpr int kTerrainBit = 64;
 constexpr int kHovercraft = 26;
 constexpr int kBigMonster = 28;
+constexpr int kMudPoolTerrain = 4;
 
 CCParticleSystemQuad* makeEmitter(const char* file, cocos2d::CCNode* layer, int z) {
   CCParticleSystemQuad* emitter = CCParticleSystemQuad::create(file);
@@ -84,32 +86,52 @@ void PlayerCar::treatRegisteredSprite(cocos2d::CCSprite* sprite, bool edgeGlowPa
 void PlayerCar::registerBodySprite(cocos2d::CCSprite* sprite) {
   if (!sprite) return;
   if (stage && stage->getGameMode() == 1) sprite->setColor(cocos2d::ccc3(0, 0, 0));
+  if (dirtEnabled || pumpkinDirtEnabled) addDirtTarget(0, sprite);
   treatRegisteredSprite(sprite, true);
 }
 
 void PlayerCar::registerWheelSprite(cocos2d::CCSprite* sprite) {
   if (!sprite) return;
   if (stage && stage->getGameMode() == 1) sprite->setColor(cocos2d::ccc3(0, 0, 0));
+  if (dirtEnabled || pumpkinDirtEnabled) addDirtTarget(1, sprite);
   treatRegisteredSprite(sprite, true);
 }
 
 void PlayerCar::registerDirtSprite(PhysicsSprite* sprite) {
   if (!sprite) return;
   if (stage && stage->getGameMode() == 1) sprite->setColor(cocos2d::ccc3(0, 0, 0));
-  // Driver parts are what the toxic and acid pits tint.
-  if (dirtEnabled || hazardStage) addToTintList(sprite);
+  const bool driverPart = isDriverPart(sprite);
+  if (dirtEnabled || (trainDirtEnabled && driverPart) || pumpkinDirtEnabled) {
+    addDriverDirtTarget(sprite);
+  } else if (hazardStage) {
+    // Driver parts are what the toxic and acid pits tint.
+    addToTintList(sprite);
+  }
   treatRegisteredSprite(sprite, false);
+}
+
+void PlayerCar::addDriverDirtTarget(cocos2d::CCSprite* sprite) {
+  addToTintList(sprite);
+  const std::size_t before = dirtTargets[2].size();
+  addDirtTarget(2, sprite);
+  if (dirtTargets[2].size() == before) return;
+  const int index = static_cast<int>(before);
+  const cocos2d::CCSprite* parts[driverPartCount] = {headSprite, torsoSprite, lampSprite, hatSprites[0],
+                                                     hatSprites[1], beardSprites[0], beardSprites[1]};
+  for (int part = 0; part < driverPartCount; ++part)
+    if (parts[part] == sprite) driverPartIndex[part] = index;
 }
 
 void PlayerCar::registerDirtSpriteSimple(cocos2d::CCSprite* sprite) {
   if (!sprite) return;
   if (stage && stage->getGameMode() == 1) sprite->setColor(cocos2d::ccc3(0, 0, 0));
+  if (dirtEnabled || pumpkinDirtEnabled) addDirtTarget(3, sprite);
   treatRegisteredSprite(sprite, false);
 }
 
 void PlayerCar::updateWheelEffects(CCParticleSystemQuad* emitter, b2Body* wheel, int contacts, float radius,
                                    float yOffset) {
-  if (!emitter || !wheel || !stage) return;
+  if (!wheel || !stage) return;
   const b2Vec2 velocity = wheel->GetLinearVelocity();
   const float v = velocity.x > 0.0f ? -velocity.Length() : velocity.Length();
   float skid = std::clamp(wheel->GetAngularVelocity() * radius - v, -6.0f, 6.0f);
@@ -122,11 +144,16 @@ void PlayerCar::updateWheelEffects(CCParticleSystemQuad* emitter, b2Body* wheel,
   const float speed = std::fabs(skid);
   const bool inLiquid = (contacts & kLiquidBit) != 0;
   const int kind = stage->getTerrainKind();
-  auto jitter = [](float m) { return static_cast<float>(std::rand() % 200 - 100) * m * 0.01f; };
+  if (!emitter) {
+    // No dust to show, but a skidding wheel still throws mud onto the car.
+    if (dirtEnabled && (contacts & (kTerrainBit | kLiquidBit)) && speed > 1.0f) addDirt(0, 1, 5, false);
+    return;
+  }
+  auto jitter = [](float m) { return static_cast<float>(gameRand() % 200 - 100) * m * 0.01f; };
   auto spin = [emitter](int range) {
-    const float start = static_cast<float>(std::rand() % 1000);
+    const float start = static_cast<float>(gameRand() % 1000);
     emitter->setStartSpin(start);
-    emitter->setEndSpin(start - static_cast<float>(range / 2) + static_cast<float>(std::rand() % range));
+    emitter->setEndSpin(start - static_cast<float>(range / 2) + static_cast<float>(gameRand() % range));
   };
   if (kind == 2) {
     if (!(contacts & kTerrainBit) || speed <= 0.1f) {
@@ -160,6 +187,8 @@ void PlayerCar::updateWheelEffects(CCParticleSystemQuad* emitter, b2Body* wheel,
     if (vehicleIndex == kBigMonster) emitter->setEmissionRate(60.0f);
     if (stage->getLiquidKind() == 1) m = 0.3f;
   }
+  // A skidding wheel throws mud onto the car.
+  if (speed > 1.0f && dirtEnabled) addDirt(0, 1, 5, false);
   emitter->setBaseVelocity(CCPoint(velocity.x + m * skid * 1.75f + jitter(m),
                                    0.25f * velocity.y + 0.45f * speed * m + 4.5f + jitter(m)));
   spin(20);
@@ -188,5 +217,91 @@ void PlayerCar::updateWheelEffects(CCParticleSystemQuad* emitter, b2Body* wheel,
     if (id == 18) both(inLiquid ? ccc4f(0.2353f, 0.6f, 0.8157f, a) : ccc4f(0.9843f, 1.15f, 0.651f, a));
     if (id == 23) both(ccc4f(0.8235f, 0.6275f, 0.6039f, a));
     if (id == 26) both(ccc4f(0.9294f, 0.4863f, 0.0f, a));
+  }
+}
+
+void PlayerCar::emitFireParticles(CCParticleSystemQuad** emitters, int frontContacts, int rearContacts, int* counters,
+                                  float* maxAlphas, float* strengths, CCPoint* offsets, b2Body* chassis,
+                                  int category) {
+  if (!chassis) return;
+  int hotBits = category;
+  const int id = stage ? stage->getStageId() : -1;
+  if (id == 29 || id == 0) hotBits |= kLiquidBit;  // burning liquids
+  const bool frontHot = (frontContacts & hotBits) != 0;
+  const bool rearHot = (rearContacts & hotBits) != 0;
+  if (!frontHot && !rearHot) {
+    for (int i = 0; i < 5; ++i)
+      if (counters[i] > 0) --counters[i];
+  } else {
+    // The fire climbs from the burning wheels over the body to the driver.
+    if (counters[4] > 10 || counters[0] > 10) ++counters[3];
+    if (counters[3] > 10) ++counters[1];
+    if (counters[1] > 10) ++counters[2];
+    if (frontHot || counters[2] > 10) ++counters[4];
+    if (rearHot || counters[2] > 10) ++counters[0];
+  }
+  const b2Vec2 origin = chassis->GetPosition();
+  const float angle = chassis->GetAngle();
+  int burning = 0;
+  for (int i = 0; i < 5; ++i) {
+    if (i == 2 && !torsoBody) continue;
+    CCParticleSystemQuad*& fire = emitters[i];
+    if (counters[i] < 1) {
+      if (fire) fire->setEmissionRate(0.0f);
+      continue;
+    }
+    if (!fire && spriteLayer) {
+      fire = makeEmitter("fire.plist", spriteLayer, i == 1 ? 0 : 3);
+      if (fire) {
+        fire->setSourcePosition(CCPoint(0.0f, 4.0f));
+        const float spin = static_cast<float>(gameRand() % 1000);
+        fire->setStartSpin(spin);
+        fire->setEndSpin(spin - 20.0f + static_cast<float>(gameRand() % 40));
+        fire->setStrength(strengths[i]);
+        if (i == 1) {
+          fire->setStartColor(ccc4f(0.5f, 0.5f, 0.5f, maxAlphas[i]));
+          fire->setEndColor(ccc4f(0, 0, 0, 0.5f));
+          fire->setScale(1.2f);
+        } else if (i == 3) {
+          fire->setStartColor(ccc4f(1, 1, 1, maxAlphas[i]));
+          fire->setEndColor(ccc4f(1, 1, 1, 0));
+        } else {
+          fire->setStartColor(ccc4f(0, 1, 0, maxAlphas[i]));
+          fire->setEndColor(ccc4f(0, 1, 0, 0));
+        }
+      }
+    }
+    ++burning;
+    if (!fire) continue;
+    if (counters[i] < 100) {
+      cocos2d::ccColor4F colour = fire->getStartColor();
+      colour.a = static_cast<float>(counters[i]) * maxAlphas[i] / 100.0f;
+      fire->setStartColor(colour);
+    }
+    fire->setEmissionRate(static_cast<float>(effectLevel));
+    if (i == 2) {
+      fire->setPosition(CCPoint(torsoBody->GetPosition().x, torsoBody->GetPosition().y));
+    } else {
+      const b2Vec2 p = origin + b2Mul(b2Rot(angle), b2Vec2(offsets[i].x, offsets[i].y));
+      fire->setPosition(CCPoint(p.x, p.y));
+    }
+  }
+  // Every burning emitter costs fuel, each step.
+  if (burning > 0 && gameLayer) gameLayer->setFuel(gameLayer->getFuel() - 0.02f * static_cast<float>(burning));
+}
+
+void PlayerCar::applyForwardMudForce() { applyMudPush(1.0f); }
+
+void PlayerCar::applyBackwardMudForce() { applyMudPush(-1.0f); }
+
+void PlayerCar::applyMudPush(float direction) {
+  if (!chassisBody || !stage || stage->getTerrainKind() != kMudPoolTerrain) return;
+  const float w = chassisBody->GetAngularVelocity();
+  // Backwards the torque is simply negated, with the same limit.
+  const float turn = std::clamp(1.0f - w, 0.0f, 1.0f);
+  for (int frames : {frontLiquidFrames, rearLiquidFrames}) {
+    if (frames <= 0) continue;
+    addFrameForce(chassisBody, b2Vec2(direction * mudForce, 0.0f), chassisBody->GetWorldCenter());
+    addFrameTorque(chassisBody, direction * mudTorque * turn);
   }
 }

@@ -1,7 +1,13 @@
 #include "vehicles/core/VehicleFactory.h"
 
 #include "foundation/GameState.h"
+#include "vehicles/cars/PlayerCarDieselTruck.h"
+#include "vehicles/cars/PlayerCarDuneBuggy.h"
 #include "vehicles/cars/PlayerCarJeep.h"
+#include "vehicles/cars/PlayerCarMonsterTruck.h"
+#include "vehicles/cars/PlayerCarRaceCar.h"
+#include "vehicles/cars/PlayerCarRallyCar.h"
+#include "vehicles/cars/PlayerCarTruck.h"
 
 namespace {
 
@@ -12,12 +18,31 @@ PlayerCar* buildJeep(PhysicsWorld* world, cocos2d::CCNode* layer, b2Body* ground
   return new PlayerCarJeep(world, layer, ground, stage, spawn, festiveSkin);
 }
 
+// The vehicles without a festive body ignore the flag.
+template <class Car>
+PlayerCar* build(PhysicsWorld* world, cocos2d::CCNode* layer, b2Body* ground, Stage* stage, cocos2d::CCPoint spawn,
+                 bool) {
+  return new Car(world, layer, ground, stage, spawn);
+}
+
 // One entry per selection index; each vehicle adds itself when it lands.
 constexpr int kVehicleSlots = 34;
 Builder builderFor(int index) {
   static const Builder table[kVehicleSlots] = {
-      nullptr,    // 0 garage
-      buildJeep,  // 1 jeep
+      nullptr,                             // 0 garage
+      buildJeep,                           // 1 jeep
+      nullptr,                             // 2
+      build<PlayerCarMonsterTruck>,        // 3 monster truck
+      nullptr, nullptr, nullptr, nullptr,  // 4..7
+      nullptr, nullptr,                    // 8, 9
+      build<PlayerCarRaceCar>,             // 10 race car
+      nullptr, nullptr, nullptr, nullptr,  // 11..14
+      build<PlayerCarDieselTruck>,         // 15 diesel truck
+      build<PlayerCarRallyCar>,            // 16 rally car
+      nullptr, nullptr, nullptr, nullptr,  // 17..20
+      nullptr, nullptr, nullptr,           // 21..23
+      build<PlayerCarTruck>,               // 24 truck
+      build<PlayerCarDuneBuggy>,           // 25 dune buggy
   };
   if (index < 0 || index >= kVehicleSlots) return nullptr;
   return table[index];

@@ -292,19 +292,6 @@ TEST_F(JeepTest, EngineAndTurboLoopsStartSilentAndFollowEveryStep) {
   EXPECT_EQ(calls[calls.size() - 2].id, engineId);
 }
 
-// What a player does: gas on the ground and over small bumps; in a jump,
-// brake to bring a high nose down, gas to lift a low one, and let go while
-// the car matches the slope it is about to land on.
-Pedal levellingPedal(PlayerCarJeep& jeep, Stage& stage) {
-  if (jeep.airFrames <= 5) return Pedal::gas;
-  const float x = jeep.chassisBody->GetPosition().x;
-  const float slope = std::atan2(stage.getHeight(x + 1.0f) - stage.getHeight(x - 1.0f), 2.0f);
-  const float angle = jeep.chassisBody->GetAngle();
-  if (angle > slope + 0.2f) return Pedal::brake;
-  if (angle < slope - 0.2f) return Pedal::gas;
-  return Pedal::none;
-}
-
 TEST_F(JeepTest, LevellingInTheAirKeepsItUprightThroughThirtySecondsOfCountrySide) {
   for (double fps : {30.0, 60.0, 144.0}) {
     VehicleWorld world;
@@ -314,7 +301,7 @@ TEST_F(JeepTest, LevellingInTheAirKeepsItUprightThroughThirtySecondsOfCountrySid
     float steepest = 0.0f;
     float steepestAt = 0.0f;
     for (int frame = 0; frame < 30 * fps; ++frame) {
-      world.drive(levellingPedal(jeep, stage), 1.0 / fps, fps);
+      world.drive(vehicle_test::levellingPedal(jeep, stage), 1.0 / fps, fps);
       const float angle = jeep.chassisBody->GetAngle();
       ASSERT_TRUE(std::isfinite(angle) && std::isfinite(jeep.chassisBody->GetPosition().x)) << fps;
       ASSERT_FALSE(jeep.isCrashed()) << fps << " fps, frame " << frame;

@@ -14,6 +14,8 @@ struct TestStage : StageCountrySide {
   float floorHeight = -100.0f;
   bool belts = false;
   bool driverLight = false;
+  int terrainKind = -1;  // -1: CountrySide's
+  bool hotGround = false;
   bool isToxic() override { return toxic; }
   bool isCorrosive() override { return corrosive; }
   int getGameMode() override { return gameMode; }
@@ -23,6 +25,8 @@ struct TestStage : StageCountrySide {
   float getFloorHeight(float) override { return floorHeight; }
   bool hasConveyorBelts() override { return belts; }
   bool hasDriverLight() override { return driverLight; }
+  int getTerrainKind() override { return terrainKind < 0 ? StageCountrySide::getTerrainKind() : terrainKind; }
+  bool hasHotGround() override { return hotGround; }
 };
 
 }  // namespace vehicle_test

@@ -1,6 +1,24 @@
 #include "vehicle_world.h"
 
+#include <cmath>
+
+#include "world/Stage.h"
+
 namespace vehicle_test {
+
+Pedal levellingPedal(PlayerCar& car, Stage& stage) {
+  const float x = car.chassisBody->GetPosition().x;
+  const float slope = std::atan2(stage.getHeight(x + 1.0f) - stage.getHeight(x - 1.0f), 2.0f);
+  const float angle = car.chassisBody->GetAngle();
+  // On the ground: gas, easing off while a strong car rears up.
+  if (car.airFrames <= 5) return angle > slope + 0.5f ? Pedal::none : Pedal::gas;
+  // Where the nose will be a moment from now, so a slow frame rate does not
+  // overshoot.
+  const float ahead = angle + 0.15f * car.chassisBody->GetAngularVelocity();
+  if (ahead > slope + 0.2f) return Pedal::brake;
+  if (ahead < slope - 0.2f) return Pedal::gas;
+  return Pedal::none;
+}
 
 void ContactRouter::route(b2Contact* contact) {
   if (!car_ || !contact->IsTouching()) return;
@@ -40,9 +58,27 @@ b2Body* VehicleWorld::addGround(const std::function<float(float)>& height, float
   return body;
 }
 
+b2Body* VehicleWorld::addLiquid(float x0, float x1, float bottom, float top) {
+  b2BodyDef def;
+  def.position.Set(0.5f * (x0 + x1), 0.5f * (bottom + top));
+  b2Body* body = world()->CreateBody(&def);
+  b2compat::setUserData<PhysicsObject>(body, &liquid);
+  b2PolygonShape box;
+  box.SetAsBox(0.5f * (x1 - x0), 0.5f * (top - bottom));
+  b2FixtureDef fixture;
+  fixture.shape = &box;
+  fixture.isSensor = true;
+  fixture.filter.categoryBits = 512;
+  body->CreateFixture(&fixture);
+  return body;
+}
+
 void VehicleWorld::step() {
   car->applyFrameForces();
   box2d.step(1.0f / 60.0f, 8, 3);
+  // Sensors report only their first touch; a liquid counts every step.
+  for (b2Contact* c = world()->GetContactList(); c; c = c->GetNext())
+    if (c->IsTouching() && (c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor())) router_.route(c);
   car->update(1.0f / 60.0f);
 }
 

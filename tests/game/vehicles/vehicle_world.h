@@ -32,6 +32,9 @@ struct RecordingRun : RunEvents {
   void increaseToxicLevel() override { calls.push_back("toxic"); }
   float toxicLevel() const override { return toxic; }
   float nitroForce() const override { return nitro; }
+  float fuel = 100.0f;
+  float getFuel() const override { return fuel; }
+  void setFuel(float value) override { fuel = value; }
 };
 
 struct RecordingWorld : WorldQueries {
@@ -56,6 +59,11 @@ struct Ground : PhysicsObject {
   Ground() : PhysicsObject(64, 0) {}
 };
 
+// A pit's liquid: type 512, a sensor the wheels sink into.
+struct Liquid : PhysicsObject {
+  Liquid() : PhysicsObject(512, 0) {}
+};
+
 // Hands every touching contact of a car body to the car, each step, as the
 // world layer's dispatch does.
 class ContactRouter : public b2ContactListener {
@@ -63,13 +71,19 @@ class ContactRouter : public b2ContactListener {
   explicit ContactRouter(PlayerCar*& car) : car_(car) {}
   void PreSolve(b2Contact* contact, const b2Manifold*) override { route(contact); }
   void BeginContact(b2Contact* contact) override { route(contact); }
+  void route(b2Contact* contact);
 
  private:
-  void route(b2Contact* contact);
   PlayerCar*& car_;
 };
 
 enum class Pedal { none, gas, brake, both };
+
+// What a player does: gas on the ground and over small bumps (easing off
+// while the nose rears up more than 0.5 rad over the slope); in a jump,
+// brake to bring a high nose down, gas to lift a low one, and let go while
+// the car matches the slope it is about to land on.
+Pedal levellingPedal(PlayerCar& car, Stage& stage);
 
 class VehicleWorld {
  public:
@@ -80,6 +94,9 @@ class VehicleWorld {
   // Ground edges `spacing` apart from x0 to x1 along height(x).
   b2Body* addGround(const std::function<float(float)>& height, float x0, float x1, float spacing = 1.0f,
                     float friction = 1.0f);
+  // A liquid sensor from x0 to x1, from y bottom to top; reported to the
+  // car every step while a wheel is in it, as the world layer does.
+  b2Body* addLiquid(float x0, float x1, float bottom, float top);
   b2Body* addFlatGround(float y = 0.0f) {
     return addGround([y](float) { return y; }, -50.0f, 2000.0f);
   }
@@ -92,6 +109,7 @@ class VehicleWorld {
   PhysicsWorld physics{b2Vec2(0.0f, -10.0f), nullptr, nullptr};
   b2compat::World& box2d = physics.box2d();
   Ground ground;
+  Liquid liquid;
   PlayerCar* car = nullptr;
   RecordingRun run;
   RecordingWorld queries;

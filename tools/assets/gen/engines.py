@@ -80,6 +80,10 @@ SOUNDS = {
     "audio/engine-monster.ogg": lambda: _combustion(36.0, 21, 0.6, 0.6, 0.6, 2600, 260),
     "audio/engine-rallycar.ogg": lambda: _combustion(64.0, 31, 0.25, 0.55, 0.45, 5200, 700),
     "audio/engine-hovercraft.ogg": lambda: _turbine(41),
+    # Diesels: a low, uneven knock with heavy exhaust grit, and a big slow
+    # turbo whistle with plenty of air.
+    "audio/engine-diesel.ogg": lambda: _combustion(30.0, 71, 0.8, 0.7, 0.9, 2200, 210),
+    "audio/engine-diesel-turbo.ogg": lambda: _whine(((1300.0, 1.0), (2600.0, 0.3), (650.0, 0.2)), 81, 0.45),
     "audio/turbo.ogg": lambda: _whine(((2200.0, 1.0), (4400.0, 0.15)), 51, 0.25),
     "audio/supercharger.ogg": lambda: _whine(((950.0, 1.0), (1900.0, 0.5), (2850.0, 0.25)), 61, 0.1),
 }

@@ -72,6 +72,14 @@ EFFECTS = {
                                                startColorRed=0.85, startColorGreen=0.85, startColorBlue=0.85,
                                                startColorAlpha=0.7, finishColorRed=0.6, finishColorGreen=0.6,
                                                finishColorBlue=0.6)),
+    # Diesel exhaust: grey-brown puffs; the vehicle sets drift, size and
+    # darkness every step.
+    "dieselsmoke.plist": ("particle-puff.png", dict(maxParticles=60, speed=0.4, speedVariance=0.2, gravityy=1.0,
+                                                     particleLifespan=0.75, particleLifespanVariance=0.15,
+                                                     startParticleSize=0.35, finishParticleSize=1.75,
+                                                     startColorRed=0.55, startColorGreen=0.5, startColorBlue=0.45,
+                                                     startColorAlpha=0.5, finishColorRed=0.45, finishColorGreen=0.4,
+                                                     finishColorBlue=0.36, finishColorAlpha=0.0)),
     "fire.plist": ("particle-spark.png", dict(maxParticles=50, speed=1.5, speedVariance=0.5, gravityy=3.0,
                                                particleLifespan=0.6, startParticleSize=0.6, finishParticleSize=0.15,
                                                startColorRed=1.0, startColorGreen=0.6, startColorBlue=0.1,

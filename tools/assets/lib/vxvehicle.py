@@ -569,3 +569,72 @@ def plain(ctx, w, h, key):
     ctx.scale(w / 512.0, h / 256.0)
     RECIPES[key](ctx)
     ctx.restore()
+
+
+# In-run bodies ----------------------------------------------------------
+# A vehicle's chassis image is centred on its chassis body; the vehicle code
+# gives points in body metres (y up). These helpers draw in those units.
+
+def metres(w, h, ppm):
+    """Body-local metres (origin at the canvas centre, y up) to pixels."""
+    return lambda x, y: (w / 2 + x * ppm, h / 2 - y * ppm)
+
+
+def body_m(ctx, to_px, pts, colour, r=12, gloss=True):
+    body(ctx, [to_px(*p) for p in pts], colour, r, gloss)
+
+
+def glass_m(ctx, to_px, pts, r=8):
+    """A see-through side window: the driver behind it stays visible."""
+    px = [to_px(*p) for p in pts]
+    shape = lambda c: smooth_polygon(c, px, r)
+    ctx.save()
+    shape(ctx)
+    ctx.set_operator(st.cairo.OPERATOR_CLEAR)
+    ctx.fill()
+    ctx.restore()
+    ys = [p[1] for p in px]
+    st.fill_outlined(ctx, shape, st.vgrad(min(ys), max(ys), [(0, st.alpha(st.rgb("d9f3ff"), 0.35)),
+                                                              (1, st.alpha(st.rgb("7ab8e0"), 0.25))]),
+                     line=st.INK, width=4)
+
+
+def bar_m(ctx, to_px, pts, colour=st.GREY_DARK, width=8):
+    bar(ctx, [to_px(*p) for p in pts], colour, width)
+
+
+def wheel_arch(ctx, to_px, x, y, r, ppm, trim=st.GREY_DARK):
+    """Cuts the arch above a wheel out of what is drawn and lines it."""
+    cx, cy = to_px(x, y)
+    ctx.save()
+    st.circle(ctx, cx, cy, r * ppm)
+    ctx.set_operator(st.cairo.OPERATOR_CLEAR)
+    ctx.fill()
+    ctx.restore()
+    ctx.new_path()
+    ctx.arc(cx, cy, r * ppm, math.pi * 1.08, math.pi * 1.92)
+    st.stroke(ctx, st.outline_of(trim), 0.16 * ppm + 6)
+    ctx.new_path()
+    ctx.arc(cx, cy, r * ppm, math.pi * 1.08, math.pi * 1.92)
+    st.stroke(ctx, trim, 0.16 * ppm)
+
+
+def hub(ctx, to_px, x, y, r):
+    """The axle end a strut holds; the tyre sprite turns over it."""
+    cx, cy = to_px(x, y)
+    st.fill_outlined(ctx, lambda c: st.circle(c, cx, cy, r), st.GREY_DARK, width=3)
+
+
+def exhaust_tip(ctx, tip, back, width):
+    """A pipe from `back` to its open end `tip` (pixels), smoke leaves there."""
+    ctx.move_to(*back)
+    ctx.line_to(*tip)
+    st.stroke(ctx, st.INK, width + 5, cap=st.BUTT)
+    ctx.move_to(*back)
+    ctx.line_to(*tip)
+    st.stroke(ctx, st.STEEL, width, cap=st.BUTT)
+    st.fill_outlined(ctx, lambda c: st.ellipse(c, tip[0], tip[1], width * 0.35, width * 0.6), st.INK, width=1)
+
+
+def lamp_m(ctx, to_px, x, y, r, colour=st.GOLD_LIGHT):
+    lamp(ctx, *to_px(x, y), r, colour)
