@@ -119,7 +119,6 @@ for _name, (_tex, _props) in EFFECTS.items():
     _register(_name, _tex, _props)
 
 
-import vxbackdrop  # noqa: E402  (appended block)
 
 
 # Dust of the themed stages: Mars rock, pool mud and a grey grit the code
@@ -137,10 +136,8 @@ THEMED_EFFECTS = {
     "dirt-mud.plist": ("particle-dirt.png", dict(DIRT, maxParticles=50, speed=1.4, startParticleSize=0.36,
                                                   startColorRed=0.75, startColorGreen=0.6, startColorBlue=0.45)),
 }
-# The block-built stages use the grit too; whichever generator names it first
-# owns it.
-if not vxbackdrop.claimed_elsewhere("dirt-grayscale.plist", "stages_block.py"):
-    THEMED_EFFECTS["dirt-grayscale.plist"] = ("particle-grit.png", dict(DIRT))
+# The block-built stages use the grit too.
+THEMED_EFFECTS["dirt-grayscale.plist"] = ("particle-grit.png", dict(DIRT))
 
 for _name, (_tex, _props) in THEMED_EFFECTS.items():
     _register(_name, _tex, _props)

@@ -111,16 +111,6 @@ def factory_surface(ctx, w, h):
     vt.asphalt(ctx, w, h)
 
 
-@surface("terrain-beach-surface")
-def beach_surface(ctx, w, h):
-    vt.crust(ctx, w, h, 492, "f1dc9a", "c9a86a", ["e6c880", "f6e6b0", "d0b078"])
-
-
-@surface("terrain-xmas-surface")
-def xmas_surface(ctx, w, h):
-    vt.crust(ctx, w, h, 502, "ffffff", "bcd6ea", ["ffffff", "e8f4ff", "ff6a6a", "5ad05a"], lump_size=(4, 9))
-
-
 @surface("terrain-haunted-surface")
 def haunted_surface(ctx, w, h):
     vt.grass(ctx, w, h, 512, ["5a4a2a", "6a3a1a", "8a4a1a", "4a3a22"], "6a4a22", "3a2a1a", flowers=0, rim="3a2210")

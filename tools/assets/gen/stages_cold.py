@@ -77,10 +77,8 @@ def xmas_surface(ctx, w, h):
     vt.crust(ctx, w, h, 172, "ffffff", "cfe3f3", ["ffffff", "eaf4ff", "d8ecfa"], lump_size=(7, 15))
 
 
-# The block-built stages' generator may ship the same snow band first; one
-# generator owns a file.
-if not bd.claimed_elsewhere("terrain-xmas-surface", "stages_block.py"):
-    vxgen.image("terrain-xmas-surface", 512, 128, hd=True)(xmas_surface)
+# The block-built stages' snow band too (Factory's festive mode).
+vxgen.image("terrain-xmas-surface", 512, 128, hd=True)(xmas_surface)
 
 
 @vxgen.image("sky-bg-xmas-fade", 512, 512)

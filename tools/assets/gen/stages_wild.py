@@ -301,8 +301,7 @@ def beach_surface(ctx, w, h):
     vt.crust(ctx, w, h, 592, "f8e6b0", "e6c080", ["ffffff", "f1cf86", "ffb0a0"], lump_size=(3, 8))
 
 
-if not bd.claimed_elsewhere("terrain-beach-surface", "stages_block.py"):
-    vxgen.image("terrain-beach-surface", 512, 128, hd=True)(beach_surface)
+vxgen.image("terrain-beach-surface", 512, 128, hd=True)(beach_surface)
 
 
 def beach_far(ctx, w, h):

@@ -286,16 +286,3 @@ def register_layer(name, draw, w=LAYER_W, h=LAYER_H):
     window's width whichever picture it loads)."""
     import vxgen
     return vxgen.image(name, w, h)(lambda ctx, ww, hh: draw(ctx, ww, hh))
-
-
-def claimed_elsewhere(name, script):
-    """True when another generator script in gen/ names this output: a few
-    surfaces are shared with the block-built stages, and two build steps
-    must never write one file."""
-    import os
-    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "gen", script)
-    try:
-        with open(path, encoding="utf-8") as f:
-            return '"%s"' % name in f.read()
-    except OSError:
-        return False
