@@ -12,7 +12,6 @@
 #include <set>
 #include <utility>
 
-#include "DrawState.h"
 #include "cocos2d.h"
 #include "foundation/AssetLoader.h"
 #include "foundation/GameRandom.h"
@@ -244,9 +243,7 @@ void Session::stepFrame(bool draw) {
   CCDirector* director = CCDirector::sharedDirector();
   director->setDrawingEnabled(draw);
   director->drawFrame(m_options.frameTime);
-  if (!draw) settleDrawState(director->getRunningScene());
   platform::uiDispatcher().drain();
-  p.drainFileEvents();
   ++m_runFrames;
 }
 
@@ -287,6 +284,7 @@ void Session::observeRun(Summary& summary) {
   summary.frames = m_runFrames;
   summary.simulatedSeconds = simulatedSeconds();
   summary.runsStarted = runsStarted - m_runsAtStart;
+  m_platform->drainFileEvents();
   summary.settingsWrites = m_platform->settingsWrites;
   summary.saveFileWrites = SaveFile::saveRequests - m_platform->saveRequestsAtStart;
   summary.leftRun = leftRun();

@@ -181,6 +181,10 @@ class CCNode : public CCObject {
   // transform (and camera).
   virtual void visit();
   virtual void draw() {}
+  // What visit() settles without drawing: transforms and child order of the
+  // visible nodes (frames with drawing off run it, so the game state a
+  // drawn frame would settle, such as a physics sprite's place, is the same).
+  virtual void visitWithoutDrawing();
   // Multiplies the model-view matrix by this node's transform and applies
   // the camera when it moved.
   virtual void transform();

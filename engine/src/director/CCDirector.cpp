@@ -258,7 +258,11 @@ void CCDirector::runFrame(double dt) {
   if (m_pNextScene) setNextScene();
 
   notifyStep(8);
-  if (m_bDrawingEnabled) drawScene();
+  if (m_bDrawingEnabled) {
+    drawScene();
+  } else if (m_pRunningScene) {
+    m_pRunningScene->visitWithoutDrawing();
+  }
 
   notifyStep(9);
   if (CCScene* scene = m_pRunningScene) {

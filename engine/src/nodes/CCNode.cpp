@@ -502,6 +502,16 @@ void CCNode::visit() {
   kmGLPopMatrix();
 }
 
+void CCNode::visitWithoutDrawing() {
+  if (!m_bVisible) return;
+  nodeToParentTransform();
+  if (!m_pChildren) return;
+  sortAllChildren();
+  // By index: settling a transform changes no list, but stay as safe as visit().
+  auto& nodes = m_pChildren->data();
+  for (std::size_t i = 0; i < nodes.size(); ++i) static_cast<CCNode*>(nodes[i])->visitWithoutDrawing();
+}
+
 CCCamera* CCNode::getCamera() {
   if (!m_pCamera) m_pCamera = new CCCamera();
   return m_pCamera;
