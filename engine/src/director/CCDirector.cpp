@@ -8,6 +8,7 @@
 #include "base/CCCommon.h"
 #include "director/CCApplication.h"
 #include "director/CCEGLView.h"
+#include "gl/QuadBuffers.h"
 #include "gl/ccGLStateCache.h"
 #include "gl/kmGLMatrixStack.h"
 #include "gl/kmMat4.h"
@@ -285,6 +286,7 @@ void CCDirector::drawScene() {
   // Without a view there is no GL context to draw into (logic-only tests).
   if (!m_pobOpenGLView) return;
 
+  ccQuadBuffersBeginFrame();
   glEnable(GL_BLEND);
   ccGLBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDisable(GL_SCISSOR_TEST);
