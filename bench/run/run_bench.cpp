@@ -1,7 +1,7 @@
 // How many simulated seconds of a Jeep run on CountrySide (gas held) the game
 // plays per wall second: the whole frame (run layer, world, physics, HUD)
-// with drawing off, and with headless drawing at 1280 x 720 finished every
-// frame (as a buffer swap would). A run that ends is replaced by a new one
+// with drawing off, and with headless drawing at 1280 x 720 (the harness
+// finishes every drawn frame, as a buffer swap would). A run that ends is replaced by a new one
 // outside the timing. Rates are per wall second (the software rasteriser
 // draws on threads of its own).
 //
@@ -11,7 +11,6 @@
 // that step ("x_box2d_step"; one physics step per 1/60 s frame). Times are
 // the process's CPU time (the rasteriser's threads included), which a busy
 // machine disturbs far less than wall time.
-#include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -118,7 +117,6 @@ void runFrames(benchmark::State& state, bool draw) {
   double stretchStart = processSeconds();
   for (auto _ : state) {
     session.stepFrame(draw);
-    if (draw) glFinish();
     ++frames;
     simulated += frameTime;
     GameLayer* layer = session.runLayer();

@@ -1,5 +1,6 @@
 #include "AutoplaySession.h"
 
+#include <GLES2/gl2.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -243,6 +244,10 @@ void Session::stepFrame(bool draw) {
   CCDirector* director = CCDirector::sharedDirector();
   director->setDrawingEnabled(draw);
   director->drawFrame(m_options.frameTime);
+  // A drawn frame is finished as the window's buffer swap finishes it;
+  // without that the software rasteriser queues frame after frame and
+  // holds their memory.
+  if (draw) glFinish();
   platform::uiDispatcher().drain();
   ++m_runFrames;
 }
