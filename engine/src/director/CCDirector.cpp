@@ -8,6 +8,7 @@
 #include "base/CCCommon.h"
 #include "director/CCApplication.h"
 #include "director/CCEGLView.h"
+#include "director/FrameTrace.h"
 #include "gl/QuadBuffers.h"
 #include "gl/ccGLStateCache.h"
 #include "gl/kmGLMatrixStack.h"
@@ -109,6 +110,7 @@ void CCDirector::setNextScene() {
     m_pRunningScene->onEnter();
     m_pRunningScene->onEnterTransitionDidFinish();
   }
+  traceSceneShown(m_pRunningScene);
 }
 
 void CCDirector::end() { m_bPurgeDirectorInNextLoop = true; }
@@ -304,6 +306,7 @@ void CCDirector::drawScene() {
   // The debug timings are drawn by whichever node asks for them (the game's
   // HUD layer does), so the frame itself does not draw them.
   ccGLFlushPendingDraws();
+  traceFirstFrameDrawn();
 }
 
 }  // namespace cocos2d
