@@ -43,13 +43,22 @@ void copyFixtures(const b2Body& from, b2Body& to, int& count) {
   to.SetMassData(&mass);
 }
 
+// What every joint kind shares: the anchors, the bodies, whether they collide.
+template <typename Def, typename Joint>
+b2Joint* create(b2World& world, Def& def, const Joint& joint, b2Body* a, b2Body* b) {
+  def.localAnchorA = joint.GetLocalAnchorA();
+  def.localAnchorB = joint.GetLocalAnchorB();
+  def.bodyA = a;
+  def.bodyB = b;
+  def.collideConnected = joint.GetCollideConnected();
+  return world.CreateJoint(&def);
+}
+
 b2Joint* copyJoint(b2World& world, const b2Joint& joint, b2Body* a, b2Body* b) {
   switch (joint.GetType()) {
     case e_revoluteJoint: {
       const auto& j = static_cast<const b2RevoluteJoint&>(joint);
       b2RevoluteJointDef def;
-      def.localAnchorA = j.GetLocalAnchorA();
-      def.localAnchorB = j.GetLocalAnchorB();
       def.referenceAngle = j.GetReferenceAngle();
       def.enableLimit = j.IsLimitEnabled();
       def.lowerAngle = j.GetLowerLimit();
@@ -57,16 +66,11 @@ b2Joint* copyJoint(b2World& world, const b2Joint& joint, b2Body* a, b2Body* b) {
       def.enableMotor = j.IsMotorEnabled();
       def.motorSpeed = j.GetMotorSpeed();
       def.maxMotorTorque = j.GetMaxMotorTorque();
-      def.bodyA = a;
-      def.bodyB = b;
-      def.collideConnected = j.GetCollideConnected();
-      return world.CreateJoint(&def);
+      return create(world, def, j, a, b);
     }
     case e_wheelJoint: {
       const auto& j = static_cast<const b2WheelJoint&>(joint);
       b2WheelJointDef def;
-      def.localAnchorA = j.GetLocalAnchorA();
-      def.localAnchorB = j.GetLocalAnchorB();
       def.localAxisA = j.GetLocalAxisA();
       def.enableLimit = j.IsLimitEnabled();
       def.lowerTranslation = j.GetLowerLimit();
@@ -76,44 +80,29 @@ b2Joint* copyJoint(b2World& world, const b2Joint& joint, b2Body* a, b2Body* b) {
       def.maxMotorTorque = j.GetMaxMotorTorque();
       def.stiffness = j.GetStiffness();
       def.damping = j.GetDamping();
-      def.bodyA = a;
-      def.bodyB = b;
-      def.collideConnected = j.GetCollideConnected();
-      return world.CreateJoint(&def);
+      return create(world, def, j, a, b);
     }
     case e_distanceJoint: {
       const auto& j = static_cast<const b2DistanceJoint&>(joint);
       b2DistanceJointDef def;
-      def.localAnchorA = j.GetLocalAnchorA();
-      def.localAnchorB = j.GetLocalAnchorB();
       def.length = j.GetLength();
       def.minLength = j.GetMinLength();
       def.maxLength = j.GetMaxLength();
       def.stiffness = j.GetStiffness();
       def.damping = j.GetDamping();
-      def.bodyA = a;
-      def.bodyB = b;
-      def.collideConnected = j.GetCollideConnected();
-      return world.CreateJoint(&def);
+      return create(world, def, j, a, b);
     }
     case e_weldJoint: {
       const auto& j = static_cast<const b2WeldJoint&>(joint);
       b2WeldJointDef def;
-      def.localAnchorA = j.GetLocalAnchorA();
-      def.localAnchorB = j.GetLocalAnchorB();
       def.referenceAngle = j.GetReferenceAngle();
       def.stiffness = j.GetStiffness();
       def.damping = j.GetDamping();
-      def.bodyA = a;
-      def.bodyB = b;
-      def.collideConnected = j.GetCollideConnected();
-      return world.CreateJoint(&def);
+      return create(world, def, j, a, b);
     }
     case e_prismaticJoint: {
       const auto& j = static_cast<const b2PrismaticJoint&>(joint);
       b2PrismaticJointDef def;
-      def.localAnchorA = j.GetLocalAnchorA();
-      def.localAnchorB = j.GetLocalAnchorB();
       def.localAxisA = j.GetLocalAxisA();
       def.referenceAngle = j.GetReferenceAngle();
       def.enableLimit = j.IsLimitEnabled();
@@ -122,10 +111,7 @@ b2Joint* copyJoint(b2World& world, const b2Joint& joint, b2Body* a, b2Body* b) {
       def.enableMotor = j.IsMotorEnabled();
       def.motorSpeed = j.GetMotorSpeed();
       def.maxMotorForce = j.GetMaxMotorForce();
-      def.bodyA = a;
-      def.bodyB = b;
-      def.collideConnected = j.GetCollideConnected();
-      return world.CreateJoint(&def);
+      return create(world, def, j, a, b);
     }
     default:
       return nullptr;
