@@ -1,54 +1,147 @@
 // How many simulated seconds of a Jeep run on CountrySide (gas held) the game
 // plays per wall second: the whole frame (run layer, world, physics, HUD)
-// with drawing off, and with headless drawing at 800 x 480. A run that ends
-// is replaced by a new one outside the timing. Rates are per wall second
-// (the software rasteriser draws on threads of its own).
+// with drawing off, and with headless drawing at 1280 x 720 (the harness
+// finishes every drawn frame, as a buffer swap would). A run that ends is replaced by a new one
+// outside the timing. Rates are per wall second (the software rasteriser
+// draws on threads of its own).
+//
+// The baseline comes first: bare Box2D (no listener, no adapter, no game)
+// stepping a copy of the same run's world, taken every few seconds as the
+// run goes on. Each run benchmark reports its mean frame as a multiple of
+// that step ("x_box2d_step"; one physics step per 1/60 s frame). Times are
+// the process's CPU time (the rasteriser's threads included), which a busy
+// machine disturbs far less than wall time.
 #include <benchmark/benchmark.h>
+
+#include <time.h>
 
 #include <memory>
 
 #include "AutoplaySession.h"
+#include "WorldCopy.h"
+#include "foundation/PhysicsWorld.h"
 #include "foundation/StartupTables.h"
+#include "gameplay/GameContentLayer.h"
 #include "gameplay/GameLayer.h"
 
 namespace {
 
+// CPU seconds of the whole process so far.
+double processSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 // One session per process (the game keeps process-wide state); made before
 // the benchmarks run and torn down after.
 std::unique_ptr<autoplay::Session> g_session;
+// Mean seconds of one bare step, once the baseline ran.
+double g_baselineStepSeconds = 0.0;
+
+constexpr int kStepsPerCopy = 300;  // five simulated seconds, then a fresh copy
 
 void startGasRun(autoplay::Session& session) {
   session.startRun();
   session.pressKey(kVirtualKeyRight, true);
 }
 
-void runFrames(benchmark::State& state, bool draw) {
-  if (!g_session || !g_session->ok()) {
-    state.SkipWithError(g_session ? g_session->error().c_str() : "no session");
+bool sessionReady(benchmark::State& state) {
+  if (g_session && g_session->ok()) return true;
+  state.SkipWithError(g_session ? g_session->error().c_str() : "no session");
+  return false;
+}
+
+// Plays `frames` undrawn frames of the gas run, starting a new run when one ends.
+void advanceRun(autoplay::Session& session, int frames) {
+  for (int i = 0; i < frames; ++i) {
+    GameLayer* layer = session.runLayer();
+    if (!layer || layer->runOver) startGasRun(session);
+    session.stepFrame(false);
+  }
+}
+
+b2World* liveWorld(autoplay::Session& session) {
+  GameLayer* layer = session.runLayer();
+  GameContentLayer* content = layer ? layer->getContentLayer() : nullptr;
+  return content && content->physicsWorld ? content->physicsWorld->world : nullptr;
+}
+
+void BM_BareBox2DStep(benchmark::State& state) {
+  if (!sessionReady(state)) return;
+  autoplay::Session& session = *g_session;
+  const float stepTime = static_cast<float>(PhysicsWorld::kStepTime);
+  advanceRun(session, 60);
+  b2World* world = liveWorld(session);
+  if (!world) {
+    state.SkipWithError("no run world to copy");
     return;
   }
+  run_bench::WorldCopy copy = run_bench::copyWorld(*world);
+  state.counters["bodies"] = copy.bodies;
+  state.counters["joints"] = copy.joints;
+  state.counters["joints_left_out"] = copy.jointsLeftOut;
+  // CPU time is read per stretch between copies, not per step: reading it
+  // costs a system call.
+  double stepping = 0.0;
+  long long steps = 0;
+  int sinceCopy = 0;
+  double stretchStart = processSeconds();
+  for (auto _ : state) {
+    copy.world->Step(stepTime, 8, 3);
+    ++steps;
+    if (++sinceCopy == kStepsPerCopy) {
+      stepping += processSeconds() - stretchStart;
+      state.PauseTiming();
+      // Follow the run: the next copy is of the world five seconds on.
+      advanceRun(session, kStepsPerCopy);
+      if (b2World* next = liveWorld(session)) copy = run_bench::copyWorld(*next);
+      sinceCopy = 0;
+      state.ResumeTiming();
+      stretchStart = processSeconds();
+    }
+  }
+  stepping += processSeconds() - stretchStart;
+  if (steps > 0) g_baselineStepSeconds = stepping / static_cast<double>(steps);
+}
+BENCHMARK(BM_BareBox2DStep)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+
+void runFrames(benchmark::State& state, bool draw) {
+  if (!sessionReady(state)) return;
   autoplay::Session& session = *g_session;
   if (!session.runLayer()) startGasRun(session);
   const double frameTime = session.options().frameTime;
   double simulated = 0.0;
+  double framing = 0.0;
+  long long frames = 0;
+  double stretchStart = processSeconds();
   for (auto _ : state) {
     session.stepFrame(draw);
+    ++frames;
     simulated += frameTime;
     GameLayer* layer = session.runLayer();
     if (!layer || layer->runOver) {
+      framing += processSeconds() - stretchStart;
       state.PauseTiming();
       startGasRun(session);
       state.ResumeTiming();
+      stretchStart = processSeconds();
     }
   }
-  state.counters["simulated_s_per_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+  framing += processSeconds() - stretchStart;
+  state.counters["simulated_s_per_cpu_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+  if (frames > 0 && g_baselineStepSeconds > 0.0) {
+    const double frameSeconds = framing / static_cast<double>(frames);
+    const double stepsPerFrame = frameTime / PhysicsWorld::kStepTime;
+    state.counters["x_box2d_step"] = frameSeconds / (g_baselineStepSeconds * stepsPerFrame);
+  }
 }
 
 void BM_RunDrawingOff(benchmark::State& state) { runFrames(state, false); }
-BENCHMARK(BM_RunDrawingOff)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RunDrawingOff)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
-void BM_RunHeadlessDrawing800x480(benchmark::State& state) { runFrames(state, true); }
-BENCHMARK(BM_RunHeadlessDrawing800x480)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_RunHeadlessDrawing1280x720(benchmark::State& state) { runFrames(state, true); }
+BENCHMARK(BM_RunHeadlessDrawing1280x720)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 }  // namespace
 
@@ -56,8 +149,8 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   autoplay::Options options;
-  options.width = 800;
-  options.height = 480;
+  options.width = 1280;
+  options.height = 720;
   g_session = std::make_unique<autoplay::Session>(options);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

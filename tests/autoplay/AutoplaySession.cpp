@@ -1,5 +1,6 @@
 #include "AutoplaySession.h"
 
+#include <GLES2/gl2.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -12,7 +13,6 @@
 #include <set>
 #include <utility>
 
-#include "DrawState.h"
 #include "cocos2d.h"
 #include "foundation/AssetLoader.h"
 #include "foundation/GameRandom.h"
@@ -244,9 +244,11 @@ void Session::stepFrame(bool draw) {
   CCDirector* director = CCDirector::sharedDirector();
   director->setDrawingEnabled(draw);
   director->drawFrame(m_options.frameTime);
-  if (!draw) settleDrawState(director->getRunningScene());
+  // A drawn frame is finished as the window's buffer swap finishes it;
+  // without that the software rasteriser queues frame after frame and
+  // holds their memory.
+  if (draw) glFinish();
   platform::uiDispatcher().drain();
-  p.drainFileEvents();
   ++m_runFrames;
 }
 
@@ -309,6 +311,7 @@ void Session::observeRun(Summary& summary) {
   summary.frames = m_runFrames;
   summary.simulatedSeconds = simulatedSeconds();
   summary.runsStarted = runsStarted - m_runsAtStart;
+  m_platform->drainFileEvents();
   summary.settingsWrites = m_platform->settingsWrites;
   summary.saveFileWrites = SaveFile::saveRequests - m_platform->saveRequestsAtStart;
   summary.leftRun = leftRun();

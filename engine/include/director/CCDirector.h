@@ -96,9 +96,10 @@ class CCDirector : public CCObject {
   void drawDebugTimings();
 
   // ---- Frame ----
-  // Off: frames run every step but drawing (so nothing that drawing settles,
-  // such as a physics sprite's place, is settled either). Headless runs use
-  // it to simulate without rendering, and turn it on for frames they read back.
+  // Off: frames run every step but drawing; the scene's transforms are still
+  // settled (CCNode::visitWithoutDrawing), so a run plays the same drawn or
+  // not. Headless runs use it to simulate without rendering, and turn it on
+  // for frames they read back.
   void setDrawingEnabled(bool enabled) { m_bDrawingEnabled = enabled; }
   bool isDrawingEnabled() const { return m_bDrawingEnabled; }
   // One frame with the real elapsed time (the view's Render calls this).

@@ -34,8 +34,9 @@ class CCQuadBatcher {
   // Forgets pending quads without drawing them (the context went away).
   void discard();
 
-  // Draws quads from client memory with whatever program, texture and blend
-  // are current; one draw call per 16384 quads. Leaves no buffer bound.
+  // Draws quads with whatever program, texture and blend are current, from
+  // buffer objects written once per call; one draw call per 16384 quads.
+  // Leaves no buffer bound.
   static void drawQuads(const ccV3F_C4B_T2F_Quad* quads, size_t count);
 
  private:

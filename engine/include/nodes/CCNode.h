@@ -58,9 +58,10 @@ class CCNode : public CCObject {
 
   // ---- Per-frame hooks -------------------------------------------------
   // The director calls these on the running scene only. The base forwards to
-  // every child in draw order over a retained snapshot, skipping children
-  // that left this node during the pass. An override that returns without
-  // calling the base stops its whole subtree.
+  // its children in draw order, as they stood when the pass began, skipping
+  // children that left this node during the pass and subtrees where no class
+  // has its own hook (nothing there would do more than forward). An override
+  // that returns without calling the base stops its whole subtree.
   virtual void preFrameUpdate(double dt);
   virtual void postFrameUpdate(double dt);
   // The design size changed (window resize); `winSize` is the new one.
@@ -180,6 +181,10 @@ class CCNode : public CCObject {
   // transform (and camera).
   virtual void visit();
   virtual void draw() {}
+  // What visit() settles without drawing: transforms and child order of the
+  // visible nodes (frames with drawing off run it, so the game state a
+  // drawn frame would settle, such as a physics sprite's place, is the same).
+  virtual void visitWithoutDrawing();
   // Multiplies the model-view matrix by this node's transform and applies
   // the camera when it moved.
   virtual void transform();
@@ -245,6 +250,27 @@ class CCNode : public CCObject {
 
   // Sources of the arrival stamps; never reused.
   static unsigned int s_globalOrderOfArrival;
+
+ private:
+  enum FrameHookBits : unsigned char { kPreFrameHook = 1, kPostFrameHook = 2 };
+  // Which frame hooks this node's class overrides (read once, on first use).
+  unsigned char ownFrameHooks();
+  // Adds (sign +1) or removes (-1) a child's hooked nodes from the counts of
+  // this node and every ancestor.
+  void countFrameHooksOf(CCNode* child, int sign);
+  // Calls `call(child)` for each child present when it starts, in draw
+  // order, skipping those that left meanwhile; each callee is kept alive for
+  // its call. Needs no allocation once the shared scratch list has grown.
+  template <typename Call>
+  void forEachChildSafely(Call&& call);
+
+  signed char m_ownFrameHooks = -1;  // FrameHookBits, -1 until read
+  unsigned int m_uPreHooksBelow = 0;
+  unsigned int m_uPostHooksBelow = 0;
+  // Bumped by every change to the child list (adds, removals, reorders).
+  unsigned int m_uChildListVersion = 0;
+
+ protected:
 
   float m_fRotationX = 0.0f;
   float m_fRotationY = 0.0f;

@@ -42,6 +42,7 @@ class CCSpriteBatchNode : public CCNode {
   void removeAllChildrenWithCleanup(bool cleanup) override;
 
   void visit() override;
+  void visitWithoutDrawing() override;
   void draw() override;
 
   // Quads drawn by the last draw (visible sprites).
@@ -49,6 +50,8 @@ class CCSpriteBatchNode : public CCNode {
 
  private:
   void appendSprite(CCSprite* sprite, const CCAffineTransform& parentToBatch, bool parentChanged);
+  // The transform half of appendSprite, for frames that are not drawn.
+  static void settleSprite(CCSprite* sprite, const CCAffineTransform& parentToBatch, bool parentChanged);
 
   CCTexture2D* m_pobTexture = nullptr;  // retained
   ccBlendFunc m_blendFunc{GL_ONE, GL_ONE_MINUS_SRC_ALPHA};

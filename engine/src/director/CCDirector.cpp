@@ -8,6 +8,8 @@
 #include "base/CCCommon.h"
 #include "director/CCApplication.h"
 #include "director/CCEGLView.h"
+#include "director/FrameTrace.h"
+#include "gl/QuadBuffers.h"
 #include "gl/ccGLStateCache.h"
 #include "gl/kmGLMatrixStack.h"
 #include "gl/kmMat4.h"
@@ -108,6 +110,7 @@ void CCDirector::setNextScene() {
     m_pRunningScene->onEnter();
     m_pRunningScene->onEnterTransitionDidFinish();
   }
+  traceSceneShown(m_pRunningScene);
 }
 
 void CCDirector::end() { m_bPurgeDirectorInNextLoop = true; }
@@ -258,7 +261,11 @@ void CCDirector::runFrame(double dt) {
   if (m_pNextScene) setNextScene();
 
   notifyStep(8);
-  if (m_bDrawingEnabled) drawScene();
+  if (m_bDrawingEnabled) {
+    drawScene();
+  } else if (m_pRunningScene) {
+    m_pRunningScene->visitWithoutDrawing();
+  }
 
   notifyStep(9);
   if (CCScene* scene = m_pRunningScene) {
@@ -281,6 +288,7 @@ void CCDirector::drawScene() {
   // Without a view there is no GL context to draw into (logic-only tests).
   if (!m_pobOpenGLView) return;
 
+  ccQuadBuffersBeginFrame();
   glEnable(GL_BLEND);
   ccGLBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDisable(GL_SCISSOR_TEST);
@@ -298,6 +306,7 @@ void CCDirector::drawScene() {
   // The debug timings are drawn by whichever node asks for them (the game's
   // HUD layer does), so the frame itself does not draw them.
   ccGLFlushPendingDraws();
+  traceFirstFrameDrawn();
 }
 
 }  // namespace cocos2d

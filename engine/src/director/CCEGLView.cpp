@@ -149,7 +149,10 @@ void CCEGLView::applyViewport() const {
 void CCEGLView::clearFrame() const {
   glViewport(0, 0, roundToPixel(m_obFrameSize.width), roundToPixel(m_obFrameSize.height));
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // Colour only: nothing tests or writes depth, and clearing depth alone in
+  // a packed depth-stencil buffer cost the software rasteriser more than a
+  // third of a drawn frame.
+  glClear(GL_COLOR_BUFFER_BIT);
 }
 
 void CCEGLView::UpdateForWindowSizeChange(float width, float height) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "QuadBuffers.h"
+#include "gl/CCGLContextListeners.h"
 #include "gl/CCGLProgram.h"
 #include "gl/ccGLStateCache.h"
 
@@ -28,6 +30,62 @@ const std::vector<GLushort>& quadIndices() {
   }();
   return indices;
 }
+
+// The buffer objects quads are drawn from: one index buffer for every call,
+// and a vertex buffer per draw call of a frame. Drawing from client memory
+// made the driver copy the vertices and scan the indices on every call; a
+// buffer is written once. Buffers are not rewritten within a frame: the
+// software rasteriser would have to finish the frame's drawing first.
+class QuadBuffers {
+ public:
+  static QuadBuffers& shared() {
+    static QuadBuffers buffers;
+    return buffers;
+  }
+
+  void beginFrame() { m_next = 0; }
+
+  // Binds the index buffer and a vertex buffer holding `bytes` of `data`.
+  void bindFor(const void* data, std::size_t bytes) {
+    if (m_generation != ccGLContextGeneration()) forgetNames();
+    if (m_indices == 0) createIndexBuffer();
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indices);
+    if (m_next == m_vertexBuffers.size()) {
+      GLuint name = 0;
+      glGenBuffers(1, &name);
+      m_vertexBuffers.push_back(name);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, m_vertexBuffers[m_next++]);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), data, GL_STREAM_DRAW);
+  }
+
+ private:
+  QuadBuffers() {
+    // Never destroyed: the registry may go first at exit.
+    new CCGLContextListener(CCGLRebuildPhase::Buffers, [] { shared().forgetNames(); }, [] {});
+  }
+
+  // The context is gone or new: its names are not ours to delete.
+  void forgetNames() {
+    m_indices = 0;
+    m_vertexBuffers.clear();
+    m_next = 0;
+    m_generation = ccGLContextGeneration();
+  }
+
+  void createIndexBuffer() {
+    const std::vector<GLushort>& indices = quadIndices();
+    glGenBuffers(1, &m_indices);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)),
+                 indices.data(), GL_STATIC_DRAW);
+  }
+
+  GLuint m_indices = 0;
+  std::vector<GLuint> m_vertexBuffers;
+  std::size_t m_next = 0;
+  unsigned int m_generation = ccGLContextGeneration();
+};
 
 // The GL state a flush changes, read before and put back after.
 struct SavedAttribute {
@@ -106,6 +164,8 @@ struct SavedState {
 
 }  // namespace
 
+void ccQuadBuffersBeginFrame() { QuadBuffers::shared().beginFrame(); }
+
 CCQuadBatcher& CCQuadBatcher::sharedBatcher() {
   static CCQuadBatcher instance;
   return instance;
@@ -163,25 +223,24 @@ void CCQuadBatcher::flush() {
 
 void CCQuadBatcher::drawQuads(const ccV3F_C4B_T2F_Quad* quads, size_t count) {
   if (!quads || count == 0) return;
-  glBindBuffer(GL_ARRAY_BUFFER, 0);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
   glEnableVertexAttribArray(kCCVertexAttrib_Position);
   glEnableVertexAttribArray(kCCVertexAttrib_Color);
   glEnableVertexAttribArray(kCCVertexAttrib_TexCoords);
-  const std::vector<GLushort>& indices = quadIndices();
   constexpr GLsizei stride = sizeof(ccV3F_C4B_T2F);
   for (size_t first = 0; first < count; first += kMaxQuadsPerCall) {
     const size_t n = std::min(kMaxQuadsPerCall, count - first);
-    const auto* base = reinterpret_cast<const unsigned char*>(quads + first);
+    QuadBuffers::shared().bindFor(quads + first, n * sizeof(ccV3F_C4B_T2F_Quad));
     glVertexAttribPointer(kCCVertexAttrib_Position, 3, GL_FLOAT, GL_FALSE, stride,
-                          base + offsetof(ccV3F_C4B_T2F, vertices));
+                          reinterpret_cast<const void*>(offsetof(ccV3F_C4B_T2F, vertices)));
     glVertexAttribPointer(kCCVertexAttrib_Color, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          base + offsetof(ccV3F_C4B_T2F, colors));
+                          reinterpret_cast<const void*>(offsetof(ccV3F_C4B_T2F, colors)));
     glVertexAttribPointer(kCCVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, stride,
-                          base + offsetof(ccV3F_C4B_T2F, texCoords));
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_SHORT, indices.data());
+                          reinterpret_cast<const void*>(offsetof(ccV3F_C4B_T2F, texCoords)));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_SHORT, nullptr);
     CC_INCREMENT_GL_DRAWS(1);
   }
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
 
 }  // namespace cocos2d

@@ -8,6 +8,7 @@
 #include "gl/kmGLMatrixStack.h"
 #include "gl/kmMat4.h"
 #include "nodes/CCCamera.h"
+#include "NodeHookProbe.h"
 
 namespace cocos2d {
 
@@ -15,30 +16,71 @@ unsigned int CCNode::s_globalOrderOfArrival = 1;
 
 namespace {
 
-// Children of `parent`, retained for the duration of a pass so that a
-// callback removing nodes cannot free one under our feet.
-class ChildSnapshot {
- public:
-  explicit ChildSnapshot(CCArray* children) {
-    if (!children) return;
-    for (CCObject* object : children->data()) {
-      auto* node = static_cast<CCNode*>(object);
-      node->retain();
-      m_nodes.push_back(node);
-    }
-  }
-  ~ChildSnapshot() {
-    for (CCNode* node : m_nodes) node->release();
-  }
-  ChildSnapshot(const ChildSnapshot&) = delete;
-  ChildSnapshot& operator=(const ChildSnapshot&) = delete;
-  const std::vector<CCNode*>& nodes() const { return m_nodes; }
-
- private:
-  std::vector<CCNode*> m_nodes;
+// One entry of a walk: the child and its object id, which tells a freed
+// child apart from a new one at the same address.
+struct WalkEntry {
+  CCNode* node;
+  unsigned int id;
 };
 
+// Shared by nested walks, each using the slice it appended.
+std::vector<WalkEntry>& walkScratch() {
+  thread_local std::vector<WalkEntry> scratch;
+  return scratch;
+}
+
 }  // namespace
+
+template <typename Call>
+void CCNode::forEachChildSafely(Call&& call) {
+  if (!m_pChildren || m_pChildren->count() == 0) return;
+  std::vector<WalkEntry>& scratch = walkScratch();
+  const std::size_t base = scratch.size();
+  for (CCObject* object : m_pChildren->data()) scratch.push_back({static_cast<CCNode*>(object), object->m_uID});
+  const std::size_t end = scratch.size();
+  const unsigned int versionAtStart = m_uChildListVersion;
+  // Once the list changed, entries are checked against the sorted live list
+  // before they are touched (a removed child may be freed already).
+  std::vector<CCObject*> live;
+  unsigned int liveVersion = versionAtStart;
+  for (std::size_t i = base; i < end; ++i) {
+    const WalkEntry entry = scratch[i];
+    if (m_uChildListVersion != versionAtStart) {
+      if (live.empty() || liveVersion != m_uChildListVersion) {
+        live = m_pChildren->data();
+        std::sort(live.begin(), live.end());
+        liveVersion = m_uChildListVersion;
+      }
+      if (!std::binary_search(live.begin(), live.end(), static_cast<CCObject*>(entry.node))) continue;
+      if (entry.node->m_uID != entry.id) continue;
+    }
+    entry.node->retain();
+    call(entry.node);
+    entry.node->release();
+  }
+  scratch.resize(base);
+}
+
+unsigned char CCNode::ownFrameHooks() {
+  if (m_ownFrameHooks < 0) {
+    unsigned char hooks = 0;
+    if (node_hooks::overrides(*this, &CCNode::preFrameUpdate)) hooks |= kPreFrameHook;
+    if (node_hooks::overrides(*this, &CCNode::postFrameUpdate)) hooks |= kPostFrameHook;
+    m_ownFrameHooks = static_cast<signed char>(hooks);
+  }
+  return static_cast<unsigned char>(m_ownFrameHooks);
+}
+
+void CCNode::countFrameHooksOf(CCNode* child, int sign) {
+  const unsigned char own = child->ownFrameHooks();
+  const unsigned int pre = child->m_uPreHooksBelow + ((own & kPreFrameHook) ? 1u : 0u);
+  const unsigned int post = child->m_uPostHooksBelow + ((own & kPostFrameHook) ? 1u : 0u);
+  if (pre == 0 && post == 0) return;
+  for (CCNode* node = this; node != nullptr; node = node->m_pParent) {
+    node->m_uPreHooksBelow += sign > 0 ? pre : -pre;
+    node->m_uPostHooksBelow += sign > 0 ? post : -post;
+  }
+}
 
 CCNode::CCNode() : m_sTransform(CCAffineTransformMakeIdentity()), m_sInverse(CCAffineTransformMakeIdentity()) {}
 
@@ -70,30 +112,24 @@ bool CCNode::init() { return true; }
 // ---- Per-frame hooks ----
 
 void CCNode::preFrameUpdate(double dt) {
-  if (!m_pChildren || m_pChildren->count() == 0) return;
+  if (m_uPreHooksBelow == 0) return;
   sortAllChildren();
-  ChildSnapshot snapshot(m_pChildren);
-  for (CCNode* child : snapshot.nodes()) {
-    if (child->m_pParent == this) child->preFrameUpdate(dt);
-  }
+  forEachChildSafely([dt](CCNode* child) {
+    if (child->m_uPreHooksBelow > 0 || (child->ownFrameHooks() & kPreFrameHook)) child->preFrameUpdate(dt);
+  });
 }
 
 void CCNode::postFrameUpdate(double dt) {
-  if (!m_pChildren || m_pChildren->count() == 0) return;
+  if (m_uPostHooksBelow == 0) return;
   sortAllChildren();
-  ChildSnapshot snapshot(m_pChildren);
-  for (CCNode* child : snapshot.nodes()) {
-    if (child->m_pParent == this) child->postFrameUpdate(dt);
-  }
+  forEachChildSafely([dt](CCNode* child) {
+    if (child->m_uPostHooksBelow > 0 || (child->ownFrameHooks() & kPostFrameHook)) child->postFrameUpdate(dt);
+  });
 }
 
 void CCNode::onScreenResize(const CCSize& winSize) {
-  if (!m_pChildren || m_pChildren->count() == 0) return;
   sortAllChildren();
-  ChildSnapshot snapshot(m_pChildren);
-  for (CCNode* child : snapshot.nodes()) {
-    if (child->m_pParent == this) child->onScreenResize(winSize);
-  }
+  forEachChildSafely([&winSize](CCNode* child) { child->onScreenResize(winSize); });
 }
 
 // ---- Hierarchy ----
@@ -124,6 +160,7 @@ void CCNode::addChild(CCNode* child, int zOrder, int tag) {
   insertChild(child, zOrder);
   child->setTag(tag);
   child->setParent(this);
+  countFrameHooksOf(child, +1);
   if (m_bRunning) {
     child->onEnter();
     child->onEnterTransitionDidFinish();
@@ -132,6 +169,7 @@ void CCNode::addChild(CCNode* child, int zOrder, int tag) {
 
 void CCNode::insertChild(CCNode* child, int z) {
   m_bReorderChildDirty = true;
+  ++m_uChildListVersion;
   m_pChildren->addObject(child);
   child->_setZOrder(z);
   child->setOrderOfArrival(s_globalOrderOfArrival++);
@@ -179,17 +217,23 @@ void CCNode::removeAllChildren() { removeAllChildrenWithCleanup(true); }
 
 void CCNode::removeAllChildrenWithCleanup(bool cleanup) {
   if (!m_pChildren || m_pChildren->count() == 0) return;
-  ChildSnapshot snapshot(m_pChildren);
-  for (CCNode* child : snapshot.nodes()) {
-    if (child->m_pParent != this) continue;
+  forEachChildSafely([this, cleanup](CCNode* child) {
     if (m_bRunning) {
       child->onExitTransitionDidStart();
       child->onExit();
     }
     if (cleanup) child->cleanup();
-    child->setParent(nullptr);
-  }
+    // A callback may have taken it away already.
+    if (child->m_pParent == this) child->setParent(nullptr);
+  });
+  ++m_uChildListVersion;
   m_pChildren->removeAllObjects();
+  // Every child is gone: so is every hooked node below.
+  for (CCNode* node = m_pParent; node != nullptr; node = node->m_pParent) {
+    node->m_uPreHooksBelow -= m_uPreHooksBelow;
+    node->m_uPostHooksBelow -= m_uPostHooksBelow;
+  }
+  m_uPreHooksBelow = m_uPostHooksBelow = 0;
 }
 
 void CCNode::detachChild(CCNode* child, bool doCleanup) {
@@ -200,20 +244,27 @@ void CCNode::detachChild(CCNode* child, bool doCleanup) {
     child->onExit();
   }
   if (doCleanup) child->cleanup();
-  child->setParent(nullptr);
-  m_pChildren->removeObject(child);
+  // The callbacks may have removed it already.
+  if (child->m_pParent == this && m_pChildren->containsObject(child)) {
+    countFrameHooksOf(child, -1);
+    child->setParent(nullptr);
+    ++m_uChildListVersion;
+    m_pChildren->removeObject(child);
+  }
   child->release();
 }
 
 void CCNode::reorderChild(CCNode* child, int zOrder) {
   if (!child || child->m_pParent != this) return;
   m_bReorderChildDirty = true;
+  ++m_uChildListVersion;
   child->setOrderOfArrival(s_globalOrderOfArrival++);
   child->_setZOrder(zOrder);
 }
 
 void CCNode::sortAllChildren() {
   if (!m_bReorderChildDirty || !m_pChildren) return;
+  ++m_uChildListVersion;
   auto& nodes = m_pChildren->data();
   std::stable_sort(nodes.begin(), nodes.end(), [](CCObject* l, CCObject* r) {
     auto* a = static_cast<CCNode*>(l);
@@ -451,6 +502,16 @@ void CCNode::visit() {
   kmGLPopMatrix();
 }
 
+void CCNode::visitWithoutDrawing() {
+  if (!m_bVisible) return;
+  nodeToParentTransform();
+  if (!m_pChildren) return;
+  sortAllChildren();
+  // By index: settling a transform changes no list, but stay as safe as visit().
+  auto& nodes = m_pChildren->data();
+  for (std::size_t i = 0; i < nodes.size(); ++i) static_cast<CCNode*>(nodes[i])->visitWithoutDrawing();
+}
+
 CCCamera* CCNode::getCamera() {
   if (!m_pCamera) m_pCamera = new CCCamera();
   return m_pCamera;
@@ -473,44 +534,29 @@ void CCNode::setUserObject(CCObject* object) {
 // ---- Lifecycle ----
 
 void CCNode::onEnter() {
-  ChildSnapshot snapshot(m_pChildren);
-  for (CCNode* child : snapshot.nodes()) {
-    if (child->m_pParent == this) child->onEnter();
-  }
+  forEachChildSafely([](CCNode* child) { child->onEnter(); });
   resumeSchedulerAndActions();
   m_bRunning = true;
 }
 
 void CCNode::onEnterTransitionDidFinish() {
-  ChildSnapshot snapshot(m_pChildren);
-  for (CCNode* child : snapshot.nodes()) {
-    if (child->m_pParent == this) child->onEnterTransitionDidFinish();
-  }
+  forEachChildSafely([](CCNode* child) { child->onEnterTransitionDidFinish(); });
 }
 
 void CCNode::onExitTransitionDidStart() {
-  ChildSnapshot snapshot(m_pChildren);
-  for (CCNode* child : snapshot.nodes()) {
-    if (child->m_pParent == this) child->onExitTransitionDidStart();
-  }
+  forEachChildSafely([](CCNode* child) { child->onExitTransitionDidStart(); });
 }
 
 void CCNode::onExit() {
   pauseSchedulerAndActions();
   m_bRunning = false;
-  ChildSnapshot snapshot(m_pChildren);
-  for (CCNode* child : snapshot.nodes()) {
-    if (child->m_pParent == this) child->onExit();
-  }
+  forEachChildSafely([](CCNode* child) { child->onExit(); });
 }
 
 void CCNode::cleanup() {
   stopAllActions();
   unscheduleAllSelectors();
-  ChildSnapshot snapshot(m_pChildren);
-  for (CCNode* child : snapshot.nodes()) {
-    if (child->m_pParent == this) child->cleanup();
-  }
+  forEachChildSafely([](CCNode* child) { child->cleanup(); });
 }
 
 }  // namespace cocos2d

@@ -112,6 +112,28 @@ void CCSpriteBatchNode::visit() {
   kmGLPopMatrix();
 }
 
+void CCSpriteBatchNode::visitWithoutDrawing() {
+  if (!m_bVisible) return;
+  nodeToParentTransform();
+  if (!m_pChildren || m_pChildren->count() == 0) return;
+  sortAllChildren();
+  const CCAffineTransform identity = CCAffineTransformMakeIdentity();
+  for (CCObject* object : m_pChildren->data()) {
+    if (auto* sprite = dynamic_cast<CCSprite*>(object)) settleSprite(sprite, identity, false);
+  }
+}
+
+void CCSpriteBatchNode::settleSprite(CCSprite* sprite, const CCAffineTransform& parentToBatch, bool parentChanged) {
+  if (!sprite->isVisible()) return;
+  const bool changed = sprite->updateTransformToBatch(parentToBatch, parentChanged);
+  CCArray* children = sprite->getChildren();
+  if (!children || children->count() == 0) return;
+  sprite->sortAllChildren();
+  for (CCObject* object : children->data()) {
+    if (auto* child = dynamic_cast<CCSprite*>(object)) settleSprite(child, sprite->getTransformToBatch(), changed);
+  }
+}
+
 void CCSpriteBatchNode::appendSprite(CCSprite* sprite, const CCAffineTransform& parentToBatch,
                                      bool parentChanged) {
   if (!sprite->isVisible()) return;

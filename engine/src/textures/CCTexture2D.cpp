@@ -4,8 +4,17 @@
 #include "gl/CCGLContextListeners.h"
 #include "gl/ccGLStateCache.h"
 #include "textures/CCImage.h"
+#include "textures/TextureKeeping.h"
 
 namespace cocos2d {
+
+namespace {
+thread_local int t_noKeptPixelsDepth = 0;
+}  // namespace
+
+ScopedNoKeptPixels::ScopedNoKeptPixels() { ++t_noKeptPixelsDepth; }
+ScopedNoKeptPixels::~ScopedNoKeptPixels() { --t_noKeptPixelsDepth; }
+bool ScopedNoKeptPixels::active() { return t_noKeptPixelsDepth > 0; }
 
 namespace {
 
@@ -58,7 +67,7 @@ bool CCTexture2D::initWithData(const void* data, CCTexture2DPixelFormat pixelFor
   m_texParams = ccTexParams{GL_LINEAR, GL_LINEAR, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE};
   m_sourceFile.clear();
   m_keptPixels.clear();
-  if (data) {
+  if (data && !ScopedNoKeptPixels::active()) {
     const auto* bytes = static_cast<const unsigned char*>(data);
     m_keptPixels.assign(bytes, bytes + static_cast<size_t>(pixelsWide) * pixelsHigh * bytesPerPixel(pixelFormat));
   }

@@ -3,6 +3,7 @@
 #include "base/CCCommon.h"
 #include "support/CCFileUtils.h"
 #include "textures/CCImage.h"
+#include "textures/TextureKeeping.h"
 
 namespace cocos2d {
 
@@ -37,7 +38,13 @@ CCTexture2D* CCTextureCache::addImage(const char* path) {
   CCImage image;
   if (!image.initWithImageFile(key.c_str())) return nullptr;  // CCImage logged the path
   auto* texture = new CCTexture2D();
-  if (!texture->initWithImage(&image)) {
+  bool made = false;
+  {
+    // Tied to its file below: a copy of the pixels would only be dropped again.
+    ScopedNoKeptPixels noCopy;
+    made = texture->initWithImage(&image);
+  }
+  if (!made) {
     CCLog("CCTextureCache: cannot create a texture from \"%s\"", path);
     texture->release();
     return nullptr;

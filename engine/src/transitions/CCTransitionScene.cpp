@@ -121,6 +121,12 @@ void CCTransitionScene::draw() {
   if (CCScene* shown = shownScene()) shown->visit();
 }
 
+void CCTransitionScene::visitWithoutDrawing() {
+  CCScene::visitWithoutDrawing();
+  if (!isVisible()) return;
+  if (CCScene* shown = shownScene()) shown->visitWithoutDrawing();
+}
+
 void CCTransitionScene::preFrameUpdate(double dt) {
   CCScene::preFrameUpdate(dt);
   if (CCScene* shown = shownScene()) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,104 @@ TEST(NodeHooks, OverrideThatCallsChildrenItselfReachesThemOnce) {
   root->addChild(manual);
   root->preFrameUpdate(0.0);
   EXPECT_EQ(log, (std::vector<std::string>{"root:pre", "manual:pre", "child:pre"}));
+}
+
+// Only the pre-frame record: the steps below look at one pass at a time.
+std::vector<std::string> prePasses(const std::vector<std::string>& log) {
+  std::vector<std::string> pre;
+  for (const std::string& line : log)
+    if (line.size() > 4 && line.compare(line.size() - 4, 4, ":pre") == 0) pre.push_back(line);
+  return pre;
+}
+
+// Walks skip subtrees without hooked classes, so the counts behind that
+// must follow every change of the tree, however deep the hooked node sits.
+TEST(NodeHooks, HookedNodesUnderPlainNodesAreReachedAfterEveryChange) {
+  std::vector<std::string> log;
+  RecordingNode* root = RecordingNode::create("root", &log);
+  root->retain();
+  CCNode* mid = CCNode::create();
+  CCNode* inner = CCNode::create();
+  RecordingNode* deep = RecordingNode::create("deep", &log);
+  RecordingNode* late = RecordingNode::create("late", &log);
+  for (CCNode* node : {mid, inner, static_cast<CCNode*>(deep), static_cast<CCNode*>(late)}) node->retain();
+  inner->addChild(deep);
+  mid->addChild(inner);
+  root->addChild(mid);
+
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    std::vector<std::string> expected;
+  };
+  const std::vector<Step> steps = {
+      {"built bottom-up", [] {}, {"root:pre", "deep:pre"}},
+      {"added below an attached plain node", [&] { inner->addChild(late, 1); }, {"root:pre", "deep:pre", "late:pre"}},
+      {"removed from deep down", [&] { inner->removeChild(deep, false); }, {"root:pre", "late:pre"}},
+      {"plain node's children all removed", [&] { inner->removeAllChildrenWithCleanup(false); }, {"root:pre"}},
+      {"re-added two levels down", [&] { inner->addChild(deep); }, {"root:pre", "deep:pre"}},
+      {"plain subtree detached", [&] { mid->removeFromParentAndCleanup(false); }, {"root:pre"}},
+      {"plain subtree re-attached", [&] { root->addChild(mid); }, {"root:pre", "deep:pre"}},
+      {"plain subtree moved under a hooked node",
+       [&] {
+         mid->removeFromParentAndCleanup(false);
+         late->addChild(mid);
+         root->addChild(late);
+       },
+       {"root:pre", "late:pre", "deep:pre"}},
+      {"everything under the root removed", [&] { root->removeAllChildrenWithCleanup(false); }, {"root:pre"}},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    log.clear();
+    root->preFrameUpdate(0.0);
+    EXPECT_EQ(prePasses(log), step.expected) << step.what;
+  }
+  for (CCNode* node : {mid, inner, static_cast<CCNode*>(deep), static_cast<CCNode*>(late), static_cast<CCNode*>(root)})
+    node->release();
+}
+
+// Children that arrive during a pass wait for the next one; children that
+// leave and come back are still visited once.
+TEST(NodeHooks, ChildrenAddedDuringThePassWaitForTheNextOne) {
+  std::vector<std::string> log;
+  RecordingNode* root = RecordingNode::create("root", &log);
+  RecordingNode* newcomer = RecordingNode::create("newcomer", &log);
+  RecordingNode* returning = RecordingNode::create("returning", &log);
+  newcomer->retain();
+  returning->retain();
+
+  class AddingNode : public RecordingNode {
+   public:
+    explicit AddingNode(std::vector<std::string>* into) {
+      m_name = "adder";
+      m_log = into;
+    }
+    std::function<void()> onPre;
+    void preFrameUpdate(double dt) override {
+      record("pre");
+      if (onPre) onPre();
+      onPre = nullptr;
+      CCNode::preFrameUpdate(dt);
+    }
+  };
+  auto* adder = new AddingNode(&log);
+  adder->init();
+  adder->autorelease();
+  root->addChild(adder, -1);
+  root->addChild(returning, 1);
+  adder->onPre = [&] {
+    root->addChild(newcomer, 0);
+    returning->removeFromParentAndCleanup(false);
+    root->addChild(returning, 2);
+  };
+  root->preFrameUpdate(0.0);
+  EXPECT_EQ(prePasses(log), (std::vector<std::string>{"root:pre", "adder:pre", "returning:pre"}));
+  log.clear();
+  root->preFrameUpdate(0.0);
+  EXPECT_EQ(prePasses(log), (std::vector<std::string>{"root:pre", "adder:pre", "newcomer:pre", "returning:pre"}));
+  newcomer->release();
+  returning->release();
 }
 
 }  // namespace
