@@ -13,8 +13,3 @@ std::string lookupPartText(const char* key);
 
 // Key -> English text (for the catalogue check and the data validator).
 const std::map<std::string, std::string>& partTextTable();
-
-// The part keys of the table: five chassis, eleven tyres, eleven engines.
-extern const char* const kChassisTextKeys[5];
-extern const char* const kTireTextKeys[11];
-extern const char* const kEngineTextKeys[11];
