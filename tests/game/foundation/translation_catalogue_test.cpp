@@ -4,6 +4,7 @@
 // other languages must translate all of it with the same printf conversions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "foundation/Localization.h"
+#include "garage/PartTextTable.h"
 #include "po_catalogue.h"
 #include "test_resources.h"
 
@@ -254,6 +256,32 @@ TEST(TranslationCatalogue, NamesFilesHoldTheSameNameAsTheFullFiles) {
     ASSERT_EQ(names.count("ID_LANGUAGE_NAME"), 1u) << language;
     EXPECT_FALSE(names.at("ID_LANGUAGE_NAME").empty()) << language;
     EXPECT_EQ(names.at("ID_LANGUAGE_NAME"), full.at("ID_LANGUAGE_NAME")) << language;
+  }
+}
+
+// The garage's part texts are keys of a table, not literals in calls: every
+// English text of the table is a catalogue key, and an advantage line
+// ("+60%;power") keeps its value part and its one ";" in every language,
+// since the card splits it there.
+TEST(TranslationCatalogue, GaragePartTextsAreTranslatedAndKeepTheAdvantageFormat) {
+  const std::map<std::string, std::string> english = poEntries(translationsDir() / "english.po");
+  std::set<std::string> advantages;
+  for (const auto& [key, text] : partTextTable()) {
+    EXPECT_EQ(english.count(text), 1u) << "\"" << text << "\" (" << key << ") is missing from english.po";
+    if (key.ends_with("_AD")) advantages.insert(text);
+  }
+  ASSERT_FALSE(advantages.empty());
+  for (const char* language : kLanguageFiles) {
+    if (std::string(language) == "english") continue;
+    const std::map<std::string, std::string> entries = poEntries(translationsDir() / (std::string(language) + ".po"));
+    for (const std::string& advantage : advantages) {
+      const auto found = entries.find(advantage);
+      if (found == entries.end()) continue;  // reported by the test above
+      const std::string& text = found->second;
+      const std::string value = advantage.substr(0, advantage.find(';') + 1);
+      EXPECT_TRUE(text.starts_with(value)) << language << ": \"" << text << "\" changes the value of " << advantage;
+      EXPECT_EQ(std::count(text.begin(), text.end(), ';'), 1) << language << ": \"" << text << "\"";
+    }
   }
 }
 

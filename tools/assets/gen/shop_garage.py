@@ -1,11 +1,10 @@
-"""Shop packs and garage cards that the loader keeps in memory."""
+"""Shop packs and the garage card backgrounds that the loader keeps in memory."""
 import math
 
 import numpy as np
 
 import vxgen
 import vxicons
-import vxparts
 import vxstyle as st
 
 
@@ -72,56 +71,6 @@ for _name, _col in RARITY.items():
     @vxgen.image("garage/card_bg_%s_small_glow" % _name, 192, 256)
     def _glow(ctx, w, h, col=_col):
         _card(ctx, w, h, col, glow=True)
-
-
-@vxgen.image("garage/car_gravel_tire", 128, 128)
-def gravel_tire(ctx, w, h):
-    vxparts.tire(ctx, 64, 64, 60, st.STEEL, st.ORANGE, knobs=12)
-
-
-@vxgen.image("garage/car_winter_tire", 128, 128)
-def winter_tire(ctx, w, h):
-    vxparts.tire(ctx, 64, 64, 60, st.WHITE, st.CYAN, knobs=20)
-    for k in range(20):
-        a = k * 2 * math.pi / 20
-        st.circle(ctx, 64 + math.cos(a) * 58, 64 + math.sin(a) * 58, 2.5)
-        ctx.set_source_rgba(*st.STEEL)
-        ctx.fill()
-
-
-def _engine(ctx, w, h, cylinders, colour, turbine=False):
-    if turbine:
-        body = lambda c: st.rounded_rect(c, 20, 30, w - 40, h - 60, (h - 60) / 2)
-        st.fill_outlined(ctx, body, st.body_grad(30, h - 30, colour), width=5)
-        st.fill_outlined(ctx, lambda c: st.ellipse(c, 34, h / 2, 18, (h - 60) / 2 - 4), st.GREY_DARK, width=4)
-        for k in range(8):
-            a = k * math.pi / 4
-            ctx.move_to(34, h / 2)
-            ctx.line_to(34 + math.cos(a) * 14, h / 2 + math.sin(a) * 30)
-            st.stroke(ctx, st.STEEL, 3)
-        return
-    block = lambda c: st.rounded_rect(c, 30, 50, w - 60, h - 70, 10)
-    st.fill_outlined(ctx, block, st.body_grad(50, h - 20, colour), width=5)
-    cw = (w - 80) / cylinders
-    for k in range(cylinders):
-        st.fill_outlined(ctx, lambda c, k=k: st.rounded_rect(c, 40 + k * cw, 20, cw - 6, 36, 6),
-                         st.body_grad(20, 56, st.STEEL), width=3)
-    st.fill_outlined(ctx, lambda c: st.circle(c, w - 34, h - 40, 18), st.GREY_DARK, width=4)
-
-
-@vxgen.image("garage/card_item_engine_straight4_unit", 192, 128)
-def engine_i4(ctx, w, h):
-    _engine(ctx, w, h, 4, st.RED)
-
-
-@vxgen.image("garage/card_item_engine_v8_unit", 192, 128)
-def engine_v8(ctx, w, h):
-    _engine(ctx, w, h, 8, st.GREY_DARK)
-
-
-@vxgen.image("garage/card_item_engine_turbine_unit", 192, 128)
-def engine_turbine(ctx, w, h):
-    _engine(ctx, w, h, 0, st.STEEL, turbine=True)
 
 
 def _shop_panel(ctx, w, h, top, bottom, border):
