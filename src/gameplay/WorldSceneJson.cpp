@@ -1,14 +1,25 @@
 #include "gameplay/WorldSceneJson.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
-#include <sstream>
+#include <optional>
+
+#include "platform/JsonText.h"
 
 using namespace cocos2d;
 
 namespace scene_json {
 
-float number(const Json::Value& value, float fallback) { return value.isNumeric() ? value.asFloat() : fallback; }
+// Every number here may reach Box2D, which asserts on non-finite input;
+// nothing in a stage is anywhere near this far out.
+constexpr double kNumberLimit = 1e6;
+
+float number(const Json::Value& value, float fallback) {
+  if (!value.isNumeric()) return fallback;
+  const double number = value.asDouble();
+  return std::isfinite(number) && std::fabs(number) <= kNumberLimit ? static_cast<float>(number) : fallback;
+}
 
 int integer(const Json::Value& value, int fallback) {
   if (value.isInt()) return value.asInt();
@@ -64,14 +75,14 @@ bool readFile(const std::string& name, std::string& contents) {
 }
 
 bool parseObject(const std::string& contents, const std::string& name, Json::Value& root) {
-  Json::CharReaderBuilder builder;
-  std::string errors;
-  std::istringstream in(contents);
-  if (!Json::parseFromStream(builder, in, &root, &errors) || !root.isObject()) {
-    CCLog("%s is not a JSON scene: %s", name.c_str(), errors.empty() ? "not an object" : errors.c_str());
+  std::string why = "not an object";
+  std::optional<Json::Value> parsed = platform::parseJson(contents, &why);
+  if (!parsed || !parsed->isObject()) {
+    CCLog("%s is not a JSON scene: %s", name.c_str(), why.c_str());
     root = Json::Value();
     return false;
   }
+  root = std::move(*parsed);
   return true;
 }
 
