@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
@@ -69,21 +70,28 @@ Result<void> syncFolder(const std::filesystem::path& folder) {
 // crash is recognisable ("." + name + kTempMarker + six random characters).
 constexpr std::string_view kTempMarker = ".tmp-";
 
-// Creates the temporary and locks it for as long as the write lasts, so
-// removeStaleTemporaries can tell a live write from a killed one. A
-// temporary the cleaner removed before we locked it is made again.
+// Creates the temporary and locks it, through a second descriptor, for as
+// long as the write lasts, so removeStaleTemporaries can tell a live write
+// from a killed one. The lock outlives the writing descriptor, whose close
+// must come before the rename (watchers see the file closed, then renamed).
+// A temporary the cleaner removed before we locked it is made again.
 Result<void> createLockedTemporary(const std::filesystem::path& folder, const std::filesystem::path& path,
-                                   std::string& temp, int& out) {
+                                   std::string& temp, int& out, int& lock) {
   for (int attempt = 0; attempt < 8; ++attempt) {
     temp = (folder / ("." + path.filename().string() + std::string(kTempMarker) + "XXXXXX")).string();
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return systemError("cannot create a temporary file in", folder, errno);
-    struct stat info {};
-    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
-    }
-    if (::fstat(fd, &info) == 0 && info.st_nlink > 0) {
-      out = fd;
-      return {};
+    const int lockFd = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
+    if (lockFd >= 0) {
+      while (::flock(lockFd, LOCK_EX) != 0 && errno == EINTR) {
+      }
+      struct stat info {};
+      if (::fstat(lockFd, &info) == 0 && info.st_nlink > 0) {
+        out = fd;
+        lock = lockFd;
+        return {};
+      }
+      ::close(lockFd);
     }
     ::close(fd);
   }
@@ -99,7 +107,9 @@ Result<void> writeFileAtomic(const std::filesystem::path& path, std::string_view
   const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
   std::string temp;
   int rawFd = -1;
-  if (auto created = createLockedTemporary(folder, path, temp, rawFd); !created) return created.error();
+  int rawLock = -1;
+  if (auto created = createLockedTemporary(folder, path, temp, rawFd, rawLock); !created) return created.error();
+  FileDescriptor lock(rawLock);  // released last, after the rename
   FileDescriptor fd(rawFd);
 
   auto fail = [&](const std::string& what, int error) -> Result<void> {
@@ -109,10 +119,8 @@ Result<void> writeFileAtomic(const std::filesystem::path& path, std::string_view
   if (::fchmod(fd.get(), 0600) != 0) return fail("cannot set the mode of the temporary for", errno);
   if (!writeAll(fd.get(), bytes)) return fail("cannot write", errno);
   if (::fsync(fd.get()) != 0) return fail("cannot sync", errno);
-  // Renamed while still open and locked: closing first would let a cleaner
-  // take the finished temporary for a dead one.
+  if (fd.close() != 0) return fail("cannot close", errno);
   if (::rename(temp.c_str(), path.c_str()) != 0) return fail("cannot replace", errno);
-  fd.close();  // the data is synced and in place; a late close error changes nothing
   return syncFolder(folder);
 }
 
@@ -131,7 +139,15 @@ std::string utcStamp() {
   return text;
 }
 
-// The older copies, "<name>.<tag>-<stamp>", newest first (stamps sort by time).
+// The number ending an older copy's name ("<name>.<tag>-<stamp>-<number>").
+unsigned long copyNumber(const std::filesystem::path& copy) {
+  const std::string name = copy.filename().string();
+  const std::size_t dash = name.rfind('-');
+  return dash == std::string::npos ? 0 : std::strtoul(name.c_str() + dash + 1, nullptr, 10);
+}
+
+// The older copies, newest first. Each gets the next number, so the order
+// holds whatever the clock did in between.
 std::vector<std::filesystem::path> stampedCopies(const std::filesystem::path& plain) {
   std::vector<std::filesystem::path> copies;
   const std::string prefix = plain.filename().string() + "-";
@@ -139,7 +155,7 @@ std::vector<std::filesystem::path> stampedCopies(const std::filesystem::path& pl
   for (const auto& entry : std::filesystem::directory_iterator(plain.parent_path(), error)) {
     if (entry.path().filename().string().starts_with(prefix)) copies.push_back(entry.path());
   }
-  std::sort(copies.begin(), copies.end(), [](const auto& a, const auto& b) { return a.filename() > b.filename(); });
+  std::sort(copies.begin(), copies.end(), [](const auto& a, const auto& b) { return copyNumber(a) > copyNumber(b); });
   return copies;
 }
 
@@ -156,12 +172,10 @@ Result<void> keepAside(const std::filesystem::path& path, std::string_view tag) 
   const std::filesystem::path plain = plainCopyPath(path, tag);
   std::error_code error;
   if (std::filesystem::exists(plain, error)) {
+    const auto older = stampedCopies(plain);
+    const unsigned long number = older.empty() ? 1 : copyNumber(older.front()) + 1;
     std::filesystem::path stamped = plain;
-    stamped += "-" + utcStamp();
-    for (int n = 2; std::filesystem::exists(stamped, error); ++n) {
-      stamped = plain;
-      stamped += "-" + utcStamp() + "-" + std::to_string(n);
-    }
+    stamped += "-" + utcStamp() + "-" + std::to_string(number);
     std::filesystem::rename(plain, stamped, error);
   }
   if (::rename(path.c_str(), plain.c_str()) != 0) return systemError("cannot move aside", path, errno);

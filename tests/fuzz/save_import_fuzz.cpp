@@ -46,6 +46,8 @@ void freshState() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // What is merged matters here, not the store's file.
+  SaveStore::setDiskWritesForTesting(false);
   freshState();
   SaveStore::setInt("vtx1-nitro", 4);
   SaveFile::importJson(fuzz::text(data, size).c_str());

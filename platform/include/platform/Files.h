@@ -27,7 +27,8 @@ inline constexpr std::size_t kKeptAsideCopies = 3;
 // Moves a damaged file out of the way for inspection as "<name>.<tag>". A copy
 // kept earlier moves on to "<name>.<tag>-<UTC time>" first, and only the
 // newest kKeptAsideCopies are kept, so a second damage never destroys the
-// first copy. NotFound when there is no file; Io when it cannot be moved.
+// first copy (older copies end in a running number after the time, which
+// orders them). NotFound when there is no file; Io when it cannot be moved.
 Result<void> keepAside(const std::filesystem::path& path, std::string_view tag);
 
 // The copies keepAside holds for `path` and `tag`, newest first.
