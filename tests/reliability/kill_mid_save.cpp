@@ -202,7 +202,8 @@ void runRounds(const Options& options, int worker, int rounds, Tally& tally) {
         kill(child, SIGKILL);
         ++tally.killedInWrite;
       } else {
-        ++tally.notKilled;  // this run wrote less often than the first
+        ++tally.notKilled;  // this run wrote less often: aim lower from now on
+        writesPerRun = std::max(1, seen);
       }
     } else {
       const auto moment = std::chrono::duration_cast<std::chrono::microseconds>(runTime) *
