@@ -21,6 +21,13 @@ function(veltrax_defaults target)
   if(VELTRAX_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
+  # GCC 12 reports out-of-bounds copies inside std::string that cannot
+  # happen (its known false positives once string code is inlined, which
+  # precompiled headers make more likely); the sanitizer builds check
+  # bounds for real.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-array-bounds)
+  endif()
 endfunction()
 
 # The headless environment of benchmark smoke runs (test binaries set the
@@ -63,4 +70,48 @@ function(veltrax_add_benchmark name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
   add_test(NAME ${name}.smoke COMMAND ${name} --benchmark_min_time=0.001)
   set_tests_properties(${name}.smoke PROPERTIES ENVIRONMENT "${VELTRAX_TEST_ENV}" TIMEOUT 600)
+endfunction()
+
+# Precompiled headers: almost every game and test file includes the engine's
+# umbrella header and through it most of the standard library, which made
+# parsing the same 100k lines the bulk of a cold build. VELTRAX_PCH=OFF
+# builds without them (to check that every file includes what it uses).
+option(VELTRAX_PCH "Precompile the widely included headers" ON)
+
+set(VELTRAX_STD_PCH_HEADERS
+  <algorithm> <array> <cmath> <cstdint> <cstring> <functional> <map>
+  <memory> <optional> <set> <string> <string_view> <unordered_map>
+  <utility> <vector>)
+
+# veltrax_precompile(<target> <header>...): the target precompiles the
+# standard headers above plus the given ones.
+function(veltrax_precompile target)
+  if(VELTRAX_PCH)
+    target_precompile_headers(${target} PRIVATE ${VELTRAX_STD_PCH_HEADERS} ${ARGN})
+  endif()
+endfunction()
+
+# veltrax_shared_test_pch(<name> LIBS ... HEADERS ...): an object library
+# whose only job is one precompiled header that many test binaries reuse
+# (veltrax_reuse_pch), so each binary does not build its own.
+function(veltrax_shared_test_pch name)
+  cmake_parse_arguments(ARG "" "" "LIBS;HEADERS" ${ARGN})
+  if(NOT VELTRAX_PCH)
+    return()
+  endif()
+  add_library(${name} OBJECT ${CMAKE_SOURCE_DIR}/tests/support/pch_anchor.cpp)
+  veltrax_defaults(${name})
+  # Compiled as the test programs are (-fPIE, not a library's -fPIC), or
+  # the compiler refuses the header for them.
+  set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+  target_compile_options(${name} PRIVATE -fPIE)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
+  target_precompile_headers(${name} PRIVATE ${VELTRAX_STD_PCH_HEADERS}
+    <gtest/gtest.h> <gmock/gmock.h> ${ARG_HEADERS})
+endfunction()
+
+function(veltrax_reuse_pch target pch_target)
+  if(VELTRAX_PCH AND TARGET ${pch_target})
+    target_precompile_headers(${target} REUSE_FROM ${pch_target})
+  endif()
 endfunction()

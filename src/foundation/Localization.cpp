@@ -41,6 +41,10 @@ void registerLanguages() {
 }
 
 namespace {
+constexpr int kEnglishId = 1;
+LookupRecorder lookupRecorder = nullptr;
+bool namesFileLoaded = false;
+
 template <typename Matches>
 LanguageInfo firstLanguage(Matches matches) {
   for (const LanguageInfo& language : languageTable)
@@ -83,18 +87,25 @@ LanguageInfo languageByLocale(const std::string& locale) {
 void loadLanguage(LanguageInfo language) {
   const std::string path = language.poFile;
   loadFile(language, path);
+  namesFileLoaded = false;
 }
 
 void loadLanguageNames(LanguageInfo language) {
   std::string path = language.poFile;
   replaceAll(path, ".po", "-lite.po");
   loadFile(language, path);
+  namesFileLoaded = true;
 }
+
+
+void setLookupRecorder(LookupRecorder recorder) { lookupRecorder = recorder; }
 
 const char* translate(const char* key) {
   if (!key) return key;
   const auto found = textMap.find(std::string_view(key));
-  return found == textMap.end() ? key : found->second.c_str();
+  const bool translated = found != textMap.end();
+  if (lookupRecorder) lookupRecorder(key, translated ? currentLanguage.id : kEnglishId, namesFileLoaded);
+  return translated ? found->second.c_str() : key;
 }
 
 const char* systemFontName() {

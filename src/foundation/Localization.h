@@ -54,6 +54,13 @@ const char* translate(const char* key);
 // The system font family for the current language.
 const char* systemFontName();
 
+// Tests watch every lookup through this hook: the key asked for, the id of
+// the language that answered it (English, 1, when the loaded catalogue has no
+// translation) and whether a names file ("-lite.po") was loaded, which holds
+// only the language's name. Null in the game: a lookup costs one pointer test.
+using LookupRecorder = void (*)(const char* key, int answeredBy, bool namesFile);
+void setLookupRecorder(LookupRecorder recorder);
+
 // ---- The translation-file reader, exposed for its tests ----
 
 // Decodes one UTF-8 sequence of the well-formed ranges from at most

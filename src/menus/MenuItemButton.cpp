@@ -145,6 +145,7 @@ void MenuItemButton::fitCaption(float room) {
   const float width = caption->getContentSize().width * std::fabs(caption->getScaleX());
   if (width <= room) return;
   const float fit = room / width;
+  captionFit *= fit;
   // The node scales as they stand, a text node's own font factor included.
   caption->CCNode::setScaleX(caption->getScaleX() * fit);
   caption->CCNode::setScaleY(caption->getScaleY() * fit);

@@ -36,6 +36,9 @@ class MenuItemButton : public cocos2d::CCMenuItem {
   // Shrinks the caption (never grows it) to at most `room` wide, so a long
   // or translated caption stays on the button.
   void fitCaption(float room);
+  // How much of its own size fitCaption has left the caption (1 when it
+  // fitted): a caption squeezed far down is hard to read in that language.
+  float captionFit = 1.0f;
 
   // The focus frame shown while keyboard or gamepad navigation rests here.
   void setIcon(const char* spriteName, bool flipX);

@@ -25,6 +25,12 @@ constexpr float kTabScale = 0.7f;
 constexpr float kRiseSeconds = 0.1f;
 constexpr int kTabFlags = 34;
 constexpr float kCaptionInset = 12.0f;
+// Neighbouring tabs overlap: each shows this much of its width.
+constexpr float kTabSpacing = 159.5f;
+constexpr float kCaptionY = 62.0f;
+// System fonts leave room above for marks (Thai tone marks, the Devanagari
+// headline): their captions sit lower to stay clear of the tab's icon.
+constexpr float kSystemFontCaptionY = 44.0f;
 
 struct TabSpec {
   const char* icon;
@@ -54,11 +60,15 @@ void dressTabButton(MenuItemButton* button, const TabSpec& spec) {
   if (!button) return;
   button->setIcon("tab-button-bg-focus", false);
   if (CCNode* caption = button->getValue()) {
-    caption->setPositionY(62);
-    if (auto* font = dynamic_cast<DynamicFont*>(caption); font && font->usesSystemFont()) caption->setScale(0.9f);
-    // The game font is wide and translations are longer: neighbouring
-    // tabs' words must never run together.
-    button->fitCaption(button->getContentSize().width - 2 * kCaptionInset);
+    caption->setPositionY(kCaptionY);
+    if (auto* font = dynamic_cast<DynamicFont*>(caption); font && font->usesSystemFont()) {
+      caption->setScale(0.9f);
+      caption->setPositionY(kSystemFontCaptionY);
+    }
+    // The game font is wide and translations are longer: a caption must fit
+    // the part of its tab that the neighbours leave uncovered.
+    const float shown = std::min(button->getContentSize().width, kTabSpacing / kTabScale);
+    button->fitCaption(shown - 2 * kCaptionInset);
   }
   if (CCSprite* overlay = button->focusIcon; overlay && button->getImage()) {
     overlay->setPosition(button->getImage()->getPosition());

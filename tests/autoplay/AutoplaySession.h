@@ -42,6 +42,9 @@ class Session {
   // The run layer alive now (null between runs and after leaving).
   GameLayer* runLayer() const;
 
+  // Writes the frame drawn last into the options' picture folder.
+  Screenshot takeScreenshot(const std::string& name);
+
   // Plays the options' whole scenario: starts a run, follows the key script,
   // takes the pictures and stops at the chosen end.
   Summary play();
@@ -58,7 +61,6 @@ class Session {
   bool drawThisFrame(bool pictureSoon) const;
   void applyScript(const std::vector<KeyEvent>& script, std::vector<bool>& done);
   void observeRun(Summary& summary);
-  Screenshot takeScreenshot(const std::string& name);
   bool leftRun() const;
 
   Options m_options;

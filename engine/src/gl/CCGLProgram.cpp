@@ -12,29 +12,31 @@ namespace cocos2d {
 
 namespace {
 
-constexpr const char* kBuiltinUniforms =
-    "uniform mat4 CC_PMatrix;\n"
-    "uniform mat4 CC_MVMatrix;\n"
-    "uniform mat4 CC_MVPMatrix;\n"
-    "uniform vec4 CC_Time;\n"
-    "uniform sampler2D CC_Texture0;\n";
+// The headers are whole literals: joining std::strings here trips a false
+// out-of-bounds warning in GCC 12 once the string code is inlined.
+#define VELTRAX_BUILTIN_UNIFORMS             \
+  "uniform mat4 CC_PMatrix;\n"              \
+  "uniform mat4 CC_MVMatrix;\n"             \
+  "uniform mat4 CC_MVPMatrix;\n"            \
+  "uniform vec4 CC_Time;\n"                 \
+  "uniform sampler2D CC_Texture0;\n"
 
 const std::string& vertexHeader() {
-  static const std::string header = std::string("precision highp float;\n") + kBuiltinUniforms +
-                                    "#line 1\n";
+  static const std::string header = "precision highp float;\n" VELTRAX_BUILTIN_UNIFORMS "#line 1\n";
   return header;
 }
 
 const std::string& fragmentHeader() {
-  static const std::string header = std::string(
-                                        "#ifdef GL_FRAGMENT_PRECISION_HIGH\n"
-                                        "precision highp float;\n"
-                                        "#else\n"
-                                        "precision mediump float;\n"
-                                        "#endif\n") +
-                                    kBuiltinUniforms + "#line 1\n";
+  static const std::string header =
+      "#ifdef GL_FRAGMENT_PRECISION_HIGH\n"
+      "precision highp float;\n"
+      "#else\n"
+      "precision mediump float;\n"
+      "#endif\n" VELTRAX_BUILTIN_UNIFORMS "#line 1\n";
   return header;
 }
+
+#undef VELTRAX_BUILTIN_UNIFORMS
 
 // Components of one element of a uniform type; 0 for types we do not set
 // through the component setters (matrices).

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "base/CCCommon.h"
@@ -330,6 +331,28 @@ TEST_F(LocalizationTest, SystemFontFollowsTheLanguageId) {
     EXPECT_STREQ(Localization::systemFontName(), font) << id;
   }
   EXPECT_EQ(&currentLanguageId, &currentLanguage.id);
+}
+
+TEST_F(LocalizationTest, TheLookupHookSeesEachKeyWithTheLanguageThatAnsweredIt) {
+  static std::vector<std::tuple<std::string, int, bool>> seen;
+  seen.clear();
+  loadText("msgid \"Yes\"\nmsgstr \"Ja\"\n\nmsgid \"Empty\"\nmsgstr \"\"\n\n");
+  Localization::setLookupRecorder(
+      [](const char* key, int answeredBy, bool namesFile) { seen.emplace_back(key, answeredBy, namesFile); });
+  const char* missing = "Not in the file";
+  EXPECT_EQ(tr("Yes"), "Ja");
+  EXPECT_EQ(Localization::translate(missing), missing);  // the hook changes no answer
+  tr("Empty");
+  // A names file says so: only the language's name is expected in it.
+  std::ofstream(folder() / "names-lite.po", std::ios::binary) << "msgid \"Yes\"\nmsgstr \"Oui\"\n\n";
+  Localization::loadLanguageNames(LanguageInfo{98, (folder() / "names.po").string(), "yy"});
+  tr("Yes");
+  tr("No");
+  Localization::setLookupRecorder(nullptr);
+  tr("After the hook is gone");
+  const std::vector<std::tuple<std::string, int, bool>> expected = {
+      {"Yes", 99, false}, {"Not in the file", 1, false}, {"Empty", 1, false}, {"Yes", 98, true}, {"No", 1, true}};
+  EXPECT_EQ(seen, expected);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "foundation/Localization.h"
+#include "po_catalogue.h"
 #include "test_resources.h"
 
 namespace {
@@ -27,52 +28,8 @@ const char* const kLanguageFiles[] = {
 
 fs::path translationsDir() { return foundation_test::sourceResources() / "translations"; }
 
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// Unquotes one line of a .po entry the way the game does ("\n" only).
-std::string quoted(const std::string& line, std::size_t start) {
-  if (line.size() < start + 1) return {};
-  std::string text = line.substr(start, line.size() - start - 1);
-  for (std::size_t at; (at = text.find("\\n")) != std::string::npos;) text.replace(at, 2, "\n");
-  return text;
-}
-
-// msgid to msgstr of every entry but the header, in the file's own terms.
-std::map<std::string, std::string> poEntries(const fs::path& path) {
-  std::map<std::string, std::string> entries;
-  std::istringstream in(readFile(path));
-  std::string line, msgid, msgstr;
-  enum { None, Id, Str } state = None;
-  auto finish = [&] {
-    if (state == Str && !msgid.empty()) {
-      EXPECT_EQ(entries.count(msgid), 0u) << path << ": \"" << msgid << "\" twice";
-      entries[msgid] = msgstr;
-    }
-    state = None;
-  };
-  while (std::getline(in, line)) {
-    if (line.starts_with("msgid ")) {
-      finish();
-      msgid = quoted(line, 7);
-      msgstr.clear();
-      state = Id;
-    } else if (line.starts_with("msgstr ")) {
-      msgstr = quoted(line, 8);
-      state = Str;
-    } else if (line.starts_with("\"")) {
-      (state == Id ? msgid : msgstr) += quoted(line, 1);
-    } else if (line.empty()) {
-      finish();
-    }
-  }
-  finish();
-  return entries;
-}
+using veltrax_test::poEntries;
+std::string readFile(const fs::path& path) { return veltrax_test::readWholeFile(path); }
 
 // Decodes one C++ string literal starting at its opening quote; moves `at`
 // past the closing quote.
@@ -149,12 +106,13 @@ std::vector<std::string> literalKeysIn(const std::string& source) {
 }
 
 // Keys the sources choose at run time and pass on through a variable or a
-// small wrapper, where the scan above cannot see them.
+// small wrapper, where the scan above cannot see them. The screen walk
+// (tests/game/translations) records such keys as the screens ask for them
+// and holds every language to them; this list keeps those it cannot reach
+// headless: the air-time pop-ups need real air, and a new record of the
+// daily challenge needs a challenge stage.
 const char* const kKeysChosenAtRunTime[] = {
-    "AIR TIME\n +%d ",    "BIG AIR TIME\n   +%d ", "INSANE AIR TIME\n    +%d ", "RECORD: %dm ",
-    "NEW RECORD: %dm ",   "DISTANCE: %dm ",        "+%d GEMS ",                "+%d COINS ",
-    "%dxAIR TIME ",       "%dxBACK FLIP ",         "%dxFLIP ",                 "%dxNECK FLIP ",
-    "PRESS BUTTON TO CONTINUE", " TOUCH TO CONTINUE ",
+    "AIR TIME\n +%d ", "BIG AIR TIME\n   +%d ", "INSANE AIR TIME\n    +%d ", "NEW RECORD: %dm ",
 };
 
 // The game's source files by path relative to src/, with their text.

@@ -1,0 +1,468 @@
+#include "ScreenWalk.h"
+
+#include <functional>
+
+#include "AutoplaySession.h"
+#include "cocos2d.h"
+#include "foundation/AppDelegate.h"
+#include "foundation/AssetLoader.h"
+#include "foundation/DynamicFont.h"
+#include "foundation/GameState.h"
+#include "foundation/MessageBox.h"
+#include "foundation/StartupTables.h"
+#include "gameplay/GameLayer.h"
+#include "menus/MainMenuLayer.h"
+#include "menus/MainMenuSelectCarLayer.h"
+#include "menus/MenuItemButton.h"
+#include "platform/HostConfig.h"
+#include "vehicles/core/CarCatalog.h"
+#include "winrt/WindowsTools.h"
+#include "world/StageInfo.h"
+
+using namespace cocos2d;
+
+namespace translation_walk {
+
+namespace {
+
+// Where the lookup hook writes: the walk in progress and its screen.
+LanguageWalk* recording = nullptr;
+std::string recordingScreen;
+
+void recordLookup(const char* key, int answeredBy, bool namesFile) {
+  if (!recording || !key) return;
+  auto [entry, fresh] = recording->lookups.try_emplace(key, Lookup{answeredBy, namesFile, recordingScreen});
+  // An English answer anywhere is the one worth reporting.
+  if (!fresh && answeredBy == 1 && entry->second.answeredBy != 1) entry->second = {answeredBy, namesFile, recordingScreen};
+}
+
+constexpr int kSettleLimit = 900;
+
+std::string captionOf(CCNode* caption) {
+  if (auto* font = dynamic_cast<DynamicFont*>(caption)) {
+    if (font->bitmapLabel) return font->bitmapLabel->getString();
+    if (font->systemLabel) return font->systemLabel->getString();
+  }
+  if (auto* label = dynamic_cast<CCLabelProtocol*>(caption)) return label->getString();
+  return "?";
+}
+
+template <typename Visit>
+void forEachNode(CCNode* node, const Visit& visit) {
+  if (!node) return;
+  visit(node);
+  if (CCArray* children = node->getChildren())
+    for (unsigned int i = 0; i < children->count(); ++i)
+      forEachNode(dynamic_cast<CCNode*>(children->objectAtIndex(i)), visit);
+}
+
+// The walk over one language: the session, the record and small helpers.
+struct Walker {
+  autoplay::Session& session;
+  LanguageWalk& out;
+  const LanguageInfo& language;
+
+  void frames(int count) {
+    for (int i = 0; i < count; ++i) session.stepFrame(false);
+  }
+  bool framesUntil(const std::function<bool()>& done, int limit = kSettleLimit) {
+    for (int i = 0; i < limit && !done(); ++i) session.stepFrame(false);
+    return done();
+  }
+  // Draws the screen as it stands and keeps it as "<what>-<locale>.png".
+  void picture(const std::string& what) {
+    session.stepFrame(true);
+    session.stepFrame(true);
+    session.takeScreenshot(what + "-" + language.locale + ".png");
+  }
+  void fault(const std::string& what) { out.faults.push_back(recordingScreen + ": " + what); }
+  void enter(const std::string& screen) {
+    recordingScreen = screen;
+    out.screensVisited.push_back(screen);
+  }
+
+  // The layer of type T in the settled running scene (no transition).
+  template <typename T>
+  static T* showing() {
+    CCScene* scene = CCDirector::sharedDirector()->getRunningScene();
+    if (!scene || dynamic_cast<CCTransitionScene*>(scene) || !scene->getChildren()) return nullptr;
+    CCArray* children = scene->getChildren();
+    for (unsigned int i = 0; i < children->count(); ++i)
+      if (auto* layer = dynamic_cast<T*>(children->objectAtIndex(i))) return layer;
+    return nullptr;
+  }
+  // The menu screen of type T showing, once its entrance has finished.
+  template <typename T = MainMenuLayer>
+  T* menuReady(int screenId = 0) {
+    auto ready = [screenId] {
+      T* menu = showing<T>();
+      return menu && menu->mTransitionDone && (screenId == 0 || menu->mScreenId == screenId);
+    };
+    return framesUntil(ready) ? showing<T>() : nullptr;
+  }
+  MainMenuSelectCarLayer* vehicleTab() {
+    if (!showing<MainMenuSelectCarLayer>()) switchScene(MainMenuSelectCarLayer::scene());
+    return menuReady<MainMenuSelectCarLayer>();
+  }
+
+  // Notes every menu button of the running scene whose caption was squeezed.
+  void checkCaptions() {
+    forEachNode(CCDirector::sharedDirector()->getRunningScene(), [this](CCNode* node) {
+      auto* button = dynamic_cast<MenuItemButton*>(node);
+      if (!button || !button->caption || button->captionFit >= kReadableCaptionFit) return;
+      const std::string caption = captionOf(button->caption);
+      for (const SqueezedCaption& known : out.squeezed)
+        if (known.caption == caption) return;
+      out.squeezed.push_back({recordingScreen, caption, button->captionFit});
+    });
+  }
+};
+
+// ---- the pop-ups of the VEHICLE tab ----
+
+bool exitPrompt(Walker& w) {
+  MainMenuSelectCarLayer* tab = w.vehicleTab();
+  if (!tab) return false;
+  tab->keyBackClicked();
+  w.frames(3);
+  const bool shown = tab->mModal != nullptr;
+  w.checkCaptions();
+  if (shown) tab->keyBackClicked();  // closes it
+  return shown;
+}
+
+// A locked vehicle chosen with TUNE: the unlock prompt, then (without the
+// money) the not-enough prompt behind its buy button; once for a vehicle
+// priced in coins, once for one priced in gems.
+bool unlockPrompts(Walker& w) {
+  MainMenuSelectCarLayer* tab = w.vehicleTab();
+  if (!tab) return false;
+  const int jeepItem = tab->selectedIndex;
+  bool shown = true;
+  for (int currency : {0, 1}) {
+    auto lockedInCurrency = [currency] {
+      const CarInfo& car = carCatalog[selectedCarIndex];
+      return !car.unlocked && car.currency == currency;
+    };
+    for (int item = 0; item < tab->itemCount && !lockedInCurrency(); ++item) tab->setSelectedIndex(item);
+    if (!lockedInCurrency()) return false;
+    totalCoins = 0;
+    totalGems = 0;
+    tab->onUpgradeTab(nullptr);
+    auto boxShown = [tab](int tag) { return tab->mModal && tab->mModal->getTag() == tag; };
+    shown = w.framesUntil([&] { return boxShown(MainMenuSelectCarLayer::kUnlockPromptTag); }) && shown;
+    w.checkCaptions();
+    // The vehicle's description is among the longest texts a box shows.
+    if (currency == 0) w.picture("unlock-prompt");
+    tab->chooseCurrentVehicle();
+    w.frames(3);
+    shown = boxShown(MainMenuSelectCarLayer::kNotEnoughPromptTag) && shown;
+    w.checkCaptions();
+    if (tab->mModal) tab->keyBackClicked();
+    tab->selectionLocked = false;
+    tab->setTouchEnabled(true);
+  }
+  tab->setSelectedIndex(jeepItem);
+  w.frames(2);
+  return shown;
+}
+
+// The store's grants tell the player in a message box.
+bool purchaseMessages(Walker& w) {
+  (void)w;
+  if (!appDelegate) return false;
+  WindowsTools* tools = WindowsTools::getInstance();
+  tools->addPendingCoins(5000);
+  appDelegate->showPurchaseRewardMessage();
+  tools->addPendingGems(50);
+  appDelegate->showPurchaseRewardMessage();
+  return true;
+}
+
+struct Step {
+  const char* screen;
+  bool (*visit)(Walker&);
+};
+
+const Step kVehicleTabPopups[] = {
+    {"VEHICLE tab: exit prompt", exitPrompt},
+    {"VEHICLE tab: unlock and not-enough prompts", unlockPrompts},
+    {"purchase messages", purchaseMessages},
+};
+
+// ---- a run ----
+
+bool awardPopups(Walker& w) {
+  GameLayer* run = currentGameLayer;
+  if (!run) return false;
+  run->awardFlip();
+  run->awardBackFlip();
+  run->awardLoop();
+  run->awardNeckFlip();
+  run->showSecretFound();
+  run->awardPresentDelivered();
+  run->showJumpDistance(57.0f);
+  w.frames(2);
+  return true;
+}
+
+bool pauseScreen(Walker& w) {
+  GameLayer* run = currentGameLayer;
+  if (!run) return false;
+  run->setPaused(true);
+  w.frames(3);
+  w.checkCaptions();
+  return run->isPaused();
+}
+
+bool runExitPrompt(Walker& w) {
+  GameLayer* run = currentGameLayer;
+  if (!run) return false;
+  run->onExitButton(nullptr);
+  w.frames(3);
+  const bool shown = run->exitDialog != nullptr;
+  w.checkCaptions();
+  if (run->exitDialog) {
+    run->exitDialog->removeFromParentAndCleanup(true);
+    run->onExitCancelled(nullptr);
+  }
+  run->setPaused(false);
+  w.frames(2);
+  return shown && !run->isPaused();
+}
+
+// The tank runs dry: the result counts up to its continue prompt, with a
+// new record or without one (the distance line differs).
+bool resultScreen(Walker& w, bool newBest, const char* picture) {
+  GameLayer* run = currentGameLayer;
+  if (!run) return false;
+  run->outOfFuel = true;
+  run->newBest = newBest;
+  run->showResult();
+  const bool prompted = w.framesUntil([run] { return run->continuePromptShown; });
+  w.checkCaptions();
+  if (picture) w.picture(picture);
+  // The prompt is chosen; back on a desktop, confirm leaves the run for the
+  // menus, as a player would.
+  platform::removeHostValue("device_family");
+  w.session.pressKey(kVirtualKeyEnter, true);
+  w.frames(1);
+  w.session.pressKey(kVirtualKeyEnter, false);
+  const bool left = w.framesUntil([] { return currentGameLayer == nullptr && Walker::showing<MainMenuLayer>(); });
+  return prompted && left;
+}
+bool resultWithRecord(Walker& w) { return resultScreen(w, true, "result"); }
+bool resultWithoutRecord(Walker& w) { return resultScreen(w, false, nullptr); }
+
+const Step kRunSteps[] = {
+    {"run: award pop-ups", awardPopups},
+    {"run: pause screen", pauseScreen},
+    {"run: exit prompt", runExitPrompt},
+    {"run: result screen with a record", resultWithRecord},
+};
+
+// On a touch screen the result asks for a touch.
+const Step kTouchRunSteps[] = {
+    {"run on a touch screen: result screen without a record", resultWithoutRecord},
+};
+// Not walked yet: the daily challenge run (no challenge stage can be built
+// yet, a run asked for on it drives CountrySide).
+
+template <std::size_t N>
+bool walkRunSteps(Walker& w, const Step (&steps)[N]) {
+  auto runShowing = [] {
+    return currentGameLayer && currentGameLayer->entered &&
+           !dynamic_cast<CCTransitionScene*>(CCDirector::sharedDirector()->getRunningScene());
+  };
+  if (!w.framesUntil(runShowing)) return false;
+  w.frames(30);
+  for (const Step& step : steps) {
+    w.enter(step.screen);
+    if (!step.visit(w)) w.fault("not reached");
+  }
+  return true;
+}
+
+bool walkRun(Walker& w, int) { return walkRunSteps(w, kRunSteps); }
+
+bool walkTouchRun(Walker& w, int) {
+  const bool walked = walkRunSteps(w, kTouchRunSteps);
+  platform::removeHostValue("device_family");
+  return walked;
+}
+void onATouchScreen() { platform::setHostValue("device_family", std::string("Windows.Mobile")); }
+
+// ---- the request table ----
+
+bool menuScreen(Walker& w, int screenId) {
+  MainMenuLayer* menu = w.menuReady(screenId);
+  w.frames(10);
+  w.checkCaptions();
+  return menu != nullptr;
+}
+
+// Every request a menu screen can make. One that opens no screen yet says
+// why; when it starts to open one, the walk fails until it is walked here.
+struct RequestVisit {
+  int request;
+  int screenId;  // of the menu screen it opens
+  const char* screen;
+  const char* unreachable;
+  bool (*visit)(Walker&, int screenId);
+  void (*prepare)() = nullptr;  // the selections the request is made with
+};
+
+const RequestVisit kRequests[] = {
+    {kMenuRequestStageTab, kScreenStageTab, "STAGE tab", nullptr, menuScreen},
+    {kMenuRequestUpgradeTab, kScreenUpgradeTab, "TUNE tab", nullptr, menuScreen},
+    {kMenuRequestVehicleTab, kScreenVehicleTab, "VEHICLE tab (from the STAGE tab)", nullptr, menuScreen},
+    {kMenuRequestRace, 0, "run", nullptr, walkRun},
+    {kMenuRequestRace, 0, "run on a touch screen", nullptr, walkTouchRun, onATouchScreen},
+    {kMenuRequestShop, kScreenShop, "shop", "the shop screen is not built yet", menuScreen},
+    {kMenuRequestLanguage, kScreenLanguage, "language menu", "the full-screen language menu is not built yet", menuScreen},
+    {kMenuRequestMore, kScreenMore, "more menu", "the more menu is not built yet", menuScreen},
+    {kMenuRequestGarage, kScreenGarage, "garage", "the garage is not built yet", menuScreen},
+    {kMenuRequestWorkbench, kScreenWorkbench, "workbench", "the request table has no workbench screen yet", menuScreen},
+};
+
+void visitRequest(Walker& w, const RequestVisit& visit) {
+  w.enter(visit.screen);
+  MainMenuLayer* from = w.vehicleTab();
+  // A tab asking for itself stays: the VEHICLE tab is asked for from the STAGE tab.
+  if (from && from->mScreenId == visit.request) {
+    from->mRequestedMenu = kMenuRequestStageTab;
+    from->runRequestedMenu();
+    from = w.menuReady(kScreenStageTab);
+  }
+  if (!from) {
+    w.fault("no menu screen to ask from");
+    return;
+  }
+  if (visit.prepare) visit.prepare();
+  from->mRequestedMenu = visit.request;
+  const bool opened = from->runRequestedMenu();
+  if (opened && visit.unreachable) {
+    w.fault("opens a screen now: walk it (and drop its reason)");
+  } else if (!opened && !visit.unreachable) {
+    w.fault("the request opened no screen");
+  } else if (opened && !visit.visit(w, visit.screenId)) {
+    w.fault("not reached");
+  }
+}
+
+// ---- what the title bar's buttons open ----
+
+bool openSettings(Walker& w, MainMenuSelectCarLayer* tab) {
+  tab->onSettingsButton(nullptr);
+  w.frames(3);
+  if (!tab->mSettingsPopup) return false;
+  w.checkCaptions();
+  tab->onSettingsButton(nullptr);  // closes it
+  w.frames(2);
+  return true;
+}
+
+bool openAchievements(Walker& w, MainMenuSelectCarLayer* tab) {
+  CCScene* before = CCDirector::sharedDirector()->getRunningScene();
+  tab->onScoresButton(nullptr);
+  w.frames(30);
+  if (CCDirector::sharedDirector()->getRunningScene() == before) return false;
+  w.checkCaptions();
+  return true;  // the next visit goes back to the VEHICLE tab
+}
+
+// The pop-ups and screens of the title bar, outside the request table; one
+// that opens nothing yet says why, as in the request table.
+struct TitleBarVisit {
+  const char* screen;
+  const char* unreachable;
+  bool (*open)(Walker&, MainMenuSelectCarLayer* tab);  // true when something opened
+};
+
+const TitleBarVisit kTitleBar[] = {
+    {"settings pop-up", "the settings pop-up is not built yet", openSettings},
+    {"achievements", "the achievements screen is not built yet", openAchievements},
+};
+
+void visitTitleBar(Walker& w, const TitleBarVisit& visit) {
+  w.enter(visit.screen);
+  MainMenuSelectCarLayer* tab = w.vehicleTab();
+  if (!tab) {
+    w.fault("no VEHICLE tab to open it from");
+    return;
+  }
+  const bool opened = visit.open(w, tab);
+  if (opened && visit.unreachable) w.fault("opens now: walk it (and drop its reason)");
+  if (!opened && !visit.unreachable) w.fault("opened nothing");
+}
+
+// Starts the game over in the language: start-up builds the catalogues in it,
+// then the loading screen leads to the VEHICLE tab.
+bool startOver(Walker& w) {
+  w.enter("start-up and loading screen");
+  releaseMenuScenes();
+  CCDirector::sharedDirector()->replaceScene(CCScene::create());
+  w.frames(2);
+  Localization::loadLanguage(w.language);
+  Localization::setLookupRecorder(recordLookup);
+  CarCatalog::build();
+  buildStageInfoList();
+  CCScene* scene = CCScene::create();
+  if (AssetLoader* loader = AssetLoader::create()) scene->addChild(loader);
+  CCDirector::sharedDirector()->replaceScene(scene);
+  w.frames(2);
+  w.enter("VEHICLE tab");
+  return w.framesUntil([] { return Walker::showing<MainMenuSelectCarLayer>() != nullptr; });
+}
+
+void pictureOfVehicleTab(Walker& w) {
+  w.menuReady();
+  w.frames(40);  // the tab bar's rise and the carousel settle
+  w.checkCaptions();
+  w.picture("vehicle-tab");
+}
+
+autoplay::Options walkOptions(const std::string& picturesDir) {
+  autoplay::Options options;
+  options.draw = autoplay::DrawMode::never;
+  options.screenshotDir = picturesDir;
+  return options;
+}
+
+}  // namespace
+
+ScreenWalk::ScreenWalk(const std::string& picturesDir)
+    : m_session(std::make_unique<autoplay::Session>(walkOptions(picturesDir))) {}
+
+ScreenWalk::~ScreenWalk() {
+  Localization::setLookupRecorder(nullptr);
+  recording = nullptr;
+}
+
+bool ScreenWalk::ok() const { return m_session->ok(); }
+std::string ScreenWalk::error() const { return m_session->error(); }
+
+LanguageWalk ScreenWalk::walk(const LanguageInfo& language) {
+  LanguageWalk out;
+  if (!ok()) return out;
+  recording = &out;
+  Walker w{*m_session, out, language};
+
+  if (startOver(w)) {
+    pictureOfVehicleTab(w);
+    for (const Step& step : kVehicleTabPopups) {
+      w.enter(step.screen);
+      if (!step.visit(w)) w.fault("not reached");
+    }
+    for (const RequestVisit& visit : kRequests) visitRequest(w, visit);
+    for (const TitleBarVisit& visit : kTitleBar) visitTitleBar(w, visit);
+  } else {
+    w.fault("the loading screen did not lead to the VEHICLE tab");
+  }
+
+  Localization::setLookupRecorder(nullptr);
+  recording = nullptr;
+  return out;
+}
+
+}  // namespace translation_walk
