@@ -103,7 +103,7 @@ TEST_F(SaveFileStorageTest, AnUnusableFileChangesNothingAndIsKeptAside) {
   const Case cases[] = {
       {"empty file", ""},
       {"cut-off stream", whole.substr(0, whole.size() / 2)},
-      {"foreign file", std::string("PK\x03\x04 not a save at all", 24)},
+      {"foreign file", std::string("PK\x03\x04 not a save at all", 22)},
       {"stream of foreign text", packed("hello, this is not ours")},
       {"stream of a JSON array", packed("[1,2,3]\n")},
       {"damaged body", [&] {
