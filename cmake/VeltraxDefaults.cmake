@@ -12,10 +12,15 @@ if(VELTRAX_CCACHE AND NOT "$ENV{VELTRAX_NO_CCACHE}" STREQUAL "1")
   set(CMAKE_CXX_COMPILER_LAUNCHER ${veltrax_launcher})
 endif()
 
-# Compile settings shared by every target of our own.
+# Compile settings shared by every target of our own. Warnings are errors
+# except in builds with another compiler made for one job (the fuzz preset).
+option(VELTRAX_WERROR "Treat warnings as errors" ON)
 function(veltrax_defaults target)
   target_compile_features(${target} PUBLIC cxx_std_20)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+  if(VELTRAX_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
   # GCC 12 reports out-of-bounds copies inside std::string that cannot
   # happen (its known false positives once string code is inlined, which
   # precompiled headers make more likely); the sanitizer builds check

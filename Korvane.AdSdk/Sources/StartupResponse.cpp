@@ -10,6 +10,8 @@
 #include <memory>
 #include <set>
 
+#include "platform/JsonText.h"
+
 namespace korvane::adsdk {
 namespace {
 
@@ -168,20 +170,21 @@ std::optional<std::int32_t> parseInt32(std::string_view text, std::string& why) 
 }
 
 std::optional<StartupResponse> parseStartupResponse(std::string_view text, std::string& why) {
-  Json::CharReaderBuilder builder;
-  Json::CharReaderBuilder::strictMode(&builder.settings_);
-  builder["rejectDupKeys"] = true;
-  const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-  Json::Value root;
-  std::string errors;
-  if (!reader->parse(text.data(), text.data() + text.size(), &root, &errors)) {
-    why = "not JSON: " + errors;
+  platform::JsonReadOptions strict;
+  strict.strict = true;
+  std::string error;
+  const std::optional<Json::Value> root = platform::parseJson(text, &error, strict);
+  if (!root) {
+    why = "not JSON: " + error;
     return std::nullopt;
   }
   try {
-    return read(root);
+    return read(*root);
   } catch (const Refused& refused) {
     why = refused.why;
+    return std::nullopt;
+  } catch (const Json::Exception& wrongType) {  // a conversion the checks above missed
+    why = std::string("unexpected value: ") + wrongType.what();
     return std::nullopt;
   }
 }

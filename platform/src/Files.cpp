@@ -1,11 +1,17 @@
 #include "platform/Files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 namespace platform {
 namespace {
@@ -60,6 +66,38 @@ Result<void> syncFolder(const std::filesystem::path& folder) {
   return {};
 }
 
+// Our temporaries: hidden, named after the target, so a leftover from a
+// crash is recognisable ("." + name + kTempMarker + six random characters).
+constexpr std::string_view kTempMarker = ".tmp-";
+
+// Creates the temporary and locks it, through a second descriptor, for as
+// long as the write lasts, so removeStaleTemporaries can tell a live write
+// from a killed one. The lock outlives the writing descriptor, whose close
+// must come before the rename (watchers see the file closed, then renamed).
+// A temporary the cleaner removed before we locked it is made again.
+Result<void> createLockedTemporary(const std::filesystem::path& folder, const std::filesystem::path& path,
+                                   std::string& temp, int& out, int& lock) {
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    temp = (folder / ("." + path.filename().string() + std::string(kTempMarker) + "XXXXXX")).string();
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return systemError("cannot create a temporary file in", folder, errno);
+    const int lockFd = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
+    if (lockFd >= 0) {
+      while (::flock(lockFd, LOCK_EX) != 0 && errno == EINTR) {
+      }
+      struct stat info {};
+      if (::fstat(lockFd, &info) == 0 && info.st_nlink > 0) {
+        out = fd;
+        lock = lockFd;
+        return {};
+      }
+      ::close(lockFd);
+    }
+    ::close(fd);
+  }
+  return PlatformError(ErrorCode::Io, "cannot keep a temporary file in " + folder.string());
+}
+
 }  // namespace
 
 Result<void> writeFileAtomic(const std::filesystem::path& path, std::string_view bytes) {
@@ -67,10 +105,12 @@ Result<void> writeFileAtomic(const std::filesystem::path& path, std::string_view
     return PlatformError(ErrorCode::InvalidArgument, "no file name in " + path.string());
   }
   const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-  // Hidden, and named after the target, so a leftover from a crash is recognisable.
-  std::string temp = (folder / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
-  FileDescriptor fd(::mkostemp(temp.data(), O_CLOEXEC));
-  if (fd.get() < 0) return systemError("cannot create a temporary file in", folder, errno);
+  std::string temp;
+  int rawFd = -1;
+  int rawLock = -1;
+  if (auto created = createLockedTemporary(folder, path, temp, rawFd, rawLock); !created) return created.error();
+  FileDescriptor lock(rawLock);  // released last, after the rename
+  FileDescriptor fd(rawFd);
 
   auto fail = [&](const std::string& what, int error) -> Result<void> {
     ::unlink(temp.c_str());
@@ -82,6 +122,93 @@ Result<void> writeFileAtomic(const std::filesystem::path& path, std::string_view
   if (fd.close() != 0) return fail("cannot close", errno);
   if (::rename(temp.c_str(), path.c_str()) != 0) return fail("cannot replace", errno);
   return syncFolder(folder);
+}
+
+namespace {
+
+std::string utcStamp() {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  const auto millis =
+      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+  std::tm utc{};
+  gmtime_r(&seconds, &utc);
+  char text[80];
+  std::snprintf(text, sizeof text, "%04d%02d%02dT%02d%02d%02d.%03dZ", utc.tm_year + 1900, utc.tm_mon + 1,
+                utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(millis));
+  return text;
+}
+
+// The number ending an older copy's name ("<name>.<tag>-<stamp>-<number>").
+unsigned long copyNumber(const std::filesystem::path& copy) {
+  const std::string name = copy.filename().string();
+  const std::size_t dash = name.rfind('-');
+  return dash == std::string::npos ? 0 : std::strtoul(name.c_str() + dash + 1, nullptr, 10);
+}
+
+// The older copies, newest first. Each gets the next number, so the order
+// holds whatever the clock did in between.
+std::vector<std::filesystem::path> stampedCopies(const std::filesystem::path& plain) {
+  std::vector<std::filesystem::path> copies;
+  const std::string prefix = plain.filename().string() + "-";
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(plain.parent_path(), error)) {
+    if (entry.path().filename().string().starts_with(prefix)) copies.push_back(entry.path());
+  }
+  std::sort(copies.begin(), copies.end(), [](const auto& a, const auto& b) { return copyNumber(a) > copyNumber(b); });
+  return copies;
+}
+
+std::filesystem::path plainCopyPath(const std::filesystem::path& path, std::string_view tag) {
+  std::filesystem::path plain = path;
+  plain += ".";
+  plain += std::string(tag);
+  return plain;
+}
+
+}  // namespace
+
+Result<void> keepAside(const std::filesystem::path& path, std::string_view tag) {
+  const std::filesystem::path plain = plainCopyPath(path, tag);
+  std::error_code error;
+  if (std::filesystem::exists(plain, error)) {
+    const auto older = stampedCopies(plain);
+    const unsigned long number = older.empty() ? 1 : copyNumber(older.front()) + 1;
+    std::filesystem::path stamped = plain;
+    stamped += "-" + utcStamp() + "-" + std::to_string(number);
+    std::filesystem::rename(plain, stamped, error);
+  }
+  if (::rename(path.c_str(), plain.c_str()) != 0) return systemError("cannot move aside", path, errno);
+  const auto older = stampedCopies(plain);
+  for (std::size_t i = kKeptAsideCopies - 1; i < older.size(); ++i) std::filesystem::remove(older[i], error);
+  return {};
+}
+
+std::vector<std::filesystem::path> keptAsideCopies(const std::filesystem::path& path, std::string_view tag) {
+  const std::filesystem::path plain = plainCopyPath(path, tag);
+  std::vector<std::filesystem::path> copies;
+  std::error_code error;
+  if (std::filesystem::exists(plain, error)) copies.push_back(plain);
+  for (auto& older : stampedCopies(plain)) copies.push_back(std::move(older));
+  return copies;
+}
+
+std::size_t removeStaleTemporaries(const std::filesystem::path& folder) {
+  std::size_t removed = 0;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    const std::string name = entry.path().filename().string();
+    const std::size_t marker = name.rfind(kTempMarker);
+    if (name.size() < 2 || name[0] != '.' || marker == std::string::npos ||
+        name.size() != marker + kTempMarker.size() + 6 || !entry.is_regular_file(error))
+      continue;
+    FileDescriptor fd(::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    if (fd.get() < 0) continue;
+    // A writer holds the lock until its rename: a free lock means it died.
+    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) continue;
+    if (::unlink(entry.path().c_str()) == 0) ++removed;
+  }
+  return removed;
 }
 
 Result<std::string> readFile(const std::filesystem::path& path, std::size_t cap) {

@@ -1,14 +1,14 @@
 #include "platform/HostConfig.h"
 
-#include <json/json.h>
+#include <json/value.h>
 
 #include <cstdlib>
 #include <map>
 #include <mutex>
-#include <sstream>
 
 #include "platform/DebugOutput.h"
 #include "platform/Files.h"
+#include "platform/JsonText.h"
 #include "UserHome.h"
 
 namespace platform {
@@ -42,18 +42,16 @@ Values loadFile(std::string& warning) {
     }
     return {};
   }
-  Json::CharReaderBuilder builder;
-  builder["collectComments"] = false;
-  builder["failIfExtra"] = true;
-  builder["rejectDupKeys"] = false;
-  Json::Value root;
-  std::string errors;
-  std::istringstream in(text.value());
-  // The parser's message is not passed on: it may quote the file's content.
-  if (!Json::parseFromStream(builder, in, &root, &errors) || !root.isObject()) {
-    warning = "host configuration " + path.string() + " is not a JSON object; using defaults";
+  // Hand-edited, so comments are fine; the reason never quotes the content.
+  std::string why = "not a JSON object";
+  JsonReadOptions options;
+  options.failIfExtra = true;
+  const std::optional<Json::Value> parsed = parseJson(text.value(), &why, options);
+  if (!parsed || !parsed->isObject()) {
+    warning = "host configuration " + path.string() + " is unusable (" + why + "); using defaults";
     return {};
   }
+  const Json::Value& root = *parsed;
   Values values;
   for (const auto& key : root.getMemberNames()) {
     const Json::Value& v = root[key];

@@ -167,6 +167,11 @@ class Store {
   // Needs mutex_. `haveFileLock` says whether settings.lock is already held,
   // which moving a damaged file aside requires.
   Result<std::shared_ptr<const SettingsNode>> loadLocked(const std::filesystem::path& path, bool haveFileLock) {
+    if (!cleanedFolder_) {
+      // Once per process: leftovers of writers killed mid-write.
+      cleanedFolder_ = true;
+      removeStaleTemporaries(path.parent_path());
+    }
     auto stamp = stampOf(path);
     if (!stamp) return stamp.error();
     if (cached_ && cachedPath_ == path && cachedStamp_ == stamp.value()) return cached_;
@@ -193,10 +198,11 @@ class Store {
     }
     auto again = stampOf(path);
     if (again && !(again.value() == stamp.value())) return loadLocked(path, true);
-    std::filesystem::path aside = path;
-    aside += ".corrupt";
-    std::error_code ignored;
-    std::filesystem::rename(path, aside, ignored);
+    if (auto kept = keepAside(path, "corrupt"); !kept) {
+      // Starting empty would let the next write destroy the only copy.
+      logWarning("local settings are damaged and cannot be moved aside: " + kept.error().message());
+      return kept.error();
+    }
     logWarning("local settings were damaged (" + tree.error().message() +
                "); moved aside to settings.json.corrupt and starting empty");
     auto now = stampOf(path);
@@ -212,6 +218,7 @@ class Store {
   }
 
   std::mutex mutex_;
+  bool cleanedFolder_ = false;
   std::filesystem::path cachedPath_;
   FileStamp cachedStamp_;
   std::shared_ptr<const SettingsNode> cached_;

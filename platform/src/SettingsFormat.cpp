@@ -2,9 +2,12 @@
 
 #include <json/json.h>
 
+#include "platform/JsonText.h"
+
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <type_traits>
 
 namespace platform::detail {
@@ -188,14 +191,13 @@ std::string encodeSettings(const SettingsNode& root) {
 }
 
 Result<SettingsNode> decodeSettings(const std::string& text) {
-  Json::CharReaderBuilder builder;
-  Json::CharReaderBuilder::strictMode(&builder.settings_);
-  builder["rejectDupKeys"] = true;
-  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-  Json::Value document;
-  std::string errors;
-  if (!reader->parse(text.data(), text.data() + text.size(), &document, &errors))
-    return PlatformError(ErrorCode::InvalidData, "settings file is not valid JSON");
+  // Containers nest two JSON levels each; no real tree comes near the limit.
+  JsonReadOptions options;
+  options.strict = true;
+  std::string why;
+  const std::optional<Json::Value> parsed = parseJson(text, &why, options);
+  if (!parsed) return PlatformError(ErrorCode::InvalidData, "settings file is " + why);
+  const Json::Value& document = *parsed;
   try {
     require(document.isObject() && document["format"].isInt() && document["format"].asInt() == kFormat &&
             document.isMember("root"));

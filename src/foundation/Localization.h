@@ -78,9 +78,12 @@ struct ReadCursor {
 // The next line without its line feed; returns the bytes consumed, -1 at the end.
 long readLine(ReadCursor& cursor, std::string& line);
 
-// The printf conversions of a format, in order ("%%" skipped): each entry
-// is the length modifier and conversion letter ("d", "ld", "s"); a "*" width
-// or precision counts as an "int" argument of its own.
+// The printf conversions of a format argument by argument ("%%" skipped):
+// entry i is the length modifier and conversion letter ("d", "ld", "s") that
+// reads argument i+1; a "*" width or precision counts as an argument of its
+// own. Numbered conversions ("%2$s") go to their argument's entry; an
+// argument none names or two name differently, or a format mixing numbered
+// and plain conversions, gets "?".
 std::vector<std::string> formatConversions(const std::string& format);
 
 // Adds one pair unless either text is empty or the translation's printf

@@ -12,6 +12,8 @@ namespace Localization {
 
 namespace {
 constexpr std::uint32_t kReplacement = 0xFFFD;
+// The longest msgid or msgstr kept; longer entries are dropped (logged).
+constexpr std::size_t kMaxTranslationBytes = 4096;
 
 bool inRange(unsigned char byte, unsigned char low, unsigned char high) { return byte >= low && byte <= high; }
 }  // namespace
@@ -70,12 +72,40 @@ long readLine(ReadCursor& cursor, std::string& line) {
   return static_cast<long>(cursor.position - start);
 }
 
-std::vector<std::string> formatConversions(const std::string& format) {
-  std::vector<std::string> conversions;
+namespace {
+
+// One conversion as printf sees it: its argument position when numbered
+// ("%2$s"), and the conversion itself ("s", "ld", "*" for a width or
+// precision taken from an argument, "?" for a format cut off inside one).
+struct Conversion {
+  int position = 0;  // 0: plain, taken in order
+  std::string type;
+};
+
+// Reads "N$" at i when present; returns N (0 when not numbered).
+int readPosition(const std::string& format, std::size_t& i) {
+  std::size_t j = i;
+  int position = 0;
+  while (j < format.size() && format[j] >= '0' && format[j] <= '9' && position < 100000)
+    position = position * 10 + (format[j++] - '0');
+  if (j > i && j < format.size() && format[j] == '$' && position > 0) {
+    i = j + 1;
+    return position;
+  }
+  return 0;
+}
+
+std::vector<Conversion> scanConversions(const std::string& format) {
+  std::vector<Conversion> conversions;
   const std::size_t n = format.size();
   std::size_t i = 0;
   auto digits = [&] {
     while (i < n && format[i] >= '0' && format[i] <= '9') ++i;
+  };
+  // A "*" width or precision; numbered as "*N$" in a numbered format.
+  auto star = [&] {
+    ++i;
+    conversions.push_back({readPosition(format, i), "*"});
   };
   while (i < n) {
     if (format[i++] != '%') continue;
@@ -83,40 +113,66 @@ std::vector<std::string> formatConversions(const std::string& format) {
       ++i;
       continue;
     }
-    // Argument position ("%2$s") is skipped: order is what the check compares.
-    const std::size_t afterPercent = i;
-    digits();
-    if (i < n && format[i] == '$' && i > afterPercent) {
-      ++i;
-    } else {
-      i = afterPercent;
-    }
+    const int position = readPosition(format, i);
     while (i < n && std::strchr("-+ #0'", format[i])) ++i;
     if (i < n && format[i] == '*') {
-      conversions.emplace_back("*");
-      ++i;
+      star();
     } else {
       digits();
     }
     if (i < n && format[i] == '.') {
       ++i;
       if (i < n && format[i] == '*') {
-        conversions.emplace_back("*");
-        ++i;
+        star();
       } else {
         digits();
       }
     }
-    std::string conversion;
-    while (i < n && std::strchr("hlLqjzt", format[i])) conversion.push_back(format[i++]);
+    std::string type;
+    while (i < n && std::strchr("hlLqjzt", format[i])) type.push_back(format[i++]);
     if (i >= n) {
-      conversions.push_back(conversion + "?");  // a format that ends inside a conversion
+      type.push_back('?');  // a format that ends inside a conversion
+      conversions.push_back({position, std::move(type)});
       break;
     }
-    conversion.push_back(format[i++]);
-    conversions.push_back(std::move(conversion));
+    type.push_back(format[i++]);
+    conversions.push_back({position, std::move(type)});
   }
   return conversions;
+}
+
+}  // namespace
+
+std::vector<std::string> formatConversions(const std::string& format) {
+  const std::vector<Conversion> conversions = scanConversions(format);
+  const auto numbered = std::count_if(conversions.begin(), conversions.end(), [](const Conversion& c) {
+    return c.position > 0;
+  });
+  std::vector<std::string> arguments;
+  if (numbered == 0) {
+    for (const Conversion& c : conversions) arguments.push_back(c.type);
+    return arguments;
+  }
+  // printf cannot mix numbered and plain conversions; nothing matches that.
+  if (static_cast<std::size_t>(numbered) != conversions.size()) return {"?"};
+  // Argument by argument: one an argument's conversions disagree on, or one
+  // no conversion names, gets "?", so it can never match a real key.
+  for (const Conversion& c : conversions) {
+    const auto index = static_cast<std::size_t>(c.position - 1);
+    if (index >= arguments.size()) {
+      if (index >= kMaxTranslationBytes) return {"?"};
+      arguments.resize(index + 1);
+    }
+    std::string& slot = arguments[index];
+    if (slot.empty()) {
+      slot = c.type;
+    } else if (slot != c.type) {
+      slot.assign(1, '?');
+    }
+  }
+  for (std::string& slot : arguments)
+    if (slot.empty()) slot.assign(1, '?');
+  return arguments;
 }
 
 void addTranslation(const std::string& msgid, const std::string& msgstr, cocos2d::CCLabelBMFont* fontCheck) {
@@ -161,13 +217,26 @@ void parsePoFile(const unsigned char* bytes, std::size_t size, cocos2d::CCLabelB
   std::string msgid;
   std::string msgstr;
   bool entryBroken = false;
+  bool tooLong = false;
+  // Longer texts are no translations of ours; refusing them keeps start-up
+  // quick whatever a catalogue holds.
+  auto checkLength = [&] {
+    if (tooLong || (msgid.size() <= kMaxTranslationBytes && msgstr.size() <= kMaxTranslationBytes)) return;
+    tooLong = entryBroken = true;
+    msgid.clear();
+    msgstr.clear();
+    cocos2d::CCLog("Localization: an entry longer than %zu bytes is ignored", kMaxTranslationBytes);
+  };
   while (readLine(cursor, line) >= 0) {
+    // The line's start is all the state machine needs of a line this long.
+    if (line.size() > 2 * kMaxTranslationBytes) line.resize(2 * kMaxTranslationBytes);
     replaceAll(line, "\\n", "\n");
     line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
     switch (state) {
       case PoState::ExpectingMsgid:
         if (line.starts_with("msgid")) {
           msgstr.clear();
+          tooLong = false;
           entryBroken = !quotedAfterKeyword(line, 7, msgid);
           state = PoState::InMsgid;
         }
@@ -176,7 +245,7 @@ void parsePoFile(const unsigned char* bytes, std::size_t size, cocos2d::CCLabelB
         if (line.starts_with("msgstr")) {
           if (!quotedAfterKeyword(line, 8, msgstr)) entryBroken = true;
           state = PoState::InMsgstr;
-        } else if (line.size() > 2) {
+        } else if (line.size() > 2 && !tooLong) {
           msgid += quotedContinuation(line);
         }
         break;
@@ -184,11 +253,12 @@ void parsePoFile(const unsigned char* bytes, std::size_t size, cocos2d::CCLabelB
         if (line.empty()) {
           if (!entryBroken) addTranslation(msgid, msgstr, fontCheck);
           state = PoState::ExpectingMsgid;
-        } else {
+        } else if (!tooLong) {
           msgstr += quotedContinuation(line);
         }
         break;
     }
+    checkLength();
   }
   // A last entry without its closing empty line counts unless it would
   // replace an earlier one.

@@ -1,7 +1,6 @@
 #include "foundation/SaveData.h"
 
 #include <ctime>
-#include <limits>
 #include <string>
 
 #include "foundation/GameState.h"
@@ -12,6 +11,7 @@
 #include "gameplay/Achievement.h"
 #include "gameplay/GameController.h"
 #include "platform/Clock.h"
+#include "platform/DebugOutput.h"
 #include "vehicles/core/CarCatalog.h"
 #include "winrt/DeviceFamily.h"
 #include "winrt/LiveTileNotifier.h"
@@ -26,6 +26,15 @@ int dayOfMonthNow() {
 }
 
 int indexInRange(int value, int count, int fallback) { return value >= 0 && value < count ? value : fallback; }
+
+// Amounts the player owns are never negative; a damaged or edited store gets
+// 0 (logged) rather than a value that wraps into a fortune.
+int storedAmount(const char* key) {
+  const int value = SaveStore::getInt(key, 0);
+  if (value >= 0) return value;
+  platform::logWarning(std::string("saved \"") + key + "\" was negative (" + std::to_string(value) + "); using 0");
+  return 0;
+}
 
 void chooseAndLoadLanguage() {
   if (SaveStore::hasKey("language")) {
@@ -61,8 +70,7 @@ std::string bundleKey(int bundle) { return "bundle" + std::to_string(bundle); }
 
 void SaveData::load() {
   legacyStage = SaveStore::getInt("stage", 0);
-  totalCoins = SaveStore::getInt("coins", 0);
-  if (totalCoins < 0) totalCoins = std::numeric_limits<int>::max();
+  totalCoins = storedAmount("coins");
   legacyHighscore = SaveStore::getInt("highscore", 0);
   legacyEngineLevel = SaveStore::getInt("level_engine", 1);
   legacySuspensionLevel = SaveStore::getInt("level_suspension", 1);
@@ -73,11 +81,11 @@ void SaveData::load() {
   selectedStageIndex = indexInRange(SaveStore::getInt("stage_selection", 1), kStageCount, 1);
   adFreeFlag = SaveStore::getBool("adfree", false);
   adFreePurchased = SaveStore::getBool("adFreeIAPPurchased", false);
-  totalGems = SaveStore::getInt("gems", 0);
-  pendingGoldChests = SaveStore::getInt("chestg", 0);
-  pendingSilverChests = SaveStore::getInt("chests", 0);
-  pendingRedChests = SaveStore::getInt("chestr", 0);
-  pendingGarageUnlocks = SaveStore::getInt("unlockg", 0);
+  totalGems = storedAmount("gems");
+  pendingGoldChests = storedAmount("chestg");
+  pendingSilverChests = storedAmount("chests");
+  pendingRedChests = storedAmount("chestr");
+  pendingGarageUnlocks = storedAmount("unlockg");
   pendingRewardBundle = SaveStore::getInt("brew", 0);
   selectedGarageCar = SaveStore::getInt("garagecar_selection");
   selectedCarIndex = indexInRange(SaveStore::getInt("car_selection", 1), kVehicleCount, 1);

@@ -23,6 +23,7 @@ int SaveFile::saveRequests = 0;
 namespace {
 
 constexpr const char* kFileName = "qzusda.data";
+constexpr const char* kDamagedTag = "bad";
 constexpr const char* kDamagedFileName = "qzusda.data.bad";
 
 enum class MergeState { NotLoaded, Loading, Merged };
@@ -97,25 +98,45 @@ void writeNewest() {
   if (text) SaveFile::writeDocument(*text);
 }
 
-// The worker: keeps a file that cannot be read as ours for inspection, once,
-// before anything can overwrite it.
+// The worker: keeps a file that cannot be read as ours for inspection (the
+// last few such files), before anything can overwrite it.
 void keepDamagedFile(const std::string& cause) {
   platform::logWarning("save file: " + cause + "; kept aside as " + kDamagedFileName);
-  std::error_code error;
-  std::filesystem::rename(SaveFile::filePath(), SaveFile::damagedFilePath(), error);
-  if (error) {
-    platform::logWarning("save file: cannot keep the damaged file aside: " + error.message());
+  const platform::Result<void> kept = platform::keepAside(SaveFile::filePath(), kDamagedTag);
+  if (!kept.ok()) {
+    platform::logWarning("save file: cannot keep the damaged file aside: " + kept.error().message());
     Storage& s = storage();
     std::lock_guard lock(s.mutex);
     s.writesBlocked = true;
   }
 }
 
+// A save asked for before the start-up merge, marked on disk: a process that
+// ends before its merge still has the save written after the next start's.
+std::filesystem::path pendingMarkPath() {
+  std::filesystem::path path = SaveFile::filePath();
+  path += ".pending";
+  return path;
+}
+
+void markSavePending() {
+  std::error_code error;
+  if (std::filesystem::exists(pendingMarkPath(), error)) return;
+  if (auto written = platform::writeFileAtomic(pendingMarkPath(), ""); !written.ok())
+    platform::logWarning("save file: cannot mark the save as pending: " + written.error().message());
+}
+
+bool takeSavePending() {
+  std::error_code error;
+  return std::filesystem::remove(pendingMarkPath(), error);
+}
+
 // Game thread: the start-up merge is over, whatever it found.
 void mergeDone() {
   Storage& s = storage();
   s.mergeState = MergeState::Merged;
-  if (s.saveAfterMerge) {
+  const bool pendingFromBefore = takeSavePending();
+  if (s.saveAfterMerge || pendingFromBefore) {
     s.saveAfterMerge = false;
     SaveFile::save();
   }
@@ -126,6 +147,9 @@ std::optional<std::string> readDocument();
 // The worker's read job. The game thread hears back even without a text, so
 // the merge always finishes there and waiting saves go out.
 void readAndDecode() {
+  std::error_code error;
+  if (std::filesystem::exists(SaveFile::filePath().parent_path(), error))
+    platform::removeStaleTemporaries(SaveFile::filePath().parent_path());
   std::optional<std::string> text;
   try {
     text = readDocument();
@@ -186,6 +210,7 @@ void SaveFile::save() {
     // Writing now would replace the file with a state that lacks what only
     // the file holds; export once the merge is done.
     s.saveAfterMerge = true;
+    markSavePending();
     return;
   }
   std::string text = exportJson();

@@ -15,11 +15,15 @@ class SaveFile {
  public:
   // Game thread. Starts reading the file; its content is merged on the game
   // thread (through the game-thread queue) while the loader scene runs. A
-  // damaged or foreign file is kept aside as "qzusda.data.bad".
+  // damaged or foreign file is kept aside as "qzusda.data.bad" (older ones
+  // move on to time-stamped names; the last three are kept). Temporaries of
+  // writes a killed process left behind are removed first.
   static void load();
   // Game thread. Exports at once and returns; the worker writes the file
   // later, atomically. Saves asked for before the start-up merge wait for it,
-  // so the file is never replaced by a state that lacks what it held.
+  // so the file is never replaced by a state that lacks what it held; such a
+  // save is also marked on disk, so when the process ends before its merge
+  // the next start's merge writes it.
   static void save();
 
   // The document of the current state (compact JSON, one final line feed).

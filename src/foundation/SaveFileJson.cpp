@@ -9,13 +9,14 @@
 #include "foundation/GameState.h"
 #include "foundation/SaveFile.h"
 #include "foundation/SaveStore.h"
+#include "platform/JsonText.h"
 #include "vehicles/core/CarCatalog.h"
 #include "winrt/AdBridge.h"
 #include "winrt/DeviceFamily.h"
 #include "world/StageInfo.h"
 
-// The old reader and compact writer give exactly the file's form: members in
-// byte order, no spaces, one final line feed. They are deprecated upstream.
+// The compact writer gives exactly the file's form: members in byte order,
+// no spaces, one final line feed. It is deprecated upstream.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 
@@ -107,15 +108,13 @@ void mergeCar(CarInfo& car, const Json::Value& object) {
   }
 }
 
-// Parses a whole document; false for anything but a JSON object. The reader
-// throws on very deep nesting, which counts as not a document.
+// Parses a whole document; false for anything but a JSON object (very deep
+// nesting included: the file is outside data).
 bool parseDocument(const char* begin, const char* end, Json::Value& root) {
-  try {
-    Json::Reader reader;
-    return reader.parse(begin, end, root, false) && root.isObject();
-  } catch (const std::exception&) {
-    return false;
-  }
+  std::optional<Json::Value> parsed = platform::parseJson(std::string_view(begin, static_cast<std::size_t>(end - begin)));
+  if (!parsed || !parsed->isObject()) return false;
+  root = std::move(*parsed);
+  return true;
 }
 
 }  // namespace

@@ -12,6 +12,8 @@ Observer& observer() {
   return instance;
 }
 
+bool diskWrites = true;
+
 cocos2d::CCUserDefault* store(Access access, const char* key) {
   if (observer()) observer()(access, key);
   return cocos2d::CCUserDefault::sharedUserDefault();
@@ -36,6 +38,11 @@ void setString(const char* key, const std::string& value) {
   store(Access::Write, key)->setStringForKey(key, value);
 }
 bool hasKey(const char* key) { return store(Access::Query, key)->isKeyPresent(key); }
-bool flush() { return store(Access::Flush, "")->flush(); }
+bool flush() {
+  cocos2d::CCUserDefault* target = store(Access::Flush, "");
+  return !diskWrites || target->flush();
+}
+
+void setDiskWritesForTesting(bool enabled) { diskWrites = enabled; }
 
 }  // namespace SaveStore

@@ -25,4 +25,8 @@ bool hasKey(const char* key);
 // Commits the store to disk (atomically); false when that failed.
 bool flush();
 
+// Fuzzing: while off, flush() keeps the values in memory only and succeeds,
+// so a reader that saves as it goes can be run thousands of times a second.
+void setDiskWritesForTesting(bool enabled);
+
 }  // namespace SaveStore

@@ -1,9 +1,8 @@
 #include "objects/Idol.h"
 
 #include <optional>
-#include <sstream>
 
-#include <json/json.h>
+#include <json/value.h>
 
 #include "foundation/AppDelegate.h"
 #include "foundation/SplashText.h"
@@ -11,6 +10,7 @@
 #include "gameplay/AchievementReports.h"
 #include "gameplay/GameContentLayer.h"
 #include "objects/IdolRegistry.h"
+#include "platform/JsonText.h"
 #include "vehicles/core/RunEvents.h"
 
 using namespace cocos2d;
@@ -34,11 +34,9 @@ struct IdolProperties {
 std::optional<IdolProperties> readProperties(const std::string& text) {
   IdolProperties properties;
   if (text.empty()) return properties;
-  Json::CharReaderBuilder builder;
-  Json::Value root;
-  std::string errors;
-  std::istringstream in(text);
-  if (!Json::parseFromStream(builder, in, &root, &errors) || !root.isObject()) return std::nullopt;
+  const std::optional<Json::Value> parsed = platform::parseJson(text);
+  if (!parsed || !parsed->isObject()) return std::nullopt;
+  const Json::Value& root = *parsed;
   if (root.isMember("numIdols")) {
     const Json::Value& count = root["numIdols"];
     if (!count.isInt()) return std::nullopt;

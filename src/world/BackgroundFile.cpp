@@ -2,16 +2,22 @@
 
 #include <json/json.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
-#include <memory>
+#include <optional>
 #include <sstream>
 
 #include "cocos2d.h"
+#include "platform/JsonText.h"
 #include "world/VehicleAccentColor.h"
 
 using namespace cocos2d;
 
 namespace {
+
+// Each copy of a layer is a sprite of its own, made at stage start.
+constexpr int kMaxLayerCopies = 256;
 
 // Reads one key of a layer element into `field`, keeping the default when
 // the key is missing or null, and when the value has a type the field cannot
@@ -20,14 +26,30 @@ class LayerReader {
  public:
   LayerReader(const Json::Value& element, const char* path, int index) : element_(element), path_(path), index_(index) {}
 
-  void read(const char* key, bool& field) { take(key, Json::booleanValue, [&](const Json::Value& v) { field = v.asBool(); }); }
-  void read(const char* key, int& field) { take(key, Json::intValue, [&](const Json::Value& v) { field = v.asInt(); }); }
-  void read(const char* key, float& field) { take(key, Json::realValue, [&](const Json::Value& v) { field = v.asFloat(); }); }
+  void read(const char* key, bool& field) {
+    take(key, Json::booleanValue, [&](const Json::Value& v) { field = v.asBool(); return true; });
+  }
+  void read(const char* key, int& field) {
+    take(key, Json::intValue, [&](const Json::Value& v) { field = v.asInt(); return true; });
+  }
+  void read(const char* key, float& field) {
+    take(key, Json::realValue, [&](const Json::Value& v) {
+      // Beyond this no layer is drawn sensibly; the bound also keeps the
+      // conversion to float defined.
+      const double value = v.asDouble();
+      if (!std::isfinite(value) || std::fabs(value) > kFloatLimit) return false;
+      field = static_cast<float>(value);
+      return true;
+    });
+  }
   void read(const char* key, std::string& field) {
-    take(key, Json::stringValue, [&](const Json::Value& v) { field = v.asString(); });
+    take(key, Json::stringValue, [&](const Json::Value& v) { field = v.asString(); return true; });
   }
 
  private:
+  static constexpr double kFloatLimit = 1e6;
+
+  // `store` returns false for a value of the right type but out of range.
   template <class Store>
   void take(const char* key, Json::ValueType type, Store store) {
     const Json::Value& value = element_[key];
@@ -37,12 +59,12 @@ class LayerReader {
     if (ok && type == Json::stringValue) ok = value.isString() || value.isNumeric() || value.isBool();
     if (ok) {
       try {
-        store(value);
-        return;
+        if (store(value)) return;
       } catch (const Json::Exception&) {
       }
     }
-    CCLog("%s: parallax layer %d: \"%s\" has the wrong type; keeping its default", path_, index_, key);
+    CCLog("%s: parallax layer %d: \"%s\" has the wrong type or is out of range; keeping its default", path_, index_,
+          key);
   }
 
   const Json::Value& element_;
@@ -90,6 +112,11 @@ BackgroundLayer readLayer(const Json::Value& element, const char* path, int inde
   bool useVehicleColor = false;
   r.read("use_vehicle_color", useVehicleColor);
 
+  if (layer.count < 0 || layer.count > kMaxLayerCopies) {
+    CCLog("%s: parallax layer %d: \"count\" %d is outside 0..%d; using %d", path, index, layer.count,
+          kMaxLayerCopies, std::clamp(layer.count, 0, kMaxLayerCopies));
+    layer.count = std::clamp(layer.count, 0, kMaxLayerCopies);
+  }
   if (layer.oneShot) {
     layer.count = 1;
     layer.continuousParallax = false;
@@ -109,16 +136,15 @@ BackgroundLayer readLayer(const Json::Value& element, const char* path, int inde
 }  // namespace
 
 void parseBackgroundFile(const std::string& text, const char* path, std::vector<BackgroundLayer>& layers) {
-  Json::CharReaderBuilder builder;
-  const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-  Json::Value root;
-  std::string errors;
-  if (!reader->parse(text.data(), text.data() + text.size(), &root, &errors)) {
+  std::string why;
+  const std::optional<Json::Value> parsed = platform::parseJson(text, &why);
+  if (!parsed) {
     std::ostringstream message;
-    message << path << " error: " << errors;
+    message << path << " error: " << why;
     CCMessageBox(message.str().c_str(), "JSON parse error");
     return;
   }
+  const Json::Value& root = *parsed;
   if (!root.isObject()) return;
   const Json::Value& list = root["parallax_layers"];
   if (!list.isArray()) return;

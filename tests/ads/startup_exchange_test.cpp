@@ -219,6 +219,7 @@ TEST_F(StartupExchangeTest, BadAnswersAreRefusedWholeAndThePreviousStateStays) {
       {"key too long", R"({"application": {}, "settings": [{")" + longKey + R"(": "1"}]})"},
       {"empty key", R"({"application": {}, "settings": [{"": "1"}]})"},
       {"trailing text", R"({"application": {}} {"application": {}})"},
+      {"nested past the limit", R"({"application": {}, "x": )" + std::string(1000, '[') + std::string(1000, ']') + "}"},
       {"server error", R"({"application": {}})", 500},
       {"not found", R"({"application": {}})", 404},
   };

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -130,6 +132,43 @@ TEST(ReadFileTest, ErrorsSayWhatWentWrong) {
   const auto isFolder = readFile(folder.path(), 10);
   ASSERT_FALSE(isFolder.ok());
   EXPECT_EQ(isFolder.error().code(), ErrorCode::Io);
+}
+
+TEST(KeepAsideTest, KeepsTheNewestCopiesOfRepeatedDamage) {
+  TempFolder folder;
+  const auto target = folder / "store.xml";
+  for (int damage = 1; damage <= 5; ++damage) {
+    writePlain(target, "damage " + std::to_string(damage));
+    ASSERT_TRUE(keepAside(target, "corrupt").ok());
+    EXPECT_FALSE(std::filesystem::exists(target));
+  }
+  std::vector<std::string> kept;
+  for (const auto& copy : keptAsideCopies(target, "corrupt")) kept.push_back(readFile(copy, 100).value());
+  EXPECT_EQ(kept, (std::vector<std::string>{"damage 5", "damage 4", "damage 3"}));
+  EXPECT_EQ(readFile(folder / "store.xml.corrupt", 100).value(), "damage 5") << "the newest keeps the plain name";
+  EXPECT_EQ(keepAside(folder / "absent", "corrupt").error().code(), ErrorCode::NotFound);
+}
+
+TEST(RemoveStaleTemporariesTest, RemovesOnlyDeadTemporariesOfOurOwnNames) {
+  TempFolder folder;
+  writePlain(folder / ".save.data.tmp-AbC123", "left by a killed writer");
+  writePlain(folder / ".save.data.tmp-live00", "being written");
+  writePlain(folder / "save.data", "the file itself");
+  writePlain(folder / ".other.tmp-toolong1", "not one of our names");
+  writePlain(folder / "notes.tmp-ABCDEF", "not hidden: not ours");
+  // A live writer holds its temporary locked until the rename.
+  const int live = ::open((folder / ".save.data.tmp-live00").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(live, 0);
+  ASSERT_EQ(::flock(live, LOCK_EX), 0);
+
+  EXPECT_EQ(removeStaleTemporaries(folder.path()), 1u);
+  EXPECT_EQ(folderEntries(folder.path()),
+            (std::vector<std::string>{".other.tmp-toolong1", ".save.data.tmp-live00", "notes.tmp-ABCDEF", "save.data"}));
+  ::close(live);
+  EXPECT_EQ(removeStaleTemporaries(folder.path()), 1u) << "once its writer is gone";
+  // A write after the cleaning still lands.
+  ASSERT_TRUE(writeFileAtomic(folder / "save.data", "next").ok());
+  EXPECT_EQ(readFile(folder / "save.data", 100).value(), "next");
 }
 
 }  // namespace

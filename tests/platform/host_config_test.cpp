@@ -48,6 +48,14 @@ TEST_F(HostConfigTest, DefaultsWithoutAFile) {
   EXPECT_EQ(capture.count("warning"), 0u) << "a missing file is normal";
 }
 
+TEST_F(HostConfigTest, ANestingBombGivesTheDefaultsAndOneWarning) {
+  ScopedDebugOutputCapture capture;
+  writeConfig("{\"network\": \"offline\", \"deep\": " + std::string(1000, '[') + std::string(1000, ']') + "}");
+  EXPECT_EQ(networkOverride(), NetworkOverride::None);
+  EXPECT_EQ(httpTimeouts().connect, 5000ms);
+  EXPECT_EQ(capture.count("using defaults"), 1u);
+}
+
 TEST_F(HostConfigTest, ReadsKnownKeysAndIgnoresUnknownOnes) {
   ScopedDebugOutputCapture capture;
   writeConfig(R"({

@@ -10,6 +10,7 @@
 #include "child_process.h"
 #include "platform/DataFolders.h"
 #include "platform/DebugOutput.h"
+#include "platform/Files.h"
 #include "platform/LocalSettings.h"
 #include "temp_folder.h"
 
@@ -199,6 +200,8 @@ TEST_F(LocalSettingsTest, ADamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
       "{\"format\":1,\"root\":{\"values\":{\"k\":{\"type\":\"blob\",\"value\":1}},\"containers\":{}}}",
       "{\"format\":1,\"root\":{\"values\":{},\"containers\":{}}} trailing",
       std::string("\0\xff\xfe", 3),
+      // Nested far past the reader's limit: once threw out of every access.
+      "{\"format\":1,\"root\":" + std::string(1000, '[') + std::string(1000, ']') + "}",
   };
   for (const auto& text : damaged) {
     std::filesystem::remove(folder_ / "settings.json.corrupt");
@@ -217,6 +220,20 @@ TEST_F(LocalSettingsTest, ADamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
     EXPECT_TRUE(platform::localSettings().hasKey("fresh"));
     std::filesystem::remove(settingsFile());
   }
+}
+
+TEST_F(LocalSettingsTest, EachDamageKeepsItsOwnCopyAsideUpToTheLastThree) {
+  for (int damage = 1; damage <= 4; ++damage) {
+    writeRaw("damage " + std::to_string(damage));
+    platform::dropLocalSettingsCacheForTesting();
+    EXPECT_TRUE(platform::localSettings().values().empty());
+  }
+  const auto copies = platform::keptAsideCopies(settingsFile(), "corrupt");
+  ASSERT_EQ(copies.size(), platform::kKeptAsideCopies);
+  EXPECT_EQ(copies.front(), folder_ / "settings.json.corrupt");
+  std::vector<std::string> kept;
+  for (const auto& copy : copies) kept.push_back(platform::readFile(copy, 100).value());
+  EXPECT_EQ(kept, (std::vector<std::string>{"damage 4", "damage 3", "damage 2"}));
 }
 
 TEST(Guid, ParsesTheUsualFormsAndRejectsTheRest) {

@@ -3,9 +3,11 @@
 // memory, written to settings.xml in the writable folder on flush().
 //
 // A flush replaces the file atomically; when it fails the old file and the
-// values in memory are kept, so the next flush tries again. A corrupt or
-// unreadable file is moved aside as settings.xml.corrupt and the store starts
-// empty. Game-thread only.
+// values in memory are kept, so the next flush tries again. Every successful
+// flush also refreshes settings.xml.good, the last good copy. A corrupt or
+// unreadable file is moved aside as settings.xml.corrupt (the last few such
+// copies are kept) and the store starts from the last good copy, or empty
+// without one. Game-thread only.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -40,6 +42,8 @@ class CCUserDefault {
 
   CCUserDefault();
   void load();
+  // Adds the file's entries to the values; false (with why) when unusable.
+  bool readDocument(const std::string& path, std::string& problem);
   void set(const char* key, Value value);
   const Value* find(const char* key) const;
 

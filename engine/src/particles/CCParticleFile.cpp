@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <mutex>
 
@@ -15,16 +16,27 @@ namespace cocos2d {
 
 namespace {
 
+constexpr unsigned int kMaxParticles = 10000;
+
 // The top-level dictionary's scalar values by key: numbers (real, integer,
 // true/false) and strings.
 struct PlistValues {
   std::map<std::string, double> numbers;
   std::map<std::string, std::string> strings;
 
+  // Values far beyond any effect's are clamped, so every conversion below
+  // stays defined.
   float number(const char* key, float fallback) const {
     auto it = numbers.find(key);
-    return it == numbers.end() ? fallback : static_cast<float>(it->second);
+    return it == numbers.end() ? fallback : static_cast<float>(std::clamp(it->second, -kLimit, kLimit));
   }
+  template <class Integer>
+  Integer integer(const char* key, Integer fallback, Integer low, Integer high) const {
+    auto it = numbers.find(key);
+    if (it == numbers.end()) return fallback;
+    return static_cast<Integer>(std::clamp(it->second, static_cast<double>(low), static_cast<double>(high)));
+  }
+  static constexpr double kLimit = 1e9;
   bool has(const char* key) const { return numbers.count(key) != 0; }
 };
 
@@ -77,10 +89,10 @@ ccColor4F readColor(const PlistValues& v, const std::string& prefix, ccColor4F f
 }
 
 void fillDefinition(const PlistValues& v, CCParticleDefinition* d) {
-  const float maxParticles = v.number("maxParticles", static_cast<float>(d->maxParticles));
-  d->maxParticles = maxParticles > 0.0f ? static_cast<unsigned int>(maxParticles) : 0u;
+  // The system allocates every particle up front.
+  d->maxParticles = v.integer("maxParticles", d->maxParticles, 0u, kMaxParticles);
   d->duration = v.number("duration", d->duration);
-  d->emitterType = static_cast<int>(v.number("emitterType", 0.0f));
+  d->emitterType = v.integer("emitterType", 0, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
   d->gravity = CCPoint(v.number("gravityx", 0.0f), v.number("gravityy", 0.0f));
   d->speed = v.number("speed", d->speed);
   d->speedVar = v.number("speedVariance", d->speedVar);
@@ -106,9 +118,8 @@ void fillDefinition(const PlistValues& v, CCParticleDefinition* d) {
   d->tangentialAccelVar = v.number("tangentialAccelVariance", d->tangentialAccelVar);
   d->radialAccel = v.number("radialAcceleration", d->radialAccel);
   d->radialAccelVar = v.number("radialAccelVariance", d->radialAccelVar);
-  d->blendFunc.src = static_cast<GLenum>(v.number("blendFuncSource", static_cast<float>(d->blendFunc.src)));
-  d->blendFunc.dst =
-      static_cast<GLenum>(v.number("blendFuncDestination", static_cast<float>(d->blendFunc.dst)));
+  d->blendFunc.src = v.integer<GLenum>("blendFuncSource", d->blendFunc.src, 0, 0xFFFF);
+  d->blendFunc.dst = v.integer<GLenum>("blendFuncDestination", d->blendFunc.dst, 0, 0xFFFF);
   d->hasEmissionRate = v.has("emissionRate");
   if (d->hasEmissionRate) d->emissionRate = std::max(0.0f, v.number("emissionRate", 0.0f));
   auto texture = v.strings.find("textureFileName");

@@ -6,12 +6,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <sstream>
 #include <sys/stat.h>
 
 #include "base/CCCommon.h"
+#include "platform/Files.h"
 #include "support/AtomicFile.h"
 #include "support/CCFileUtils.h"
 
@@ -45,12 +47,15 @@ bool fileExists(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0;
 }
 
+// Beside the store: the copy of its last successful save, which a damaged
+// store is restored from.
+std::string lastGoodCopyPath(const std::string& path) { return path + ".good"; }
+
 void moveAside(const std::string& path) {
-  const std::string corrupt = path + ".corrupt";
-  if (std::rename(path.c_str(), corrupt.c_str()) != 0) {
-    CCLog("Cannot move \"%s\" aside: %s", path.c_str(), std::strerror(errno));
+  if (const platform::Result<void> kept = platform::keepAside(path, "corrupt"); !kept) {
+    CCLog("Cannot move \"%s\" aside: %s", path.c_str(), kept.error().message().c_str());
   } else {
-    CCLog("Kept the unusable settings as \"%s\"", corrupt.c_str());
+    CCLog("Kept the unusable settings as \"%s.corrupt\"", path.c_str());
   }
 }
 
@@ -73,16 +78,33 @@ CCUserDefault::CCUserDefault() {
 }
 
 void CCUserDefault::load() {
-  if (m_filePath.empty() || !fileExists(m_filePath)) return;
+  if (m_filePath.empty()) return;
+  // Leftovers of a writer killed mid-save are never read; clear them away.
+  platform::removeStaleTemporaries(std::filesystem::path(m_filePath).parent_path());
+  if (!fileExists(m_filePath)) return;
+  std::string problem;
+  if (readDocument(m_filePath, problem)) return;
+  CCLog("Settings file \"%s\" is unreadable or corrupt (%s)", m_filePath.c_str(), problem.c_str());
+  moveAside(m_filePath);
 
+  const std::string good = lastGoodCopyPath(m_filePath);
+  if (fileExists(good) && readDocument(good, problem)) {
+    // Written back at the next flush; until then the copy stays the fallback.
+    CCLog("Settings restored from their last good copy \"%s\"", good.c_str());
+    m_dirty = true;
+    return;
+  }
+  m_values.clear();
+  CCLog("Settings start empty: there is no usable last good copy");
+}
+
+bool CCUserDefault::readDocument(const std::string& path, std::string& problem) {
   pugi::xml_document document;
-  const pugi::xml_parse_result result = document.load_file(m_filePath.c_str());
+  const pugi::xml_parse_result result = document.load_file(path.c_str());
   const pugi::xml_node root = document.child(kRootName);
   if (!result || !root) {
-    CCLog("Settings file \"%s\" is unreadable or corrupt (%s); starting with empty settings",
-          m_filePath.c_str(), result ? "no settings element" : result.description());
-    moveAside(m_filePath);
-    return;
+    problem = result ? "no settings element" : result.description();
+    return false;
   }
 
   for (const pugi::xml_node entry : root.children("entry")) {
@@ -109,6 +131,7 @@ void CCUserDefault::load() {
       CCLog("Settings: skipping \"%s\" of unknown type \"%s\"", key, type.c_str());
     }
   }
+  return true;
 }
 
 const CCUserDefault::Value* CCUserDefault::find(const char* key) const {
@@ -212,6 +235,9 @@ bool CCUserDefault::flush() {
     return false;
   }
   m_dirty = false;
+  // A failed copy only costs the fallback, not this save.
+  if (!detail::writeFileAtomically(lastGoodCopyPath(m_filePath), bytes.data(), bytes.size(), error))
+    CCLog("Settings saved, but their last good copy was not: %s", error.c_str());
   return true;
 }
 

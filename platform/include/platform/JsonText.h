@@ -12,11 +12,14 @@
 namespace platform {
 
 struct JsonReadOptions {
-  // Deepest array/object nesting accepted; deeper input is refused.
+  // Deepest nesting accepted, counting every value on the way down (a
+  // scalar inside 63 objects is 64 deep); deeper input is refused.
   int maxDepth = 64;
   // Strict: no comments, no trailing text, no duplicate keys, root must be
   // an array or object. Relaxed: comments allowed, duplicates keep the last.
   bool strict = false;
+  // Refuse text after the value (strict mode always does).
+  bool failIfExtra = false;
 };
 
 // Parses `text`. On failure returns nothing and, when `error` is given, sets

@@ -13,8 +13,8 @@ using namespace cocos2d;
 namespace scene_json {
 
 // Beyond this a value is no world coordinate, size or speed, only trouble for
-// the physics: such numbers (and inf, nan) read as missing.
-constexpr double kLargestNumber = 1.0e7;
+// the physics (Box2D asserts on non-finite input): such numbers read as missing.
+constexpr double kLargestNumber = 1.0e6;
 constexpr Json::ArrayIndex kMaxVertices = 4096;
 
 float number(const Json::Value& value, float fallback) {

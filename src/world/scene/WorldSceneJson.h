@@ -13,6 +13,7 @@
 
 namespace scene_json {
 
+// A number; the fallback also for one not finite or beyond +-1e6.
 float number(const Json::Value& value, float fallback = 0.0f);
 int integer(const Json::Value& value, int fallback = 0);
 bool boolean(const Json::Value& value, bool fallback = false);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -124,6 +126,27 @@ TEST_F(ParticleFileTest, MissingAndMalformedFilesGiveNullAndOneLogLine) {
     ASSERT_EQ(log.lines().size(), 1u) << c.name;
     EXPECT_TRUE(log.contains(c.name)) << log.lines()[0];
   }
+}
+
+TEST(ParticleFileParse, ExtremeNumbersAreClampedBeforeTheyBecomeIntegers) {
+  auto number = [](const char* key, const char* value) {
+    return std::string("<key>") + key + "</key><real>" + value + "</real>\n";
+  };
+  const auto d = CCParticleFile::parse(plist(number("maxParticles", "1e300") + number("emitterType", "-1e30") +
+                                             number("blendFuncSource", "-1") + number("blendFuncDestination", "1e12") +
+                                             number("speed", "1e300") + number("angle", "-1e300")),
+                                       nullptr);
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->maxParticles, 10000u) << "every particle is allocated up front";
+  EXPECT_EQ(d->emitterType, std::numeric_limits<int>::min());
+  EXPECT_EQ(d->blendFunc.src, 0u);
+  EXPECT_EQ(d->blendFunc.dst, 0xFFFFu);
+  EXPECT_TRUE(std::isfinite(d->speed));
+  EXPECT_TRUE(std::isfinite(d->angle));
+  EXPECT_LT(d->angle, 0.0f);
+  const auto negative = CCParticleFile::parse(plist(number("maxParticles", "-5")), nullptr);
+  ASSERT_TRUE(negative);
+  EXPECT_EQ(negative->maxParticles, 0u);
 }
 
 TEST_F(ParticleFileTest, RadiusModeLoadsAsGravityAndMissingTextureGivesASoftDisc) {

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "cocos2d.h"
+#include "platform/Files.h"
 #include "temp_home.h"
 
 using namespace cocos2d;
@@ -113,12 +116,10 @@ TEST_F(UserDefaultTest, FlushLeavesNoTemporaryFiles) {
     store->setIntegerForKey("round", i);
     ASSERT_TRUE(store->flush());
   }
-  int files = 0;
-  for (const auto& entry : fs::directory_iterator(m_file.parent_path())) {
-    ++files;
-    EXPECT_EQ(entry.path().filename(), "settings.xml");
-  }
-  EXPECT_EQ(files, 1);
+  std::vector<std::string> files;
+  for (const auto& entry : fs::directory_iterator(m_file.parent_path())) files.push_back(entry.path().filename());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"settings.xml", "settings.xml.good"}));
 }
 
 // A write that runs out of room (here: the file-size limit, which also binds
@@ -148,7 +149,8 @@ TEST_F(UserDefaultTest, FailedFlushKeepsOldFileAndRetriesLater) {
   EXPECT_NE(logged.find("Settings not saved"), std::string::npos);
   EXPECT_EQ(readFile(m_file), before);
   for (const auto& entry : fs::directory_iterator(m_file.parent_path())) {
-    EXPECT_EQ(entry.path().filename(), "settings.xml") << "left behind: " << entry.path();
+    const std::string name = entry.path().filename();
+    EXPECT_TRUE(name == "settings.xml" || name == "settings.xml.good") << "left behind: " << entry.path();
   }
   EXPECT_EQ(store->getIntegerForKey("coins"), 250);
 
@@ -179,6 +181,7 @@ TEST_F(UserDefaultTest, CorruptFilesAreMovedAsideAndTheStoreStartsEmpty) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove(m_file.string() + ".corrupt");
+    fs::remove(m_file.string() + ".good");  // no last good copy to restore from
     std::ofstream(m_file, std::ios::binary | std::ios::trunc) << c.content;
     std::string logged;
     CCLogSetSink([&](const std::string& line) { logged += line + "\n"; });
@@ -193,6 +196,26 @@ TEST_F(UserDefaultTest, CorruptFilesAreMovedAsideAndTheStoreStartsEmpty) {
     ASSERT_TRUE(store->flush());
     EXPECT_EQ(reopen()->getIntegerForKey("coins"), 5);
   }
+}
+
+TEST_F(UserDefaultTest, ADamagedStoreComesBackFromItsLastGoodCopy) {
+  auto* store = CCUserDefault::sharedUserDefault();
+  store->setIntegerForKey("coins", 1200);
+  store->setIntegerForKey("gems", 35);
+  ASSERT_TRUE(store->flush());
+  store->setIntegerForKey("coins", 1500);
+  ASSERT_TRUE(store->flush());
+  // Damaged in place, twice over: each damaged version is kept for inspection.
+  for (const char* damage : {"<?xml version=\"1.0\"?><settings><entry key=", "\x01garbage"}) {
+    SCOPED_TRACE(damage);
+    std::ofstream(m_file, std::ios::binary | std::ios::trunc) << damage;
+    store = reopen();
+    EXPECT_EQ(store->getIntegerForKey("coins"), 1500);
+    EXPECT_EQ(store->getIntegerForKey("gems"), 35);
+    ASSERT_TRUE(store->flush()) << "the restored values go back to the store itself";
+    EXPECT_EQ(reopen()->getIntegerForKey("coins"), 1500);
+  }
+  EXPECT_EQ(platform::keptAsideCopies(m_file, "corrupt").size(), 2u);
 }
 
 TEST_F(UserDefaultTest, BadEntriesAreSkippedAndGoodOnesKept) {

@@ -85,7 +85,15 @@ TEST(FormatConversions, ListsConversionsAfterFlagsWidthAndPrecision) {
   EXPECT_EQ(Localization::formatConversions("You have %s coins"), V{"s"});
   EXPECT_EQ(Localization::formatConversions("%-5.2f%% and %+03d, %ld %lld %zu"), (V{"f", "d", "ld", "lld", "zu"}));
   EXPECT_EQ(Localization::formatConversions("%*d %.*s"), (V{"*", "d", "*", "s"}));
-  EXPECT_EQ(Localization::formatConversions("%2$s"), V{"s"});
+  // Numbered conversions list argument by argument; what no conversion or
+  // two disagreeing ones read, and mixing both forms, can match nothing.
+  EXPECT_EQ(Localization::formatConversions("%2$d of %1$s"), (V{"s", "d"}));
+  EXPECT_EQ(Localization::formatConversions("%1$s and %1$s"), V{"s"});
+  EXPECT_EQ(Localization::formatConversions("%2$s"), (V{"?", "s"}));
+  EXPECT_EQ(Localization::formatConversions("%1$s %1$d"), V{"?"});
+  EXPECT_EQ(Localization::formatConversions("%1$s %d"), V{"?"});
+  EXPECT_EQ(Localization::formatConversions("%2$*1$d"), (V{"*", "d"}));
+  EXPECT_EQ(Localization::formatConversions("%99999$s"), V{"?"});
   EXPECT_EQ(Localization::formatConversions("100%"), V{"?"});
   EXPECT_EQ(Localization::formatConversions("50 % de"), V{"d"});  // what printf would read
   EXPECT_TRUE(Localization::formatConversions("%% done").empty());
@@ -210,6 +218,38 @@ TEST_F(LocalizationTest, RejectsTranslationsWithOtherPrintfConversions) {
   int rejected = 0;
   for (const std::string& line : log) rejected += line.find("stays in English") != std::string::npos;
   EXPECT_EQ(rejected, 3);
+}
+
+TEST_F(LocalizationTest, NumberedConversionsAreCheckedArgumentByArgument) {
+  loadText(
+      "msgid \"You have been rewarded %s coins. \"\nmsgstr \"Belohnung: %2$s Münzen. \"\n\n"
+      "msgid \"%d of %s\"\nmsgstr \"%2$s: %1$d\"\n\n"
+      "msgid \"%s and %s\"\nmsgstr \"%2$s und %1$d\"\n\n"
+      "msgid \"Level %d\"\nmsgstr \"Stufe %1$d, %d\"\n\n");
+  const char* key = "You have been rewarded %s coins. ";
+  EXPECT_EQ(Localization::translate(key), key) << "would read an argument never passed";
+  EXPECT_EQ(tr("%d of %s"), "%2$s: %1$d") << "the same arguments in another order";
+  EXPECT_EQ(tr("%s and %s"), "%s and %s");
+  EXPECT_EQ(tr("Level %d"), "Level %d");
+}
+
+TEST_F(LocalizationTest, OverlongEntriesAreDroppedAndTheRestStillRead) {
+  std::vector<std::string> log;
+  cocos2d::CCLogSetSink([&](const std::string& line) { log.push_back(line); });
+  const std::string huge(10 * 1024 * 1024, 'x');
+  const std::string longContinuation = "\"" + std::string(3000, 'y') + "\"\n";
+  loadText("msgid \"Yes\"\nmsgstr \"" + huge + "\"\n\n" +                            // one line
+           "msgid \"No\"\nmsgstr \"\"\n" + longContinuation + longContinuation + "\n" +  // grown by parts
+           "msgid \"" + huge + "\"\nmsgstr \"Lang\"\n\n" +
+           "msgid \"Ok\"\nmsgstr \"Gut\"\n\n");
+  cocos2d::CCLogSetSink(nullptr);
+  EXPECT_EQ(tr("Yes"), "Yes");
+  EXPECT_EQ(tr("No"), "No");
+  EXPECT_EQ(tr("Ok"), "Gut");
+  EXPECT_EQ(textMap.size(), 1u);
+  int dropped = 0;
+  for (const std::string& line : log) dropped += line.find("longer than 4096 bytes") != std::string::npos;
+  EXPECT_EQ(dropped, 3);
 }
 
 TEST_F(LocalizationTest, TranslateReturnsTheKeyPointerWhenThereIsNoEntry) {

@@ -163,9 +163,11 @@ TEST_F(SaveDataTest, AppliesTheStoredValueRules) {
     int expected;
   };
   const Case cases[] = {
-      {"negative coins", "coins", -5, true, &totalCoins, INT_MAX},
+      {"negative coins", "coins", -5, true, &totalCoins, 0},
+      {"most negative coins", "coins", INT_MIN, true, &totalCoins, 0},
       {"coins", "coins", 1234, true, &totalCoins, 1234},
-      {"negative gems stay", "gems", -5, true, &totalGems, -5},
+      {"negative gems", "gems", -5, true, &totalGems, 0},
+      {"negative gold chests", "chestg", -1, true, &pendingGoldChests, 0},
       {"pedals hidden with a keyboard", "display_mode", 1, true, &displayMode, 1},
       {"pedals shown without a keyboard", "display_mode", 1, false, &displayMode, 0},
       {"last stage", "stage_selection", 31, true, &selectedStageIndex, 31},

@@ -103,7 +103,7 @@ TEST_F(SaveFileStorageTest, AnUnusableFileChangesNothingAndIsKeptAside) {
   const Case cases[] = {
       {"empty file", ""},
       {"cut-off stream", whole.substr(0, whole.size() / 2)},
-      {"foreign file", std::string("PK\x03\x04 not a save at all", 24)},
+      {"foreign file", std::string("PK\x03\x04 not a save at all", 22)},
       {"stream of foreign text", packed("hello, this is not ours")},
       {"stream of a JSON array", packed("[1,2,3]\n")},
       {"damaged body", [&] {
@@ -210,6 +210,50 @@ TEST_F(SaveFileStorageTest, AFailedWriteIsLoggedAndKeepsTheGameGoing) {
   finish();
   EXPECT_EQ(log.count("save file: cannot write"), 1u);
   EXPECT_TRUE(std::filesystem::is_directory(SaveFile::filePath()));
+}
+
+// The game went to the background and ended while its start-up read was
+// still running: the save it asked for is written after the next start's merge.
+TEST_F(SaveFileStorageTest, ASaveAskedForBeforeAnUnfinishedMergeIsWrittenAtTheNextStart) {
+  playSome();
+  const std::string stored = packed(SaveFile::exportJson());
+  writeRaw(SaveFile::filePath(), stored);
+  SaveStore::setInt("vtx1-nitro", 9);  // progress only the store holds yet
+  SaveStore::flush();
+
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    SaveFile::load();
+    SaveFile::save();
+    // Ends before the game thread ever merges.
+    _exit(SaveFile::finishPendingWork(std::chrono::seconds(10)) ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(readRaw(SaveFile::filePath()), stored) << "nothing written before a merge";
+
+  loadAndMerge();  // the next start
+  finish();
+  EXPECT_EQ(fileDocument(), SaveFile::exportJson());
+  EXPECT_NE(fileDocument().find("\"nitro\":9"), std::string::npos);
+}
+
+TEST_F(SaveFileStorageTest, LoadingClearsKilledWritersTemporariesAndKeepsEarlierDamage) {
+  const auto roaming = SaveFile::filePath().parent_path();
+  writeRaw(roaming / ".qzusda.data.tmp-Xy12ab", "half a save from a killed writer");
+  for (const char* damage : {"first damage", "second damage"}) {
+    SaveFile::resetForTesting();
+    writeRaw(SaveFile::filePath(), damage);
+    loadAndMerge();
+  }
+  EXPECT_FALSE(std::filesystem::exists(roaming / ".qzusda.data.tmp-Xy12ab"));
+  const auto kept = platform::keptAsideCopies(SaveFile::filePath(), "bad");
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_EQ(kept[0], SaveFile::damagedFilePath());
+  EXPECT_EQ(readRaw(kept[0]), "second damage");
+  EXPECT_EQ(readRaw(kept[1]), "first damage");
 }
 
 // A process that ends right after asking for a save still writes it: the

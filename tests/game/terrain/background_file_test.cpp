@@ -165,6 +165,36 @@ TEST_F(BackgroundFileTest, ParseErrorShowsTheMessageBoxAndAddsNothing) {
   EXPECT_GT(boxes[0].size(), std::string("JSON parse error|stage_data/test_background.json error: ").size());
 }
 
+TEST_F(BackgroundFileTest, NestingPastTheLimitIsRefusedWithoutAborting) {
+  const auto layers =
+      parse(R"({"parallax_layers": [{"texture": "a"}], "x": )" + std::string(1000, '[') + std::string(1000, ']') + "}");
+  EXPECT_TRUE(layers.empty());
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("nested deeper than"), std::string::npos) << boxes[0];
+}
+
+TEST_F(BackgroundFileTest, CountsAndNumbersOutOfRangeAreBounded) {
+  struct Case {
+    const char* layer;
+    int count;
+    float scaleX;
+  };
+  const Case cases[] = {
+      {R"({"count": 2147483647})", 256, 1.0f},
+      {R"({"count": -5})", 0, 1.0f},
+      {R"({"count": 256, "scale_x": 2.5})", 256, 2.5f},
+      {R"({"scale_x": 1e300})", 1, 1.0f},
+      {R"({"scale_x": -1e300})", 1, 1.0f},
+      {R"({"scale_x": 1e-300})", 1, 0.0f},
+  };
+  for (const Case& c : cases) {
+    const auto layers = parse(std::string(R"({"parallax_layers": [)") + c.layer + "]}");
+    ASSERT_EQ(layers.size(), 1u) << c.layer;
+    EXPECT_EQ(layers[0].count, c.count) << c.layer;
+    EXPECT_EQ(layers[0].scaleX, c.scaleX) << c.layer;
+  }
+}
+
 TEST_F(BackgroundFileTest, WrongTypedValueKeepsItsDefaultAndTheRestLoads) {
   const auto layers = parse(R"({"parallax_layers": [
       {"texture": "a", "alpha": {"x": 1}, "scale_x": [2], "count": 4, "oneshot": "yes"},

@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/JsonText.h"
+
+namespace platform {
+namespace {
+
+std::string nestedArrays(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
+std::string nestedObjects(int depth) {
+  std::string text;
+  for (int i = 0; i < depth; ++i) text += "{\"a\":";
+  text += "1";
+  return text + std::string(depth, '}');
+}
+
+TEST(ParseJsonTest, RefusesNestingPastTheLimitWithoutThrowing) {
+  struct Case {
+    std::string text;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {nestedArrays(64), true},   {nestedArrays(65), false},  {nestedArrays(1000), false},
+      {nestedObjects(63), true},  {nestedObjects(64), false},  {nestedObjects(1000), false}, {nestedArrays(100000), false},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    const auto parsed = parseJson(c.text, &error);
+    EXPECT_EQ(parsed.has_value(), c.accepted) << c.text.size();
+    if (!c.accepted) {
+      EXPECT_NE(error.find("nested deeper than 64"), std::string::npos) << error;
+    }
+  }
+  JsonReadOptions shallow;
+  shallow.maxDepth = 3;
+  EXPECT_FALSE(parseJson(nestedArrays(4), nullptr, shallow));
+  EXPECT_TRUE(parseJson(nestedArrays(3), nullptr, shallow));
+}
+
+TEST(ParseJsonTest, StrictRefusesWhatRelaxedAccepts) {
+  JsonReadOptions strict;
+  strict.strict = true;
+  const char* relaxedOnly[] = {"{\"a\":1} // note", "{\"a\":1,\"a\":2}", "{\"a\":1} trailing"};
+  for (const char* text : relaxedOnly) {
+    std::string error;
+    EXPECT_FALSE(parseJson(text, &error, strict)) << text;
+    EXPECT_EQ(error, "not valid JSON") << "the reason never quotes the input";
+  }
+  EXPECT_EQ((*parseJson("{\"a\":1,\"a\":2}"))["a"].asInt(), 2) << "relaxed keeps the last duplicate";
+  EXPECT_EQ((*parseJson("/* c */ {\"a\":1}"))["a"].asInt(), 1);
+  EXPECT_TRUE(parseJson("{\"a\":1} trailing"));
+  JsonReadOptions whole;
+  whole.failIfExtra = true;
+  EXPECT_FALSE(parseJson("{\"a\":1} trailing", nullptr, whole));
+  EXPECT_TRUE(parseJson("{\"a\":1} // note\n", nullptr, whole));
+}
+
+TEST(ParseJsonTest, BrokenInputIsRefusedWithAReason) {
+  const std::string broken[] = {"", "{", "[1,", "\"\\u12", "{\"a\":}", std::string("{\"a\":\0}", 7)};
+  for (const auto& text : broken) {
+    std::string error;
+    EXPECT_FALSE(parseJson(text, &error)) << text;
+    EXPECT_EQ(error, "not valid JSON") << text;
+  }
+}
+
+}  // namespace
+}  // namespace platform

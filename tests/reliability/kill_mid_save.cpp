@@ -1,0 +1,306 @@
+// Kill-mid-save rounds: plays autoplay runs on kept data folders and sends
+// SIGKILL at random moments, or right after a writer's temporary file
+// appears. After every kill the files the next start reads must decode (the
+// store and the save file), hold no less than the last completed save did
+// (coins, records, boosters), and leftovers of killed writers must not pile up.
+//
+//   veltrax-kill-save --autoplay PATH [--rounds N] [--jobs N] [--seed N] [--keep DIR]
+//
+// Prints one line per failure and a closing "N passed, N failed" line;
+// exits non-zero on any failure.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/inotify.h>
+#include <sys/wait.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <json/value.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/Files.h"
+#include "platform/JsonText.h"
+#include "platform/SaveCodec.h"
+#include "store_reader.h"
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+struct Options {
+  std::string autoplay;
+  int rounds = 50;
+  int jobs = 1;
+  unsigned seed = 1;
+  fs::path keep;
+};
+
+// What the files on disk hold that must never go down.
+struct Progress {
+  std::map<std::string, long long> values;
+
+  // Every value of `now` at least this one's; names the first that fell.
+  std::optional<std::string> fellBelow(const Progress& before) const {
+    for (const auto& [key, value] : before.values) {
+      auto it = values.find(key);
+      const long long now = it == values.end() ? 0 : it->second;
+      if (now < value) return key + " fell from " + std::to_string(value) + " to " + std::to_string(now);
+    }
+    return std::nullopt;
+  }
+};
+
+bool isTemporaryName(const std::string& name) { return name.size() > 1 && name[0] == '.' && name.find(".tmp-") != std::string::npos; }
+
+std::size_t countTemporaries(const fs::path& folder) {
+  std::size_t count = 0;
+  std::error_code error;
+  for (const auto& sub : {folder, folder / "roaming", folder / "local"})
+    for (const auto& entry : fs::directory_iterator(sub, error))
+      if (isTemporaryName(entry.path().filename().string())) ++count;
+  return count;
+}
+
+// The save file as the next start reads it: decoded, a JSON object; its
+// records, boosters and unlocks as progress.
+std::optional<std::string> readSaveFile(const fs::path& file, Progress& progress) {
+  std::error_code error;
+  if (!fs::exists(file, error)) return std::nullopt;
+  auto packed = platform::readFile(file, platform::kSaveDecodeCap);
+  if (!packed.ok()) return "save file unreadable: " + packed.error().message();
+  auto plain = platform::defaultSaveCodec().decode(packed.value(), platform::kSaveDecodeCap);
+  if (!plain.ok()) return "save file does not decode: " + plain.error().message();
+  auto document = platform::parseJson(plain.value());
+  if (!document || !document->isObject()) return std::string("save file holds no document");
+  progress.values["file.nitro"] = (*document)["nitro"].isInt() ? (*document)["nitro"].asInt() : 0;
+  const Json::Value& stages = (*document)["stages"];
+  if (stages.isObject())
+    for (const auto& id : stages.getMemberNames())
+      if (stages[id]["highscore_best"].isInt()) progress.values["file.best." + id] = stages[id]["highscore_best"].asInt();
+  const Json::Value& cars = (*document)["cars"];
+  if (cars.isObject()) progress.values["file.cars"] = static_cast<long long>(cars.size());
+  return std::nullopt;
+}
+
+std::optional<std::string> readState(const fs::path& root, Progress& progress) {
+  if (auto problem = reliability::readStore(root / "local" / "settings.xml", progress.values)) return problem;
+  return readSaveFile(root / "roaming" / "qzusda.data", progress);
+}
+
+// Watches the data folders for new temporaries of our writers.
+class TemporaryWatch {
+ public:
+  explicit TemporaryWatch(const fs::path& root) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    for (const auto& sub : {root, root / "roaming", root / "local"}) {
+      fs::create_directories(sub);
+      inotify_add_watch(fd_, sub.c_str(), IN_CREATE);
+    }
+  }
+  ~TemporaryWatch() { ::close(fd_); }
+  TemporaryWatch(const TemporaryWatch&) = delete;
+  TemporaryWatch& operator=(const TemporaryWatch&) = delete;
+
+  // Waits up to `timeoutMs` for temporaries; returns how many appeared.
+  int wait(int timeoutMs) {
+    pollfd p{fd_, POLLIN, 0};
+    if (::poll(&p, 1, timeoutMs) <= 0) return 0;
+    alignas(inotify_event) char buffer[4096];
+    int seen = 0;
+    const ssize_t got = ::read(fd_, buffer, sizeof buffer);
+    for (ssize_t at = 0; at < got;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+      if (event->len > 0 && isTemporaryName(event->name)) ++seen;
+      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+    }
+    return seen;
+  }
+
+ private:
+  int fd_;
+};
+
+pid_t startRun(const Options& options, const fs::path& folder, unsigned seed) {
+  const pid_t child = fork();
+  if (child != 0) return child;
+  // Quiet: the run's own output is not what is checked here.
+  const int quiet = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  ::dup2(quiet, STDOUT_FILENO);
+  ::dup2(quiet, STDERR_FILENO);
+  const std::string data = folder.string();
+  const std::string seedText = std::to_string(seed);
+  const char* argv[] = {options.autoplay.c_str(), "--draw", "never", "--confirm-exit", "--seed", seedText.c_str(),
+                        "--data-dir", data.c_str(), nullptr};
+  execv(options.autoplay.c_str(), const_cast<char* const*>(argv));
+  _exit(127);
+}
+
+bool exitedCleanly(int status) { return WIFEXITED(status) && WEXITSTATUS(status) == 0; }
+
+std::string describe(int status) {
+  if (WIFEXITED(status)) return "exit status " + std::to_string(WEXITSTATUS(status));
+  if (WIFSIGNALED(status)) return std::string("signal ") + strsignal(WTERMSIG(status));
+  return "status " + std::to_string(status);
+}
+
+struct Tally {
+  int passed = 0;
+  int failed = 0;
+  int killedInWrite = 0;
+  int killedAnywhere = 0;
+  int notKilled = 0;
+};
+
+// One worker: its own kept folder, its rounds in turn.
+void runRounds(const Options& options, int worker, int rounds, Tally& tally) {
+  const fs::path folder = options.keep / ("worker-" + std::to_string(worker));
+  fs::remove_all(folder);
+  const fs::path root = folder / "data" / "veltrax";
+  std::mt19937 random(options.seed * 7919u + static_cast<unsigned>(worker));
+  auto fail = [&](int round, const std::string& why) {
+    std::printf("FAILED worker %d round %d: %s\n", worker, round, why.c_str());
+    ++tally.failed;
+  };
+
+  // A whole run first: how long it takes and how many writes it makes.
+  int writesPerRun = 0;
+  Clock::duration runTime{};
+  {
+    TemporaryWatch watch(root);
+    const auto start = Clock::now();
+    const pid_t child = startRun(options, folder, random() % 100000 + 1);
+    int status = 0;
+    while (waitpid(child, &status, WNOHANG) == 0) writesPerRun += watch.wait(20);
+    runTime = Clock::now() - start;
+    if (!exitedCleanly(status)) return fail(0, "a run without kills failed (" + describe(status) + ")");
+  }
+  Progress last;
+  if (auto problem = readState(root, last)) return fail(0, *problem);
+
+  for (int round = 1; round <= rounds; ++round) {
+    TemporaryWatch watch(root);
+    const pid_t child = startRun(options, folder, random() % 100000 + 1);
+    int status = 0;
+    if (round % 2 == 1 && writesPerRun > 0) {
+      // In the window after the k-th temporary appears.
+      const int target = std::uniform_int_distribution<int>(1, writesPerRun)(random);
+      int seen = 0;
+      while (seen < target && waitpid(child, &status, WNOHANG) == 0) seen += watch.wait(20);
+      if (seen >= target) {
+        kill(child, SIGKILL);
+        ++tally.killedInWrite;
+      } else {
+        ++tally.notKilled;  // this run wrote less often: aim lower from now on
+        writesPerRun = std::max(1, seen);
+      }
+    } else {
+      const auto moment = std::chrono::duration_cast<std::chrono::microseconds>(runTime) *
+                          std::uniform_real_distribution<double>(0.0, 1.0)(random);
+      const auto until = Clock::now() + moment;
+      while (Clock::now() < until && waitpid(child, &status, WNOHANG) == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      kill(child, SIGKILL);
+      ++tally.killedAnywhere;
+    }
+    waitpid(child, &status, 0);
+
+    Progress now;
+    if (auto problem = readState(root, now)) {
+      fail(round, *problem);
+      continue;
+    }
+    if (auto fell = now.fellBelow(last)) {
+      fail(round, *fell);
+      continue;
+    }
+    if (fs::exists(root / "local" / "settings.xml.corrupt") || fs::exists(root / "roaming" / "qzusda.data.bad") ||
+        fs::exists(root / "settings.json.corrupt")) {
+      fail(round, "a file was found damaged after the kill");
+      continue;
+    }
+    // Each start clears what earlier kills left; only this round's may remain.
+    if (const std::size_t left = countTemporaries(root); left > 3) {
+      fail(round, std::to_string(left) + " temporaries left behind");
+      continue;
+    }
+    last = now;
+    ++tally.passed;
+  }
+
+  // A last whole run starts cleanly on what the kills left and clears it.
+  const pid_t child = startRun(options, folder, random() % 100000 + 1);
+  int status = 0;
+  waitpid(child, &status, 0);
+  Progress final;
+  if (!exitedCleanly(status)) return fail(rounds + 1, "the run after the kills failed (" + describe(status) + ")");
+  if (auto problem = readState(root, final)) return fail(rounds + 1, *problem);
+  if (auto fell = final.fellBelow(last)) return fail(rounds + 1, *fell);
+  if (countTemporaries(root) != 0) return fail(rounds + 1, "temporaries survived a whole run");
+}
+
+bool parse(int argc, char** argv, Options& options) {
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string flag = argv[i];
+    const char* value = argv[i + 1];
+    if (flag == "--autoplay") options.autoplay = value;
+    else if (flag == "--rounds") options.rounds = std::atoi(value);
+    else if (flag == "--jobs") options.jobs = std::max(1, std::atoi(value));
+    else if (flag == "--seed") options.seed = static_cast<unsigned>(std::strtoul(value, nullptr, 10));
+    else if (flag == "--keep") options.keep = value;
+    else return false;
+  }
+  return !options.autoplay.empty() && options.rounds > 0 && argc % 2 == 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (!parse(argc, argv, options)) {
+    std::fprintf(stderr, "usage: %s --autoplay PATH [--rounds N] [--jobs N] [--seed N] [--keep DIR]\n", argv[0]);
+    return 2;
+  }
+  bool temporaryKeep = false;
+  if (options.keep.empty()) {
+    std::string pattern = (fs::temp_directory_path() / "veltrax-kill-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return 2;
+    options.keep = pattern;
+    temporaryKeep = true;
+  }
+  // The store reader below runs in this process; it must never touch the
+  // player's own data.
+  setenv("XDG_DATA_HOME", (options.keep / "checker").c_str(), 1);
+
+  std::vector<Tally> tallies(static_cast<std::size_t>(options.jobs));
+  std::vector<std::thread> workers;
+  for (int worker = 0; worker < options.jobs; ++worker) {
+    const int rounds = options.rounds / options.jobs + (worker < options.rounds % options.jobs ? 1 : 0);
+    workers.emplace_back(runRounds, std::cref(options), worker, rounds, std::ref(tallies[static_cast<std::size_t>(worker)]));
+  }
+  for (auto& worker : workers) worker.join();
+  Tally total;
+  for (const Tally& t : tallies) {
+    total.passed += t.passed;
+    total.failed += t.failed;
+    total.killedInWrite += t.killedInWrite;
+    total.killedAnywhere += t.killedAnywhere;
+    total.notKilled += t.notKilled;
+  }
+  std::printf("kills: %d inside a write, %d at a random moment; %d runs ended before their kill\n",
+              total.killedInWrite, total.killedAnywhere, total.notKilled);
+  std::printf("%d passed, %d failed\n", total.passed, total.failed);
+  if (temporaryKeep && total.failed == 0) fs::remove_all(options.keep);
+  return total.failed == 0 && total.passed > 0 ? 0 : 1;
+}
