@@ -186,13 +186,13 @@ def stage_files():
     block = {"name": "start", "position": {"x": 0, "y": 0}, "fixture": [fixture, {
         "name": "o_rock", "circle": {"radius": 1.5, "center": {"x": 3, "y": 2}}}],
         "customProperties": [{"name": "row", "int": 0}, {"name": "width", "float": 40}]}
-    write("terrain_blocks", "real.json", json.dumps({"body": [block]}))
-    write("terrain_blocks", "extremes.json", json.dumps({"body": [{
+    write("block_file", "real.json", json.dumps({"body": [block]}))
+    write("block_file", "extremes.json", json.dumps({"body": [{
         "name": "x", "position": {"x": 1e300, "y": -1e300},
         "fixture": [{"name": "ground", "polygon": {"vertices": {"x": [1e300, -1e300, 0], "y": [0]}}},
                     {"name": "o_a", "circle": {"radius": -1e300, "center": 0}}],
         "customProperties": [{"name": "row", "int": 2147483647}]}]}).replace("1e+300", "1e300"))
-    json_common("terrain_blocks")
+    json_common("block_file")
 
     body = {"name": "crate", "type": 2, "angle": 0.5, "allowSleep": True, "gravityScale": 1,
             "fixture": [{"density": 1, "friction": 0.5, "polygon": {"vertices": {"x": [0, 1, 1, 0],
@@ -201,13 +201,13 @@ def stage_files():
                         {"chain": {"vertices": {"x": [0, 2, 4], "y": [0, 1, 0]}}}],
             "customProperties": [{"name": "pinned", "bool": True}, {"name": "motorTorque", "float": 40}]}
     image = {"body": 0, "file": "images/crate.png", "center": {"x": 0, "y": 0}, "scale": 1, "aspectScale": 1}
-    write("scene_objects", "real.json", json.dumps({"body": [body], "image": [image]}))
-    write("scene_objects", "angle-1e300.json", '{"body": [{"name": "a", "type": 2, "angle": 1e300, "fixture": '
+    write("scene_file", "real.json", json.dumps({"body": [body], "image": [image]}))
+    write("scene_file", "angle-1e300.json", '{"body": [{"name": "a", "type": 2, "angle": 1e300, "fixture": '
           '[{"density": 1e300, "circle": {"radius": 1e300, "center": {"x": 1e300, "y": -1e300}}}]}]}')
-    write("scene_objects", "degenerate.json", '{"body": [{"name": "d", "type": 2, "fixture": [{"density": 1, '
+    write("scene_file", "so_degenerate.json", '{"body": [{"name": "d", "type": 2, "fixture": [{"density": 1, '
           '"polygon": {"vertices": {"x": [0, 0, 0, 0], "y": [0, 0, 0, 0]}}}, {"chain": {"vertices": '
           '{"x": [1, 1], "y": [1, 1]}}}, {"circle": {"radius": -1}}]}]}')
-    json_common("scene_objects")
+    json_common("scene_file")
 
 
 def ad_startup():
