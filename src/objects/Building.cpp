@@ -27,6 +27,7 @@ constexpr float kEdgePixelsWide = 32.0f;
 constexpr float kRoofPixelsWide = 50.0f;
 constexpr float kRoofPixelsHigh = 128.0f;
 constexpr int kBehind = -1;
+constexpr float kPlankOverlap = 1.024f;
 
 bool sane(float v) { return std::isfinite(v) && std::fabs(v) < 1.0e6f; }
 
@@ -219,7 +220,10 @@ void Building::addPlank(float x0, float y0, float x1, float y1) {
   sprite->setPosition(ccp((x0 + x1) * 0.5f, (y0 + y1) * 0.5f));
   sprite->setScale(0.01f);
   sprite->setRotation(-std::atan((y1 - y0) / (x1 - x0)) * kRadiansToDegrees);
-  sprite->setScaleX(length * 0.016f);
+  // A touch longer than the board, so its ends tuck under the roofs; sized
+  // from the picture, whatever its width in pixels.
+  const float pictureWidth = sprite->normalContentSize().width;
+  if (pictureWidth > 0.0f) sprite->setScaleX(length * kPlankOverlap / pictureWidth);
   addChild(sprite, 0);
 }
 

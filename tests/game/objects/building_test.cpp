@@ -19,6 +19,7 @@
 #include "foundation/GameState.h"
 #include "foundation/PhysicsObject.h"
 #include "foundation/PhysicsWorld.h"
+#include "foundation/QZSprite.h"
 #include "gameplay/ComponentSpawner.h"
 #include "gameplay/GameContentLayer.h"
 #include "objects/Building.h"
@@ -242,6 +243,20 @@ TEST_P(BuildingPlankTest, APlankLeadsUpToATallerNeighbour) {
   EXPECT_NEAR(e.box.lowerBound.y, 10.0f + 2.35f, 1e-4f);  // on the old roof
   EXPECT_NEAR(e.box.upperBound.y, b->getHeight() + 2.4f, 1e-4f);  // onto the new one
   EXPECT_EQ(e.mask, Building::kCarMask);
+
+  // Its board picture covers the plank end to end, and not much more.
+  QZSprite* board = nullptr;
+  CCObject* child = nullptr;
+  CCARRAY_FOREACH(b->getChildren(), child) {
+    if (auto* q = dynamic_cast<QZSprite*>(child)) board = q;
+  }
+  ASSERT_NE(board, nullptr) << "BridgeWoodBlock missing";
+  const CCRect r = board->boundingBox();
+  EXPECT_LE(r.getMinX(), e.box.lowerBound.x);
+  EXPECT_GE(r.getMaxX(), e.box.upperBound.x);
+  EXPECT_LT(r.size.width, e.box.upperBound.x - e.box.lowerBound.x + 1.0f);
+  EXPECT_LE(r.getMinY(), e.box.lowerBound.y);
+  EXPECT_GE(r.getMaxY(), e.box.upperBound.y);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BuildingPlankTest,
