@@ -350,12 +350,7 @@ TEST(BridgeRunTest, JeepCrossesACountrySideChasmOnASaggingBridge) {
   run.gas = true;
   GameContentLayer* layer = GameContentLayer::create();
   ASSERT_NE(layer, nullptr);
-  layer->retain();
-  layer->gameLayer = &run;
-  harness.scene()->addChild(layer);
-  layer->stepWorld(true, 1.0f / 30.0f);
-  layer->preFrameUpdate(0.0);
-  layer->onEnterTransitionDidFinish();
+  runworld_test::enterRun(layer, &run, harness.scene());
   ASSERT_NE(layer->bridgeSpawner, nullptr);
 
   auto* bridge = dynamic_cast<Bridge*>(layer->bridgeSpawner->current);

@@ -403,12 +403,7 @@ TEST(BuildingRunTest, JeepDrivesAlongTheRoofTopsWithoutFallingThrough) {
   run.gas = true;
   GameContentLayer* layer = GameContentLayer::create();
   ASSERT_NE(layer, nullptr);
-  layer->retain();
-  layer->gameLayer = &run;
-  harness.scene()->addChild(layer);
-  layer->stepWorld(true, 1.0f / 30.0f);
-  layer->preFrameUpdate(0.0);
-  layer->onEnterTransitionDidFinish();
+  runworld_test::enterRun(layer, &run, harness.scene());
   ComponentSpawner* spawner = nullptr;
   for (ComponentSpawner* s : layer->spawners)
     if (s->kind == ComponentSpawner::kBuilding) spawner = s;

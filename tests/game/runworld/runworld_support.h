@@ -148,6 +148,18 @@ class RecordingCreator {
   int kind_;
 };
 
+// Puts a fresh run layer into the scene as the run screen does: it keeps
+// the layer (retained; the test releases it), reports to `run`, builds its
+// world and fires the first frame and the entry.
+inline void enterRun(GameContentLayer* layer, RunEvents* run, cocos2d::CCNode* scene) {
+  layer->retain();
+  layer->gameLayer = run;
+  scene->addChild(layer);
+  layer->stepWorld(true, 1.0f / 30.0f);
+  layer->preFrameUpdate(0.0);
+  layer->onEnterTransitionDidFinish();
+}
+
 // A bare world layer over a stub stage and car, with no physics or terrain:
 // enough for the spawners and the height queries.
 class BareWorld : public ::testing::Test {

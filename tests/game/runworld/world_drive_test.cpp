@@ -41,12 +41,7 @@ TEST(WorldDriveTest, JeepDrivesAMinuteWithTheWorldStreamingAhead) {
   run.gas = true;
   GameContentLayer* layer = GameContentLayer::create();
   ASSERT_NE(layer, nullptr);
-  layer->retain();
-  layer->gameLayer = &run;
-  harness.scene()->addChild(layer);
-  layer->stepWorld(true, 1.0f / 30.0f);
-  layer->preFrameUpdate(0.0);
-  layer->onEnterTransitionDidFinish();
+  enterRun(layer, &run, harness.scene());
 
   const float startX = layer->car->getPosition(true).x;
   std::size_t mostQueued = 0;
