@@ -394,16 +394,9 @@ TEST_F(BuildingTest, ReleasedItTakesItsBodyAlong) {
 TEST(BuildingRunTest, JeepDrivesAlongTheRoofTopsWithoutFallingThrough) {
   PixelHarness harness(480, 320);
   if (!harness.ok()) GTEST_SKIP() << harness.error();
-  const int savedStage = selectedStageIndex, savedCar = selectedCarIndex;
-  selectedStageIndex = 22;
-  selectedCarIndex = 1;
-  CCPoolManager::sharedPoolManager()->push();
-
-  runworld_test::RecordingRun run;
-  run.gas = true;
-  GameContentLayer* layer = GameContentLayer::create();
+  runworld_test::DrivingRun drive(22, 1, harness.scene());
+  GameContentLayer* layer = drive.layer;
   ASSERT_NE(layer, nullptr);
-  runworld_test::enterRun(layer, &run, harness.scene());
   ComponentSpawner* spawner = nullptr;
   for (ComponentSpawner* s : layer->spawners)
     if (s->kind == ComponentSpawner::kBuilding) spawner = s;
@@ -442,11 +435,6 @@ TEST(BuildingRunTest, JeepDrivesAlongTheRoofTopsWithoutFallingThrough) {
   EXPECT_GE(jumpsLanded, 1);
   EXPECT_GE(planksClimbed, 1);
 
-  layer->removeFromParentAndCleanup(true);
-  layer->release();
-  CCPoolManager::sharedPoolManager()->pop();
-  selectedStageIndex = savedStage;
-  selectedCarIndex = savedCar;
 }
 
 }  // namespace

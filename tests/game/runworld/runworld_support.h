@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cocos2d.h"
+#include "foundation/GameState.h"
 #include "gameplay/ComponentSpawner.h"
 #include "gameplay/GameContentLayer.h"
 #include "objects/ComponentCreators.h"
@@ -159,6 +160,39 @@ inline void enterRun(GameContentLayer* layer, RunEvents* run, cocos2d::CCNode* s
   layer->preFrameUpdate(0.0);
   layer->onEnterTransitionDidFinish();
 }
+
+// A run on a stage with a car and the gas held, entered as above, for as
+// long as it lives: then the layer goes, with the pool and the choices.
+class DrivingRun {
+ public:
+  DrivingRun(int stage, int carIndex, cocos2d::CCNode* scene)
+      : savedStage_(selectedStageIndex), savedCar_(selectedCarIndex) {
+    selectedStageIndex = stage;
+    selectedCarIndex = carIndex;
+    cocos2d::CCPoolManager::sharedPoolManager()->push();
+    run.gas = true;
+    layer = GameContentLayer::create();
+    if (layer) enterRun(layer, &run, scene);
+  }
+  ~DrivingRun() {
+    if (layer) {
+      layer->removeFromParentAndCleanup(true);
+      layer->release();
+    }
+    cocos2d::CCPoolManager::sharedPoolManager()->pop();
+    selectedStageIndex = savedStage_;
+    selectedCarIndex = savedCar_;
+  }
+  DrivingRun(const DrivingRun&) = delete;
+  DrivingRun& operator=(const DrivingRun&) = delete;
+
+  RecordingRun run;
+  GameContentLayer* layer = nullptr;  // null when the run could not be built
+
+ private:
+  int savedStage_;
+  int savedCar_;
+};
 
 // A bare world layer over a stub stage and car, with no physics or terrain:
 // enough for the spawners and the height queries.
