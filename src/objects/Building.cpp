@@ -2,6 +2,7 @@
 
 #include <b2compat/b2compat.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/AppDelegate.h"
@@ -36,7 +37,7 @@ int resolutionTier() { return appDelegate ? appDelegate->resolutionTier : 1; }
 const char* refusal(PhysicsWorld* physicsWorld, float w, float h, float startX, float startY) {
   if (!physicsWorld || !physicsWorld->world) return "no physics world";
   if (!sane(w) || w <= 0.0f) return "width is not positive";
-  if (!sane(h)) return "height is not a number";
+  if (!sane(h) || h < 0.0f) return "height is negative or not a number";
   if (!sane(startX) || !sane(startY)) return "start is not a number";
   return nullptr;
 }
@@ -66,6 +67,8 @@ Building* Building::create(CCNode* parent, PhysicsWorld* physicsWorld, float w, 
       h += kEqualHeightStep;
     }
     if (h - p->height > kMaxRise) h = p->height + kMaxRise;
+    // The jump cap may ask for a roof below the street: the block would turn inside out.
+    h = std::max(h, 0.0f);
   }
 
   b->world = physicsWorld->world;

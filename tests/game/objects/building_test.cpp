@@ -142,6 +142,7 @@ TEST_F(BuildingTest, NoWorldOrNoSaneSizeBuildsNothing) {
   EXPECT_EQ(make(0.0f, 5.0f, nullptr, 0, 0.0f), nullptr);
   EXPECT_EQ(make(nan, 5.0f, nullptr, 0, 0.0f), nullptr);
   EXPECT_EQ(make(10.0f, std::numeric_limits<float>::infinity(), nullptr, 0, 0.0f), nullptr);
+  EXPECT_EQ(make(10.0f, -1.0f, nullptr, 0, 0.0f), nullptr);  // a stage's "no building"
   EXPECT_EQ(make(10.0f, 5.0f, nullptr, 0, nan), nullptr);
   EXPECT_EQ(physics->world->GetBodyCount(), 0);
 }
@@ -179,6 +180,17 @@ INSTANTIATE_TEST_SUITE_P(
                       HeightCase{"JumpAtHundredMayRiseTwo", 30.0f, 11.0f, 100, 11.0f, true},
                       HeightCase{"LateJumpStillCappedAtTen", 30.0f, 25.0f, 300, 20.0f, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BuildingTest, AJumpAfterALowRoofLandsOnTheStreetAtWorst) {
+  Building* p = make(20.0f, 1.0f, nullptr, 4, 0.0f);
+  Building* b = make(15.0f, 5.0f, p, 5, 30.0f);  // the cap asks for 1 - 3
+  ASSERT_NE(b, nullptr);
+  EXPECT_FLOAT_EQ(b->getHeight(), 0.0f);
+  const std::vector<Piece> all = pieces(b);
+  const Piece& block = all.back();
+  EXPECT_NEAR(block.box.lowerBound.y, 0.0f, 1e-4f);
+  EXPECT_NEAR(block.box.upperBound.y, 2.35f, 1e-4f);
+}
 
 struct RampCase {
   const char* name;
