@@ -4,6 +4,8 @@
 
 #include "gameplay/ComponentSpawner.h"
 #include "objects/Bridge.h"
+#include "objects/Building.h"
+#include "world/Stage.h"
 #include "world/sections/JsonComponent.h"
 
 namespace {
@@ -21,11 +23,24 @@ GameComponent* buildBlockSection(const ComponentPlacement& p) {
                                p.count + 1, p.stage, p.start.x, p.start.y);
 }
 
+// A roof-top building sized by the stage, tuned to the one before it (a
+// previous window component that is no building, or none, starts afresh).
+GameComponent* buildBuilding(const ComponentPlacement& p) {
+  if (!p.stage) return nullptr;
+  auto* before = dynamic_cast<Building*>(p.previous);
+  if (before && before->getIndex() == -1) before = nullptr;
+  const char* stem = p.stage->getBuildingSprite(p.count);
+  return Building::create(p.parent, p.physicsWorld, static_cast<float>(p.width),
+                          static_cast<float>(p.stage->getBuildingHeight(p.count)), stem ? stem : "", p.layer, before,
+                          p.count, p.start.x, p.start.y);
+}
+
 // The components the game ships with. A registration replaces one for a
 // while (tests put recorders there); taking it away brings the built-in back.
 const std::map<int, ComponentCreator>& builtInCreators() {
   static const std::map<int, ComponentCreator> table{
       {ComponentSpawner::kBridge, buildBridge},
+      {ComponentSpawner::kBuilding, buildBuilding},
       {ComponentSpawner::kBlockSection, buildBlockSection},
   };
   return table;

@@ -341,21 +341,9 @@ TEST_F(BridgeTest, ALoadInTheMiddleMakesItSagAndItHolds) {
 TEST(BridgeRunTest, JeepCrossesACountrySideChasmOnASaggingBridge) {
   PixelHarness harness(480, 320);
   if (!harness.ok()) GTEST_SKIP() << harness.error();
-  const int savedStage = selectedStageIndex, savedCar = selectedCarIndex;
-  selectedStageIndex = 1;
-  selectedCarIndex = 1;
-  CCPoolManager::sharedPoolManager()->push();
-
-  runworld_test::RecordingRun run;
-  run.gas = true;
-  GameContentLayer* layer = GameContentLayer::create();
+  runworld_test::DrivingRun drive(1, 1, harness.scene());
+  GameContentLayer* layer = drive.layer;
   ASSERT_NE(layer, nullptr);
-  layer->retain();
-  layer->gameLayer = &run;
-  harness.scene()->addChild(layer);
-  layer->stepWorld(true, 1.0f / 30.0f);
-  layer->preFrameUpdate(0.0);
-  layer->onEnterTransitionDidFinish();
   ASSERT_NE(layer->bridgeSpawner, nullptr);
 
   auto* bridge = dynamic_cast<Bridge*>(layer->bridgeSpawner->current);
@@ -396,11 +384,6 @@ TEST(BridgeRunTest, JeepCrossesACountrySideChasmOnASaggingBridge) {
   EXPECT_LT(lowestMiddle, static_cast<float>(restSum / restFrames) - 0.25f);
 
   bridge->release();
-  layer->removeFromParentAndCleanup(true);
-  layer->release();
-  CCPoolManager::sharedPoolManager()->pop();
-  selectedStageIndex = savedStage;
-  selectedCarIndex = savedCar;
 }
 
 }  // namespace

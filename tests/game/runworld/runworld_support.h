@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cocos2d.h"
+#include "foundation/GameState.h"
 #include "gameplay/ComponentSpawner.h"
 #include "gameplay/GameContentLayer.h"
 #include "objects/ComponentCreators.h"
@@ -146,6 +147,51 @@ class RecordingCreator {
 
  private:
   int kind_;
+};
+
+// Puts a fresh run layer into the scene as the run screen does: it keeps
+// the layer (retained; the test releases it), reports to `run`, builds its
+// world and fires the first frame and the entry.
+inline void enterRun(GameContentLayer* layer, RunEvents* run, cocos2d::CCNode* scene) {
+  layer->retain();
+  layer->gameLayer = run;
+  scene->addChild(layer);
+  layer->stepWorld(true, 1.0f / 30.0f);
+  layer->preFrameUpdate(0.0);
+  layer->onEnterTransitionDidFinish();
+}
+
+// A run on a stage with a car and the gas held, entered as above, for as
+// long as it lives: then the layer goes, with the pool and the choices.
+class DrivingRun {
+ public:
+  DrivingRun(int stage, int carIndex, cocos2d::CCNode* scene)
+      : savedStage_(selectedStageIndex), savedCar_(selectedCarIndex) {
+    selectedStageIndex = stage;
+    selectedCarIndex = carIndex;
+    cocos2d::CCPoolManager::sharedPoolManager()->push();
+    run.gas = true;
+    layer = GameContentLayer::create();
+    if (layer) enterRun(layer, &run, scene);
+  }
+  ~DrivingRun() {
+    if (layer) {
+      layer->removeFromParentAndCleanup(true);
+      layer->release();
+    }
+    cocos2d::CCPoolManager::sharedPoolManager()->pop();
+    selectedStageIndex = savedStage_;
+    selectedCarIndex = savedCar_;
+  }
+  DrivingRun(const DrivingRun&) = delete;
+  DrivingRun& operator=(const DrivingRun&) = delete;
+
+  RecordingRun run;
+  GameContentLayer* layer = nullptr;  // null when the run could not be built
+
+ private:
+  int savedStage_;
+  int savedCar_;
 };
 
 // A bare world layer over a stub stage and car, with no physics or terrain:

@@ -23,11 +23,6 @@ namespace {
 TEST(WorldDriveTest, JeepDrivesAMinuteWithTheWorldStreamingAhead) {
   PixelHarness harness(480, 320);
   if (!harness.ok()) GTEST_SKIP() << harness.error();
-  const int savedStage = selectedStageIndex, savedCar = selectedCarIndex;
-  selectedStageIndex = 1;
-  selectedCarIndex = 1;
-  CCPoolManager::sharedPoolManager()->push();
-
   int made = 0;
   auto plainNode = [&made](const ObjectPlacement& p) {
     ++made;
@@ -37,16 +32,9 @@ TEST(WorldDriveTest, JeepDrivesAMinuteWithTheWorldStreamingAhead) {
   };
   registerObjectCreator(ObjectKind::fuelCanister, plainNode);
 
-  RecordingRun run;
-  run.gas = true;
-  GameContentLayer* layer = GameContentLayer::create();
+  DrivingRun drive(1, 1, harness.scene());
+  GameContentLayer* layer = drive.layer;
   ASSERT_NE(layer, nullptr);
-  layer->retain();
-  layer->gameLayer = &run;
-  harness.scene()->addChild(layer);
-  layer->stepWorld(true, 1.0f / 30.0f);
-  layer->preFrameUpdate(0.0);
-  layer->onEnterTransitionDidFinish();
 
   const float startX = layer->car->getPosition(true).x;
   std::size_t mostQueued = 0;
@@ -71,11 +59,6 @@ TEST(WorldDriveTest, JeepDrivesAMinuteWithTheWorldStreamingAhead) {
   EXPECT_GT(made, 0);
 
   registerObjectCreator(ObjectKind::fuelCanister, nullptr);
-  layer->removeFromParentAndCleanup(true);
-  layer->release();
-  CCPoolManager::sharedPoolManager()->pop();
-  selectedStageIndex = savedStage;
-  selectedCarIndex = savedCar;
 }
 
 }  // namespace
