@@ -213,12 +213,20 @@ CCMenuItemSprite* HighscoreMenu::addStageCell(int stage) {
 
 CCMenuItemSprite* HighscoreMenu::addRecordCell(int vehicle, int record, float& plateHeight) {
   const CarInfo& car = carCatalog[vehicle];
-  const std::string icon = car.getIconString();
+  // The festival van's icon while the festival runs.
+  std::string icon = car.getIconName();
+  if (const std::size_t dot = icon.rfind('.'); dot != std::string::npos) icon.resize(dot);
   CCSprite* normal = QZSprite::create(icon.c_str());
   CCSprite* selected = QZSprite::create(icon.c_str());
   if (!normal || !selected) return nullptr;
   CCMenuItemSprite* cell = CCMenuItemSprite::create(normal, selected);
-  cell->setScale(0.792f);
+  // Our vehicle pictures are larger than a grid slot: they are shrunk to
+  // fit it so neighbouring cells do not cover each other.
+  const CCSize iconSize = cell->getContentSize();
+  float cellScale = 0.792f;
+  if (iconSize.width > 0) cellScale = std::min(cellScale, 204.0f / iconSize.width);
+  if (iconSize.height > 0) cellScale = std::min(cellScale, 112.0f / iconSize.height);
+  cell->setScale(cellScale);
   cell->setOpacity(200);
   cell->setUserData(reinterpret_cast<void*>(static_cast<intptr_t>(vehicle)));
   const CCSize cellSize = cell->getContentSize();
@@ -230,8 +238,8 @@ CCMenuItemSprite* HighscoreMenu::addRecordCell(int vehicle, int record, float& p
     float nameScale = 0.675f;
     const float nameWidth = name->getContentSize().width;
     // A long name is shrunk to three quarters of the cell.
-    if (nameWidth * 0.675f > cellSize.width * 0.792f && nameWidth > 0)
-      nameScale = (cellSize.width * 0.792f * 0.75f) / (nameWidth * 0.675f);
+    if (nameWidth * 0.675f > cellSize.width * cellScale && nameWidth > 0)
+      nameScale = (cellSize.width * cellScale * 0.75f) / (nameWidth * 0.675f);
     name->setScale(nameScale);
     name->setPosition(CCPoint(cellSize.width * 0.5f, cellSize.height * 0.75f));
     const float k = useSystemFont ? 3.3f : 2.4f;
