@@ -15,6 +15,7 @@
 #include "gameplay/GameController.h"
 #include "menus/LanguageMenu.h"
 #include "menus/MenuItemButton.h"
+#include "menus/MenuListSupport.h"
 #include "menus/MenuScreenFactories.h"
 #include "menus/ReturnToMainMenu.h"
 #include "vehicles/core/CarCatalog.h"
@@ -32,12 +33,6 @@ constexpr float kRowStep = 120.0f;
 constexpr int kColumns = 3;
 constexpr int kFocusSpriteTag = 101;
 constexpr std::size_t kTitleBytes = 128;
-
-bool consumeKey(int action) {
-  const bool set = pendingNavKeys[action] != 0;
-  pendingNavKeys[action] = 0;
-  return set;
-}
 
 int rowsFor(int count) { return (count + kColumns - 1) / kColumns; }
 
@@ -113,14 +108,8 @@ void HighscoreMenu::rebuild() {
   const CCSize size = CCDirector::sharedDirector()->getWinSize();
   if (scrollView) scrollView->removeFromParentAndCleanup(true);
   if (backMenu) backMenu->removeFromParentAndCleanup(true);
-  scrollView = ScrollViewEx::create(CCSize(kGridWidth, 2000), false);
+  scrollView = createMenuListView(kGridWidth, size.height - 120);
   if (!scrollView) return;
-  scrollView->setDirection(extension::kCCScrollViewDirectionVertical);
-  scrollView->setViewSize(CCSize(kGridWidth, size.height - 120));
-  scrollView->setPosition(CCPoint(0, 0));
-  scrollView->setBounceable(true);
-  scrollView->setAnchorPoint(CCPoint(0.5f, 0.5f));
-  scrollView->scrollbarVisible = false;
   mTabBar->addChild(scrollView);
   backMenu = CCMenu::create();
   backMenu->setPosition(CCPoint(0, 0));
@@ -363,7 +352,7 @@ void HighscoreMenu::updateContentNavigation() {
   bool moved = false;
   const std::pair<int, int> steps[] = {{kInputUp, -kColumns}, {kInputDown, kColumns}, {kInputGas, 1}, {kInputBrake, -1}};
   for (const auto& [action, step] : steps) {
-    if (!consumeKey(action)) continue;
+    if (!consumeNavKey(action)) continue;
     moved = true;
     focusIndex += step;
     if (focusIndex < 0) {
@@ -375,7 +364,7 @@ void HighscoreMenu::updateContentNavigation() {
       mFocus = kFocusShopTab;
     }
   }
-  if (consumeKey(kInputSelect) && page == kHighscoreStages && focusIndex >= 0 && focusIndex < count)
+  if (consumeNavKey(kInputSelect) && page == kHighscoreStages && focusIndex >= 0 && focusIndex < count)
     onStageChosen(focusItems[focusIndex]);
   if (moved && scrollView) scrollView->setContentOffset(focusOffset(), true);
 }

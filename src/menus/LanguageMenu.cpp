@@ -11,6 +11,7 @@
 #include "menus/MainMenuSelectStageLayer.h"
 #include "menus/MainMenuUpgradeCarLayer.h"
 #include "menus/MenuItemButton.h"
+#include "menus/MenuListSupport.h"
 #include "menus/ReturnToMainMenu.h"
 #include "winrt/AdBridge.h"
 
@@ -22,12 +23,6 @@ constexpr float kFadeSeconds = 0.2f;
 constexpr float kRowHeight = 80.0f;
 constexpr float kListWidth = 800.0f;
 constexpr float kButtonScale = 0.8f;
-
-bool consumeKey(int action) {
-  const bool set = pendingNavKeys[action] != 0;
-  pendingNavKeys[action] = 0;
-  return set;
-}
 
 // Restores the language that was current when it was made, also when a
 // language of the list fails to load on the way.
@@ -88,15 +83,9 @@ bool LanguageMenu::init() {
   languageMenu->setPosition(CCPoint(0, 0));
   mTabBar->setPosition(CCPoint(size.width * 0.5f, size.height * 0.5f));
 
-  scrollView = ScrollViewEx::create(CCSize(kListWidth, 2000), false);
+  scrollView = createMenuListView(kListWidth, size.height - 120);
   if (!scrollView) return false;
-  scrollView->setDirection(extension::kCCScrollViewDirectionVertical);
-  scrollView->setViewSize(CCSize(kListWidth, size.height - 120));
-  scrollView->setPosition(CCPoint(0, 0));
-  scrollView->setBounceable(true);
-  scrollView->setAnchorPoint(CCPoint(0.5f, 0.5f));
   scrollView->tapTarget = languageMenu;
-  scrollView->scrollbarVisible = false;
   mTabBar->addChild(scrollView);
 
   {
@@ -236,7 +225,7 @@ CCPoint LanguageMenu::focusOffset() const {
 void LanguageMenu::updateContentNavigation() {
   const int last = static_cast<int>(languageButtons.size()) - 1;
   bool moved = false;
-  if (consumeKey(kInputUp)) {
+  if (consumeNavKey(kInputUp)) {
     moved = true;
     if (focusIndex <= 0) {
       if (mSettingsButton) mFocus = kFocusSettings;
@@ -244,7 +233,7 @@ void LanguageMenu::updateContentNavigation() {
       --focusIndex;
     }
   }
-  if (consumeKey(kInputDown)) {
+  if (consumeNavKey(kInputDown)) {
     moved = true;
     if (focusIndex >= last) {
       mFocus = kFocusShopTab;
@@ -252,6 +241,6 @@ void LanguageMenu::updateContentNavigation() {
       ++focusIndex;
     }
   }
-  if (consumeKey(kInputSelect) && focusIndex >= 0 && focusIndex <= last) onLanguageChosen(languageButtons[focusIndex]);
+  if (consumeNavKey(kInputSelect) && focusIndex >= 0 && focusIndex <= last) onLanguageChosen(languageButtons[focusIndex]);
   if (moved && scrollView) scrollView->setContentOffset(focusOffset(), true);
 }
