@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/DynamicFont.h"
+#include "foundation/Localization.h"
 #include "foundation/ScrollViewEx.h"
 #include "gameplay/GameController.h"
 #include "menu_support.h"
@@ -196,6 +198,47 @@ TEST_F(HighscoreMenuTest, BackOnTheGridReachesTheMainTabsWhileThereIsNoAchieveme
   MainMenuLayer* tab = cachedTabLayer(kScreenStageTab);
   ASSERT_NE(tab, nullptr);
   EXPECT_EQ(tab->getParent(), running());
+}
+
+std::string titleOf(MainMenuLayer* menu) {
+  DynamicFont* label = menu->mTitleLabel;
+  if (!label) return {};
+  if (label->systemLabel) return label->systemLabel->getString();
+  if (label->bitmapLabel) return label->bitmapLabel->getString();
+  return {};
+}
+
+// The records title is a translated text filled with the stage's name: a
+// translation with other conversions must not be used as a format, and the
+// 128-byte bound must not cut a character in two.
+TEST_F(HighscoreMenuTest, RecordsTitleIsFilledSafelyAndCutOnACharacterBoundary) {
+  const std::string savedTitle = stage()->title;
+  const auto savedTexts = textMap;
+  struct Case {
+    const char* name;
+    std::string translation;  // empty: none
+    std::string stageTitle;
+    std::string expected;
+  };
+  std::string euros;
+  for (int i = 0; i < 43; ++i) euros += "\xE2\x82\xAC";  // 129 bytes of three-byte characters
+  const Case cases[] = {
+      {"translated", "REKORDE: %s", "Wald", "REKORDE: Wald"},
+      {"conversions that do not match fall back to English", "%d %s %n", "Wald", "Wald HIGH SCORES"},
+      {"cut before a character that does not fit", "", euros, euros.substr(0, 126)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    textMap.erase("%s HIGH SCORES");
+    if (!c.translation.empty()) textMap["%s HIGH SCORES"] = c.translation;
+    stage()->title = c.stageTitle;
+    HighscoreMenu* menu = openMenu();
+    ASSERT_NE(menu, nullptr);
+    menu->onStageChosen(menu->focusItems[1]);
+    EXPECT_EQ(titleOf(menu), c.expected);
+  }
+  textMap = savedTexts;
+  stage()->title = savedTitle;
 }
 
 class HighscoreReview : public HighscoreMenuTest, public ::testing::WithParamInterface<std::pair<int, int>> {
