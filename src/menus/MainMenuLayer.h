@@ -109,6 +109,8 @@ class MainMenuLayer : public cocos2d::CCLayer, public MenuGarageGacha::Delegate 
   // when the scene stays (nothing pending, this tab itself, or a screen that
   // does not exist yet).
   bool runRequestedMenu();
+  // The return target the language menu gets from this screen.
+  int languageReturnTarget() const;
   void setTitleText(const char* text);
   // Keyboard and gamepad: a pressed item becomes the focus, and the focus
   // frame shows on exactly the focused item (none under a message box).

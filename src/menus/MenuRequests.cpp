@@ -1,6 +1,7 @@
 // The pending request of a menu screen turned into the scene it leads to.
 // Buttons and keys only write the request; the screen's update runs this.
 #include "gameplay/GameLayer.h"
+#include "menus/LanguageMenu.h"
 #include "menus/MainMenuLayer.h"
 #include "menus/MainMenuSelectCarLayer.h"
 #include "menus/MainMenuSelectStageLayer.h"
@@ -22,6 +23,18 @@ CCScene* sceneHolding(Screen* screen) {
 }
 
 }  // namespace
+
+// Where the language menu leads back to, by the screen that opened it.
+int MainMenuLayer::languageReturnTarget() const {
+  switch (mScreenId) {
+    case kScreenVehicleTab: return 0;
+    case kScreenStageTab: return 1;
+    case kScreenUpgradeTab: return 2;
+    case kScreenMore: return 3;
+    case kScreenAchievements: return 4;
+    default: return 0;
+  }
+}
 
 bool isTabRequest(int request) {
   return request == kMenuRequestUpgradeTab || request == kMenuRequestStageTab || request == kMenuRequestVehicleTab;
@@ -52,7 +65,7 @@ bool MainMenuLayer::runRequestedMenu() {
       next = sceneHolding(InAppPurchaseMenu::create(mShopTarget));
       break;
     case kMenuRequestLanguage:
-      next = sceneHolding(LanguageMenu::create());
+      next = LanguageMenu::scene(languageReturnTarget());
       break;
     case kMenuRequestMore:
       next = sceneHolding(MoreMenu::create());

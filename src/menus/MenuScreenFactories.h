@@ -29,11 +29,6 @@ class MoreMenu : public cocos2d::CCLayer {
   static MoreMenu* create() { return nullptr; }
 };
 
-class LanguageMenu : public cocos2d::CCLayer {
- public:
-  static LanguageMenu* create() { return nullptr; }
-};
-
 // A saved custom vehicle of the garage; none can be read yet.
 class GarageCarDef {
  public:

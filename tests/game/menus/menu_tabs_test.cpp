@@ -76,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(Tabs, TabScreens,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // What each request does on the STAGE tab: tabs switch at once, a run
-// fades, its own tab and screens still to come only take the request.
+// and the language menu fade, its own tab and screens still to come only
+// take the request.
 TEST_F(MenuTabsTest, StageTabTurnsEachRequestIntoItsSceneChange) {
   struct Case {
     int request;
@@ -86,7 +87,7 @@ TEST_F(MenuTabsTest, StageTabTurnsEachRequestIntoItsSceneChange) {
   const Case cases[] = {
       {kMenuRequestStageTab, false, false}, {kMenuRequestVehicleTab, true, false},
       {kMenuRequestUpgradeTab, true, false}, {kMenuRequestShop, false, false},
-      {kMenuRequestLanguage, false, false},  {kMenuRequestMore, false, false},
+      {kMenuRequestLanguage, true, true},    {kMenuRequestMore, false, false},
       {kMenuRequestGarage, false, false},
   };
   for (const Case& c : cases) {

@@ -319,7 +319,7 @@ const RequestVisit kRequests[] = {
     {kMenuRequestRace, 0, "run", nullptr, walkRun},
     {kMenuRequestRace, 0, "run on a touch screen", nullptr, walkTouchRun, onATouchScreen},
     {kMenuRequestShop, kScreenShop, "shop", "the shop screen is not built yet", menuScreen},
-    {kMenuRequestLanguage, kScreenLanguage, "language menu", "the full-screen language menu is not built yet", menuScreen},
+    {kMenuRequestLanguage, kScreenLanguage, "language menu", nullptr, menuScreen},
     {kMenuRequestMore, kScreenMore, "more menu", "the more menu is not built yet", menuScreen},
     {kMenuRequestGarage, kScreenGarage, "garage", "the garage is not built yet", menuScreen},
     {kMenuRequestWorkbench, kScreenWorkbench, "workbench", "the request table has no workbench screen yet", menuScreen},

@@ -50,6 +50,8 @@ TEST(TranslationWalk, EveryScreenShowsEveryTextInEveryLanguage) {
       EXPECT_EQ(english.count(key), 1u) << shown(key) << " (" << lookup.screen << ") is missing from english.po";
       // A names file holds the language's name only: the rest falls back.
       if (language.id == 1 || lookup.namesFile) continue;
+      // The language menu reads every language's name from its own catalogue.
+      if (key == "ID_LANGUAGE_NAME") continue;
       EXPECT_EQ(lookup.answeredBy, language.id)
           << shown(key) << " (" << lookup.screen << ") is not translated in " << language.poFile;
     }

@@ -1,0 +1,35 @@
+#include "menus/ReturnToMainMenu.h"
+
+#include "gameplay/GameLayer.h"
+#include "menus/MainMenuLayer.h"
+#include "menus/MainMenuSelectCarLayer.h"
+#include "menus/MainMenuSelectStageLayer.h"
+#include "menus/MainMenuUpgradeCarLayer.h"
+
+using namespace cocos2d;
+
+void returnToMainMenu() {
+  // A pedal held when the run was left must not drive the next one.
+  if (currentGameLayer) {
+    currentGameLayer->gasPressed = false;
+    currentGameLayer->brakePressed = false;
+  }
+  // The tab to show is fetched last; the other two are built (or refreshed)
+  // first so that switching tabs afterwards is instant. switchScene clears
+  // the pending navigation keys.
+  CCScene* shown = nullptr;
+  if (lastMainMenuTab == kScreenUpgradeTab) {
+    MainMenuSelectStageLayer::scene(false);
+    MainMenuSelectCarLayer::scene();
+    shown = MainMenuUpgradeCarLayer::scene();
+  } else if (lastMainMenuTab == kScreenStageTab) {
+    MainMenuUpgradeCarLayer::scene();
+    MainMenuSelectCarLayer::scene();
+    shown = MainMenuSelectStageLayer::scene(false);
+  } else {
+    MainMenuSelectStageLayer::scene(false);
+    MainMenuUpgradeCarLayer::scene();
+    shown = MainMenuSelectCarLayer::scene();
+  }
+  if (shown) switchScene(CCTransitionFade::create(0.0f, shown));
+}
