@@ -37,6 +37,9 @@ class SoftTireTest : public testing::Test {
   void SetUp() override {
     harness = std::make_unique<cocos2d::PixelHarness>(128, 128);
     if (!harness->ok()) GTEST_SKIP() << harness->error();
+    // Tyres built by earlier tests without this context loaded their image
+    // into another one: load it afresh here.
+    cocos2d::CCTextureCache::sharedTextureCache()->removeUnusedTextures();
     cocos2d::CCPoolManager::sharedPoolManager()->push();
   }
   void TearDown() override {

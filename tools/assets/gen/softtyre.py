@@ -9,7 +9,9 @@ about its diagonal: every pattern here is symmetric under that mirror
 import math
 
 import vxgen
+import vxparts
 import vxstyle as st
+import vxvehicle as vv
 
 RUBBER = st.rgb("2b2a30")
 
@@ -73,6 +75,65 @@ def tractor_tire(ctx, w, h):
     st.circle(ctx, c, c, c * 0.12)
     ctx.set_source_rgba(*st.STEEL)
     ctx.fill()
+
+
+# The dragster's chassis: 512 x 256 for 9.009 m x 4.505 m (56.83 px/m),
+# centred on the chassis body. Rear hub at (-2.599, -0.274), radius 1.2 (the
+# soft tyre draws itself); front axle at (3.2025, -0.348), radius 0.47.
+DRAG_PPM = 512 / 9.009232
+EXHAUST_ENDS = [(87.5, 195), (62.5, 212.5), (37.5, 222.5), (7.5, 230)]
+
+
+@vxgen.image("car-dragster", 512, 256)
+def dragster(ctx, w, h):
+    m = vv.metres(w, h, DRAG_PPM)
+    # Four headers sweeping up and back from the engine to the points the
+    # smoke leaves from (image points count from the bottom-left).
+    for k, (x, y) in enumerate(EXHAUST_ENDS):
+        root = m(-2.2 + 0.18 * k, 0.35)
+        tip = (x, h - y)
+        ctx.move_to(*root)
+        ctx.curve_to(root[0] - 10, root[1] - 25, tip[0] + 25, tip[1] + 10, *tip)
+        st.stroke(ctx, st.INK, 11)
+        ctx.move_to(*root)
+        ctx.curve_to(root[0] - 10, root[1] - 25, tip[0] + 25, tip[1] + 10, *tip)
+        st.stroke(ctx, st.STEEL, 6)
+        st.fill_outlined(ctx, lambda c, t=tip: st.circle(c, t[0], t[1], 5), st.GREY_DARK, width=2)
+    # Engine block with its blower.
+    st.fill_outlined(ctx, lambda c: st.rounded_rect(c, *m(-2.9, 0.75), 1.3 * DRAG_PPM, 0.5 * DRAG_PPM, 6),
+                     st.body_grad(m(0, 0.75)[1], m(0, 0.25)[1], st.GREY), width=3)
+    st.fill_outlined(ctx, lambda c: st.rounded_rect(c, *m(-2.6, 1.0), 0.7 * DRAG_PPM, 0.28 * DRAG_PPM, 5),
+                     st.body_grad(m(0, 1.0)[1], m(0, 0.72)[1], st.STEEL), width=3)
+    # The long, low body on the chassis outline, nose at the front.
+    shell = [(-3.6, 0.5), (-3.45, 0.55), (-1.3, 0.35), (-0.1, 0.38), (0.3, 0.2), (3.15, -0.05), (3.15, -0.38),
+             (-2.9, -0.48)]
+    vv.body_m(ctx, m, shell, st.RED, r=10)
+    vv.stripe(ctx, *m(-2.8, -0.2), m(3.0, -0.2)[0], st.GOLD, 6)
+    # Front struts to the small wheel, the cockpit roll hoop.
+    vv.bar_m(ctx, m, [(2.6, -0.2), (3.2025, -0.348)], st.GREY_DARK, 5)
+    vv.bar_m(ctx, m, [(-0.6, 0.3), (-0.6, 0.8), (-0.2, 0.8), (-0.15, 0.3)], st.GREY_DARK, 6)
+    st.fill_outlined(ctx, lambda c: st.circle(c, *m(1.2, -0.12), 0.16 * DRAG_PPM), st.WHITE, width=3)
+    st.text(ctx, "1", *m(1.2, -0.12), 16, fill=st.INK, outline=st.WHITE, width=1)
+
+
+@vxgen.image("car-dragster-wing", 256, 256)
+def dragster_wing(ctx, w, h):
+    # 2.815 m square; the wing body's box is 1.464 x 2.013 m centred 0.35 m
+    # behind the sprite's centre: a tall strut and a wide blade on top.
+    ppm = w / 2.815385
+    m = vv.metres(w, h, ppm)
+    vv.bar_m(ctx, m, [(-0.2, -1.0), (-0.3, 0.7)], st.GREY_DARK, 9)
+    vv.bar_m(ctx, m, [(-0.7, -0.9), (-0.5, 0.7)], st.GREY_DARK, 7)
+    blade = [(-1.08, 0.62), (-1.05, 1.0), (0.35, 0.92), (0.38, 0.7)]
+    st.fill_outlined(ctx, lambda c: st.polygon(c, [m(x, y) for x, y in blade]),
+                     st.body_grad(m(0, 1.0)[1], m(0, 0.62)[1], st.RED), width=4)
+    st.fill_outlined(ctx, lambda c: st.rounded_rect(c, *m(-1.1, 1.02), 0.12 * ppm, 0.5 * ppm, 3), st.GREY_DARK,
+                     width=3)
+
+
+@vxgen.image("car-dragster-front-tire", 128, 128)
+def dragster_front_tire(ctx, w, h):
+    vxparts.tire(ctx, 64, 64, 62, rim=st.STEEL, rim_accent=st.RED, knobs=18)
 
 
 if __name__ == "__main__":
