@@ -90,6 +90,6 @@ BENCHMARK(BM_JeepFixedStep);
 
 void BM_VehicleFixedStep(benchmark::State& state) { stepVehicle(state, static_cast<int>(state.range(0))); }
 // Monster truck, race car, diesel truck, rally car, truck, dune buggy.
-BENCHMARK(BM_VehicleFixedStep)->Arg(3)->Arg(10)->Arg(15)->Arg(16)->Arg(24)->Arg(25);
+BENCHMARK(BM_VehicleFixedStep)->Arg(3)->Arg(10)->Arg(15)->Arg(16)->Arg(24)->Arg(25)->Arg(17);
 
 }  // namespace

@@ -31,6 +31,11 @@ void VertexBuffer::upload() {
   glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
+void VertexBuffer::recreate() {
+  glGenBuffers(1, &name_);
+  if (host_) upload();
+}
+
 unsigned int VertexBuffer::enabledAttributeMask() const {
   unsigned int mask = cocos2d::kCCVertexAttribFlag_None;
   for (const Attribute& attribute : attributes_) {

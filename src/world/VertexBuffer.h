@@ -37,6 +37,9 @@ class VertexBuffer : public BindableBuffer {
   virtual void allocate();
   // Sends the whole host array.
   void upload();
+  // After a lost context the old name died with it (deleting it could hit
+  // another object's new name): take a fresh one and send the host array.
+  void recreate();
   // Binds the buffer, points every attribute and enables exactly the
   // position, colour and texture-coordinate attributes among them.
   void bind() override;

@@ -42,6 +42,11 @@ const ExpectedSize kSizes[] = {
     {"stage-icon-countryside.png", 256, 256},
     {"share-result-button.png", 260, 300},
     {"share-result-button_HD.png", 520, 600},
+    {"car-dragster-rear-tire.png", 256, 256},  // hub inside 0.2 of the width
+    {"car-tractor-tire.png", 256, 256},        // hub inside 0.3 of the width
+    {"car-dragster.png", 512, 256},            // exhaust ends at (87.5, 195) .. (7.5, 230)
+    {"car-dragster-wing.png", 256, 256},
+    {"car-dragster-front-tire.png", 128, 128},
 };
 
 void PrintTo(const ExpectedSize& size, std::ostream* out) { *out << size.file; }

@@ -58,7 +58,8 @@ TEST_P(LoopedSound, JoinsWithoutAClick) {
 INSTANTIATE_TEST_SUITE_P(Loops, LoopedSound,
                          testing::Values("engine.ogg", "engine-monster.ogg", "engine-rallycar.ogg",
                                          "engine-hovercraft.ogg", "engine-diesel.ogg", "engine-diesel-turbo.ogg",
-                                         "turbo.ogg", "supercharger.ogg", "bgmusic00.ogg",
+                                         "turbo.ogg", "supercharger.ogg", "engine-muscle.ogg", "engine-roar.ogg",
+                                         "bgmusic00.ogg",
                                          "bgmusic01.ogg"));
 
 }  // namespace

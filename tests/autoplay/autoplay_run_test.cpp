@@ -267,6 +267,7 @@ TEST(AutoplayRun, EveryVehicleDrivesThirtySecondsWithTheLevellingPilot) {
       {10, 5, 100},  {24, 5, 100},  // race car, truck: Highway
       {16, 13, 100},                // rally car: Forest
       {15, 4, 100},                 // diesel truck: Arctic
+      {17, 5, 100},                 // dragster: Highway's long straights
   };
   for (const Case& c : cases) {
     const std::string name = "pilot-" + std::to_string(c.car) + "-" + std::to_string(c.stage);

@@ -105,14 +105,7 @@ void PlayerCarTruck::onGas() {
 
 void PlayerCarTruck::onBrake() {
   if (!chassisBody) return;
-  applyBackwardMudForce();
-  if (airFrames > 0)
-    addFrameTorque(chassisBody, airTorque * std::clamp(-1.0f - chassisBody->GetAngularVelocity(), -1.0f, 0.0f));
-  float threshold = 2.5f;
-  if (stage && stage->hasConveyorBelts()) {
-    float beltSpeed = 0.0f;
-    if (findBeltSpeed(frontWheel, beltSpeed) || findBeltSpeed(rearWheel, beltSpeed)) threshold = beltSpeed;
-  }
+  const float threshold = beginBrake();
   if (chassisBody->GetLinearVelocity().x > threshold) {
     const float torque = airFrames > 5 ? 1.0f : 20.0f;
     for (b2WheelJoint* joint : {rearJoint, rear2Joint, frontJoint}) {

@@ -191,7 +191,7 @@ class PlayerCar : public PhysicsObject {
   void beginFrameForces();
   void addFrameForce(b2Body* body, const b2Vec2& force, const b2Vec2& point);
   void addFrameTorque(b2Body* body, float torque);
-  void applyFrameForces();
+  virtual void applyFrameForces();
 
   // ---- state ----
   int vehicleIndex = 0;

@@ -164,16 +164,7 @@ void PlayerCarFourWheeler::onGas() {
 
 void PlayerCarFourWheeler::onBrake() {
   if (!chassisBody) return;
-  if (brakeMudPush) applyBackwardMudForce();
-  if (airFrames > 0) {
-    const float w = chassisBody->GetAngularVelocity();
-    addFrameTorque(chassisBody, airTorque * std::clamp(-1.0f - w, -1.0f, 0.0f));
-  }
-  float threshold = 2.5f;
-  if (stage && stage->hasConveyorBelts()) {
-    float beltSpeed = 0.0f;
-    if (findBeltSpeed(frontWheel, beltSpeed) || findBeltSpeed(rearWheel, beltSpeed)) threshold = beltSpeed;
-  }
+  const float threshold = beginBrake();
   if (chassisBody->GetLinearVelocity().x > threshold) {
     const float torque = airFrames > 5 ? 1.0f : 20.0f;
     for (b2WheelJoint* joint : {frontJoint, rearJoint}) {
@@ -190,6 +181,20 @@ void PlayerCarFourWheeler::onBrake() {
   rearJoint->SetMaxMotorTorque(std::pow(wheelHeadroom(rearWheel), 4.05f) * (1.0f - awdShare) * pull);
   rearJoint->SetMotorSpeed(motorSpeed);
   throttleState = 1;
+}
+
+float PlayerCarFourWheeler::beginBrake() {
+  if (brakeMudPush) applyBackwardMudForce();
+  if (airFrames > 0) {
+    const float w = chassisBody->GetAngularVelocity();
+    addFrameTorque(chassisBody, airTorque * std::clamp(-1.0f - w, -1.0f, 0.0f));
+  }
+  float threshold = 2.5f;
+  if (stage && stage->hasConveyorBelts()) {
+    float beltSpeed = 0.0f;
+    if (findBeltSpeed(frontWheel, beltSpeed) || findBeltSpeed(rearWheel, beltSpeed)) threshold = beltSpeed;
+  }
+  return threshold;
 }
 
 void PlayerCarFourWheeler::onPedalsReleased() {

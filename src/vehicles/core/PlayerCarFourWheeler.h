@@ -100,6 +100,10 @@ class PlayerCarFourWheeler : public PlayerCar {
   b2WheelJoint* makeWheelJoint(b2Body* wheel);
   cocos2d::CCParticleSystemQuad* makeDust();
   float wheelHeadroom(const b2Body* wheel) const;
+  // What every brake does first: the mud push (where the car has one), the
+  // nose pushed down in the air; gives the forward speed above which the
+  // brake holds the wheels (a belt's speed under a wheel, else 2.5).
+  float beginBrake();
 
   // ---- what the vehicles vary ----
   // Loop engine and turbo files; the turbo starts at rate 1.001.

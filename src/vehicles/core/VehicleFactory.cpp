@@ -2,6 +2,7 @@
 
 #include "foundation/GameState.h"
 #include "vehicles/cars/PlayerCarDieselTruck.h"
+#include "vehicles/cars/PlayerCarDragster.h"
 #include "vehicles/cars/PlayerCarDuneBuggy.h"
 #include "vehicles/cars/PlayerCarJeep.h"
 #include "vehicles/cars/PlayerCarMonsterTruck.h"
@@ -39,7 +40,8 @@ Builder builderFor(int index) {
       nullptr, nullptr, nullptr, nullptr,  // 11..14
       build<PlayerCarDieselTruck>,         // 15 diesel truck
       build<PlayerCarRallyCar>,            // 16 rally car
-      nullptr, nullptr, nullptr, nullptr,  // 17..20
+      build<PlayerCarDragster>,            // 17 dragster
+      nullptr, nullptr, nullptr,           // 18..20
       nullptr, nullptr, nullptr,           // 21..23
       build<PlayerCarTruck>,               // 24 truck
       build<PlayerCarDuneBuggy>,           // 25 dune buggy

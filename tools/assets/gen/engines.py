@@ -86,6 +86,9 @@ SOUNDS = {
     "audio/engine-diesel-turbo.ogg": lambda: _whine(((1300.0, 1.0), (2600.0, 0.3), (650.0, 0.2)), 81, 0.45),
     "audio/turbo.ogg": lambda: _whine(((2200.0, 1.0), (4400.0, 0.15)), 51, 0.25),
     "audio/supercharger.ogg": lambda: _whine(((950.0, 1.0), (1900.0, 0.5), (2850.0, 0.25)), 61, 0.1),
+    # The dragster: a deep, lumpy big-block idle and an open-header roar.
+    "audio/engine-muscle.ogg": lambda: _combustion(40.0, 91, 0.7, 0.75, 0.55, 2800, 300),
+    "audio/engine-roar.ogg": lambda: _combustion(58.0, 101, 0.3, 0.95, 0.85, 6000, 900),
 }
 
 
