@@ -14,6 +14,9 @@ phase() {
   printf '== %s took %dm%02ds\n' "$name" $((took / 60)) $((took % 60))
 }
 
+# Runs a command with its standard output silenced (errors still show).
+quietly() { "$@" >/dev/null; }
+
 phase_summary() {
   local i total=0
   echo "== phases"
