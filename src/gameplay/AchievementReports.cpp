@@ -16,6 +16,19 @@ void unlockAchievement(int id) {
   record.save();
 }
 
+void addAchievementStep(int id) {
+  auto found = achievementTable.find(id);
+  if (found == achievementTable.end()) return;
+  Achievement& record = found->second;
+  if (record.unlocked || !record.countsSteps) return;
+  if (record.steps + 1 >= record.target) {
+    unlockAchievement(id);
+    return;
+  }
+  record.steps += 1;
+  record.save();
+}
+
 void reportFlip(int flipsThisRun) { (void)flipsThisRun; }
 
 void reportBackFlip(int backFlipsThisRun) { (void)backFlipsThisRun; }

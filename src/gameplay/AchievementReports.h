@@ -9,6 +9,9 @@ void reportArenaJump(int metres, int previousRecord);
 // becomes unlocked (its steps at the target when it counts steps) and is
 // saved. Unknown or already unlocked ids change nothing.
 void unlockAchievement(int id);
+// One step towards a locked, step-counting achievement; reaching the target
+// unlocks it. Unknown, unlocked or non-counting ids change nothing.
+void addAchievementStep(int id);
 
 // Trick counts of the running run.
 void reportFlip(int flipsThisRun);

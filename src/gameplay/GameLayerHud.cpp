@@ -4,13 +4,13 @@
 #include <climits>
 #include <string>
 
+#include "foundation/BoosterStock.h"
 #include "foundation/AppDelegate.h"
 #include "foundation/AssetVariant.h"
 #include "foundation/DynamicFont.h"
 #include "foundation/GameState.h"
 #include "foundation/QZSprite.h"
 #include "foundation/SaveData.h"
-#include "foundation/SaveStore.h"
 #include "foundation/SplashText.h"
 #include "gameplay/ChallengeEngine.h"
 #include "gameplay/GameContentLayer.h"
@@ -135,7 +135,7 @@ void GameLayer::buildHud() {
   if (nitroButton) {
     nitroButton->setAnchorPoint(CCPoint(0.5f, 0.5f));
     CCProgressTimer* gauge = nitroButton->gauge;
-    if (SaveStore::getInt("vtx1-nitro", 0) <= 0 && gauge && !gauge->getActionByTag(NitroButton::kBurnActionTag))
+    if (boosterCount() <= 0 && gauge && !gauge->getActionByTag(NitroButton::kBurnActionTag))
       gauge->setPercentage(0.0f);
   }
   buildStatusPanel(ragnarok);

@@ -3,16 +3,14 @@
 #include <string>
 
 #include "foundation/AppDelegate.h"
+#include "foundation/BoosterStock.h"
 #include "foundation/QZSprite.h"
-#include "foundation/SaveStore.h"
 #include "gameplay/GameLayer.h"
 #include "world/Stage.h"
 
 using namespace cocos2d;
 
 namespace {
-
-constexpr const char* kBoosterCountKey = "vtx1-nitro";
 
 // Game mode 1 has its own art under the same names with "-rgck".
 std::string artName(const char* base, bool special) { return special ? std::string(base) + "-rgck" : base; }
@@ -88,7 +86,7 @@ bool NitroButton::init(CCObject* target, Stage* stage) {
 }
 
 void NitroButton::updateCountLabel() {
-  if (countLabel) countLabel->setString(std::to_string(SaveStore::getInt(kBoosterCountKey, 0)).c_str());
+  if (countLabel) countLabel->setString(std::to_string(boosterCount()).c_str());
 }
 
 void NitroButton::playRefillEffect() {

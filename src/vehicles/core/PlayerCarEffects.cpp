@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/BoosterStock.h"
 #include "foundation/GameRandom.h"
 #include "foundation/PhysicsSprite.h"
-#include "foundation/SaveStore.h"
 #include "vehicles/core/PlayerCar.h"
 #include "vehicles/core/RunEvents.h"
 #include "world/Stage.h"
@@ -58,7 +58,7 @@ void PlayerCar::createHazardEmitter() {
 
 void PlayerCar::createNitroEffect() {
   // Flames only for players who own boosters.
-  if (!spriteLayer || SaveStore::getInt("vtx1-nitro", 0) <= 0) return;
+  if (!spriteLayer || boosterCount() <= 0) return;
   nitroEmitters[0] = makeEmitter("nitro-particles-03.plist", spriteLayer, 0);
   nitroEmitters[1] = makeEmitter("nitro-particles-04.plist", spriteLayer, 0);
   for (auto* flames : nitroEmitters)
