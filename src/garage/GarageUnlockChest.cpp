@@ -21,6 +21,8 @@ GarageUnlockChest::~GarageUnlockChest() = default;
 bool GarageUnlockChest::initChest() {
   // A plain engine sprite: the chest screen loads the same file by name.
   if (!initWithFile((spriteName + ".png").c_str())) return false;
+  // The tint is the chest's own: the glow stays gold, the word white.
+  setCascadeColorEnabled(false);
   setColor(chestColor);
   const CCSize size = getContentSize();
   const CCPoint centre(size.width / 2, size.height / 2);
@@ -38,6 +40,9 @@ bool GarageUnlockChest::initChest() {
     giftLabel->setAnchorPoint(CCPoint(0.5f, 0.5f));
     giftLabel->setPosition(centre);
     giftLabel->setScale(1.3f);
+    // A long translation shrinks to stay on the chest instead of spilling off it.
+    const float width = giftLabel->getContentSize().width * giftLabel->getScaleX();
+    if (width > size.width && width > 0) giftLabel->setScale(1.3f * size.width / width);
     addChild(giftLabel);
   }
   spinGlow();

@@ -59,6 +59,10 @@ TEST_F(UnlockChestTest, IsTintedAndNamesItsPictureAndTintForTheChestScreen) {
   EXPECT_EQ(chest->chestColor.r, 70);
   EXPECT_EQ(chest->chestColor.g, 200);
   EXPECT_EQ(chest->chestColor.b, 40);
+  // Only the chest is tinted: the glow keeps its own colour.
+  ASSERT_NE(chest->glow, nullptr);
+  EXPECT_EQ(chest->glow->getDisplayedColor().r, 255);
+  EXPECT_EQ(chest->glow->getDisplayedColor().b, 255);
   // The plain file, the one the chest screen loads by that name.
   EXPECT_GT(chest->getContentSize().width, 0);
   EXPECT_NE(chest->getTexture(), nullptr);
@@ -91,6 +95,9 @@ TEST_F(UnlockChestTest, TheWordOnItIsTranslated) {
   GarageUnlockChest* chest = GarageUnlockChest::create();
   ASSERT_NE(chest, nullptr);
   EXPECT_EQ(textOf(chest->giftLabel), "GESCHENK");
+  // The longer word still sits on the chest.
+  EXPECT_LE(chest->giftLabel->getContentSize().width * chest->giftLabel->getScaleX(),
+            chest->getContentSize().width + 0.5f);
   Localization::loadLanguage(Localization::languageByLocale("en"));
   GarageUnlockChest* english = GarageUnlockChest::create();
   ASSERT_NE(english, nullptr);
