@@ -28,6 +28,7 @@ namespace {
 
 constexpr float kPanelOffsetY = -8.0f;
 constexpr float kWindowMargin = 4.0f;
+constexpr float kCaptionInset = 8.0f;  // between the buy caption and the gem or the button's end
 
 constexpr const char* kDescriptionKey = "BOOSTER WILL POWER YOUR CAR TO DRIVE SOME EXTRA METERS";
 constexpr const char* kMaximumKey = "MAXIMUM ALLOWED AMOUNT OF BOOSTER IS %d";
@@ -114,6 +115,10 @@ bool NitroConfirmDialog::init() {
   buyButton->setPosition(CCPoint(0.5f * W, 23 / r));
   buyButton->setScale(0.8f / r);
   buyCaption = dynamic_cast<DynamicFont*>(buyButton->getValue());
+  if (buyCaption) {
+    buyCaptionScaleX = buyCaption->getScaleX();
+    buyCaptionScaleY = buyCaption->getScaleY();
+  }
   buyHandler = menu_selector(NitroConfirmDialog::onBuy);
 
   const float amountY = 0.35f * H;
@@ -210,6 +215,26 @@ void NitroConfirmDialog::setBuyFaded(bool faded) {
   if (buyCaption) buyCaption->setOpacity(opacity);
 }
 
+void NitroConfirmDialog::setBuyCaption(const char* text) {
+  if (!buyCaption) return;
+  buyCaption->setString(text);
+  // The node's own scales as first laid out (the text node's font factor
+  // included), then narrower when the text would run over the gem.
+  buyCaption->CCNode::setScaleX(buyCaptionScaleX);
+  buyCaption->CCNode::setScaleY(buyCaptionScaleY);
+  CCSprite* gem = buyButton->iconSprite;
+  if (!gem) return;
+  // Centred in the room right of the gem, and narrower when it would not fit.
+  const float gemRight = gem->getPositionX() + gem->boundingBox().size.width / 2;
+  const float right = buyButton->getContentSize().width - kCaptionInset;
+  buyCaption->setPositionX((gemRight + right) / 2);
+  const float room = right - gemRight - kCaptionInset;
+  const float width = buyCaption->getContentSize().width * buyCaptionScaleX;
+  if (room <= 0 || width <= room) return;
+  buyCaption->CCNode::setScaleX(buyCaptionScaleX * room / width);
+  buyCaption->CCNode::setScaleY(buyCaptionScaleY * room / width);
+}
+
 void NitroConfirmDialog::refresh() {
   const int held = boosterCount();
   const int amountOnEntry = amount;
@@ -221,7 +246,7 @@ void NitroConfirmDialog::refresh() {
   }
   if (amountLabel) amountLabel->setString(std::to_string(amount).c_str());
   const std::string price = held >= kMaxBoostersHeld ? "-" : std::to_string(currentPrice());
-  if (buyCaption) buyCaption->setString(price.c_str());
+  setBuyCaption(price.c_str());
   if (priceLabel) priceLabel->setString(price.c_str());
   setBuyAction(menu_selector(NitroConfirmDialog::onBuy));
 
@@ -238,7 +263,7 @@ void NitroConfirmDialog::refresh() {
 }
 
 void NitroConfirmDialog::showNotEnoughGems(int price, int gems, bool quiet) {
-  if (buyCaption) buyCaption->setString(Localization::translate("GET GEMS"));
+  setBuyCaption(Localization::translate("GET GEMS"));
   setBuyAction(menu_selector(NitroConfirmDialog::onGetGems));
   if (!quiet && description) description->setString(formatted(kMissingGemsKey, price - gems).c_str());
 }

@@ -71,9 +71,13 @@ class NitroConfirmDialog : public cocos2d::CCNode {
   int currentPrice() const;
   void setBuyAction(cocos2d::SEL_MenuHandler handler);
   void setBuyFaded(bool faded);
+  // Sets the buy button's caption, shrunk when needed to stay clear of its gem.
+  void setBuyCaption(const char* text);
   // A handler that may end in the opener removing the dialog keeps it alive
   // until the current event is done.
   void holdWhileReporting();
 
   cocos2d::SEL_MenuHandler buyHandler = nullptr;
+  float buyCaptionScaleX = 1.0f;
+  float buyCaptionScaleY = 1.0f;
 };

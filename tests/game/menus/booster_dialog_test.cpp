@@ -74,6 +74,33 @@ TEST_F(BoosterDialogTest, ThePriceRisesWithTheAmountUntilTheGemsRunShort) {
   EXPECT_EQ(clicks(), 4);
 }
 
+// The caption's left edge, on the button, is right of its gem's right edge.
+::testing::AssertionResult captionClearOfGem(NitroConfirmDialog* dialog) {
+  CCNode* caption = dialog->buyCaption;
+  CCSprite* gem = dialog->buyButton->iconSprite;
+  if (!caption || !gem) return ::testing::AssertionFailure() << "no caption or gem";
+  const float captionLeft = caption->boundingBox().getMinX();
+  const float gemRight = gem->boundingBox().getMaxX();
+  if (captionLeft >= gemRight) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "caption starts at " << captionLeft << ", the gem ends at " << gemRight;
+}
+
+TEST_F(BoosterDialogTest, TheBuyCaptionStaysClearOfItsGem) {
+  hold(0);
+  totalGems = 1000;
+  ASSERT_NE(open(), nullptr);
+  EXPECT_TRUE(captionClearOfGem(dialog));
+  const float priceScale = dialog->buyCaption->getScaleX();
+  totalGems = 0;
+  dialog->onPlus(nullptr);
+  ASSERT_EQ(buyCaption(), "GET GEMS");
+  EXPECT_TRUE(captionClearOfGem(dialog));
+  // Back to a price: the caption grows to its first size again.
+  totalGems = 1000;
+  dialog->onMinus(nullptr);
+  EXPECT_FLOAT_EQ(dialog->buyCaption->getScaleX(), priceScale);
+}
+
 TEST_F(BoosterDialogTest, OpeningShortOfGemsOffersGemsButKeepsTheDescription) {
   hold(0);
   totalGems = 10;
