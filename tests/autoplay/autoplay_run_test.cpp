@@ -146,6 +146,24 @@ TEST(AutoplayRun, JeepDrivesCountrySideToTheContinuePrompt) {
   }
 }
 
+// Three boosters put in the store before the run: the run's booster button
+// shows them (its picture is kept for review as boosters-hud.png).
+TEST(AutoplayRun, PresetBoostersReachTheRunsButton) {
+  const ProgramRun run = runAutoplay("--preset vtx1-nitro=3 --stop-at 3 --draw shots --shot-frames 120", "boosters");
+  ASSERT_EQ(run.status, 0) << logTail(run);
+  const Json::Value& shots = run.summary["screenshots"];
+  ASSERT_EQ(shots.size(), 1u) << logTail(run);
+  const fs::path picture = run.folder / "autoplay-shots" / shots[0]["file"].asString();
+  const RgbaImage image = loadPng(picture.string());
+  ASSERT_EQ(image.width, 800);
+  // Without boosters the same frame draws no button: the pictures differ.
+  const ProgramRun none = runAutoplay("--stop-at 3 --draw shots --shot-frames 120", "no-boosters");
+  ASSERT_EQ(none.status, 0) << logTail(none);
+  EXPECT_NE(readBytes(picture), readBytes(none.folder / "autoplay-shots" / shots[0]["file"].asString()));
+  std::error_code ignored;
+  fs::copy_file(picture, fs::current_path() / "boosters-hud.png", fs::copy_options::overwrite_existing, ignored);
+}
+
 TEST(AutoplayRun, BlockBuiltStagesDriveHalfAMinuteOnTheirOwnRoad) {
   // Until their block files ship, every section of these stages is a
   // stretch of the stage's hills: the road must still join up and carry the car.
