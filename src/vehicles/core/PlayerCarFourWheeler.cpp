@@ -10,6 +10,7 @@
 #include "foundation/PhysicsSprite.h"
 #include "foundation/PhysicsWorld.h"
 #include "vehicles/core/CarCatalog.h"
+#include "vehicles/core/MassCentre.h"
 #include "world/Stage.h"
 
 using cocos2d::CCPoint;
@@ -40,13 +41,17 @@ void PlayerCarFourWheeler::readUpgradeLevels() {
 }
 
 void PlayerCarFourWheeler::setChassisMassCentre(float drop, bool inertiaAboutCentre) {
+  if (!inertiaAboutCentre) {
+    shiftCentreOfMass(chassisBody, b2Vec2(0.0f, -drop));
+    return;
+  }
   b2MassData mass;
   chassisBody->GetMassData(&mass);
   const b2Vec2 before = mass.center;
   mass.center.y -= drop;
   // Box2D's inertia is about the body origin; keeping it about the centre
   // moves it by the parallel-axis term.
-  if (inertiaAboutCentre) mass.I += mass.mass * (mass.center.LengthSquared() - before.LengthSquared());
+  mass.I += mass.mass * (mass.center.LengthSquared() - before.LengthSquared());
   chassisBody->SetMassData(&mass);
 }
 
