@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "audio/AudioTestSeam.h"
@@ -18,6 +19,8 @@
 #include "vehicles/core/StartPush.h"
 #include "vehicles/core/TurboBoost.h"
 #include "vehicles/core/VehicleEmitters.h"
+#include "vehicles/core/VehicleFactory.h"
+#include "test_stage.h"
 
 using CocosDenshion::AudioCall;
 using CocosDenshion::AudioCallKind;
@@ -253,6 +256,36 @@ TEST_F(KitTest, StartPushesMoveOnlyDynamicChassis) {
   }
   applyStartImpulse(nullptr);
   applyStartForce(nullptr);
+}
+
+// Which vehicles get which start push: an impulse moves the chassis at once,
+// a force only in the next step.
+TEST_F(KitTest, EachBuiltVehicleGetsItsStartPush) {
+  struct Case {
+    int index;
+    bool impulse;
+  };
+  const Case cases[] = {{1, true},   {2, true},   {3, true},   {7, true},  {17, true},
+                        {10, false}, {15, false}, {16, false}, {24, false}, {25, false}};
+  float x = 0.0f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.index);
+    VehicleWorld vw;
+    vehicle_test::TestStage stage;
+    std::unique_ptr<PlayerCar> car(createVehicle(c.index, &vw.physics, nullptr, nullptr, &stage,
+                                                 cocos2d::CCPoint(x += 30.0f, 0.0f), false));
+    ASSERT_EQ(car->vehicleIndex, c.index);
+    car->applyStartPush();
+    const b2Vec2 v = car->chassisBody->GetLinearVelocity();
+    if (c.impulse) {
+      EXPECT_NEAR(v.x, 5.0f / car->chassisBody->GetMass(), 1e-4f);
+    } else {
+      EXPECT_EQ(v.x, 0.0f);
+      vw.box2d.step(1.0f / 60.0f);
+      EXPECT_GT(car->chassisBody->GetLinearVelocity().x, 0.0f);
+    }
+  }
+  selectedCarIndex = 1;
 }
 
 TEST_F(KitTest, EmittersAreSetUpSilentAndPausedTogether) {
