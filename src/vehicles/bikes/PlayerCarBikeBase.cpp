@@ -1,7 +1,5 @@
 #include "vehicles/bikes/PlayerCarBikeBase.h"
 
-#include <b2compat/b2compat.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -11,6 +9,7 @@
 #include "vehicles/core/MassCentre.h"
 #include "vehicles/core/NeckBreak.h"
 #include "vehicles/core/StartPush.h"
+#include "vehicles/core/VehicleBodies.h"
 #include "vehicles/core/VehicleEmitters.h"
 #include "world/Stage.h"
 
@@ -63,29 +62,21 @@ DriveTrain PlayerCarBikeBase::driveTrain() const {
 
 void PlayerCarBikeBase::buildBody(CCPoint p, const BodyPlan& plan) {
   if (!world) return;
-  b2BodyDef chassisDef;
-  chassisDef.type = b2_dynamicBody;
-  chassisDef.bullet = true;
-  chassisDef.position.Set(p.x, p.y + 1.0f);
-  chassisBody = world->CreateBody(&chassisDef);
-  b2compat::setUserData<PhysicsObject>(chassisBody, this);
-  b2FixtureDef chassisFixture;
-  chassisFixture.density = 1.0f;
-  chassisFixture.friction = 1.5f;
-  chassisFixture.restitution = 0.0f;
-  chassisFixture.filter.categoryBits = kType;
-  chassisFixture.filter.maskBits = getChassisMask();
-  b2compat::addPolygon(chassisBody, chassisFixture, plan.outline, "chassis");
+  chassisBody = makeVehicleChassis(*this, b2Vec2(p.x, p.y + 1.0f), plan.outline, 1.0f, 1.5f);
   // A better suspension sits lower.
   shiftCentreOfMass(chassisBody, b2Vec2(0.0f, -centreDrop_));
 
   const float wheelY = p.y - wheelOffsetY;
-  rearWheelBody = makeWheel(p.x - wheelBase, wheelY, plan.wheelDensity, tireFriction);
-  frontWheelBody = makeWheel(p.x + wheelBase, wheelY, plan.wheelDensity, tireFriction * 0.15f);
-  rearWheelJoint = makeWheelJoint(rearWheelBody, b2Vec2(0.0f, 1.0f));
+  rearWheelBody =
+      makeVehicleWheel(*this, b2Vec2(p.x - wheelBase, wheelY), wheelRadius, plan.wheelDensity, tireFriction);
+  frontWheelBody =
+      makeVehicleWheel(*this, b2Vec2(p.x + wheelBase, wheelY), wheelRadius, plan.wheelDensity, tireFriction * 0.15f);
+  rearWheelJoint = makeVehicleWheelJoint(world, chassisBody, rearWheelBody, b2Vec2(0.0f, 1.0f), suspensionFrequency,
+                                         suspensionDamping);
   b2Vec2 fork(-0.45f, 1.0f);  // the front fork leans back
   fork.Normalize();
-  frontWheelJoint = makeWheelJoint(frontWheelBody, fork);
+  frontWheelJoint =
+      makeVehicleWheelJoint(world, chassisBody, frontWheelBody, fork, suspensionFrequency, suspensionDamping);
 
   if (spriteLayer && physics) {
     chassisSprite = physics->createSpriteFromFile(plan.chassisImage, chassisBody, plan.chassisSize.width,
@@ -107,37 +98,6 @@ void PlayerCarBikeBase::buildBody(CCPoint p, const BodyPlan& plan) {
   }
   rider = buildBikeRider(*this, CCPoint(p.x - 0.3f, p.y + 1.35f), world, plan.rider);
   startEngineSound();
-}
-
-b2Body* PlayerCarBikeBase::makeWheel(float x, float y, float density, float friction) {
-  b2BodyDef def;
-  def.type = b2_dynamicBody;
-  def.bullet = true;
-  def.position.Set(x, y);
-  b2Body* wheel = world->CreateBody(&def);
-  b2compat::setUserData<PhysicsObject>(wheel, this);
-  b2CircleShape circle;
-  circle.m_radius = wheelRadius;
-  b2FixtureDef fixture;
-  fixture.shape = &circle;
-  fixture.density = density;
-  fixture.friction = friction;
-  fixture.restitution = 0.0f;
-  fixture.filter.categoryBits = kType;
-  fixture.filter.maskBits = getWheelMask();
-  wheel->CreateFixture(&fixture);
-  return wheel;
-}
-
-b2WheelJoint* PlayerCarBikeBase::makeWheelJoint(b2Body* wheel, const b2Vec2& axis) {
-  b2compat::WheelJointDef def;
-  def.Initialize(chassisBody, wheel, wheel->GetPosition(), axis);
-  def.enableMotor = true;
-  def.maxMotorTorque = 500.0f;
-  def.motorSpeed = 0.0f;
-  def.frequencyHz = suspensionFrequency;
-  def.dampingRatio = suspensionDamping;
-  return b2compat::createWheelJoint(world, def);
 }
 
 void PlayerCarBikeBase::onGas() {

@@ -79,7 +79,5 @@ class PlayerCarBikeBase : public PlayerCar {
 
  private:
   float centreDrop_ = 0.0f;
-  b2Body* makeWheel(float x, float y, float density, float friction);
-  b2WheelJoint* makeWheelJoint(b2Body* wheel, const b2Vec2& axis);
   void updateSounds(float idle);
 };

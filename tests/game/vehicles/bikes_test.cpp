@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "audio/AudioTestSeam.h"
+#include "audio_calls.h"
 #include "bike_test_support.h"
 #include "vehicles/core/PlayerCarFourWheeler.h"
 #include "world/stages/ProceduralStages.h"
@@ -15,6 +16,7 @@ using CocosDenshion::AudioTestSeam;
 using vehicle_test::BikeFixture;
 using vehicle_test::Pedal;
 using vehicle_test::VehicleWorld;
+using vehicle_test::callsOf;
 
 namespace {
 
@@ -357,13 +359,6 @@ TEST_F(BikesTest, TurboBuildsPerUpdateWhateverTheStepTime) {
   a.boost = 0.5f;
   a.update(0.1f);
   EXPECT_FLOAT_EQ(a.boost, 0.5f - (4.0f * 0.5f * 0.1f + 0.1f));
-}
-
-std::vector<AudioCall> callsOf(AudioCallKind kind) {
-  std::vector<AudioCall> found;
-  for (const AudioCall& call : AudioTestSeam::recordedCalls())
-    if (call.kind == kind) found.push_back(call);
-  return found;
 }
 
 TEST_F(BikesTest, EngineAndTurboLoopsFollowTheSoundSetting) {

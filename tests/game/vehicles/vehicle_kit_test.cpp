@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "audio/AudioTestSeam.h"
+#include "audio_calls.h"
 #include "foundation/GameState.h"
 #include "foundation/PhysicsSprite.h"
 #include "vehicle_world.h"
@@ -26,15 +27,9 @@ using CocosDenshion::AudioCall;
 using CocosDenshion::AudioCallKind;
 using CocosDenshion::AudioTestSeam;
 using vehicle_test::VehicleWorld;
+using vehicle_test::callsOf;
 
 namespace {
-
-std::vector<AudioCall> callsOf(AudioCallKind kind) {
-  std::vector<AudioCall> found;
-  for (const AudioCall& call : AudioTestSeam::recordedCalls())
-    if (call.kind == kind) found.push_back(call);
-  return found;
-}
 
 class KitTest : public testing::Test {
  protected:
