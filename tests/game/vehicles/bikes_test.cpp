@@ -23,6 +23,17 @@ namespace {
 constexpr int kBike = PlayerCarBike::kIndex;
 constexpr int kQuad = PlayerCarQuadBike::kIndex;
 
+// A bike or quad of its own in the given world.
+std::unique_ptr<PlayerCarBikeBase> buildIn(VehicleWorld& world, int index, Stage& stage, float x, float y) {
+  std::unique_ptr<PlayerCarBikeBase> car;
+  if (index == kBike)
+    car = std::make_unique<PlayerCarBike>(&world.physics, nullptr, nullptr, &stage, cocos2d::CCPoint(x, y));
+  else
+    car = std::make_unique<PlayerCarQuadBike>(&world.physics, nullptr, nullptr, &stage, cocos2d::CCPoint(x, y));
+  world.car = car.get();
+  return car;
+}
+
 class BikesTest : public BikeFixture {
  protected:
   void TearDown() override {
@@ -486,14 +497,7 @@ TEST_F(BikesTest, BothDriveThirtySecondsOfCountrySideAndKeepTheirRider) {
     StageCountrySide countryside;
     world.addGround([&countryside](float x) { return countryside.getHeight(x); }, -40.0f, 1500.0f, 0.5f,
                     countryside.getGroundFriction(0));
-    std::unique_ptr<PlayerCarBikeBase> car;
-    const float y = countryside.getHeight(0.0f);
-    if (index == kBike)
-      car = std::make_unique<PlayerCarBike>(&world.physics, nullptr, nullptr, &countryside, cocos2d::CCPoint(0, y));
-    else
-      car = std::make_unique<PlayerCarQuadBike>(&world.physics, nullptr, nullptr, &countryside,
-                                                cocos2d::CCPoint(0, y));
-    world.car = car.get();
+    auto car = buildIn(world, index, countryside, 0.0f, countryside.getHeight(0.0f));
     for (int frame = 0; frame < 30 * 60; ++frame)
       world.drive(vehicle_test::levellingPedal(*car, countryside), 1.0 / 60.0);
     const b2Vec2 at = car->chassisBody->GetPosition();
@@ -506,48 +510,59 @@ TEST_F(BikesTest, BothDriveThirtySecondsOfCountrySideAndKeepTheirRider) {
   }
 }
 
-TEST_F(BikesTest, BrakingStopsTheBikeAndThenReversesIt) {
-  vw.addFlatGround();
-  PlayerCarBikeBase& bike = make(kBike);
-  vw.drive(Pedal::gas, 3.0);
-  ASSERT_GT(bike.getLinearVelocity().x, 5.0f);
-  double braked = 0.0;
-  while (bike.getLinearVelocity().x > 0.3f && braked < 6.0) {
-    vw.drive(Pedal::brake, 0.1);
-    braked += 0.1;
+TEST_F(BikesTest, BrakingStopsTheVehicleAndThenReversesIt) {
+  for (int index : {kBike, kQuad}) {
+    SCOPED_TRACE(index);
+    VehicleWorld world;
+    world.addFlatGround();
+    auto car = buildIn(world, index, stage, 0.0f, 0.0f);
+    world.drive(Pedal::gas, 3.0);
+    ASSERT_GT(car->getLinearVelocity().x, 5.0f);
+    double braked = 0.0;
+    while (car->getLinearVelocity().x > 0.3f && braked < 6.0) {
+      world.drive(Pedal::brake, 0.1);
+      braked += 0.1;
+    }
+    EXPECT_LT(braked, 6.0) << "stopped";
+    world.drive(Pedal::brake, 3.0);
+    EXPECT_LT(car->getLinearVelocity().x, -0.5f) << "reversing";
+    EXPECT_FALSE(car->isCrashed());
+    world.car = nullptr;
   }
-  EXPECT_LT(braked, 6.0) << "stopped";
-  vw.drive(Pedal::brake, 3.0);
-  EXPECT_LT(bike.getLinearVelocity().x, -0.5f) << "reversing";
-  EXPECT_FALSE(bike.isCrashed());
 }
 
-TEST_F(BikesTest, AHeadHitCrashesTheBikeAndFreesTheRider) {
-  vw.addFlatGround();
-  // A low beam ahead: the chassis passes under it, the rider's head does not.
-  b2BodyDef def;
-  def.position.Set(14.0f, 2.9f);
-  b2Body* beam = vw.world()->CreateBody(&def);
-  b2PolygonShape box;
-  box.SetAsBox(4.0f, 0.3f);
-  b2FixtureDef fixture;
-  fixture.shape = &box;
-  fixture.filter.categoryBits = 64;
-  beam->CreateFixture(&fixture);
-  b2compat::setUserData<PhysicsObject>(beam, &vw.ground);
-  PlayerCarBikeBase& bike = make(kBike);
-  vw.drive(Pedal::none, 1.0);
-  ASSERT_LT(bike.headBody->GetPosition().y - 0.33f, 2.6f) << "the head reaches the beam";
-  double driven = 0.0;
-  while (!bike.isCrashed() && driven < 8.0) {
-    vw.drive(Pedal::gas, 0.1);
-    driven += 0.1;
+TEST_F(BikesTest, AHeadHitCrashesTheVehicleAndFreesTheRider) {
+  for (int index : {kBike, kQuad}) {
+    SCOPED_TRACE(index);
+    VehicleWorld world;
+    world.addFlatGround();
+    // A low beam ahead: the chassis passes under it, the rider's head does not.
+    b2BodyDef def;
+    def.position.Set(14.0f, 2.9f);
+    b2Body* beam = world.world()->CreateBody(&def);
+    b2PolygonShape box;
+    box.SetAsBox(4.0f, 0.3f);
+    b2FixtureDef fixture;
+    fixture.shape = &box;
+    fixture.filter.categoryBits = 64;
+    beam->CreateFixture(&fixture);
+    b2compat::setUserData<PhysicsObject>(beam, &world.ground);
+    auto car = buildIn(world, index, stage, 0.0f, 0.0f);
+    world.drive(Pedal::none, 1.0);
+    ASSERT_FALSE(car->isCrashed());
+    ASSERT_LT(car->headBody->GetPosition().y - 0.33f, 2.6f) << "the head reaches the beam";
+    double driven = 0.0;
+    while (!car->isCrashed() && driven < 8.0) {
+      world.drive(Pedal::gas, 0.1);
+      driven += 0.1;
+    }
+    EXPECT_TRUE(car->isCrashed());
+    EXPECT_FALSE(riderHeldToChassis(*car));
+    // He stays behind while the vehicle rolls on.
+    world.drive(Pedal::none, 1.0);
+    EXPECT_GT((car->headBody->GetPosition() - car->chassisBody->GetPosition()).Length(), 0.5f);
+    world.car = nullptr;
   }
-  EXPECT_TRUE(bike.isCrashed());
-  EXPECT_FALSE(riderHeldToChassis(bike));
-  // He stays behind while the bike rolls on.
-  vw.drive(Pedal::none, 1.0);
-  EXPECT_GT((bike.headBody->GetPosition() - bike.chassisBody->GetPosition()).Length(), 0.5f);
 }
 
 }  // namespace
