@@ -356,6 +356,38 @@ TEST_F(BikesTest, TheSameGasTurnsTheBikeAlikeAtAnyFrameRate) {
   EXPECT_NEAR(angles[2], angles[1], 0.03f * angles[1]);
 }
 
+// On the coaster stage's loop track the wheel spring stiffens with speed,
+// up to 1.6 times its own frequency; off the track it goes back.
+TEST_F(BikesTest, OnTheLoopTrackTheSpringsStiffenWithSpeed) {
+  stage.loops = true;
+  stage.stageId = 20;
+  struct Loop : PhysicsObject {
+    Loop() : PhysicsObject(PlayerCar::kLoopBit, 0) {}
+  } loop;
+  vehicle_test::Ground ground;
+  PlayerCarBikeBase& bike = make(kBike);
+  struct Case {
+    float speed;
+    float rearHz;
+  };
+  // 0.1 × speed, at least 1, at most 1.6.
+  const Case cases[] = {{30.0f, 3.5f * 1.6f}, {12.0f, 3.5f * 1.2f}, {5.0f, 3.5f}};
+  for (const Case& c : cases) {
+    bike.chassisBody->SetLinearVelocity(b2Vec2(c.speed, 0.0f));
+    bike.onContact(&loop, bike.rearWheelBody, nullptr);
+    bike.onContact(&ground, bike.frontWheelBody, nullptr);
+    bike.update(1.0f / 60.0f);
+    EXPECT_NEAR(b2compat::springFrequency(bike.rearWheelJoint), c.rearHz, 1e-4f) << c.speed;
+    EXPECT_NEAR(b2compat::springFrequency(bike.frontWheelJoint), 3.5f, 1e-4f) << "off the track";
+    EXPECT_EQ(bike.airFrames, 0);
+    EXPECT_FLOAT_EQ(bike.takeOffX, bike.chassisBody->GetPosition().x);
+    EXPECT_EQ(bike.wheelContacts.rear, 0) << "cleared after each update";
+  }
+  // A step without any contact counts as air.
+  bike.update(1.0f / 60.0f);
+  EXPECT_EQ(bike.airFrames, 1);
+}
+
 TEST_F(BikesTest, TurboBuildsPerUpdateWhateverTheStepTime) {
   PlayerCarBikeBase& a = make(kBike);
   PlayerCarBikeBase& b = make(kBike, 20.0f);
