@@ -1,6 +1,6 @@
 // One fixed physics step of a world holding a vehicle, its driver and a
 // 200-point stretch of CountrySide ground, with the gas held: the Jeep, and
-// each plain four-wheeler by its selection index.
+// each plain four-wheeler by its selection index, and the bikes.
 #include <benchmark/benchmark.h>
 #include <b2compat/b2compat.h>
 
@@ -91,5 +91,11 @@ BENCHMARK(BM_JeepFixedStep);
 void BM_VehicleFixedStep(benchmark::State& state) { stepVehicle(state, static_cast<int>(state.range(0))); }
 // Monster truck, race car, diesel truck, rally car, truck, dune buggy.
 BENCHMARK(BM_VehicleFixedStep)->Arg(3)->Arg(10)->Arg(15)->Arg(16)->Arg(24)->Arg(25)->Arg(17);
+
+// The motocross bike with its seven-body rider; the quad on the same plan.
+void BM_MotocrossBikeFixedStep(benchmark::State& state) { stepVehicle(state, 2); }
+BENCHMARK(BM_MotocrossBikeFixedStep);
+void BM_QuadBikeFixedStep(benchmark::State& state) { stepVehicle(state, 7); }
+BENCHMARK(BM_QuadBikeFixedStep);
 
 }  // namespace

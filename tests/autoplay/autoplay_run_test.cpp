@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <utility>
 #include <sstream>
 #include <string>
 
@@ -286,6 +287,8 @@ TEST(AutoplayRun, EveryVehicleDrivesThirtySecondsWithTheLevellingPilot) {
       {16, 13, 100},                // rally car: Forest
       {15, 4, 100},                 // diesel truck: Arctic
       {17, 5, 100},                 // dragster: Highway's long straights
+      {2, 3, 100},                  // motocross bike: Desert's dunes for jumps
+      {7, 13, 100},                 // quad bike: Forest
   };
   for (const Case& c : cases) {
     const std::string name = "pilot-" + std::to_string(c.car) + "-" + std::to_string(c.stage);
@@ -298,6 +301,24 @@ TEST(AutoplayRun, EveryVehicleDrivesThirtySecondsWithTheLevellingPilot) {
     EXPECT_GE(s["simulated_seconds"].asDouble(), 30.0) << name;
     EXPECT_EQ(s["run_end"].asString(), "none") << name << ": the driver is still seated";
     EXPECT_GE(s["distance"].asInt(), c.minDistance) << name;
+  }
+}
+
+// The bike and the quad played to the end with the levelling pilot: the
+// rider stays on for half a minute at least, and the run reaches its result.
+TEST(AutoplayRun, TheBikesRideToTheResultScreen) {
+  for (const auto& [car, stage] : {std::pair{2, 3}, std::pair{7, 13}}) {
+    const std::string name = "to-result-" + std::to_string(car) + "-" + std::to_string(stage);
+    const ProgramRun run =
+        runAutoplay("--car " + std::to_string(car) + " --stage " + std::to_string(stage) + " --pilot level --draw never",
+                    name);
+    ASSERT_EQ(run.status, 0) << name << logTail(run);
+    const Json::Value& s = run.summary;
+    EXPECT_EQ(s["car"].asInt(), car) << name;
+    EXPECT_GE(s["simulated_seconds"].asDouble(), 30.0) << name;
+    EXPECT_NE(s["run_end"].asString(), "none") << name;
+    EXPECT_GT(s["result_frame"].asInt(), 30 * 60) << name << ": not before half a minute";
+    EXPECT_EQ(s["end_reason"].asString(), "continue_prompt") << name;
   }
 }
 

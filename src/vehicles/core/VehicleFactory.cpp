@@ -1,6 +1,8 @@
 #include "vehicles/core/VehicleFactory.h"
 
 #include "foundation/GameState.h"
+#include "vehicles/bikes/PlayerCarBike.h"
+#include "vehicles/bikes/PlayerCarQuadBike.h"
 #include "vehicles/cars/PlayerCarDieselTruck.h"
 #include "vehicles/cars/PlayerCarDragster.h"
 #include "vehicles/cars/PlayerCarDuneBuggy.h"
@@ -32,9 +34,10 @@ Builder builderFor(int index) {
   static const Builder table[kVehicleSlots] = {
       nullptr,                             // 0 garage
       buildJeep,                           // 1 jeep
-      nullptr,                             // 2
+      build<PlayerCarBike>,                // 2 motocross bike
       build<PlayerCarMonsterTruck>,        // 3 monster truck
-      nullptr, nullptr, nullptr, nullptr,  // 4..7
+      nullptr, nullptr, nullptr,           // 4..6
+      build<PlayerCarQuadBike>,            // 7 quad bike
       nullptr, nullptr,                    // 8, 9
       build<PlayerCarRaceCar>,             // 10 race car
       nullptr, nullptr, nullptr, nullptr,  // 11..14
