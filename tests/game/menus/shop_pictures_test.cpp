@@ -43,6 +43,9 @@ TEST_F(ShopPictures, TheListFromTopToBottomAndTheChestDialog) {
     frame();
     save("shop-part" + std::to_string(step));
   }
+  shop->scrollToSection(kShopSectionGems, false);
+  frame();
+  save("shop-gems");
   garage(true);
   totalGems = 100;
   shop->onChestSelected(shop->chestItems[2]);
