@@ -16,45 +16,22 @@
 #include "menus/CardFan.h"
 #include "menus/ChestIapConfirmDialog.h"
 #include "menus/InAppBundleMenuButton.h"
+#include "fake_chest_screen.h"
 #include "shop_support.h"
 
 namespace {
 
 using namespace cocos2d;
+using menu_test::FakeChestScreen;
 using shop_test::ShopTest;
 using shop_test::textOf;
-
-// A chest screen that opens and closes when told.
-class FakeChestScreen : public MenuGarageGacha {
- public:
-  static inline FakeChestScreen* last = nullptr;
-  static inline bool failInit = false;
-  static MenuGarageGacha* make(ChestItem* chest, Delegate* delegate) { return new FakeChestScreen(chest, delegate); }
-  FakeChestScreen(ChestItem* chest, Delegate* delegate) : MenuGarageGacha(chest, delegate) {}
-  ~FakeChestScreen() override {
-    if (last == this) last = nullptr;
-  }
-  bool init(bool) override {
-    if (failInit || !CCLayer::init()) return false;
-    last = this;
-    return true;
-  }
-  // The player opens the chest: the cost is committed, then the cards are
-  // drawn and saved with it.
-  void openChest() {
-    delegate->onChestCommitted(chest);
-    SaveStore::setInt("fake_cards", SaveStore::getInt("fake_cards") + 5);
-    SaveData::save(false);
-  }
-  void close() { delegate->onChestOpened(); }
-};
 
 class ShopChestTest : public ShopTest {
  protected:
   void SetUp() override {
     ShopTest::SetUp();
     if (IsSkipped()) return;
-    FakeChestScreen::last = nullptr;
+    FakeChestScreen::made.clear();
     FakeChestScreen::failInit = false;
     setChestScreenFactory(&FakeChestScreen::make);
     savedCards = SaveStore::getInt("fake_cards");
@@ -79,6 +56,9 @@ class ShopChestTest : public ShopTest {
     for (const auto& call : CocosDenshion::AudioTestSeam::recordedCalls())
       if (call.kind == CocosDenshion::AudioCallKind::PlayEffect && call.file == "audio/purchase.ogg") ++count;
     return count;
+  }
+  static FakeChestScreen* lastScreen() {
+    return FakeChestScreen::made.empty() ? nullptr : FakeChestScreen::made.back();
   }
   UIMessageBox* box() const { return dynamic_cast<UIMessageBox*>(shop->mModal); }
 
@@ -162,7 +142,7 @@ TEST_F(ShopChestTest, KeysMoveBetweenTheButtonsAndBackCloses) {
   EXPECT_EQ(dialog->getParent(), nullptr);
   EXPECT_TRUE(shop->isTouchEnabled());
   EXPECT_EQ(totalGems, 1000);
-  EXPECT_EQ(FakeChestScreen::last, nullptr) << "nothing bought";
+  EXPECT_EQ(lastScreen(), nullptr) << "nothing bought";
   dialog->release();
 }
 
@@ -184,16 +164,16 @@ TEST_F(ShopChestTest, TheGemsFallOnlyWhenTheChestIsCommittedAndAreSavedWithTheCa
   ChestIapConfirmDialog* dialog = dialogFor(1, 250);
   ASSERT_NE(dialog, nullptr);
   dialog->onBuyButton(dialog->buyButton);
-  ASSERT_NE(FakeChestScreen::last, nullptr);
+  ASSERT_NE(lastScreen(), nullptr);
   EXPECT_EQ(purchaseSounds(), 1);
   EXPECT_EQ(totalGems, 250) << "not before the commit";
   EXPECT_FALSE(shop->isTouchEnabled());
   const int cardsBefore = SaveStore::getInt("fake_cards");
-  FakeChestScreen::last->openChest();
+  lastScreen()->openChest();
   EXPECT_EQ(totalGems, 50);
   EXPECT_EQ(SaveStore::getInt("gems"), 50);
   EXPECT_EQ(SaveStore::getInt("fake_cards"), cardsBefore + 5);
-  FakeChestScreen::last->close();
+  lastScreen()->close();
   EXPECT_TRUE(shop->isTouchEnabled());
   EXPECT_EQ(totalGems, 50) << "taken once";
 }
