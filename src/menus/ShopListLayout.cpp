@@ -125,19 +125,18 @@ void InAppPurchaseMenu::buildLayout() {
       noAdsIcon->setPosition(CCPoint(badgeX + badge.width + 50, p.y));
       mTabBar->addChild(noAdsIcon);
     }
+    // One line on the plate in every language; a longer translation is drawn
+    // smaller rather than run under the icon.
     noAdsLabel = DynamicFont::create(Localization::translate("Coins & Gems remove banner ads!"), 44,
                                      kCCTextAlignmentRight, kCCVerticalTextAlignmentCenter, CCSize(0, 0), false);
-    if (noAdsLabel && noAdsLabel->usesSystemFont()) {
-      // The language's glyphs need the system font: a centred text in a box.
-      noAdsLabel->removeFromParentAndCleanup(true);
-      noAdsLabel = DynamicFont::create(Localization::translate("Coins & Gems remove banner ads!"), 44,
-                                       kCCTextAlignmentCenter, kCCVerticalTextAlignmentCenter,
-                                       CCSize(badge.width * 2.2f, badge.height * 2.5f), false);
-    }
     if (noAdsLabel) {
-      noAdsLabel->setAnchorPoint(CCPoint(0, 1));
+      noAdsLabel->setAnchorPoint(CCPoint(0, 0.5f));
       noAdsLabel->setScale(0.5f);
-      noAdsLabel->setPosition(CCPoint(badgeX + 10, noAdsLabel->usesSystemFont() ? p.y - 7 : p.y - 20));
+      noAdsLabel->setPosition(CCPoint(badgeX + 10, p.y - 5 - badge.height * 1.3f * 0.5f));
+      const float end = noAdsIcon ? noAdsIcon->getPositionX() - 8 : badgeX + badge.width * 1.3f - 10;
+      const float room = end - noAdsLabel->getPositionX();
+      const float width = noAdsLabel->getContentSize().width * noAdsLabel->getScaleX();
+      if (room > 0 && width > room) noAdsLabel->CCNode::setScale(noAdsLabel->getScaleX() * room / width);
       mTabBar->addChild(noAdsLabel);
     }
   }
