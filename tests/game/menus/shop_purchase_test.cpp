@@ -107,6 +107,26 @@ INSTANTIATE_TEST_SUITE_P(Screens, ShopOpening,
                                            OpenCase{"UpgradeTabGems", kScreenUpgradeTab, 1, 1, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The VEHICLE tab's GET GEMS for the garage it cannot pay for.
+TEST_F(ShopFlowTest, GetGemsOnTheVehicleTabOpensTheGemSection) {
+  garage(false);
+  totalGems = 0;
+  selectedCarIndex = 0;
+  show(MainMenuSelectCarLayer::scene());
+  auto* tab = dynamic_cast<MainMenuSelectCarLayer*>(cachedTabLayer(kScreenVehicleTab));
+  ASSERT_NE(tab, nullptr);
+  tab->chooseCurrentVehicle();
+  for (int press = 0; press < 2; ++press) {
+    auto* prompt = dynamic_cast<UIMessageBox*>(tab->mModal);
+    ASSERT_NE(prompt, nullptr) << press;
+    prompt->onOk(prompt->okButton);
+  }
+  InAppPurchaseMenu* shop = shownShop();
+  ASSERT_NE(shop, nullptr);
+  EXPECT_EQ(shop->section, kShopSectionGems);
+  EXPECT_EQ(shop->returnTarget, kShopReturnVehicleTab);
+}
+
 TEST_F(ShopFlowTest, TheGarageScreensReturnTargetsFallBackToTheVehicleTab) {
   EXPECT_EQ(shopReturnTargetFor(kScreenGarage), kShopReturnGarage);
   EXPECT_EQ(shopReturnTargetFor(kScreenWorkbench), kShopReturnWorkshop);
