@@ -7,6 +7,7 @@
 #include "foundation/Localization.h"
 #include "foundation/MessageBox.h"
 #include "foundation/NumberFormat.h"
+#include "foundation/QZSprite.h"
 #include "foundation/SaveData.h"
 #include "foundation/TranslatedFormat.h"
 #include "menus/ChestIapConfirmDialog.h"
@@ -19,6 +20,7 @@ namespace {
 
 constexpr int kDialogDepth = 10;
 constexpr float kDialogRise = 43.0f;
+constexpr double kTopMargin = 4.0;
 
 bool garageLocked() { return carCatalog.empty() || !carCatalog[0].unlocked; }
 int garagePrice() { return carCatalog.empty() ? 0 : carCatalog[0].getPrice(); }
@@ -56,7 +58,15 @@ void InAppPurchaseMenu::openChestDialog(ChestItem* chest, bool enoughGems) {
   pendingChest = chest;
   openDialog = dialog;
   const CCSize win = CCDirector::sharedDirector()->getWinSize();
-  dialog->setPosition(CCPoint(static_cast<float>(win.width * 0.5), static_cast<float>(win.height * 0.5 + kDialogRise)));
+  double y = win.height * 0.5 + kDialogRise;
+  // On a short window the box would reach past the top edge: its title and
+  // close button stay on screen.
+  if (QZSprite* box = dialog->background) {
+    const double top = y + box->getPositionY() + box->normalContentSize().height * box->getScaleY() /
+                                                     box->resolutionFactor * 0.5;
+    if (top > win.height - kTopMargin) y -= top - (win.height - kTopMargin);
+  }
+  dialog->setPosition(CCPoint(static_cast<float>(win.width * 0.5), static_cast<float>(y)));
   addChild(dialog, kDialogDepth);
   setTouchEnabled(false);
 }
