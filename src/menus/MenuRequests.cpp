@@ -1,6 +1,7 @@
 // The pending request of a menu screen turned into the scene it leads to.
 // Buttons and keys only write the request; the screen's update runs this.
 #include "gameplay/GameLayer.h"
+#include "menus/InAppPurchaseMenu.h"
 #include "menus/LanguageMenu.h"
 #include "menus/MainMenuLayer.h"
 #include "menus/MainMenuSelectCarLayer.h"
@@ -62,7 +63,10 @@ bool MainMenuLayer::runRequestedMenu() {
       next = GameLayer::scene();
       break;
     case kMenuRequestShop:
-      next = sceneHolding(InAppPurchaseMenu::create(mShopTarget));
+      if (InAppPurchaseMenu* shop = InAppPurchaseMenu::create(mShopTarget)) {
+        shop->returnTarget = shopReturnTargetFor(mScreenId);
+        next = sceneHolding(shop);
+      }
       break;
     case kMenuRequestLanguage:
       next = LanguageMenu::scene(languageReturnTarget());

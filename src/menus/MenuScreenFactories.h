@@ -16,14 +16,6 @@ class AchievementMenu : public cocos2d::CCLayer {
   static AchievementMenu* create() { return nullptr; }
 };
 
-class InAppPurchaseMenu : public cocos2d::CCLayer {
- public:
-  static InAppPurchaseMenu* create(int section) {
-    (void)section;
-    return nullptr;
-  }
-};
-
 class MoreMenu : public cocos2d::CCLayer {
  public:
   static MoreMenu* create() { return nullptr; }

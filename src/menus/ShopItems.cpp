@@ -1,5 +1,7 @@
 #include "menus/ShopItems.h"
 
+#include "base/CCCommon.h"
+#include "foundation/StartupTables.h"
 #include "menus/IapCatalog.h"
 
 namespace {
@@ -8,12 +10,23 @@ namespace {
 // the id is copied before anything else runs.
 void purchaseThroughShop(ShopItemOwner* owner, const std::string& productId) {
   const std::string id = productId;
+  // A purchase the store would take payment for and grant nothing.
+  if (!storeGrantsProduct(id)) {
+    cocos2d::CCLog("Shop: %s grants nothing; not sold", id.c_str());
+    return;
+  }
   if (!owner || !owner->canUseStore()) return;
+  auto* alive = dynamic_cast<cocos2d::CCObject*>(owner);
+  if (alive) alive->retain();
   owner->keyBackClicked();
   purchaseProduct(id.c_str());
+  owner->onPurchaseHandedToStore();
+  if (alive) alive->release();
 }
 
 }  // namespace
+
+bool storeGrantsProduct(const std::string& productId) { return storeProductRewards.count(productId) != 0; }
 
 InAppItem::InAppItem(ShopItemOwner* owner, const std::string& productId, const std::string& amountText,
                      const std::string& icon, bool bestOffer, bool mostPopular, bool specialOffer)

@@ -21,7 +21,13 @@ class ShopItemOwner {
   virtual void keyBackClicked() = 0;
   // Checks the chest's gem price and opens the chest purchase.
   virtual void purchaseChest(ChestItem* chest) = 0;
+  // The product id has just been handed to the store.
+  virtual void onPurchaseHandedToStore() {}
 };
+
+// True when a completed store purchase of the product grants something;
+// anything else must not be sold.
+bool storeGrantsProduct(const std::string& productId);
 
 class InAppItem : public cocos2d::CCObject {
  public:

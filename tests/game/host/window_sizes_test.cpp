@@ -42,6 +42,27 @@ TEST_P(WindowSizeTest, EveryScreenFillsTheWindow) {
   ASSERT_TRUE(game.frames(5));
   EXPECT_LT(game.blackInDesignArea("stage-tab"), 0.02);
 
+  // The shop, opened from the STAGE tab at the coins, and back.
+  game.onGame([&] {
+    game.shownTab(kScreenStageTab)->mShopTarget = 0;
+    game.shownTab(kScreenStageTab)->mRequestedMenu = kMenuRequestShop;
+  });
+  auto shopShown = [] {
+    cocos2d::CCScene* scene = cocos2d::CCDirector::sharedDirector()->getRunningScene();
+    auto* shop = scene && scene->getChildrenCount() > 0
+                     ? dynamic_cast<MainMenuLayer*>(scene->getChildren()->objectAtIndex(0))
+                     : nullptr;
+    return shop && shop->mScreenId == kScreenShop && shop->mTransitionDone;
+  };
+  ASSERT_TRUE(game.framesUntil(shopShown, 120));
+  ASSERT_TRUE(game.frames(30));
+  EXPECT_LT(game.blackInDesignArea("shop"), 0.02);
+  game.onGame([] {
+    cocos2d::CCScene* scene = cocos2d::CCDirector::sharedDirector()->getRunningScene();
+    static_cast<MainMenuLayer*>(scene->getChildren()->objectAtIndex(0))->keyBackClicked();
+  });
+  ASSERT_TRUE(game.waitForTab(kScreenStageTab));
+
   game.onGame([&] { game.shownTab(kScreenStageTab)->mRequestedMenu = kMenuRequestRace; });
   auto runShown = [] {
     return currentGameLayer && currentGameLayer->entered &&

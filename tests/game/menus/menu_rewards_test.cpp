@@ -19,6 +19,7 @@
 #include "foundation/SaveStore.h"
 #include "foundation/Toaster.h"
 #include "garage/MenuGarageGacha.h"
+#include "fake_chest_screen.h"
 #include "menu_support.h"
 #include "menus/IapCatalog.h"
 #include "menus/MainMenuSelectCarLayer.h"
@@ -31,42 +32,7 @@ namespace {
 
 using namespace cocos2d;
 using menu_test::CatalogueMenuTest;
-
-// The chest screen as the menus see it: it records how it was opened, and
-// the test plays the player's part (open, then close).
-class FakeChestScreen : public MenuGarageGacha {
- public:
-  static inline std::vector<FakeChestScreen*> made;
-  static inline std::vector<int> tiers;
-  static inline std::vector<bool> moreFlags;
-  static inline bool failInit = false;
-  static inline int builds = 0;
-
-  static MenuGarageGacha* make(ChestItem* chest, Delegate* delegate) {
-    ++builds;
-    auto* screen = new FakeChestScreen(chest, delegate);
-    return screen;
-  }
-  FakeChestScreen(ChestItem* chest, Delegate* delegate) : MenuGarageGacha(chest, delegate) {}
-  ~FakeChestScreen() override { std::erase(made, this); }
-
-  bool init(bool moreChestsFollow) override {
-    if (failInit || !CCLayer::init()) return false;
-    setTouchEnabled(true);
-    made.push_back(this);
-    tiers.push_back(chest->tier);
-    moreFlags.push_back(moreChestsFollow);
-    return true;
-  }
-  // The player opens the chest: the cost is committed, then the cards are
-  // drawn and saved with it.
-  void openChest() {
-    delegate->onChestCommitted(chest);
-    SaveStore::setInt("fake_cards", SaveStore::getInt("fake_cards") + 5);
-    SaveData::save(false);
-  }
-  void close() { delegate->onChestOpened(); }
-};
+using menu_test::FakeChestScreen;
 
 class RewardTest : public CatalogueMenuTest {
  protected:

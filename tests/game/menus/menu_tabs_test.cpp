@@ -86,7 +86,7 @@ TEST_F(MenuTabsTest, StageTabTurnsEachRequestIntoItsSceneChange) {
   };
   const Case cases[] = {
       {kMenuRequestStageTab, false, false}, {kMenuRequestVehicleTab, true, false},
-      {kMenuRequestUpgradeTab, true, false}, {kMenuRequestShop, false, false},
+      {kMenuRequestUpgradeTab, true, false}, {kMenuRequestShop, true, true},
       {kMenuRequestLanguage, true, true},    {kMenuRequestMore, false, false},
       {kMenuRequestGarage, false, false},
   };

@@ -131,7 +131,7 @@ TEST_P(UnlockByCurrency, TooLittleLeadsThroughTheNotEnoughPromptToTheShopSection
   EXPECT_EQ(balanceOf(car), car.getPrice() - 40);
   EXPECT_EQ(purchaseSounds(), 0);
   layer->updateTab(1.0f / 60);
-  EXPECT_EQ(layer->mRequestedMenu, kMenuRequestNone) << "the shop is not there yet: the request is only taken";
+  EXPECT_EQ(layer->mRequestedMenu, kMenuRequestNone) << "the request is taken";
 }
 
 TEST_P(UnlockByCurrency, CancelClosesThePromptAndKeepsTheLock) {

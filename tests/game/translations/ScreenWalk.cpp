@@ -13,6 +13,8 @@
 #include "foundation/SaveStore.h"
 #include "foundation/StartupTables.h"
 #include "gameplay/GameLayer.h"
+#include "menus/ChestIapConfirmDialog.h"
+#include "menus/InAppPurchaseMenu.h"
 #include "menus/MainMenuLayer.h"
 #include "menus/MainMenuSelectCarLayer.h"
 #include "menus/MenuItemButton.h"
@@ -366,6 +368,49 @@ bool menuScreen(Walker& w, int screenId) {
   return menu != nullptr;
 }
 
+// The shop and its boxes: the list (bundle row and garage pack included),
+// the garage-locked box and its gem shortage, and the chest dialog in both
+// its forms. Gems and the garage's lock are put back afterwards.
+bool walkShop(Walker& w, int screenId) {
+  auto* shop = dynamic_cast<InAppPurchaseMenu*>(w.menuReady(screenId));
+  if (!shop || shop->chestItems.size() != 3 || carCatalog.empty()) return false;
+  w.frames(10);
+  w.checkCaptions();
+  w.picture("shop");
+  const int gems = totalGems;
+  const bool garageOpen = carCatalog[0].unlocked;
+  ChestItem* container = shop->chestItems[2];
+
+  carCatalog[0].unlocked = false;
+  shop->onChestSelected(container);
+  w.frames(3);
+  auto* locked = dynamic_cast<UIMessageBox*>(shop->mModal);
+  w.checkCaptions();
+  if (locked) locked->onCancel(locked->cancelButton);
+  totalGems = 0;
+  shop->onUnlockGarage(nullptr);
+  w.frames(3);
+  const bool shortage = shop->mModal != nullptr;
+  w.checkCaptions();
+  shop->closePopups();
+
+  carCatalog[0].unlocked = true;
+  bool dialogs = true;
+  for (int balance : {0, container->gemPrice}) {
+    totalGems = balance;
+    shop->onChestSelected(container);
+    w.frames(3);
+    dialogs = dialogs && shop->openDialog != nullptr;
+    w.checkCaptions();
+    if (balance == 0) w.picture("shop-chest-dialog");
+    if (shop->openDialog) shop->openDialog->onCloseButton(nullptr);
+  }
+  carCatalog[0].unlocked = garageOpen;
+  totalGems = gems;
+  w.frames(2);
+  return locked && shortage && dialogs;
+}
+
 // Every request a menu screen can make. One that opens no screen yet says
 // why; when it starts to open one, the walk fails until it is walked here.
 struct RequestVisit {
@@ -383,7 +428,7 @@ const RequestVisit kRequests[] = {
     {kMenuRequestVehicleTab, kScreenVehicleTab, "VEHICLE tab (from the STAGE tab)", nullptr, menuScreen},
     {kMenuRequestRace, 0, "run", nullptr, walkRun},
     {kMenuRequestRace, 0, "run on a touch screen", nullptr, walkTouchRun, onATouchScreen},
-    {kMenuRequestShop, kScreenShop, "shop", "the shop screen is not built yet", menuScreen},
+    {kMenuRequestShop, kScreenShop, "shop", nullptr, walkShop},
     {kMenuRequestLanguage, kScreenLanguage, "language menu", nullptr, menuScreen},
     {kMenuRequestMore, kScreenMore, "more menu", "the more menu is not built yet", menuScreen},
     {kMenuRequestGarage, kScreenGarage, "garage", "the garage is not built yet", menuScreen},

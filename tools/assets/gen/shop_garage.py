@@ -85,28 +85,29 @@ def shop_bg(ctx, w, h):
     _shop_panel(ctx, w, h, st.rgb("3a5c8c"), st.rgb("1e2f4d"), st.rgb("0c1424"))
 
 
-@vxgen.image("shop/shop-bundlebg-gold", 512, 256)
+# The bundle row is 600 x 120 units and its panels are drawn at 1.15.
+@vxgen.image("shop/shop-bundlebg-gold", 528, 104, hd=True)
 def bundle_gold(ctx, w, h):
-    _shop_panel(ctx, w, h, st.GOLD_LIGHT, st.GOLD_DARK, st.rgb("6a3a00"))
+    body = lambda c: st.rounded_rect(c, 5, 5, w - 10, h - 12, 20)
+    st.fill_outlined(ctx, body, st.vgrad(5, h - 7, [(0, st.GOLD_LIGHT), (1, st.GOLD_DARK)]), line=st.rgb("6a3a00"),
+                     width=5, shadow=(0, 4, 0.3))
+    st.gloss(ctx, body, 5, h * 0.45, 0.3)
 
 
-@vxgen.image("shop/shop-bundlebg-goldgradient", 512, 256)
+# A soft band behind a bundle's stage and vehicle pictures.
+@vxgen.image("shop/shop-bundlebg-goldgradient", 256, 104, hd=True)
 def bundle_gold_gradient(ctx, w, h):
-    ctx.rectangle(0, 0, w, h)
+    ctx.rectangle(0, 8, w, h - 20)
     ctx.set_source(st.lgrad(0, 0, w, 0, [(0, st.alpha(st.GOLD, 0)), (0.5, st.alpha(st.GOLD_LIGHT, 0.8)),
                                          (1, st.alpha(st.GOLD, 0))]))
     ctx.fill()
 
 
-@vxgen.image("shop/no_ads_base", 256, 256)
+# The plate under the shop's "remove banner ads" line.
+@vxgen.image("shop/no_ads_base", 300, 34, hd=True)
 def no_ads(ctx, w, h):
-    st.fill_outlined(ctx, lambda c: st.rounded_rect(c, 40, 60, 176, 120, 16), st.body_grad(60, 180, st.WHITE), width=6)
-    st.text(ctx, "AD", 128, 120, 64, fill=st.GREY_DARK, outline=None)
-    st.circle(ctx, 128, 120, 96)
-    st.stroke(ctx, st.RED, 20)
-    ctx.move_to(60, 188)
-    ctx.line_to(196, 52)
-    st.stroke(ctx, st.RED, 20)
+    plate = lambda c: st.rounded_rect(c, 2, 2, w - 4, h - 4, (h - 4) / 2)
+    st.fill_outlined(ctx, plate, st.alpha(st.INK, 0.6), line=st.alpha(st.WHITE, 0.5), width=2)
 
 
 @vxgen.image("shop/sale_tag", 128, 64)

@@ -1,0 +1,14 @@
+#include "garage/ChestContents.h"
+
+const std::array<ChestCardCounts, kChestKindCount> chestContents = {{
+    {1, 4, 0, 0, 0},  // daily chest
+    {1, 5, 0, 0, 0},  // LUNCHBOX
+    {1, 4, 1, 1, 0},  // TOOLBOX
+    {4, 1, 1, 1, 1},  // CONTAINER
+    {1, 2, 0, 0, 0},  // gift chest
+}};
+
+ChestCardCounts chestCardCounts(int kind) {
+  if (kind < 0 || kind >= kChestKindCount) return {};
+  return chestContents[static_cast<std::size_t>(kind)];
+}

@@ -1,0 +1,50 @@
+#pragma once
+// A chest screen for the menu tests, installed with setChestScreenFactory.
+#include <algorithm>
+#include <vector>
+
+#include "cocos2d.h"
+#include "foundation/SaveData.h"
+#include "foundation/SaveStore.h"
+#include "garage/MenuGarageGacha.h"
+#include "menus/ShopItems.h"
+
+namespace menu_test {
+
+// The chest screen as the menus see it: it records how it was opened, and
+// the test plays the player's part (open, then close).
+class FakeChestScreen : public MenuGarageGacha {
+ public:
+  static inline std::vector<FakeChestScreen*> made;
+  static inline std::vector<int> tiers;
+  static inline std::vector<bool> moreFlags;
+  static inline bool failInit = false;
+  static inline int builds = 0;
+
+  static MenuGarageGacha* make(ChestItem* chest, Delegate* delegate) {
+    ++builds;
+    auto* screen = new FakeChestScreen(chest, delegate);
+    return screen;
+  }
+  FakeChestScreen(ChestItem* chest, Delegate* delegate) : MenuGarageGacha(chest, delegate) {}
+  ~FakeChestScreen() override { std::erase(made, this); }
+
+  bool init(bool moreChestsFollow) override {
+    if (failInit || !cocos2d::CCLayer::init()) return false;
+    setTouchEnabled(true);
+    made.push_back(this);
+    tiers.push_back(chest->tier);
+    moreFlags.push_back(moreChestsFollow);
+    return true;
+  }
+  // The player opens the chest: the cost is committed, then the cards are
+  // drawn and saved with it.
+  void openChest() {
+    delegate->onChestCommitted(chest);
+    SaveStore::setInt("fake_cards", SaveStore::getInt("fake_cards") + 5);
+    SaveData::save(false);
+  }
+  void close() { delegate->onChestOpened(); }
+};
+
+}  // namespace menu_test
