@@ -45,7 +45,8 @@ bool isLargeVehicle(int index) {
 }  // namespace
 
 NeonTerrain::NeonTerrain(PhysicsWorld* world, int section, GameContentLayer* layer, NeonDragon* dragon)
-    : contentLayer(layer), physicsWorld(world), world(world ? world->world : nullptr), section(section),
+    : record(world, 8192, 5), contentLayer(layer), physicsWorld(world), world(world ? world->world : nullptr),
+      section(section),
       dragon(dragon) {}
 
 NeonTerrain* NeonTerrain::create(CCNode* parent, PhysicsWorld* world, int section, GameContentLayer* layer,
@@ -77,9 +78,16 @@ NeonTerrain* NeonTerrain::create(CCNode* parent, PhysicsWorld* world, int sectio
 }
 
 NeonTerrain::~NeonTerrain() {
-  for (NeonBlock& block : blocks)
-    if (block.sprite) block.sprite->releaseBody();
-  if (world)
+  // A world that went first took the bodies with it.
+  const bool worldAlive = world && record.physicsWorld;
+  for (NeonBlock& block : blocks) {
+    if (!block.sprite) continue;
+    if (worldAlive)
+      block.sprite->releaseBody();
+    else
+      block.sprite->body = nullptr;
+  }
+  if (worldAlive)
     for (b2Body* body : bodies) world->DestroyBody(body);
   bodies.clear();
   blocks.clear();

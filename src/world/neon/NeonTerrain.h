@@ -61,7 +61,9 @@ class NeonTerrain : public GameComponent {
   // False when a wheel joint of the vehicle has been pulled out of its limits.
   virtual bool checkWheelJoints();
 
-  PhysicsObject record{8192, 5};  // user data of every block body (lethal)
+  // User data of every block body (lethal). Listed with the world only so
+  // that it learns when the world goes first; its step does nothing.
+  PhysicsObject record;
   cocos2d::CCNode* parentNode = nullptr;
   GameContentLayer* contentLayer = nullptr;
   PhysicsWorld* physicsWorld = nullptr;
