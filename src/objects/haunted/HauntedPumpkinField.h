@@ -1,15 +1,5 @@
 #pragma once
 // The haunted stage's pumpkin field section.
-#include "cocos2d.h"
-#include "objects/GameComponent.h"
+#include "objects/PlannedComponent.h"
 
-class GameContentLayer;
-class PhysicsWorld;
-class Stage;
-
-class HauntedPumpkinField : public GameComponent {
- public:
-  // Adds itself to the parent; null until the component is built.
-  static HauntedPumpkinField* create(cocos2d::CCNode* parent, PhysicsWorld* world, Stage* stage, GameContentLayer* layer,
-                                     int section, const cocos2d::CCPoint& start, const cocos2d::CCPoint& end);
-};
+class HauntedPumpkinField : public PlannedComponent<HauntedPumpkinField> {};

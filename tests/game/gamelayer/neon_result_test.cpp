@@ -17,11 +17,8 @@ using gamelayer_test::GameLayerTest;
 
 TEST_F(GameLayerTest, NeonResultPictureShowsTheWorldThroughTheGlowLayer) {
   std::vector<CCGLProgram*> programs;
-  registerShader(programs, "postproc_glow_shader", "shaders/postprocess_glow.vsh", "shaders/postprocess_glow.fsh")
-      ->addUniform("u_params");
-  registerShader(programs, PostProcess::kPixelateProgram, "shaders/postprocess_pixelate.vsh",
-                 "shaders/postprocess_pixelate.fsh")
-      ->addUniform("u_params");
+  registerGameShader(programs, "postproc_glow_shader");
+  registerGameShader(programs, PostProcess::kPixelateProgram);
   for (LoadTask* task : shaderTaskList) task->run();
 
   // A hidden world that is all white.

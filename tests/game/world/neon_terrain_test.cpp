@@ -17,6 +17,7 @@
 #include "gameplay/GameContentLayer.h"
 #include "gameplay/GameContentNode.h"
 #include "neon_support.h"
+#include "runworld/countryside_world.h"
 #include "objects/neon/NeonDragon.h"
 #include "vehicles/core/PlayerCar.h"
 #include "world/Stage.h"
@@ -28,16 +29,13 @@ using neon_test::OpenNeonTerrain;
 
 constexpr float kPi = 3.14159265f;
 
-class NeonRun : public ::testing::Test {
+// The neon stage's own run world with the Jeep.
+class NeonRun : public runworld_test::CountrySideWorldTest {
  protected:
   void SetUp() override {
-    harness = std::make_unique<cocos2d::PixelHarness>(480, 320);
-    if (!harness->ok()) GTEST_SKIP() << harness->error();
-    savedStage = selectedStageIndex;
-    savedCar = selectedCarIndex;
+    CountrySideWorldTest::SetUp();
+    if (IsSkipped()) return;
     selectedStageIndex = 31;
-    selectedCarIndex = 1;
-    cocos2d::CCPoolManager::sharedPoolManager()->push();
     layer = GameContentLayer::create();
     ASSERT_NE(layer, nullptr);
     layer->retain();
@@ -45,14 +43,8 @@ class NeonRun : public ::testing::Test {
     car = layer->car;
   }
   void TearDown() override {
-    if (!harness || !harness->ok()) return;
     if (layer) layer->release();
-    cocos2d::CCPoolManager::sharedPoolManager()->pop();
-    selectedStageIndex = savedStage;
-    selectedCarIndex = savedCar;
-    cocos2d::CCSpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFrames();
-    cocos2d::CCTextureCache::sharedTextureCache()->removeAllTextures();
-    harness.reset();
+    CountrySideWorldTest::TearDown();
   }
   // A section of the kind far from the run's own road, in the world node.
   OpenNeonTerrain* build(int kind, CCPoint start, CCPoint end, int occurrence = 0, NeonDragon* dragon = nullptr) {
@@ -78,10 +70,8 @@ class NeonRun : public ::testing::Test {
     return polygon->m_count;
   }
 
-  std::unique_ptr<cocos2d::PixelHarness> harness;
   GameContentLayer* layer = nullptr;
   PlayerCar* car = nullptr;
-  int savedStage = 31, savedCar = 1;
 };
 
 TEST_F(NeonRun, BlocksHangBelowTheSegmentInOneOrTwoRows) {

@@ -37,11 +37,8 @@ class PostProcessTest : public ::testing::Test {
     if (!harness->ok()) GTEST_SKIP() << harness->error();
     savedSound = soundEnabled;
     soundEnabled = false;
-    registerShader(programs, "postproc_glow_shader", "shaders/postprocess_glow.vsh", "shaders/postprocess_glow.fsh")
-        ->addUniform("u_params");
-    registerShader(programs, PostProcess::kPixelateProgram, "shaders/postprocess_pixelate.vsh",
-                   "shaders/postprocess_pixelate.fsh")
-        ->addUniform("u_params");
+    registerGameShader(programs, "postproc_glow_shader");
+    registerGameShader(programs, PostProcess::kPixelateProgram);
     for (LoadTask* task : shaderTaskList) task->run();
     cocos2d::CCPoolManager::sharedPoolManager()->push();
     layer = PostProcess::create("postproc_glow_shader");

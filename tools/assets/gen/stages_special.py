@@ -34,16 +34,24 @@ def haunted_sky(ctx, w, h):
     bd.gradient_sky(ctx, w, h, [(0, "120a24"), (0.5, "3a1c4a"), (0.85, "8a3a4a"), (1, "e07a3a")])
 
 
+def lit_moon(ctx, w, h, glow, light, dark, line, craters):
+    """A round moon with a soft halo and shaded craters: (dx, dy, r) in radii."""
+    cx, cy, r = w / 2, h / 2, w * 0.36
+    bd.glow(ctx, cx, cy, r * 1.4, st.rgb(glow), 0.4)
+    st.fill_outlined(ctx, lambda c: st.circle(c, cx, cy, r),
+                     st.rgrad(cx - r * 0.3, cy - r * 0.3, r * 0.1, r, [(0, st.rgb(light)), (1, st.rgb(dark))]),
+                     line=st.rgb(line), width=6)
+    crater, rim = st.mix(st.rgb(light), st.rgb(dark), 0.6), st.mix(st.rgb(dark), st.rgb(line), 0.5)
+    for dx, dy, rr in craters:
+        st.fill_outlined(ctx, lambda c, dx=dx, dy=dy, rr=rr: st.circle(c, cx + dx * r, cy + dy * r, rr * r),
+                         crater, line=rim, width=3)
+    return cx, cy, r
+
+
 @vxgen.image("moon-halloween", 512, 512, hd=True)
 def halloween_moon(ctx, w, h):
-    cx, cy, r = w / 2, h / 2, w * 0.36
-    bd.glow(ctx, cx, cy, r * 1.4, st.rgb("ffb040"), 0.4)
-    st.fill_outlined(ctx, lambda c: st.circle(c, cx, cy, r),
-                     st.rgrad(cx - r * 0.3, cy - r * 0.3, r * 0.1, r, [(0, st.rgb("ffe08a")), (1, st.rgb("f08a2a"))]),
-                     line=st.rgb("b05a1a"), width=6)
-    for dx, dy, rr in ((-0.3, -0.2, 0.18), (0.28, 0.3, 0.13), (0.32, -0.32, 0.09)):
-        st.fill_outlined(ctx, lambda c, dx=dx, dy=dy, rr=rr: st.circle(c, cx + dx * r, cy + dy * r, rr * r),
-                         st.rgb("e8a040"), line=st.rgb("c87a2a"), width=3)
+    cx, cy, r = lit_moon(ctx, w, h, "ffb040", "ffe08a", "f08a2a", "b05a1a",
+                         ((-0.3, -0.2, 0.18), (0.28, 0.3, 0.13), (0.32, -0.32, 0.09)))
     # A bat crossing the face.
     bx, by, s = cx + r * 0.1, cy + r * 0.05, r * 0.5
     st.fill_outlined(ctx, lambda c: st.polygon(c, [
@@ -110,14 +118,8 @@ def northpole_sky(ctx, w, h):
 
 @vxgen.image("moon-northpole", 512, 512, hd=True)
 def northpole_moon(ctx, w, h):
-    cx, cy, r = w / 2, h / 2, w * 0.36
-    bd.glow(ctx, cx, cy, r * 1.4, st.rgb("d8f0ff"), 0.4)
-    st.fill_outlined(ctx, lambda c: st.circle(c, cx, cy, r),
-                     st.rgrad(cx - r * 0.3, cy - r * 0.3, r * 0.1, r, [(0, st.rgb("ffffff")), (1, st.rgb("c8dcf0"))]),
-                     line=st.rgb("8aa8c8"), width=6)
-    for dx, dy, rr in ((-0.32, -0.18, 0.17), (0.2, 0.32, 0.12), (0.36, -0.3, 0.08), (-0.1, 0.5, 0.07)):
-        st.fill_outlined(ctx, lambda c, dx=dx, dy=dy, rr=rr: st.circle(c, cx + dx * r, cy + dy * r, rr * r),
-                         st.rgb("dce8f4"), line=st.rgb("b0c4dc"), width=3)
+    cx, cy, r = lit_moon(ctx, w, h, "d8f0ff", "ffffff", "c8dcf0", "8aa8c8",
+                         ((-0.32, -0.18, 0.17), (0.2, 0.32, 0.12), (0.36, -0.3, 0.08), (-0.1, 0.5, 0.07)))
     # A sleigh in silhouette.
     sx, sy, s = cx - r * 0.2, cy + r * 0.1, r * 0.3
     ctx.move_to(sx - s, sy)
@@ -126,10 +128,23 @@ def northpole_moon(ctx, w, h):
     st.fill_outlined(ctx, lambda c: st.polygon(c, [(sx - s * 0.8, sy), (sx - s * 0.9, sy - s * 0.5),
                                                     (sx + s * 0.6, sy - s * 0.4), (sx + s * 0.7, sy)]),
                      st.INK, line=st.INK, width=2)
+    ctx.move_to(sx + s * 0.7, sy - s * 0.2)
+    ctx.line_to(sx + s * 3.4, sy - s * 0.45)
+    st.stroke(ctx, st.INK, 2)
     for k in range(3):
-        x = sx + s * (1.6 + 0.7 * k)
-        st.fill_outlined(ctx, lambda c, x=x: st.ellipse(c, x, sy - s * 0.35, s * 0.3, s * 0.14), st.INK, line=st.INK,
+        x, y = sx + s * (1.5 + 0.75 * k), sy - s * 0.4
+        st.fill_outlined(ctx, lambda c, x=x, y=y: st.ellipse(c, x, y, s * 0.28, s * 0.12), st.INK, line=st.INK,
                          width=1)
+        st.fill_outlined(ctx, lambda c, x=x, y=y: st.circle(c, x + s * 0.32, y - s * 0.16, s * 0.08), st.INK,
+                         line=st.INK, width=1)
+        for lx, ly in ((-0.18, 0.35), (-0.08, 0.3), (0.1, 0.3), (0.2, 0.35)):  # legs in full gallop
+            ctx.move_to(x + lx * s, y + s * 0.05)
+            ctx.line_to(x + (lx + (0.12 if lx > 0 else -0.12)) * s, y + ly * s)
+        ctx.move_to(x + s * 0.34, y - s * 0.22)
+        ctx.line_to(x + s * 0.3, y - s * 0.38)
+        ctx.move_to(x + s * 0.36, y - s * 0.22)
+        ctx.line_to(x + s * 0.46, y - s * 0.36)
+        st.stroke(ctx, st.INK, 3)
 
 
 def workshop_house(ctx, x, y, s, rng):
@@ -219,7 +234,7 @@ def neon_sheet(out_dir):
 @vxgen.image("synth-tree", 192, 320)
 def synth_tree(ctx, w, h):
     """A glowing palm: a stack of pink rings for a trunk, cyan fronds."""
-    base_x, top_y = w / 2, h * 0.32
+    base_x, top_y = w / 2 - 9, h * 0.32
     for k in range(11):
         t = k / 10
         x = base_x + 18 * math.sin(t * 1.6)
@@ -228,7 +243,7 @@ def synth_tree(ctx, w, h):
         st.stroke(ctx, NEON_PINK, 4)
     tx = base_x + 18 * math.sin(1.6)
     for a in (-2.6, -2.0, -1.3, -0.6, 0.0, 0.5):
-        ex, ey = tx + math.cos(a) * 85, top_y + math.sin(a) * 60 + 55
+        ex, ey = tx + math.cos(a) * 72, top_y + math.sin(a) * 50 + 55
         ctx.move_to(tx, top_y)
         ctx.curve_to(tx + math.cos(a) * 40, top_y - 40, ex - math.cos(a) * 10, ey - 30, ex, ey)
         for width, alpha in ((10, 0.25), (4, 1.0)):
