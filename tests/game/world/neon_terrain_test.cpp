@@ -381,4 +381,34 @@ TEST_F(NeonRun, BeatPulsesWithTheDragonsState) {
   EXPECT_FLOAT_EQ(t->pulse, 0.1f * 0.95f);
 }
 
+TEST_F(NeonRun, FallingStonesArePushedAwayExceptRightUnderTheCar) {
+  NeonTerrain* tower = build(4, CCPoint(1000, 20), CCPoint(1030, 20));
+  moveCar(800, 60);
+  run(tower, 13);
+  NeonBlock* stone = nullptr;
+  for (NeonBlock& b : tower->blocks)
+    if (b.body->GetType() == b2_dynamicBody) stone = &b;
+  ASSERT_NE(stone, nullptr);
+  const struct { float dx, dy; bool pushed; } cases[] = {
+      {-2.0f, 3.0f, false},  // above it and within 3: spared
+      {2.5f, 3.0f, false},
+      {-4.0f, 3.0f, true},   // above it but further off
+      {-2.0f, -3.0f, true},  // beside it, below
+      {-20.0f, 3.0f, false}, // far behind
+  };
+  for (const auto& c : cases) {
+    stone->touched = false;
+    stone->timer = 0.0f;
+    const b2Vec2 at = stone->body->GetPosition();
+    stone->body->SetLinearVelocity(b2Vec2(0, 0));
+    moveCar(at.x + c.dx, at.y + c.dy);
+    stone->body->SetTransform(at, 0.0f);
+    run(tower, 1);
+    EXPECT_EQ(stone->touched, c.pushed) << c.dx << " " << c.dy;
+    if (c.pushed) {
+      EXPECT_FLOAT_EQ(stone->timer, 0.5f);
+    }
+  }
+}
+
 }  // namespace
