@@ -311,4 +311,18 @@ TEST(AutoplayRun, NeonDrivesItsBlocksTheSameDrawnOrNot) {
       << "the glowing car stands out from the sky: the world is drawn";
 }
 
+// Haunted and the north pole lay their road from sections whose components
+// arrive later: a minute of gas still runs over their lengths and gaps.
+TEST(AutoplayRun, HauntedAndNorthpoleRunAMinuteOverTheirSections) {
+  for (int stage : {26, 27}) {
+    const ProgramRun run = runAutoplay("--stage " + std::to_string(stage) + " --stop-at 60 --draw never",
+                                       "special-" + std::to_string(stage));
+    ASSERT_EQ(run.status, 0) << stage << logTail(run);
+    const Json::Value& s = run.summary;
+    const std::string reason = s["end_reason"].asString();
+    EXPECT_TRUE(reason == "time_limit" || reason == "continue_prompt") << stage << " " << reason;
+    EXPECT_GT(s["distance"].asInt(), 100) << stage << ": past the first sections";
+  }
+}
+
 }  // namespace
