@@ -71,7 +71,8 @@ def pumpkin(ctx, x, y, s):
 
 
 def haunted_panorama(ctx, w, h):
-    far = bd.ridge(w, h - 200, [(40, 2, 0.4), (18, 5, 1.1)])
+    # High enough to stand above the road, which hides the bottom of the layer.
+    far = bd.ridge(w, h - 330, [(50, 2, 0.4), (22, 5, 1.1)])
     bd.fill_profile(ctx, far, h, st.rgb("2a1a3a"), shade=0.2, width=2)
 
     def spooky(c, x, y, s, rng):
@@ -94,7 +95,7 @@ def haunted_panorama(ctx, w, h):
                 c.move_to(x + 3 * s, y - (50 + 20 * abs(a)) * s)
                 c.line_to(x + 3 * s + math.sin(a) * l * s, y - (50 + 20 * abs(a)) * s - math.cos(a) * l * s)
             st.stroke(c, st.rgb("1a1018"), 6 * s)
-    near = bd.ridge(w, h - 120, [(20, 3, 0.2), (9, 7, 1.7)])
+    near = bd.ridge(w, h - 240, [(24, 3, 0.2), (10, 7, 1.7)])
     bd.scatter(ctx, w, h, near, 10, 541, spooky)
     bd.fill_profile(ctx, near, h, st.rgb("3a2430"), shade=0.25, line=st.rgb("1a1018"), width=3)
     rng = np.random.default_rng(542)
@@ -161,11 +162,11 @@ def workshop_house(ctx, x, y, s, rng):
 
 
 def northpole_panorama(ctx, w, h):
-    far = bd.peaks(w, h - 190, 6, 230, 551)
+    far = bd.peaks(w, h - 250, 6, 230, 551)
     bd.fill_profile(ctx, far, h, st.rgb("6a8ab8"), shade=0.12, width=2)
     bd.snow_caps(ctx, far, 70)
-    bd.haze(ctx, w, h, h - 230, st.rgb("a8d0e8"), 0.4)
-    near = bd.ridge(w, h - 120, [(18, 2, 0.6), (8, 6, 1.9)])
+    bd.haze(ctx, w, h, h - 290, st.rgb("a8d0e8"), 0.4)
+    near = bd.ridge(w, h - 230, [(18, 2, 0.6), (8, 6, 1.9)])
 
     def prop(c, x, y, s, rng):
         if rng.uniform() < 0.45:
