@@ -47,7 +47,10 @@ bool isLargeVehicle(int index) {
 NeonTerrain::NeonTerrain(PhysicsWorld* world, int section, GameContentLayer* layer, NeonDragon* dragon)
     : record(world, 8192, 5), contentLayer(layer), physicsWorld(world), world(world ? world->world : nullptr),
       section(section),
-      dragon(dragon) {}
+      dragon(dragon) {
+  worldNode = layer ? layer->contentNode : nullptr;
+  CC_SAFE_RETAIN(worldNode);
+}
 
 NeonTerrain* NeonTerrain::create(CCNode* parent, PhysicsWorld* world, int section, GameContentLayer* layer,
                                  NeonDragon* dragon, const CCPoint& start, const CCPoint& end) {
@@ -91,7 +94,6 @@ NeonTerrain::~NeonTerrain() {
     for (b2Body* body : bodies) world->DestroyBody(body);
   bodies.clear();
   blocks.clear();
-  GameContentNode* worldNode = contentLayer ? contentLayer->contentNode : nullptr;
   for (cocos2d::CCSprite* tree : trees) {
     if (worldNode && tree->getParent() == worldNode)
       worldNode->queueRemoval(tree);
@@ -100,6 +102,7 @@ NeonTerrain::~NeonTerrain() {
     tree->release();
   }
   trees.clear();
+  CC_SAFE_RELEASE(worldNode);
 }
 
 float NeonTerrain::getGroundOffset() { return static_cast<float>(slopeOffset(section)); }
@@ -230,9 +233,7 @@ void NeonTerrain::build(int kind, const CCPoint& start, const CCPoint& end) {
 
 void NeonTerrain::addSynthTrees(int sectionIndex, int count, float x0, float y0, float dy) {
   (void)y0;
-  if (!contentLayer) return;
-  CCNode* worldNode = contentLayer->contentNode ? static_cast<CCNode*>(contentLayer->contentNode) : parentNode;
-  if (!worldNode) return;
+  if (!contentLayer || !worldNode) return;
   // Trees already on screen stay hidden: they must not pop up in view.
   const cocos2d::CCSize window = cocos2d::CCDirector::sharedDirector()->getWinSize();
   const float limit = worldNode->convertToNodeSpace(CCPoint(window.width, 0.0f)).x + 2.0f;

@@ -13,6 +13,7 @@
 #include "objects/GameComponent.h"
 
 class GameContentLayer;
+class GameContentNode;
 class NeonDragon;
 class PhysicsSprite;
 class PhysicsWorld;
@@ -66,6 +67,7 @@ class NeonTerrain : public GameComponent {
   PhysicsObject record;
   cocos2d::CCNode* parentNode = nullptr;
   GameContentLayer* contentLayer = nullptr;
+  GameContentNode* worldNode = nullptr;  // retained: the trees go back to it, even after the layer
   PhysicsWorld* physicsWorld = nullptr;
   b2World* world = nullptr;
   int section = 0;
