@@ -83,9 +83,20 @@ const std::vector<ShaderProgramSpec>& shaderProgramSpecs() {
   return specs;
 }
 
+namespace {
+ShaderLinkTask* registerSpec(std::vector<CCGLProgram*>& holder, const ShaderProgramSpec& spec) {
+  ShaderLinkTask* link = registerShader(holder, spec.key, spec.vertexFile, spec.fragmentFile);
+  for (const char* uniform : spec.uniforms) link->addUniform(uniform);
+  return link;
+}
+}  // namespace
+
 void registerGameShaders(std::vector<CCGLProgram*>& holder) {
-  for (const ShaderProgramSpec& spec : shaderProgramSpecs()) {
-    ShaderLinkTask* link = registerShader(holder, spec.key, spec.vertexFile, spec.fragmentFile);
-    for (const char* uniform : spec.uniforms) link->addUniform(uniform);
-  }
+  for (const ShaderProgramSpec& spec : shaderProgramSpecs()) registerSpec(holder, spec);
+}
+
+ShaderLinkTask* registerGameShader(std::vector<CCGLProgram*>& holder, const std::string& key) {
+  for (const ShaderProgramSpec& spec : shaderProgramSpecs())
+    if (key == spec.key) return registerSpec(holder, spec);
+  return nullptr;
 }

@@ -56,3 +56,6 @@ const std::vector<ShaderProgramSpec>& shaderProgramSpecs();
 
 // Registers all of them (start-up).
 void registerGameShaders(std::vector<cocos2d::CCGLProgram*>& holder);
+// Registers the one program of that key (tools and tests); null for a key
+// that is not among them.
+ShaderLinkTask* registerGameShader(std::vector<cocos2d::CCGLProgram*>& holder, const std::string& key);

@@ -28,6 +28,7 @@
 #include "menus/MenuItemButton.h"
 #include "vehicles/core/PlayerCar.h"
 #include "winrt/AdBridge.h"
+#include "world/postprocess/PostProcess.h"
 #include "winrt/DeviceFamily.h"
 #include "winrt/WindowsTools.h"
 #include "world/Stage.h"
@@ -154,6 +155,10 @@ bool GameLayer::vehicleWarningFlag() { return car && car->isWarningLightOn(); }
 
 void GameLayer::preFrameUpdate(double dt) {
   CCNode::preFrameUpdate(dt);
+  if (postProcess) {
+    postProcess->updateEffect(static_cast<float>(dt));
+    postProcess->renderScene(contentLayer);
+  }
   if (restoreRenderTexture) {
     // A new size or a restored context: a fresh thumbnail, drawn again.
     if (shareThumbnail) shareThumbnail->removeFromParentAndCleanup(true);

@@ -16,6 +16,7 @@ class NitroButton;
 class ScrollViewEx;
 class PauseScreen;
 class PlayerCar;
+class PostProcess;
 class SplashText;
 class Stage;
 class StageInfo;
@@ -141,6 +142,7 @@ class GameLayer : public cocos2d::CCLayer, public ValueBarOwner, public RunEvent
   bool restoreRenderTexture = false;
   bool restoreGLBuffers = false;
   GameContentLayer* contentLayer = nullptr;
+  PostProcess* postProcess = nullptr;  // draws the world on the neon stage only
   // The run's vehicle and stage (the world layer's, or a test's).
   PlayerCar* car = nullptr;
   Stage* stage = nullptr;

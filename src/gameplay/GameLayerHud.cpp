@@ -24,6 +24,7 @@
 #include "winrt/WindowsTools.h"
 #include "world/Stage.h"
 #include "world/StageInfo.h"
+#include "world/postprocess/PostProcess.h"
 
 using namespace cocos2d;
 
@@ -36,6 +37,7 @@ constexpr int kConsoleFamily = 2;
 constexpr int kCustomVehicleIndex = 0;
 constexpr int kNoBoostEngineKind = 4;
 constexpr int kSeasonsStageIndex = 2;
+constexpr int kNeonStage = 31;
 constexpr const char* kSeasonBlanks = "                             ";
 
 int resolutionTier() { return appDelegate ? appDelegate->resolutionTier : 1; }
@@ -81,6 +83,14 @@ bool GameLayer::init() {
   if (!CCLayer::init()) return false;
   releaseMenuScenes();
   const CCSize win = CCDirector::sharedDirector()->getWinSize();
+  if (selectedStageIndex == kNeonStage) {
+    // Under the HUD: the neon world is drawn through this layer.
+    postProcess = PostProcess::create("postproc_glow_shader");
+    if (postProcess) {
+      postProcess->vehicle = car;
+      addChild(postProcess, 0);
+    }
+  }
   exitDialog = nullptr;
   hudRoot = CCNode::create();
   hudRoot->setAnchorPoint(CCPoint(0.5f, 0.5f));

@@ -17,6 +17,7 @@
 #include "menus/ShareResult.h"
 #include "platform/HostConfig.h"
 #include "vehicles/core/PlayerCar.h"
+#include "world/postprocess/PostProcess.h"
 #include "winrt/DeviceFamily.h"
 #include "world/StageInfo.h"
 
@@ -176,7 +177,13 @@ void GameLayer::buildResultScreen(bool forShare) {
     const CCPoint p = contentLayer->getPosition();
     const float cameraOffset = car ? car->getCameraOffsetX() : 0.0f;
     contentLayer->setPosition(CCPoint(p.x - 50.0f + cameraOffset, p.y - 80.0f));
-    contentLayer->visit();
+    if (postProcess) {
+      // The hidden world is seen only through the glow layer.
+      postProcess->renderScene(contentLayer);
+      postProcess->visit();
+    } else {
+      contentLayer->visit();
+    }
     contentLayer->setPosition(p);
   }
   panel->visit();

@@ -60,6 +60,27 @@ INSTANTIATE_TEST_SUITE_P(Loops, LoopedSound,
                                          "engine-hovercraft.ogg", "engine-diesel.ogg", "engine-diesel-turbo.ogg",
                                          "turbo.ogg", "supercharger.ogg", "engine-muscle.ogg", "engine-roar.ogg",
                                          "bgmusic00.ogg",
-                                         "bgmusic01.ogg"));
+                                         "bgmusic01.ogg", "bgmusic-halloween.ogg", "bgmusic-neon.ogg",
+                                         "static-noise.ogg"));
+
+// The neon road thumps on the music's beat, counted at 128 per minute from
+// the first sample: the loop must be whole bars of that tempo with a beat
+// right at its start.
+TEST(Sounds, NeonMusicIsWholeBarsAt128PerMinuteFromItsFirstSample) {
+  const auto samples = decode(asset_test::resourceDir() / "audio" / "bgmusic-neon.ogg");
+  const double bar = 4.0 * 60.0 / 128.0 * 44100.0;  // 82687.5 samples
+  const double bars = static_cast<double>(samples.size()) / bar;
+  EXPECT_NEAR(bars, std::round(bars), 1e-9) << samples.size() << " samples";
+  EXPECT_GE(bars, 4.0);
+  // The loudest 20 ms of the first beat lie at its very start.
+  auto energy = [&](std::size_t from) {
+    double e = 0;
+    for (std::size_t i = from; i < from + 882; ++i) e += samples[i] * samples[i];
+    return e;
+  };
+  const double atBeat = energy(0);
+  for (std::size_t from = 2646; from + 882 < static_cast<std::size_t>(bar / 4); from += 882)
+    EXPECT_GT(atBeat, energy(from)) << "sample " << from;
+}
 
 }  // namespace

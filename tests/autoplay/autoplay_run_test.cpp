@@ -322,4 +322,46 @@ TEST(AutoplayRun, TheBikesRideToTheResultScreen) {
   }
 }
 
+// The neon stage draws its world through the glow layer: a minute of gas
+// ends in a crash or goes on, the same whether frames are drawn or not, and
+// the pictures show the road around the car.
+TEST(AutoplayRun, NeonDrivesItsBlocksTheSameDrawnOrNot) {
+  const std::string script = "--stage 31 --stop-at 60 --shot-frames 300";
+  const ProgramRun drawn = runAutoplay(script + " --draw shots", "neon-drawn");
+  const ProgramRun undrawn = runAutoplay(script + " --draw never", "neon-undrawn");
+  ASSERT_EQ(drawn.status, 0) << logTail(drawn);
+  ASSERT_EQ(undrawn.status, 0) << logTail(undrawn);
+  Json::Value a = drawn.summary, b = undrawn.summary;
+  const Json::Value shots = a["screenshots"];
+  a.removeMember("screenshots");
+  b.removeMember("screenshots");
+  EXPECT_EQ(a, b) << drawn.output << undrawn.output;
+  const std::string end = a["run_end"].asString();
+  EXPECT_TRUE(end == "none" || end == "driver_down") << end;
+  EXPECT_GT(a["distance"].asInt(), 20) << "the road carries the car onto the blocks";
+
+  ASSERT_EQ(shots.size(), 1u);
+  const RgbaImage image = loadPng((drawn.folder / "autoplay-shots" / shots[0]["file"].asString()).string());
+  ASSERT_EQ(image.width, 800);
+  const int carX = shots[0]["car"][0].asInt();
+  const int carY = shots[0]["car"][1].asInt();
+  const MeanColour sky = meanColour(image, 420, 380, 620, 430);
+  EXPECT_GT(shareAwayFrom(image, sky, carX - 40, carY - 30, carX + 40, carY + 30, 90.0), 0.25)
+      << "the glowing car stands out from the sky: the world is drawn";
+}
+
+// Haunted and the north pole lay their road from sections whose components
+// arrive later: a minute of gas still runs over their lengths and gaps.
+TEST(AutoplayRun, HauntedAndNorthpoleRunAMinuteOverTheirSections) {
+  for (int stage : {26, 27}) {
+    const ProgramRun run = runAutoplay("--stage " + std::to_string(stage) + " --stop-at 60 --draw never",
+                                       "special-" + std::to_string(stage));
+    ASSERT_EQ(run.status, 0) << stage << logTail(run);
+    const Json::Value& s = run.summary;
+    const std::string reason = s["end_reason"].asString();
+    EXPECT_TRUE(reason == "time_limit" || reason == "continue_prompt") << stage << " " << reason;
+    EXPECT_GT(s["distance"].asInt(), 100) << stage << ": past the first sections";
+  }
+}
+
 }  // namespace

@@ -3,12 +3,19 @@
 #include <cmath>
 
 #include "foundation/GameState.h"
+#include "objects/neon/NeonDragon.h"
+#include "objects/northpole/NorthpoleRooftops.h"
 #include "world/StageMath.h"
+#include "world/neon/NeonRandom.h"
+#include "world/neon/NeonTerrain.h"
+#include "world/stages/SpecialSectionMakers.h"
 
 using stagemath::clamp;
 using stagemath::clamp01;
 using stagemath::fcos;
 using stagemath::fsin;
+using cocos2d::CCNode;
+using cocos2d::CCPoint;
 
 namespace stageformula {
 int sectionObjectKind(int n) {
@@ -35,6 +42,24 @@ const std::vector<float> kSpecialStageFuel = {
 float truncated(float v) { return std::trunc(v) + 0.0f; }
 
 int intervalGrowing(int n) { return static_cast<int>(0.4f * static_cast<float>(n) + 3.0f); }
+
+SpecialSectionArgs argsFor(CCNode* parent, PhysicsWorld* world, Stage* stage, GameContentLayer* layer, int section,
+                           const CCPoint& start, const CCPoint& end) {
+  SpecialSectionArgs args;
+  args.parent = parent;
+  args.world = world;
+  args.stage = stage;
+  args.layer = layer;
+  args.section = section;
+  args.start = start;
+  args.end = end;
+  return args;
+}
+
+template <class Maker, class... Args>
+auto make(const Maker& maker, Args&&... args) -> decltype(maker(std::forward<Args>(args)...)) {
+  return maker ? maker(std::forward<Args>(args)...) : nullptr;
+}
 }  // namespace
 
 // ---- Haunted ----
@@ -76,6 +101,19 @@ float StageHaunted::getSpecialObjectHeight(float x, int section) {
 
 int StageHaunted::getCollectableInterval(int n) { return intervalGrowing(n); }
 
+GameComponent* StageHaunted::createSpecialObject(CCNode* parent, PhysicsWorld* world, b2Body* groundBody,
+                                                 CCPoint start, CCPoint end, GameContentLayer* content,
+                                                 int section) {
+  (void)groundBody;
+  const SpecialSectionArgs args = argsFor(parent, world, this, content, section, start, end);
+  const SpecialSectionMakers& makers = specialSectionMakers();
+  switch (sectionObjectKind(section)) {
+    case 0: return make(makers.pumpkinField, args);
+    case 1: return make(makers.graveyard, args);
+    default: return make(makers.bridge, args);
+  }
+}
+
 // ---- North pole ----
 
 StageNorthpole::StageNorthpole() {
@@ -114,6 +152,56 @@ float StageNorthpole::getSectionGap(int index) {
 
 int StageNorthpole::getCollectableInterval(int n) { return intervalGrowing(n); }
 
+StageNorthpole::~StageNorthpole() { CC_SAFE_RELEASE(currentRooftops); }
+
+GameComponent* StageNorthpole::createSpecialObject(CCNode* parent, PhysicsWorld* world, b2Body* groundBody,
+                                                   CCPoint start, CCPoint end, GameContentLayer* content,
+                                                   int section) {
+  (void)groundBody;
+  const int kind = sectionObjectKind(section);
+  lastKind = kind;
+  sectionStart = start;
+  sectionEnd = end;
+  SpecialSectionArgs args = argsFor(parent, world, this, content, section, start, end);
+  const SpecialSectionMakers& makers = specialSectionMakers();
+  if (kind == 0) {
+    if (section == 0) {
+      // The first rooftops are made once and taken away again at once.
+      args.firstSection = true;
+      if (NorthpoleRooftops* first = make(makers.rooftops, args)) first->removeFromParentAndCleanup(true);
+      args.firstSection = false;
+    }
+    return make(makers.workshop, args);
+  }
+  if (kind == 1) return make(makers.signField, args);
+  NorthpoleRooftops* rooftops = make(makers.rooftops, args);
+  CC_SAFE_RETAIN(rooftops);
+  CC_SAFE_RELEASE(currentRooftops);
+  currentRooftops = rooftops;
+  buildingsAdded = 0;
+  return rooftops;
+}
+
+float StageNorthpole::getSpecialObjectHeight(float x, int section) {
+  if (sectionObjectKind(section) != 2) return sectionStart.y;
+  const float d = x - sectionStart.x;
+  if (currentRooftops) {
+    // The first three roofs come as the terrain reaches them; a second
+    // query at the same distance must not build them again.
+    const int count = currentRooftops->buildingCount;
+    const struct { float at; int above; int bit; } thresholds[] = {{3.0f, 1, 1}, {6.0f, 2, 2}, {9.0f, 3, 4}};
+    for (const auto& t : thresholds) {
+      if (d == t.at && count > t.above && (buildingsAdded & t.bit) == 0) {
+        buildingsAdded |= t.bit;
+        currentRooftops->addBuilding();
+      }
+    }
+  }
+  if (d < 5.0f) return sectionStart.y;
+  const float offset = currentRooftops ? currentRooftops->getGroundOffset() : -10.0f;
+  return offset + sectionEnd.y;
+}
+
 // ---- Neon ----
 
 StageNeon::StageNeon() {
@@ -122,6 +210,32 @@ StageNeon::StageNeon() {
   zoomMin = 0.4f;
   zoomMax = 0.82f;
   loadBackgroundFile("stage_data/neon_background.json");
+  neonRandomSeed(neonSeedForVehicle(selectedCarIndex));
+  resetNeonKindCounters();
+}
+
+StageNeon::~StageNeon() {
+  if (dragon) {
+    dragon->removeFromParentAndCleanup(true);
+    dragon->release();
+    dragon = nullptr;
+  }
+}
+
+GameComponent* StageNeon::createSpecialObject(CCNode* parent, PhysicsWorld* world, b2Body* groundBody,
+                                              CCPoint start, CCPoint end, GameContentLayer* content,
+                                              int section) {
+  (void)groundBody;
+  if (!dragon) {
+    dragon = make(specialSectionMakers().dragon, parent, world);
+    if (dragon) {
+      dragon->retain();
+      if (parent && !dragon->getParent()) parent->addChild(dragon, -8);
+    }
+  }
+  if (dragon && dragon->foregroundPassesLeft > 0)
+    dragon->stateCount = static_cast<int>(clamp(static_cast<float>(section / 6), 1.0f, 3.0f));
+  return NeonTerrain::create(parent, world, section, content, dragon, start, end);
 }
 
 float StageNeon::getHeight(float x) {

@@ -1,7 +1,8 @@
 #pragma once
 // Stages that lay most of their road from components the stage itself
 // creates: haunted hills, the north pole and neon. Here: the section kinds,
-// lengths, gaps and heights, the ground functions and the neon zoom.
+// lengths, gaps and heights, the ground functions, the neon zoom and which
+// component each section gets (built by specialSectionMakers()).
 #include "world/Stage.h"
 
 class NorthpoleRooftops;
@@ -21,6 +22,9 @@ class StageHaunted : public Stage {
   float getSectionLength(int index) override;
   float getSpecialObjectHeight(float x, int section) override;
   int getCollectableInterval(int n) override;
+  GameComponent* createSpecialObject(cocos2d::CCNode* parent, PhysicsWorld* world, b2Body* groundBody,
+                                     cocos2d::CCPoint start, cocos2d::CCPoint end, GameContentLayer* content,
+                                     int section) override;
   const char* getGroundTexture() override { return "terrain-haunted"; }
   const char* getSurfaceTexture() override { return "terrain-haunted-surface"; }
   float getSurfaceTextureWidthScale() override { return 1.0f; }
@@ -45,10 +49,17 @@ class StageHaunted : public Stage {
 class StageNorthpole : public Stage {
  public:
   StageNorthpole();
+  ~StageNorthpole() override;
   int getStageId() override { return 27; }
   float getHeight(float x) override;
   float getSectionLength(int index) override;
   float getSectionGap(int index) override;
+  // World coordinates. Over the first rooftops it also adds the planned
+  // buildings, each at most once.
+  float getSpecialObjectHeight(float x, int section) override;
+  GameComponent* createSpecialObject(cocos2d::CCNode* parent, PhysicsWorld* world, b2Body* groundBody,
+                                     cocos2d::CCPoint start, cocos2d::CCPoint end, GameContentLayer* content,
+                                     int section) override;
   float getCollectableExtraHeight() override { return lastKind == 2 ? 1.5f : 0.0f; }
   int getCollectableInterval(int n) override;
   const char* getGroundTexture() override { return "terrain-northpole"; }
@@ -78,18 +89,24 @@ class StageNorthpole : public Stage {
   int lastKind = 0;
   cocos2d::CCPoint sectionStart;
   cocos2d::CCPoint sectionEnd;
-  NorthpoleRooftops* currentRooftops = nullptr;
+  NorthpoleRooftops* currentRooftops = nullptr;  // retained while current
+  int buildingsAdded = 0;  // bits of the thresholds already met on currentRooftops
 };
 
 class StageNeon : public Stage {
  public:
+  // Seeds the neon generator from the selected vehicle and clears its counters.
   StageNeon();
+  ~StageNeon() override;
   int getStageId() override { return 31; }
   float getHeight(float x) override;
   float getSectionLength(int index) override;
   float getSpecialObjectHeight(float x, int section) override;
   float getCameraZoom(float dt) override;
   void setWideZoom(bool on) override { wideZoom = on; }
+  GameComponent* createSpecialObject(cocos2d::CCNode* parent, PhysicsWorld* world, b2Body* groundBody,
+                                     cocos2d::CCPoint start, cocos2d::CCPoint end, GameContentLayer* content,
+                                     int section) override;
   const char* getGroundTexture() override { return "terrain-neon"; }
   const char* getSurfaceTexture() override { return "terrain-neon-surface"; }
   float getSurfaceTextureScale() override { return 0.5f; }
@@ -104,5 +121,5 @@ class StageNeon : public Stage {
   const char* getMusicFile() override { return "audio/bgmusic-neon.ogg"; }
   float getMusicVolume() override { return 0.8f; }
 
-  NeonDragon* dragon = nullptr;
+  NeonDragon* dragon = nullptr;  // retained; made with the first section
 };
