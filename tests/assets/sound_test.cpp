@@ -62,4 +62,9 @@ INSTANTIATE_TEST_SUITE_P(Loops, LoopedSound,
                                          "bgmusic00.ogg",
                                          "bgmusic01.ogg"));
 
+// The electric car's, the hot rod's, the trophy truck's and the big monster's.
+INSTANTIATE_TEST_SUITE_P(RoofCageLoops, LoopedSound,
+                         testing::Values("engine-electric.ogg", "turbo-electric3.ogg", "engine-hotrod.ogg",
+                                         "engine-trophy.ogg", "engine-bigmonster.ogg"));
+
 }  // namespace

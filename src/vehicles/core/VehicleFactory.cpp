@@ -1,13 +1,17 @@
 #include "vehicles/core/VehicleFactory.h"
 
 #include "foundation/GameState.h"
+#include "vehicles/cars/PlayerCarBigMonster.h"
 #include "vehicles/cars/PlayerCarDieselTruck.h"
 #include "vehicles/cars/PlayerCarDragster.h"
 #include "vehicles/cars/PlayerCarDuneBuggy.h"
+#include "vehicles/cars/PlayerCarHotrod.h"
+#include "vehicles/cars/PlayerCarElectricCar.h"
 #include "vehicles/cars/PlayerCarJeep.h"
 #include "vehicles/cars/PlayerCarMonsterTruck.h"
 #include "vehicles/cars/PlayerCarRaceCar.h"
 #include "vehicles/cars/PlayerCarRallyCar.h"
+#include "vehicles/cars/PlayerCarTrophyTruck.h"
 #include "vehicles/cars/PlayerCarTruck.h"
 
 namespace {
@@ -35,9 +39,11 @@ Builder builderFor(int index) {
       nullptr,                             // 2
       build<PlayerCarMonsterTruck>,        // 3 monster truck
       nullptr, nullptr, nullptr, nullptr,  // 4..7
-      nullptr, nullptr,                    // 8, 9
+      build<PlayerCarTrophyTruck>,         // 8 trophy truck
+      nullptr,                             // 9
       build<PlayerCarRaceCar>,             // 10 race car
-      nullptr, nullptr, nullptr, nullptr,  // 11..14
+      nullptr, nullptr, nullptr,           // 11..13
+      build<PlayerCarElectricCar>,         // 14 electric car
       build<PlayerCarDieselTruck>,         // 15 diesel truck
       build<PlayerCarRallyCar>,            // 16 rally car
       build<PlayerCarDragster>,            // 17 dragster
@@ -45,6 +51,10 @@ Builder builderFor(int index) {
       nullptr, nullptr, nullptr,           // 21..23
       build<PlayerCarTruck>,               // 24 truck
       build<PlayerCarDuneBuggy>,           // 25 dune buggy
+      nullptr, nullptr,                    // 26, 27
+      build<PlayerCarBigMonster>,          // 28 big monster
+      nullptr, nullptr,                    // 29, 30
+      build<PlayerCarHotrod>,              // 31 hot rod
   };
   if (index < 0 || index >= kVehicleSlots) return nullptr;
   return table[index];

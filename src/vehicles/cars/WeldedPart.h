@@ -1,0 +1,65 @@
+#pragma once
+// Parts welded onto a chassis that an impact can knock off (roofs, cages,
+// engine blocks): making them, breaking the weld, fading the loose part and
+// removing it without leaving a sprite on a freed body.
+#include <box2d/box2d.h>
+
+#include <cstdint>
+#include <span>
+
+#include "cocos2d.h"
+
+class PhysicsObject;
+class PhysicsWorld;
+class Stage;
+
+// Seconds a loose part lies about, and the last stretch over which it fades.
+inline constexpr float kLoosePartLife = 6.0f;
+inline constexpr float kLoosePartFade = 2.0f;
+
+// A dynamic bullet body at `position` with one polygon fixture (density,
+// friction 0.2, restitution 0, category and mask), owned by `owner`.
+b2Body* makePartBody(b2World* world, PhysicsObject* owner, b2Vec2 position, std::span<const b2Vec2> outline,
+                     float density, std::uint16_t category, std::uint16_t mask, const char* name);
+// Rigid weld anchored at the chassis's world mass centre as it is now.
+b2WeldJoint* weldToChassis(b2World* world, b2Body* chassis, b2Body* part);
+// Breaks the weld; with a filter, every fixture of the part takes it so the
+// loose part no longer counts as the car.
+void breakWeld(b2World* world, b2WeldJoint*& weld, b2Body* part, const b2Filter* filter);
+// Destroys the part's body through the physics world (which first lets go of
+// every sprite reading it), then hides the sprite.
+void removePart(PhysicsWorld* physics, b2Body*& body, cocos2d::CCSprite* sprite);
+// The fading part's opacity over its last seconds: trunc(timer × scale).
+void fadePart(cocos2d::CCSprite* sprite, float timer, float scale);
+// Night grey or the hazard mode's black for parts the dirt never reaches,
+// plus the Neon stage's edge glow when asked.
+void tintPart(cocos2d::CCSprite* sprite, Stage* stage, bool edgeGlow);
+
+// A wheel joint at the wheel centre along `axis`, passed on as given (a
+// tilted axis is not normalised), motor on at torque 500 and speed 0.
+b2WheelJoint* makeAxisWheelJoint(b2World* world, b2Body* chassis, b2Body* wheel, b2Vec2 axis, float frequency,
+                                 float damping);
+
+// Two wheel motors with their own top speeds sharing one torque: the rear
+// wheel gets (1 − share), the front `share`.
+struct TwinMotors {
+  b2WheelJoint* rearJoint = nullptr;
+  b2WheelJoint* frontJoint = nullptr;
+  b2Body* rearWheel = nullptr;
+  b2Body* frontWheel = nullptr;
+  float rearTop = 0.0f;
+  float frontTop = 0.0f;
+  float share = 0.5f;
+  float torque = 0.0f;
+
+  // How much faster a wheel may still turn, 0..1.
+  float rearHeadroom() const;
+  float frontHeadroom() const;
+  // Forward: torque × share × headroom × boostFactor × scale, speed −top.
+  void pull(float boostFactor, float scale) const;
+  // Backwards, gently at first: headroom^4.05 × share × torque × boostFactor.
+  void reverse(float boostFactor) const;
+  // Both held at speed 0 with this torque (rear first).
+  void hold(float holdTorque) const;
+  void release() const;
+};
