@@ -114,20 +114,20 @@ class RoofCageTest : public testing::Test {
   std::vector<std::unique_ptr<PlayerCar>> cars;
 };
 
-// Turns the whole car upside down about its chassis origin and lifts it so
-// its lowest point (the roof or cage) is `height` above flat ground at y 0.
-inline void turnOverAbove(PlayerCar& car, b2World* world, float height) {
+// Turns the whole car (but `keep`) upside down about its chassis origin and
+// lifts it so its lowest point is `height` above flat ground at y 0.
+inline void turnOverAbove(PlayerCar& car, b2World* world, float height, const b2Body* keep = nullptr) {
   const b2Vec2 pivot = car.chassisBody->GetPosition();
   const b2Rot flip(b2_pi);
   for (b2Body* b = world->GetBodyList(); b; b = b->GetNext()) {
-    if (b2compat::getUserData<PhysicsObject>(b) != &car) continue;
+    if (b2compat::getUserData<PhysicsObject>(b) != &car || b == keep) continue;
     b->SetTransform(pivot + b2Mul(flip, b->GetPosition() - pivot), b->GetAngle() + b2_pi);
     b->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
     b->SetAngularVelocity(0.0f);
   }
   float lowest = 1e9f;
   for (b2Body* b = world->GetBodyList(); b; b = b->GetNext()) {
-    if (b2compat::getUserData<PhysicsObject>(b) != &car) continue;
+    if (b2compat::getUserData<PhysicsObject>(b) != &car || b == keep) continue;
     for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
       for (int child = 0; child < f->GetShape()->GetChildCount(); ++child) {
         b2AABB box;
@@ -138,7 +138,8 @@ inline void turnOverAbove(PlayerCar& car, b2World* world, float height) {
   }
   const b2Vec2 lift(0.0f, height - lowest);
   for (b2Body* b = world->GetBodyList(); b; b = b->GetNext())
-    if (b2compat::getUserData<PhysicsObject>(b) == &car) b->SetTransform(b->GetPosition() + lift, b->GetAngle());
+    if (b2compat::getUserData<PhysicsObject>(b) == &car && b != keep)
+      b->SetTransform(b->GetPosition() + lift, b->GetAngle());
 }
 
 // Every physics sprite of the world that still reads `body`.
