@@ -106,27 +106,33 @@ HOTROD_EXHAUST = (208, 256 - 16)
 @vxgen.image("car-hotrod-chassis", 512, 256)
 def hotrod_chassis(ctx, w, h):
     m = frame(w, h, 90, 266, 153)
-    # Frame rails down to both axles, then the low body.
-    vv.bar_m(ctx, m, [(-2.2, -1.4), (-1.6, -1.05), (1.7, -1.05), (2.3, -1.4)], st.GREY_DARK, 8)
-    shell = [(-1.85, -1.25), (1.76, -1.15), (2.2, -0.72), (2.2, -0.55), (-2.4, -0.445), (-2.4, -0.62)]
+    # Axle arms from the body down to both hubs.
+    vv.bar_m(ctx, m, [(-1.6, -1.1), (-2.2, -1.4)], st.GREY_DARK, 8)
+    vv.bar_m(ctx, m, [(1.6, -1.0), (2.3, -1.4)], st.GREY_DARK, 8)
+    # The body rises above the floor pan: rear deck, the cabin's doors up to
+    # the roof, and the long bonnet under the motor.
+    shell = [(-1.85, -1.25), (1.76, -1.15), (2.2, -0.72), (2.25, -0.48), (1.6, -0.36), (0.45, -0.3), (0.4, 0.22),
+             (-1.35, 0.22), (-1.45, -0.15), (-2.35, -0.3), (-2.45, -0.5), (-2.4, -0.62)]
     vv.body_m(ctx, m, shell, HOTROD, r=10)
     ctx.save()
     vv.smooth_polygon(ctx, [m(*p) for p in shell], 10)
     ctx.clip()
     for k in range(4):
-        y = -0.62 - k * 0.12
-        ctx.move_to(*m(2.2, y))
-        ctx.curve_to(*m(1.4, y + 0.1), *m(1.0, y - 0.2), *m(0.35 + k * 0.12, y - 0.02))
+        y = -0.45 - k * 0.13
+        ctx.move_to(*m(2.25, y))
+        ctx.curve_to(*m(1.5, y + 0.1), *m(1.1, y - 0.2), *m(0.45 + k * 0.12, y - 0.02))
         st.stroke(ctx, st.GOLD if k % 2 else st.ORANGE, 7)
     ctx.restore()
+    # Door line and handle, grille, lamps.
+    vv.bar_m(ctx, m, [(0.3, 0.15), (0.3, -1.1)], st.outline_of(HOTROD), 3)
+    st.fill_outlined(ctx, lambda c: st.rounded_rect(c, *m(0.05, -0.05), 18, 6, 3), st.STEEL, width=2)
+    st.fill_outlined(ctx, lambda c: st.rounded_rect(c, *m(2.1, -0.5), 14, 40, 4), st.STEEL, width=3)
+    vv.lamp_m(ctx, m, 2.3, -0.45, 9)
+    st.fill_outlined(ctx, lambda c: st.rounded_rect(c, *m(-2.5, -0.3), 8, 14, 2), st.RED, width=2)
     vv.hub(ctx, m, -2.2, -1.4, 7)
     vv.hub(ctx, m, 2.3, -1.4, 7)
-    # Grille and lamp at the nose, tail lamp at the back.
-    st.fill_outlined(ctx, lambda c: st.rounded_rect(c, *m(2.1, -0.55), 14, 40, 4), st.STEEL, width=3)
-    vv.lamp_m(ctx, m, 2.28, -0.5, 9)
-    st.fill_outlined(ctx, lambda c: st.rounded_rect(c, *m(-2.46, -0.48), 8, 12, 2), st.RED, width=2)
     # Side pipe from under the engine back to its open end.
-    vv.exhaust_tip(ctx, HOTROD_EXHAUST, m(1.2, -1.5), 12)
+    vv.exhaust_tip(ctx, HOTROD_EXHAUST, m(1.2, -1.45), 12)
 
 
 @vxgen.image("car-hotrod-roof", 256, 128)
@@ -190,9 +196,13 @@ TROPHY_PPM = 77
 def trophy_chassis(ctx, w, h):
     m = frame(w, h, TROPHY_PPM, 256, 87)
     shell = [(-1.25, -0.65), (0.5, -0.6), (2.375, -0.2), (2.375, 0.15), (-0.625, 0.5), (-2.75, 0.3), (-3.0, -0.6)]
+    # Long-travel shocks from the body down towards the hubs.
+    for x in (-1.75, 1.85):
+        vv.bar_m(ctx, m, [(x, -0.4), (x + (0.15 if x > 0 else -0.15), -1.05)], st.GOLD, 7)
     vv.body_m(ctx, m, shell, TROPHY, r=14)
-    for x in (-2.1, 2.1):
-        vv.wheel_arch(ctx, m, x, -1.3, 0.78, TROPHY_PPM, st.GREY_DARK)
+    for x0, x1 in ((-2.85, -1.3), (1.35, 2.37)):
+        flare = [(x0, -0.55), (x0 + 0.15, -0.78), (x1 - 0.15, -0.78), (x1, -0.5)]
+        vv.body_m(ctx, m, flare, st.GREY_DARK, r=8, gloss=False)
     vv.stripe(ctx, *m(-2.8, -0.15), m(2.3, -0.15)[0], st.BLUE, 10)
     vv.stripe(ctx, *m(-2.8, -0.3), m(2.2, -0.3)[0], st.RED, 5)
     st.fill_outlined(ctx, lambda c: st.circle(c, *m(-1.6, 0.05), 17), st.WHITE, width=3)
@@ -253,15 +263,16 @@ def bigtharn(ctx, w, h):
 
 def _cage(ctx, w, h, dents):
     m = frame(w, h, 95, 128, 128)
-    # Tube outline after the dents: the top pushed down, the hoops bent.
+    # Tube outline after the dents: the top pushed down, the hoops bent. The
+    # legs reach into the body, which is drawn over them.
     sag = 0.12 * dents
     lean = 0.08 * dents
-    hoop = [(-1.2, -0.2), (-0.84 + lean, 1.05 - sag), (-0.4 + lean, 1.22 - sag * 1.4), (0.7 + lean * 0.5, 0.88 - sag),
-            (1.15, -0.2)]
-    vv.bar_m(ctx, m, hoop, THARN if dents < 2 else st.darker(THARN, 0.2), 12)
-    vv.bar_m(ctx, m, [(-0.4 + lean, 1.22 - sag * 1.4), (-0.2, -0.2)], st.GREY_DARK, 9)
-    vv.bar_m(ctx, m, [(-1.0, 0.5 - sag * 0.5), (0.95, 0.4 - sag * 0.5)], st.GREY_DARK, 8)
-    vv.bar_m(ctx, m, [(-1.0, 0.5 - sag * 0.5), (-0.2, -0.2)], st.GREY_DARK, 6)
+    hoop = [(-1.2, -0.45), (-1.2, -0.2), (-0.84 + lean, 1.05 - sag), (-0.4 + lean, 1.22 - sag * 1.4),
+            (0.7 + lean * 0.5, 0.88 - sag), (1.15, -0.2), (1.15, -0.45)]
+    colour = THARN if dents < 2 else st.darker(THARN, 0.2)
+    vv.bar_m(ctx, m, [(-0.3, -0.45), (-0.3 + lean * 0.5, 1.2 - sag * 1.4)], st.GREY_DARK, 9)
+    vv.bar_m(ctx, m, [(-1.1, 0.05), (1.05, 0.05)], st.GREY_DARK, 8)
+    vv.bar_m(ctx, m, hoop, colour, 12)
     for x in (-0.3, 0.1):
         vv.lamp_m(ctx, m, x + lean, 1.28 - sag * 1.4 + (x + 0.3) * -0.25, 7, st.GOLD_LIGHT)
     if dents:
@@ -302,6 +313,17 @@ def bigtharn_strut(ctx, w, h):
 @vxgen.image("car-bigtharn-tire", 256, 256)
 def bigtharn_tire(ctx, w, h):
     vxparts.tire(ctx, 128, 128, 119, rim=st.GREY_DARK, rim_accent=st.GOLD, knobs=18)
+    # Open windows in the rim between the spokes: the struts show through.
+    for k in range(5):
+        a = -math.pi / 2 + 2 * math.pi * k / 5 + math.pi / 5
+        cx, cy = 128 + math.cos(a) * 119 * 0.36, 128 + math.sin(a) * 119 * 0.36
+        ctx.save()
+        st.circle(ctx, cx, cy, 119 * 0.14)
+        ctx.set_operator(st.cairo.OPERATOR_CLEAR)
+        ctx.fill()
+        ctx.restore()
+        st.circle(ctx, cx, cy, 119 * 0.14)
+        st.stroke(ctx, st.darker(st.GREY_DARK, 0.4), 4)
 
 
 if __name__ == "__main__":
