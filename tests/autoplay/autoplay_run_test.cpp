@@ -283,4 +283,36 @@ TEST(AutoplayRun, EveryVehicleDrivesThirtySecondsWithTheLevellingPilot) {
   }
 }
 
+// The vehicles whose roofs and cages come off, thirty seconds each with the
+// levelling pilot: the electric car and the hot rod on Highway, the trophy
+// truck and the big monster on Desert.
+TEST(AutoplayRun, RoofAndCageVehiclesDriveThirtySecondsWithTheLevellingPilot) {
+  struct Case {
+    int car;
+    int stage;
+  };
+  for (const Case& c : {Case{14, 5}, Case{31, 5}, Case{8, 3}, Case{28, 3}}) {
+    const std::string name = "pilot-" + std::to_string(c.car) + "-" + std::to_string(c.stage);
+    const ProgramRun run = runAutoplay("--car " + std::to_string(c.car) + " --stage " + std::to_string(c.stage) +
+                                           " --pilot level --stop-at 30 --draw never",
+                                       name);
+    ASSERT_EQ(run.status, 0) << name << logTail(run);
+    const Json::Value& s = run.summary;
+    EXPECT_EQ(s["car"].asInt(), c.car) << name;
+    EXPECT_GE(s["simulated_seconds"].asDouble(), 30.0) << name;
+    EXPECT_EQ(s["run_end"].asString(), "none") << name << ": the driver is still seated";
+    EXPECT_GE(s["distance"].asInt(), 100) << name;
+  }
+}
+
+// With the gas simply held over CountrySide's hills the hot rod rears up,
+// goes over onto its roof (which dents and breaks off on the way) and the
+// run ends with the driver down.
+TEST(AutoplayRun, HotRodWithTheGasHeldEndsOnItsRoof) {
+  const ProgramRun run = runAutoplay("--car 31 --stage 1 --stop-at 40 --draw never", "hotrod-over");
+  ASSERT_EQ(run.status, 0) << logTail(run);
+  EXPECT_EQ(run.summary["car"].asInt(), 31);
+  EXPECT_EQ(run.summary["run_end"].asString(), "driver_down");
+}
+
 }  // namespace
