@@ -320,4 +320,31 @@ TEST_F(HotrodTest, FlameFollowsTheBoostAndSmokeTheEngine) {
   w.car = nullptr;
 }
 
+// The weak engine's flame relies on the emitter starting a particle given a
+// negative start size at nothing and growing it to the end size over its life.
+TEST(HotrodFlameParticles, ANegativeStartSizeStartsAtNothingAndGrows) {
+  cocos2d::CCParticleSystem::setRandomSeed(7);
+  cocos2d::CCParticleSystemQuad* flame = cocos2d::CCParticleSystemQuad::createWithTotalParticles(4);
+  flame->setEmissionRate(4.0f);
+  flame->setLife(0.4f);
+  flame->setLifeVar(0.0f);
+  flame->setSpeed(0.0f);
+  flame->setSpeedVar(0.0f);
+  flame->setStartSizeVar(0.0f);
+  flame->setEndSizeVar(0.0f);
+  flame->setStartSize(-0.85f + 0.1f * 2.0f);  // engine level 1, boost 2
+  flame->setEndSize(0.21f);
+  flame->update(0.25f);
+  ASSERT_EQ(flame->getParticleCount(), 1u);
+  flame->stopSystem();
+  const cocos2d::tCCParticle& particle = flame->particles()[0];
+  EXPECT_GE(particle.size, 0.0f) << "never drawn at a negative size";
+  EXPECT_GT(particle.deltaSize, 0.0f) << "it grows";
+  const float born = particle.size;
+  flame->update(0.1f);
+  ASSERT_EQ(flame->getParticleCount(), 1u);
+  EXPECT_GT(flame->particles()[0].size, born);
+  EXPECT_LE(flame->particles()[0].size, 0.21f + 1e-5f);
+}
+
 }  // namespace
