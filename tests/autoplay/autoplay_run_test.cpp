@@ -268,6 +268,8 @@ TEST(AutoplayRun, EveryVehicleDrivesThirtySecondsWithTheLevellingPilot) {
       {16, 13, 100},                // rally car: Forest
       {15, 4, 100},                 // diesel truck: Arctic
       {17, 5, 100},                 // dragster: Highway's long straights
+      {14, 5, 100},  {31, 5, 100},  // electric car, hot rod: Highway
+      {8, 3, 100},   {28, 3, 100},  // trophy truck, big monster: Desert
   };
   for (const Case& c : cases) {
     const std::string name = "pilot-" + std::to_string(c.car) + "-" + std::to_string(c.stage);
@@ -280,28 +282,6 @@ TEST(AutoplayRun, EveryVehicleDrivesThirtySecondsWithTheLevellingPilot) {
     EXPECT_GE(s["simulated_seconds"].asDouble(), 30.0) << name;
     EXPECT_EQ(s["run_end"].asString(), "none") << name << ": the driver is still seated";
     EXPECT_GE(s["distance"].asInt(), c.minDistance) << name;
-  }
-}
-
-// The vehicles whose roofs and cages come off, thirty seconds each with the
-// levelling pilot: the electric car and the hot rod on Highway, the trophy
-// truck and the big monster on Desert.
-TEST(AutoplayRun, RoofAndCageVehiclesDriveThirtySecondsWithTheLevellingPilot) {
-  struct Case {
-    int car;
-    int stage;
-  };
-  for (const Case& c : {Case{14, 5}, Case{31, 5}, Case{8, 3}, Case{28, 3}}) {
-    const std::string name = "pilot-" + std::to_string(c.car) + "-" + std::to_string(c.stage);
-    const ProgramRun run = runAutoplay("--car " + std::to_string(c.car) + " --stage " + std::to_string(c.stage) +
-                                           " --pilot level --stop-at 30 --draw never",
-                                       name);
-    ASSERT_EQ(run.status, 0) << name << logTail(run);
-    const Json::Value& s = run.summary;
-    EXPECT_EQ(s["car"].asInt(), c.car) << name;
-    EXPECT_GE(s["simulated_seconds"].asDouble(), 30.0) << name;
-    EXPECT_EQ(s["run_end"].asString(), "none") << name << ": the driver is still seated";
-    EXPECT_GE(s["distance"].asInt(), 100) << name;
   }
 }
 

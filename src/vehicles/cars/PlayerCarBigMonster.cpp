@@ -1,5 +1,7 @@
 #include "vehicles/cars/PlayerCarBigMonster.h"
 
+#include "vehicles/cars/RoofCarDrive.h"
+
 #include <b2compat/b2compat.h>
 
 #include <algorithm>
@@ -29,17 +31,10 @@ PlayerCarBigMonster::PlayerCarBigMonster(PhysicsWorld* world, cocos2d::CCNode* s
   stabilityLevel = suspensionLevel;
   rollCageLevel = tiresLevel;
   fuelLevel = fourthLevel;
-  airTorque = 100.0f;
-  liquidDamping = 2.0f;
-  fireOffsets[0] = CCPoint(-2.2f, -1.7f);
-  fireOffsets[4] = CCPoint(2.25f, -1.7f);
-  const int limits[4] = {4000, 2000, 300, 20};
-  std::copy(limits, limits + 4, dirtLimits);
+  setRoofCarEffects(*this);
   engineSoundFile = "audio/engine-bigmonster.ogg";
   turboSoundFile = "audio/engine-roar.ogg";
-  detachedCageFilter.categoryBits = 0x0800;
-  detachedCageFilter.maskBits = 0xB3C6;
-  detachedCageFilter.groupIndex = 0;
+  detachedCageFilter = loosePartFilter();
 
   motorSpeed = repeatMul(10.0f, 1.04f, engineLevel);
   turboRate = repeatMul(1.5f, 1.1f, engineLevel - 1);
@@ -76,10 +71,7 @@ QZSprite* PlayerCarBigMonster::makeStrut(CCPoint base, float rotation) {
 void PlayerCarBigMonster::buildBigMonster(CCPoint p) {
   if (!world) return;
   lowResChassis = appDelegate && appDelegate->resolutionTier == 0;
-  if (soundEnabled) {
-    SimpleAudioEngine::sharedEngine()->preloadEffect("audio/crash01.ogg");
-    SimpleAudioEngine::sharedEngine()->preloadEffect("audio/crash02.ogg");
-  }
+  preloadCrashSounds();
   const b2Vec2 outline[] = {{-2.7f, -1.25f}, {2.3f, -1.25f},       {2.3f, -0.275f},
                             {1.8f, 0.04999995f}, {-2.2f, 0.04999995f}, {-2.7f, -0.275f}};
   chassisBody = makePartBody(world, this, b2Vec2(p.x, p.y + 1.0f), outline, 0.6f, kType, getChassisMask(),
@@ -170,23 +162,8 @@ void PlayerCarBigMonster::update(float dt) {
   updateSuspensionSprites();
   updateCage(dt);
   idleRpm = engineOn ? 1.0f : 0.0f;
-  if (throttleState == 1) {
-    const float target = (1.0f - awdShare) * std::fabs(0.5f * rearWheel->GetAngularVelocity()) +
-                         awdShare * std::fabs(0.5f * frontWheel->GetAngularVelocity()) + idleRpm;
-    rpm += (target - rpm) * 6.0f * dt;
-  } else {
-    rpm += (idleRpm - rpm) * 3.0f * dt;
-  }
-  updateWheelEffects(rearDust, rearWheel, rearContacts, kWheelRadius, -0.675f);
-  updateWheelEffects(frontDust, frontWheel, frontContacts, kWheelRadius, -0.675f);
-  if (rearContacts == 0 && frontContacts == 0 && chassisContacts == 0) {
-    ++airFrames;
-  } else {
-    adjustSpringForLoop(rearContacts, rearJoint, 1.6f, springFrequency);
-    adjustSpringForLoop(frontContacts, frontJoint, 1.6f, springFrequency);
-    airFrames = 0;
-    takeOffX = chassisBody->GetPosition().x;
-  }
+  stepSharedRevs(*this, idleRpm, dt);
+  stepWheelsAndAir(*this, kWheelRadius, kWheelRadius, -0.675f, -0.675f);
   if (airFrames == 0) {
     const float press = downforceEnabled ? downforceScale : 0.0f;
     const float a = chassisBody->GetAngle();
@@ -201,30 +178,13 @@ void PlayerCarBigMonster::update(float dt) {
 }
 
 void PlayerCarBigMonster::updateMonsterBoost(float dt) {
-  if (throttleState == 1) {
-    boost = std::clamp(boost + (0.75f * boost + 0.35f) * turboRate / 60.0f, 0.0f, maxBoost);
-    throttleTime += dt;
-    throttle = clamp01(throttle + 10.0f * dt);
-  } else {
-    throttle = clamp01(throttle - 10.0f * dt);
-    if (boost > 0.6f && throttleTime > 0.25f && soundEnabled) {
-      const float volume = clamp01((boost - 0.3f) / 1.5f) * 1.1f * 0.2f * 0.4f;
-      SimpleAudioEngine::sharedEngine()->playEffect("audio/turbo-flutter.ogg", false, volume, 2.0f);
-    }
-    throttleTime = 0.0f;
-    boost = std::clamp(boost - (4.0f * boost * dt + dt), 0.0f, maxBoost);
-  }
-  if (engineSoundId == kNoSound && turboSoundId == kNoSound) return;
-  SimpleAudioEngine* audio = SimpleAudioEngine::sharedEngine();
+  stepBoostWithFlutter(*this, throttle, dt);
   if (engineSoundId != kNoSound) {
     const float rate = std::clamp(0.5f + 0.15f * (rpm - idleRpm), 0.5f, 2.0f);
-    audio->setEffectVolume(engineSoundId, (0.7f - (rate - 0.5f) / 8.5f) * 0.14f * 0.3f + 0.1f + 0.25f * throttle);
-    audio->setEffectRate(engineSoundId, rate);
+    setLoopSound(engineSoundId, (0.7f - (rate - 0.5f) / 8.5f) * 0.14f * 0.3f + 0.1f + 0.25f * throttle, rate);
   }
-  if (turboSoundId != kNoSound) {
-    audio->setEffectVolume(turboSoundId, (0.2f * throttle + 0.25f) * rpm * 0.1f);
-    audio->setEffectRate(turboSoundId, std::clamp(0.2f + 0.045f * (rpm - idleRpm), 0.5f, 2.0f));
-  }
+  setLoopSound(turboSoundId, (0.2f * throttle + 0.25f) * rpm * 0.1f,
+               std::clamp(0.2f + 0.045f * (rpm - idleRpm), 0.5f, 2.0f));
 }
 
 void PlayerCarBigMonster::setCageLook(int state, const char* image) {
@@ -251,18 +211,8 @@ void PlayerCarBigMonster::onImpact(int, b2Body* ownBody, float normalImpulse) {
 
 void PlayerCarBigMonster::updateCage(float dt) {
   if (!cageBody || cageHealth >= 0.0f) return;
-  if (cageWeld) {
-    breakWeld(world, cageWeld, cageBody, &detachedCageFilter);
-    cageRemoveTimer = kLoosePartLife;
-    if (soundEnabled) SimpleAudioEngine::sharedEngine()->playEffect("audio/crash02.ogg", false, 0.5f, 1.0f);
-    return;
-  }
-  cageRemoveTimer -= dt;
-  if (cageRemoveTimer < 0.0f) {
-    removePart(physics, cageBody, cageSprite);
-  } else if (cageRemoveTimer < kLoosePartFade) {
-    fadePart(cageSprite, cageRemoveTimer, 128.0f);
-  }
+  stepBrokenPart(physics, world, {cageBody, cageWeld, cageSprite, cageRemoveTimer}, dt, &detachedCageFilter, false,
+                 128.0f);
 }
 
 void PlayerCarBigMonster::onContact(PhysicsObject* other, b2Body* ownBody, b2Fixture* otherFixture) {

@@ -1,5 +1,7 @@
 #include "vehicles/cars/PlayerCarElectricCar.h"
 
+#include "vehicles/cars/RoofCarDrive.h"
+
 #include <b2compat/b2compat.h>
 
 #include <algorithm>
@@ -33,17 +35,10 @@ PlayerCarElectricCar::PlayerCarElectricCar(PhysicsWorld* world, cocos2d::CCNode*
   batteryLevel = suspensionLevel;
   tireLevel = tiresLevel;
   frontEngineLevel = fourthLevel;
-  airTorque = 100.0f;
-  liquidDamping = 2.0f;
-  fireOffsets[0] = CCPoint(-2.2f, -1.7f);
-  fireOffsets[4] = CCPoint(2.25f, -1.7f);
-  const int limits[4] = {4000, 2000, 300, 20};
-  std::copy(limits, limits + 4, dirtLimits);
+  setRoofCarEffects(*this);
   engineSoundFile = "audio/engine-electric.ogg";
   turboSoundFile = "audio/turbo-electric3.ogg";
-  detachedRoofFilter.categoryBits = 0x0800;
-  detachedRoofFilter.maskBits = 0xB3C6;
-  detachedRoofFilter.groupIndex = 0;
+  detachedRoofFilter = loosePartFilter();
 
   const int lmax = std::max(rearEngineLevel, frontEngineLevel);
   wheelRadius = rearWheelRadius = static_cast<float>(0.5 + 0.026 * tireLevel);
@@ -87,10 +82,7 @@ PhysicsSprite* PlayerCarElectricCar::makeEngineSprite(b2Body* block, int level) 
 
 void PlayerCarElectricCar::buildElectric(CCPoint p) {
   if (!world) return;
-  if (soundEnabled) {
-    SimpleAudioEngine::sharedEngine()->preloadEffect("audio/crash01.ogg");
-    SimpleAudioEngine::sharedEngine()->preloadEffect("audio/crash02.ogg");
-  }
+  preloadCrashSounds();
   const b2Vec2 chassisOutline[] = {{-1.33f, -0.8f}, {1.33f, -0.8f},  {1.805f, -0.3f},
                                    {1.52f, 0.2f},   {-1.71f, 0.35f}, {-1.805f, -0.3f}};
   chassisBody = makePartBody(world, this, b2Vec2(p.x, p.y + 1.0f), chassisOutline, 0.5f, kType, getChassisMask(),
@@ -251,18 +243,8 @@ void PlayerCarElectricCar::onPedalsReleased() {
 
 void PlayerCarElectricCar::updateRoof(float dt) {
   if (!roofBody || roofHealth >= 0.0f) return;
-  if (roofWeld) {
-    breakWeld(world, roofWeld, roofBody, &detachedRoofFilter);
-    roofRemoveTimer = kLoosePartLife;
-    if (soundEnabled) SimpleAudioEngine::sharedEngine()->playEffect("audio/crash02.ogg", false, 0.5f, 1.0f);
-    return;
-  }
-  roofRemoveTimer -= dt;
-  if (roofRemoveTimer < 0.0f) {
-    removePart(physics, roofBody, roofSprite);
-  } else if (roofRemoveTimer < kLoosePartFade) {
-    fadePart(roofSprite, roofRemoveTimer, 128.0f);
-  }
+  stepBrokenPart(physics, world, {roofBody, roofWeld, roofSprite, roofRemoveTimer}, dt, &detachedRoofFilter, false,
+                 128.0f);
 }
 
 void PlayerCarElectricCar::applyChargeDownforce() {
@@ -280,24 +262,9 @@ void PlayerCarElectricCar::update(float dt) {
   updateCommon(frontContacts, rearContacts);
   updateRoof(dt);
   idleRpm = engineOn ? 1.0f : 0.0f;
-  if (throttleState == 1) {
-    const float target = (1.0f - awdShare) * std::fabs(0.5f * rearWheel->GetAngularVelocity()) +
-                         awdShare * std::fabs(0.5f * frontWheel->GetAngularVelocity()) + idleRpm;
-    rpm += (target - rpm) * 6.0f * dt;
-  } else {
-    rpm += (idleRpm - rpm) * 3.0f * dt;
-  }
+  stepSharedRevs(*this, idleRpm, dt);
   if (recovering) rpm *= 0.5f;
-  updateWheelEffects(rearDust, rearWheel, rearContacts, rearWheelRadius, -0.5f * rearWheelRadius);
-  updateWheelEffects(frontDust, frontWheel, frontContacts, wheelRadius, -0.5f * wheelRadius);
-  if (frontContacts == 0 && rearContacts == 0 && chassisContacts == 0) {
-    ++airFrames;
-  } else {
-    adjustSpringForLoop(rearContacts, rearJoint, 1.6f, springFrequency);
-    adjustSpringForLoop(frontContacts, frontJoint, 1.6f, springFrequency);
-    airFrames = 0;
-    takeOffX = chassisBody->GetPosition().x;
-  }
+  stepWheelsAndAir(*this, rearWheelRadius, wheelRadius, -0.5f * rearWheelRadius, -0.5f * wheelRadius);
   applyChargeDownforce();
   frontContacts = rearContacts = chassisContacts = 0;
   checkNeckBreak();
@@ -371,17 +338,8 @@ void PlayerCarElectricCar::updateCharge(float dt) {
     engineSoundLevel = clamp01(engineSoundLevel - 10.0f * dt);
     boost = std::clamp(boost - (4.0f * boost * dt + dt), 0.0f, maxBoost);
   }
-  SimpleAudioEngine* audio = engineSoundId != kNoSound || turboSoundId != kNoSound
-                                 ? SimpleAudioEngine::sharedEngine()
-                                 : nullptr;
-  if (engineSoundId != kNoSound) {
-    audio->setEffectVolume(engineSoundId, engineSoundLevel * 0.15f + 0.37f);
-    audio->setEffectRate(engineSoundId, std::clamp((rpm - idleRpm) * 0.05f + 0.5f, 0.5f, 2.0f));
-  }
-  if (turboSoundId != kNoSound) {
-    audio->setEffectVolume(turboSoundId, applyEasing(3, boost / maxBoost) * 0.4f);
-    audio->setEffectRate(turboSoundId, 1.0f + boost / maxBoost);
-  }
+  setLoopSound(engineSoundId, engineSoundLevel * 0.15f + 0.37f, std::clamp((rpm - idleRpm) * 0.05f + 0.5f, 0.5f, 2.0f));
+  setLoopSound(turboSoundId, applyEasing(3, boost / maxBoost) * 0.4f, 1.0f + boost / maxBoost);
 }
 
 void PlayerCarElectricCar::updateRecoverySmoke(float v) {

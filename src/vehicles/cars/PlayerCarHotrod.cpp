@@ -1,5 +1,7 @@
 #include "vehicles/cars/PlayerCarHotrod.h"
 
+#include "vehicles/cars/RoofCarDrive.h"
+
 #include <b2compat/b2compat.h>
 
 #include <algorithm>
@@ -35,17 +37,10 @@ PlayerCarHotrod::PlayerCarHotrod(PhysicsWorld* world, cocos2d::CCNode* spriteLay
   driveLevel = suspensionLevel;
   hotrodEngineLevel = tiresLevel;
   frontTireLevel = fourthLevel;
-  airTorque = 100.0f;
-  liquidDamping = 2.0f;
-  fireOffsets[0] = CCPoint(-2.2f, -1.7f);
-  fireOffsets[4] = CCPoint(2.25f, -1.7f);
-  const int limits[4] = {4000, 2000, 300, 20};
-  std::copy(limits, limits + 4, dirtLimits);
+  setRoofCarEffects(*this);
   engineSoundFile = "audio/engine-hotrod.ogg";
   turboSoundFile = "audio/turbo.ogg";
-  detachedRoofFilter.categoryBits = 0x0800;
-  detachedRoofFilter.maskBits = 0xB3C6;
-  detachedRoofFilter.groupIndex = 0;
+  detachedRoofFilter = loosePartFilter();
 
   rearWheelRadius = static_cast<float>(0.5 + 0.065 * rearTireLevel);
   wheelRadius = static_cast<float>(0.5 + 0.065 * frontTireLevel);
@@ -69,10 +64,7 @@ PlayerCarHotrod::PlayerCarHotrod(PhysicsWorld* world, cocos2d::CCNode* spriteLay
 
 void PlayerCarHotrod::buildHotrod(CCPoint p) {
   if (!world) return;
-  if (soundEnabled) {
-    SimpleAudioEngine::sharedEngine()->preloadEffect("audio/crash01.ogg");
-    SimpleAudioEngine::sharedEngine()->preloadEffect("audio/crash02.ogg");
-  }
+  preloadCrashSounds();
   const b2Vec2 chassisOutline[] = {{-1.85f, -1.25f}, {1.76f, -1.15f},  {2.2f, -0.725f},
                                    {2.2f, -0.55f},   {-2.4f, -0.445f}, {-2.4f, -0.62f}};
   chassisBody = makePartBody(world, this, b2Vec2(p.x, p.y + 1.0f), chassisOutline, 0.6f, kType, getChassisMask(),
@@ -195,18 +187,8 @@ void PlayerCarHotrod::onPedalsReleased() {
 
 void PlayerCarHotrod::updateRoof(float dt) {
   if (!roofBody || roofHealth >= 0.0f) return;
-  if (roofWeld) {
-    breakWeld(world, roofWeld, roofBody, &detachedRoofFilter);
-    roofRemoveTimer = kLoosePartLife;
-    if (soundEnabled) SimpleAudioEngine::sharedEngine()->playEffect("audio/crash02.ogg", false, 0.5f, 1.0f);
-    return;
-  }
-  roofRemoveTimer -= dt;
-  if (roofRemoveTimer < 0.0f) {
-    removePart(physics, roofBody, roofSprite);
-  } else if (roofRemoveTimer < kLoosePartFade) {
-    fadePart(roofSprite, roofRemoveTimer, 128.0f);
-  }
+  stepBrokenPart(physics, world, {roofBody, roofWeld, roofSprite, roofRemoveTimer}, dt, &detachedRoofFilter, false,
+                 128.0f);
 }
 
 void PlayerCarHotrod::update(float dt) {
@@ -214,23 +196,8 @@ void PlayerCarHotrod::update(float dt) {
   updateCommon(frontContacts, rearContacts);
   updateRoof(dt);
   idleRpm = engineOn ? 1.0f : 0.0f;
-  if (throttleState == 1) {
-    const float target = (1.0f - awdShare) * std::fabs(0.5f * rearWheel->GetAngularVelocity()) +
-                         awdShare * std::fabs(0.5f * frontWheel->GetAngularVelocity()) + idleRpm;
-    rpm += (target - rpm) * 6.0f * dt;
-  } else {
-    rpm += (idleRpm - rpm) * 3.0f * dt;
-  }
-  updateWheelEffects(rearDust, rearWheel, rearContacts, rearWheelRadius, -0.5f * rearWheelRadius);
-  updateWheelEffects(frontDust, frontWheel, frontContacts, wheelRadius, -0.5f * wheelRadius);
-  if (frontContacts == 0 && rearContacts == 0 && chassisContacts == 0) {
-    ++airFrames;
-  } else {
-    adjustSpringForLoop(rearContacts, rearJoint, 1.6f, springFrequency);
-    adjustSpringForLoop(frontContacts, frontJoint, 1.6f, springFrequency);
-    airFrames = 0;
-    takeOffX = chassisBody->GetPosition().x;
-  }
+  stepSharedRevs(*this, idleRpm, dt);
+  stepWheelsAndAir(*this, rearWheelRadius, wheelRadius, -0.5f * rearWheelRadius, -0.5f * wheelRadius);
   if (airFrames == 0) {
     const float a = chassisBody->GetAngle();
     const b2Vec2 v = chassisBody->GetLinearVelocity();
@@ -246,31 +213,14 @@ void PlayerCarHotrod::update(float dt) {
 }
 
 void PlayerCarHotrod::updateBoost(float dt) {
-  if (throttleState == 1) {
-    boost = std::clamp(boost + (0.75f * boost + 0.35f) * turboRate / 60.0f, 0.0f, maxBoost);
-    throttleTime += dt;
-    engineSoundLevel = clamp01(engineSoundLevel + 10.0f * dt);
-  } else {
-    engineSoundLevel = clamp01(engineSoundLevel - 10.0f * dt);
-    if (boost > 0.6f && throttleTime > 0.25f && soundEnabled) {
-      const float volume = clamp01((boost - 0.3f) / 1.5f) * 1.1f * 0.2f * 0.4f;
-      SimpleAudioEngine::sharedEngine()->playEffect("audio/turbo-flutter.ogg", false, volume, 2.0f);
-    }
-    throttleTime = 0.0f;
-    boost = std::clamp(boost - (4.0f * boost * dt + dt), 0.0f, maxBoost);
-  }
-  if (engineSoundId == kNoSound && turboSoundId == kNoSound) return;
-  SimpleAudioEngine* audio = SimpleAudioEngine::sharedEngine();
+  stepBoostWithFlutter(*this, engineSoundLevel, dt);
   if (engineSoundId != kNoSound) {
     const float rate = std::clamp((rpm - idleRpm) * 0.05f + 0.5f, 0.5f, 1.5f);
-    audio->setEffectRate(engineSoundId, rate);
-    audio->setEffectVolume(engineSoundId,
-                           (0.7f - (rate - 0.5f) / 8.5f) * 0.14f * 0.3f + 0.1f + 0.25f * engineSoundLevel);
+    setLoopSound(engineSoundId, (0.7f - (rate - 0.5f) / 8.5f) * 0.14f * 0.3f + 0.1f + 0.25f * engineSoundLevel,
+                 rate);
   }
-  if (turboSoundId != kNoSound) {
-    audio->setEffectRate(turboSoundId, std::clamp((rpm - idleRpm) * 0.045f + 0.2f, 0.5f, 2.0f));
-    audio->setEffectVolume(turboSoundId, (0.2f * engineSoundLevel + 0.25f) * rpm * 0.1f);
-  }
+  setLoopSound(turboSoundId, (0.2f * engineSoundLevel + 0.25f) * rpm * 0.1f,
+               std::clamp((rpm - idleRpm) * 0.045f + 0.2f, 0.5f, 2.0f));
 }
 
 void PlayerCarHotrod::updateFlame() {

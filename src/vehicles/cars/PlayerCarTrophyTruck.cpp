@@ -1,5 +1,7 @@
 #include "vehicles/cars/PlayerCarTrophyTruck.h"
 
+#include "vehicles/cars/RoofCarDrive.h"
+
 #include <b2compat/b2compat.h>
 
 #include <algorithm>
@@ -107,10 +109,7 @@ void PlayerCarTrophyTruck::buildTrophyTruck(CCPoint p) {
     spriteLayer->addChild(roofSprite, 1);
     registerBodySprite(roofSprite);
   }
-  if (soundEnabled) {
-    SimpleAudioEngine::sharedEngine()->preloadEffect("audio/crash01.ogg");
-    SimpleAudioEngine::sharedEngine()->preloadEffect("audio/crash02.ogg");
-  }
+  preloadCrashSounds();
   if (drawn) {
     smokeEmitter = cocos2d::CCParticleSystemQuad::create("smoke.plist");
     if (smokeEmitter) {
@@ -162,16 +161,7 @@ void PlayerCarTrophyTruck::update(float dt) {
   } else {
     rpm += (e - rpm) * 3.0f * dt;
   }
-  updateWheelEffects(rearDust, rearWheel, rearContacts, kWheelRadius, 0.0f);
-  updateWheelEffects(frontDust, frontWheel, frontContacts, kWheelRadius, 0.0f);
-  if (rearContacts == 0 && frontContacts == 0 && chassisContacts == 0) {
-    ++airFrames;
-  } else {
-    adjustSpringForLoop(rearContacts, rearJoint, 1.6f, springFrequency);
-    adjustSpringForLoop(frontContacts, frontJoint, 1.6f, springFrequency);
-    airFrames = 0;
-    takeOffX = chassisBody->GetPosition().x;
-  }
+  stepWheelsAndAir(*this, kWheelRadius, kWheelRadius, 0.0f, 0.0f);
   rearContacts = frontContacts = chassisContacts = 0;
   checkNeckBreak();
   applySpeedDownforce(downforceFactor);
@@ -182,31 +172,13 @@ void PlayerCarTrophyTruck::update(float dt) {
 }
 
 void PlayerCarTrophyTruck::updateTruckBoost(float dt) {
-  if (throttleState == 1) {
-    boost = std::clamp(boost + (0.75f * boost + 0.35f) * turboRate / 60.0f, 0.0f, maxBoost);
-    throttleTime += dt;
-    throttle = clamp01(throttle + 10.0f * dt);
-  } else {
-    throttle = clamp01(throttle - 10.0f * dt);
-    if (boost > 0.6f && throttleTime > 0.25f && soundEnabled) {
-      const float volume = clamp01((boost - 0.3f) / 1.5f) * 1.1f * 0.2f * 0.4f;
-      SimpleAudioEngine::sharedEngine()->playEffect("audio/turbo-flutter.ogg", false, volume, 2.0f);
-    }
-    throttleTime = 0.0f;
-    boost = std::clamp(boost - (4.0f * boost * dt + dt), 0.0f, maxBoost);
-  }
-  if (engineSoundId == kNoSound && turboSoundId == kNoSound) return;
-  SimpleAudioEngine* audio = SimpleAudioEngine::sharedEngine();
+  stepBoostWithFlutter(*this, throttle, dt);
   const float e = engineOn ? 1.0f : 0.0f;
   if (engineSoundId != kNoSound) {
     const float rate = std::clamp(0.5f + 0.15f * (rpm - e), 0.5f, 2.0f);
-    audio->setEffectVolume(engineSoundId, (0.7f - (rate - 0.5f) / 8.5f) * 0.15f * 0.3f + 0.25f * throttle);
-    audio->setEffectRate(engineSoundId, rate);
+    setLoopSound(engineSoundId, (0.7f - (rate - 0.5f) / 8.5f) * 0.15f * 0.3f + 0.25f * throttle, rate);
   }
-  if (turboSoundId != kNoSound) {
-    audio->setEffectVolume(turboSoundId, clamp01(0.5f * boost + 0.05f) * 0.35f * 0.2f);
-    audio->setEffectRate(turboSoundId, 0.5f * boost + 0.5f);
-  }
+  setLoopSound(turboSoundId, clamp01(0.5f * boost + 0.05f) * 0.35f * 0.2f, 0.5f * boost + 0.5f);
 }
 
 void PlayerCarTrophyTruck::updateSmoke() {
@@ -252,19 +224,9 @@ void PlayerCarTrophyTruck::onImpact(int, b2Body* ownBody, float normalImpulse) {
 }
 
 void PlayerCarTrophyTruck::updateRoof(float dt) {
+  // The roof keeps its own collision category once loose.
   if (!roofBody || roofHealth != 0.0f) return;
-  if (roofWeld) {
-    breakWeld(world, roofWeld, roofBody, nullptr);
-    if (soundEnabled) SimpleAudioEngine::sharedEngine()->playEffect("audio/crash02.ogg", false, 0.5f, 1.0f);
-    roofRemoveTimer = kLoosePartLife;
-    return;
-  }
-  roofRemoveTimer -= dt;
-  if (roofRemoveTimer <= 0.0f) {
-    removePart(physics, roofBody, roofSprite);
-  } else if (roofRemoveTimer < kLoosePartFade) {
-    fadePart(roofSprite, roofRemoveTimer, 127.0f);
-  }
+  stepBrokenPart(physics, world, {roofBody, roofWeld, roofSprite, roofRemoveTimer}, dt, nullptr, true, 127.0f);
 }
 
 void PlayerCarTrophyTruck::onContact(PhysicsObject* other, b2Body* ownBody, b2Fixture* otherFixture) {

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "SimpleAudioEngine.h"
+#include "foundation/GameState.h"
 #include "foundation/PhysicsObject.h"
 #include "foundation/PhysicsWorld.h"
 #include "world/Stage.h"
@@ -118,4 +120,21 @@ void TwinMotors::hold(float holdTorque) const {
 void TwinMotors::release() const {
   if (rearJoint) rearJoint->SetMaxMotorTorque(0.0f);
   if (frontJoint) frontJoint->SetMaxMotorTorque(0.0f);
+}
+
+void stepBrokenPart(PhysicsWorld* physics, b2World* world, BrokenPart part, float dt, const b2Filter* filter,
+                    bool removeAtZero, float fadeScale) {
+  if (part.weld) {
+    breakWeld(world, part.weld, part.body, filter);
+    part.timer = kLoosePartLife;
+    if (soundEnabled)
+      CocosDenshion::SimpleAudioEngine::sharedEngine()->playEffect("audio/crash02.ogg", false, 0.5f, 1.0f);
+    return;
+  }
+  part.timer -= dt;
+  if (part.timer < 0.0f || (removeAtZero && part.timer == 0.0f)) {
+    removePart(physics, part.body, part.sprite);
+  } else if (part.timer < kLoosePartFade) {
+    fadePart(part.sprite, part.timer, fadeScale);
+  }
 }

@@ -63,3 +63,17 @@ struct TwinMotors {
   void hold(float holdTorque) const;
   void release() const;
 };
+
+// One update of a part whose health ran out. The first breaks its weld (the
+// part takes `filter` when given), plays the break and starts the loose
+// part's timer; later ones count it down, fade the part over its last
+// seconds (opacity trunc(timer × fadeScale)) and remove it once the timer
+// is below 0 (or at 0 with `removeAtZero`).
+struct BrokenPart {
+  b2Body*& body;
+  b2WeldJoint*& weld;
+  cocos2d::CCSprite* sprite;
+  float& timer;
+};
+void stepBrokenPart(PhysicsWorld* physics, b2World* world, BrokenPart part, float dt, const b2Filter* filter,
+                    bool removeAtZero, float fadeScale);

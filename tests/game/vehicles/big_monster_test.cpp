@@ -13,7 +13,9 @@
 using CocosDenshion::AudioCall;
 using CocosDenshion::AudioCallKind;
 using CocosDenshion::AudioTestSeam;
+using roof_cage_test::plays;
 using roof_cage_test::RoofCageTest;
+using roof_cage_test::tuned;
 using vehicle_test::VehicleWorld;
 
 namespace {
@@ -21,28 +23,9 @@ namespace {
 constexpr int kMonster = PlayerCarBigMonster::kIndex;
 constexpr float kStep = 1.0f / 60.0f;
 
-float tuned(float base, float factor, int n) {
-  for (int i = 0; i < n; ++i) base *= factor;
-  return base;
-}
-
-int plays(const char* file) {
-  int n = 0;
-  for (const AudioCall& call : AudioTestSeam::recordedCalls())
-    if (call.kind == AudioCallKind::PlayEffect && call.file == file) ++n;
-  return n;
-}
-
 class BigMonsterTest : public RoofCageTest {
  protected:
-  void TearDown() override {
-    AudioTestSeam::stopRecording();
-    RoofCageTest::TearDown();
-  }
-  PlayerCarBigMonster& floating(VehicleWorld& w) {
-    w.world()->SetGravity(b2Vec2(0.0f, 0.0f));
-    return make<PlayerCarBigMonster>(w, 0.0f, 50.0f);
-  }
+  PlayerCarBigMonster& floating(VehicleWorld& w) { return floatingCar<PlayerCarBigMonster>(w); }
 };
 
 TEST_F(BigMonsterTest, TuningAtTheFirstAndTheTopLevels) {

@@ -13,7 +13,9 @@
 using CocosDenshion::AudioCall;
 using CocosDenshion::AudioCallKind;
 using CocosDenshion::AudioTestSeam;
+using roof_cage_test::plays;
 using roof_cage_test::RoofCageTest;
+using roof_cage_test::tuned;
 using vehicle_test::VehicleWorld;
 
 namespace {
@@ -21,22 +23,9 @@ namespace {
 constexpr int kElectric = PlayerCarElectricCar::kIndex;
 constexpr float kStep = 1.0f / 60.0f;
 
-float tuned(float base, float factor, int n) {
-  for (int i = 0; i < n; ++i) base *= factor;
-  return base;
-}
-
 class ElectricCarTest : public RoofCageTest {
  protected:
-  void TearDown() override {
-    AudioTestSeam::stopRecording();
-    RoofCageTest::TearDown();
-  }
-  // A car floating in a world without gravity, for the rules of one step.
-  PlayerCarElectricCar& floating(VehicleWorld& w) {
-    w.world()->SetGravity(b2Vec2(0.0f, 0.0f));
-    return make<PlayerCarElectricCar>(w, 0.0f, 50.0f);
-  }
+  PlayerCarElectricCar& floating(VehicleWorld& w) { return floatingCar<PlayerCarElectricCar>(w); }
 };
 
 TEST_F(ElectricCarTest, TuningAtTheFirstAndTheTopLevels) {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "audio/AudioTestSeam.h"
 #include "engine_testing/PixelHarness.h"
 #include "foundation/GameState.h"
 #include "foundation/PhysicsSprite.h"
@@ -73,6 +74,7 @@ class RoofCageTest : public testing::Test {
     cocos2d::CCPoolManager::sharedPoolManager()->push();
   }
   void TearDown() override {
+    CocosDenshion::AudioTestSeam::stopRecording();
     cars.clear();
     if (layer) layer->release();
     layer = nullptr;
@@ -108,11 +110,31 @@ class RoofCageTest : public testing::Test {
     EXPECT_NE(car, nullptr);
     return *car;
   }
+  // A car floating in a world without gravity, for the rules of one step.
+  template <class Car>
+  Car& floatingCar(vehicle_test::VehicleWorld& w) {
+    w.world()->SetGravity(b2Vec2(0.0f, 0.0f));
+    return make<Car>(w, 0.0f, 50.0f);
+  }
   std::unique_ptr<cocos2d::PixelHarness> harness;
   cocos2d::CCNode* layer = nullptr;
   vehicle_test::TestStage stage;
   std::vector<std::unique_ptr<PlayerCar>> cars;
 };
+
+// base × factor, n times in single precision, as the tuning tables say.
+inline float tuned(float base, float factor, int n) {
+  for (int i = 0; i < n; ++i) base *= factor;
+  return base;
+}
+
+// How often the recorded audio calls started `file`.
+inline int plays(const char* file) {
+  int n = 0;
+  for (const CocosDenshion::AudioCall& call : CocosDenshion::AudioTestSeam::recordedCalls())
+    if (call.kind == CocosDenshion::AudioCallKind::PlayEffect && call.file == file) ++n;
+  return n;
+}
 
 // Turns the whole car (but `keep`) upside down about its chassis origin and
 // lifts it so its lowest point is `height` above flat ground at y 0.
