@@ -126,25 +126,8 @@ void PlayerCarBigMonster::buildBigMonster(CCPoint p) {
 void PlayerCarBigMonster::onBrake() {
   if (!chassisBody) return;
   const float threshold = beginBrake();
-  if (chassisBody->GetLinearVelocity().x > threshold) {
-    const float torque = airFrames > 5 ? 6.0f : 120.0f;
-    for (b2WheelJoint* joint : {rearJoint, frontJoint}) {
-      joint->SetMaxMotorTorque(torque);
-      joint->SetMotorSpeed(0.0f);
-    }
-    throttleState = 0;
-    return;
-  }
-  TwinMotors m;
-  m.rearJoint = rearJoint;
-  m.frontJoint = frontJoint;
-  m.rearWheel = rearWheel;
-  m.frontWheel = frontWheel;
-  m.rearTop = m.frontTop = motorSpeed;
-  m.share = awdShare;
-  m.torque = motorTorque;
-  m.reverse(0.5f * boost + 0.5f);
-  throttleState = 1;
+  throttleState =
+      twinMotorsOf(*this, motorSpeed, motorSpeed).brake(chassisBody->GetLinearVelocity().x, threshold, airFrames, boost);
 }
 
 void PlayerCarBigMonster::updateSuspensionSprites() {

@@ -3,6 +3,7 @@
 // the middle, with drawn struts that slide along them, a roll cage that
 // dents twice under impacts and then breaks off, and a downforce that grows
 // with the stability upgrade.
+#include "vehicles/cars/RoofCarDrive.h"
 #include "vehicles/cars/WeldedPart.h"
 #include "vehicles/core/PlayerCarFourWheeler.h"
 

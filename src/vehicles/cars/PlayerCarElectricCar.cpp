@@ -184,18 +184,7 @@ void PlayerCarElectricCar::addWheelGlows(PhysicsSprite* tire, int slot, GLubyte 
   wheelSoftGlow[slot] = soft;
 }
 
-TwinMotors PlayerCarElectricCar::motors() const {
-  TwinMotors m;
-  m.rearJoint = rearJoint;
-  m.frontJoint = frontJoint;
-  m.rearWheel = rearWheel;
-  m.frontWheel = frontWheel;
-  m.rearTop = rearMotorSpeed;
-  m.frontTop = frontMotorSpeed;
-  m.share = awdShare;
-  m.torque = motorTorque;
-  return m;
-}
+TwinMotors PlayerCarElectricCar::motors() const { return twinMotorsOf(*this, rearMotorSpeed, frontMotorSpeed); }
 
 void PlayerCarElectricCar::onGas() {
   if (!chassisBody) return;
@@ -227,13 +216,7 @@ void PlayerCarElectricCar::onBrake() {
     addFrameTorque(chassisBody, airTorque * airControlFactor * ramp *
                                     std::clamp(-1.0f - chassisBody->GetAngularVelocity(), -1.0f, 0.0f));
   }
-  if (chassisBody->GetLinearVelocity().x > reverseThreshold()) {
-    motors().hold(airFrames > 5 ? 6.0f : 120.0f);
-    throttleState = 0;
-    return;
-  }
-  motors().reverse(0.5f + 0.5f * boost);
-  throttleState = 1;
+  throttleState = motors().brake(chassisBody->GetLinearVelocity().x, reverseThreshold(), airFrames, boost);
 }
 
 void PlayerCarElectricCar::onPedalsReleased() {

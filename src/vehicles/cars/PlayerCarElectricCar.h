@@ -3,6 +3,7 @@
 // upgrade, two engine blocks welded on, a roof that impacts knock off, and a
 // charge that builds with the gas, overheats when held full, blows off and
 // recovers with the engines smoking.
+#include "vehicles/cars/RoofCarDrive.h"
 #include "vehicles/cars/WeldedPart.h"
 #include "vehicles/core/PlayerCarFourWheeler.h"
 

@@ -147,18 +147,7 @@ void PlayerCarHotrod::buildHotrod(CCPoint p) {
   startEngineSound();
 }
 
-TwinMotors PlayerCarHotrod::motors() const {
-  TwinMotors m;
-  m.rearJoint = rearJoint;
-  m.frontJoint = frontJoint;
-  m.rearWheel = rearWheel;
-  m.frontWheel = frontWheel;
-  m.rearTop = rearMotorSpeed;
-  m.frontTop = frontMotorSpeed;
-  m.share = awdShare;
-  m.torque = motorTorque;
-  return m;
-}
+TwinMotors PlayerCarHotrod::motors() const { return twinMotorsOf(*this, rearMotorSpeed, frontMotorSpeed); }
 
 void PlayerCarHotrod::onGas() {
   if (!chassisBody) return;
@@ -171,13 +160,7 @@ void PlayerCarHotrod::onGas() {
 void PlayerCarHotrod::onBrake() {
   if (!chassisBody) return;
   const float threshold = beginBrake();
-  if (chassisBody->GetLinearVelocity().x > threshold) {
-    motors().hold(airFrames > 5 ? 6.0f : 120.0f);
-    throttleState = 0;
-    return;
-  }
-  motors().reverse(0.5f + 0.5f * boost);
-  throttleState = 1;
+  throttleState = motors().brake(chassisBody->GetLinearVelocity().x, threshold, airFrames, boost);
 }
 
 void PlayerCarHotrod::onPedalsReleased() {

@@ -3,6 +3,7 @@
 // tyres spin faster), a welded engine block in front, a roof that dents at
 // half health and comes off below zero, and an exhaust flame and smoke that
 // follow the boost.
+#include "vehicles/cars/RoofCarDrive.h"
 #include "vehicles/cars/WeldedPart.h"
 #include "vehicles/core/PlayerCarFourWheeler.h"
 

@@ -75,52 +75,6 @@ void tintPart(cocos2d::CCSprite* sprite, Stage* stage, bool edgeGlow) {
   }
 }
 
-b2WheelJoint* makeAxisWheelJoint(b2World* world, b2Body* chassis, b2Body* wheel, b2Vec2 axis, float frequency,
-                                 float damping) {
-  b2compat::WheelJointDef def;
-  def.Initialize(chassis, wheel, wheel->GetPosition(), axis);
-  def.enableMotor = true;
-  def.maxMotorTorque = 500.0f;
-  def.motorSpeed = 0.0f;
-  def.frequencyHz = frequency;
-  def.dampingRatio = damping;
-  return b2compat::createWheelJoint(world, def);
-}
-
-namespace {
-float headroom(const b2Body* wheel, float top) {
-  return std::clamp(top - std::fabs(wheel->GetAngularVelocity()), 0.0f, 1.0f);
-}
-}  // namespace
-
-float TwinMotors::rearHeadroom() const { return headroom(rearWheel, rearTop); }
-float TwinMotors::frontHeadroom() const { return headroom(frontWheel, frontTop); }
-
-void TwinMotors::pull(float boostFactor, float scale) const {
-  rearJoint->SetMaxMotorTorque((1.0f - share) * torque * rearHeadroom() * boostFactor * scale);
-  rearJoint->SetMotorSpeed(-rearTop);
-  frontJoint->SetMaxMotorTorque(share * torque * frontHeadroom() * boostFactor * scale);
-  frontJoint->SetMotorSpeed(-frontTop);
-}
-
-void TwinMotors::reverse(float boostFactor) const {
-  rearJoint->SetMaxMotorTorque(std::pow(rearHeadroom(), 4.05f) * torque * (1.0f - share) * boostFactor);
-  rearJoint->SetMotorSpeed(rearTop);
-  frontJoint->SetMaxMotorTorque(std::pow(frontHeadroom(), 4.05f) * torque * share * boostFactor);
-  frontJoint->SetMotorSpeed(frontTop);
-}
-
-void TwinMotors::hold(float holdTorque) const {
-  for (b2WheelJoint* joint : {rearJoint, frontJoint}) {
-    joint->SetMaxMotorTorque(holdTorque);
-    joint->SetMotorSpeed(0.0f);
-  }
-}
-
-void TwinMotors::release() const {
-  if (rearJoint) rearJoint->SetMaxMotorTorque(0.0f);
-  if (frontJoint) frontJoint->SetMaxMotorTorque(0.0f);
-}
 
 void stepBrokenPart(PhysicsWorld* physics, b2World* world, BrokenPart part, float dt, const b2Filter* filter,
                     bool removeAtZero, float fadeScale) {

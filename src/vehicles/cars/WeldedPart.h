@@ -35,35 +35,6 @@ void fadePart(cocos2d::CCSprite* sprite, float timer, float scale);
 // plus the Neon stage's edge glow when asked.
 void tintPart(cocos2d::CCSprite* sprite, Stage* stage, bool edgeGlow);
 
-// A wheel joint at the wheel centre along `axis`, passed on as given (a
-// tilted axis is not normalised), motor on at torque 500 and speed 0.
-b2WheelJoint* makeAxisWheelJoint(b2World* world, b2Body* chassis, b2Body* wheel, b2Vec2 axis, float frequency,
-                                 float damping);
-
-// Two wheel motors with their own top speeds sharing one torque: the rear
-// wheel gets (1 − share), the front `share`.
-struct TwinMotors {
-  b2WheelJoint* rearJoint = nullptr;
-  b2WheelJoint* frontJoint = nullptr;
-  b2Body* rearWheel = nullptr;
-  b2Body* frontWheel = nullptr;
-  float rearTop = 0.0f;
-  float frontTop = 0.0f;
-  float share = 0.5f;
-  float torque = 0.0f;
-
-  // How much faster a wheel may still turn, 0..1.
-  float rearHeadroom() const;
-  float frontHeadroom() const;
-  // Forward: torque × share × headroom × boostFactor × scale, speed −top.
-  void pull(float boostFactor, float scale) const;
-  // Backwards, gently at first: headroom^4.05 × share × torque × boostFactor.
-  void reverse(float boostFactor) const;
-  // Both held at speed 0 with this torque (rear first).
-  void hold(float holdTorque) const;
-  void release() const;
-};
-
 // One update of a part whose health ran out. The first breaks its weld (the
 // part takes `filter` when given), plays the break and starts the loose
 // part's timer; later ones count it down, fade the part over its last
