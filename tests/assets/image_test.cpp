@@ -63,6 +63,9 @@ const ExpectedSize kSizes[] = {
     {"car-bigtharn-cage0.png", 256, 256},
     {"car-bigtharn-cage1.png", 256, 256},
     {"car-bigtharn-cage2.png", 256, 256},
+    {"lowres-car-electric-chassis.png", 128, 64},  // half size, half the offsets
+    {"lowres-car-hotrod-chassis.png", 256, 128},
+    {"lowres-car-bigtharn.png", 256, 128},
 };
 
 void PrintTo(const ExpectedSize& size, std::ostream* out) { *out << size.file; }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "foundation/AppDelegate.h"
 #include "roof_cage_support.h"
 #include "vehicles/cars/PlayerCarBigMonster.h"
 #include "vehicles/cars/PlayerCarElectricCar.h"
@@ -212,6 +213,30 @@ TEST_F(RoofCageSpritesTest, BigMonster) {
                {car.frontDust, "front dust", 0, 0, CCPoint(), 0},
                {car.rearDust, "rear dust", 0, 0, CCPoint(), 0}});
   EXPECT_FLOAT_EQ(car.rearSuspensionSprite->getScale(), 1.05f);
+  w.car = nullptr;
+}
+
+// The low resolution tier loads the half-size bodies: offsets, strut points,
+// strut scale and strut travel are halved with them, the size on screen stays.
+TEST_F(RoofCageSpritesTest, LowResolutionTierHalvesTheBodiesPoints) {
+  AppDelegate app;
+  app.resolutionTier = 0;
+  VehicleWorld w;
+  w.addFlatGround();
+  auto& electric = make<PlayerCarElectricCar>(w, -20.0f, 0.0f);
+  auto& hotrod = make<PlayerCarHotrod>(w, 20.0f, 0.0f);
+  auto& monster = make<PlayerCarBigMonster>(w, 60.0f, 0.0f);
+  EXPECT_EQ(electric.chassisSprite->offset, CCPoint(0.0f, -20.0f));
+  EXPECT_EQ(hotrod.chassisSprite->offset, CCPoint(-10.0f, -12.5f));
+  EXPECT_EQ(monster.chassisSprite->offset, CCPoint(0.0f, -32.5f));
+  EXPECT_NEAR(monster.chassisSprite->getContentSize().width * monster.chassisSprite->getScaleX(), 6.02353f, 1e-3f);
+  EXPECT_EQ(monster.rearSuspensionBase, CCPoint(31.5f, 35.0f));
+  EXPECT_EQ(monster.frontSuspensionBase, CCPoint(210.75f, 35.0f));
+  EXPECT_FLOAT_EQ(monster.frontSuspensionSprite->getScale(), 0.525f);
+  w.car = &monster;
+  monster.update(1.0f / 60.0f);
+  const float t = monster.rearJoint->GetJointTranslation();
+  EXPECT_NEAR(monster.rearSuspensionSprite->getPosition().y, 35.0f + t * 37.5f, 1e-4f);
   w.car = nullptr;
 }
 

@@ -326,5 +326,14 @@ def bigtharn_tire(ctx, w, h):
         st.stroke(ctx, st.darker(st.GREY_DARK, 0.4), 4)
 
 
+# The low resolution tier draws the bodies at half size; the code halves
+# their offsets and the strut points to match.
+for _name, _draw, _w, _h in (("car-electric-chassis", electric_chassis, 256, 128),
+                             ("car-hotrod-chassis", hotrod_chassis, 512, 256),
+                             ("car-bigtharn", bigtharn, 512, 256)):
+    vxgen.image("lowres-" + _name, _w // 2, _h // 2)(
+        lambda ctx, w, h, draw=_draw, fw=_w, fh=_h: (ctx.scale(0.5, 0.5), draw(ctx, fw, fh)))
+
+
 if __name__ == "__main__":
     vxgen.run()
