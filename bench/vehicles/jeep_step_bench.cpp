@@ -1,7 +1,8 @@
 // One fixed physics step of a world holding a vehicle, its driver and a
 // 200-point stretch of CountrySide ground, with the gas held: the Jeep, and
-// each plain four-wheeler by its selection index. The ground's impacts reach
-// the vehicles that ask for them (those with a roof or cage to dent).
+// each plain four-wheeler by its selection index, and the bikes. The
+// ground's impacts reach the vehicles that ask for them (those with a roof or
+// cage to dent).
 #include <benchmark/benchmark.h>
 #include <b2compat/b2compat.h>
 
@@ -107,5 +108,11 @@ void BM_VehicleFixedStep(benchmark::State& state) { stepVehicle(state, static_ca
 BENCHMARK(BM_VehicleFixedStep)->Arg(3)->Arg(10)->Arg(15)->Arg(16)->Arg(24)->Arg(25)->Arg(17);
 // Electric car, hot rod, trophy truck, big monster: impacts included.
 BENCHMARK(BM_VehicleFixedStep)->Name("BM_RoofCageFixedStep")->Arg(14)->Arg(31)->Arg(8)->Arg(28);
+
+// The motocross bike with its seven-body rider; the quad on the same plan.
+void BM_MotocrossBikeFixedStep(benchmark::State& state) { stepVehicle(state, 2); }
+BENCHMARK(BM_MotocrossBikeFixedStep);
+void BM_QuadBikeFixedStep(benchmark::State& state) { stepVehicle(state, 7); }
+BENCHMARK(BM_QuadBikeFixedStep);
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <b2compat/b2compat.h>
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "cocos2d.h"
@@ -23,6 +25,13 @@ PhysicsWorld::PhysicsWorld(const b2Vec2& gravity, PhysicsWorldOwner* owner, b2Dr
   world->SetWarmStarting(true);
   world->SetContinuousPhysics(true);
   if (owner) world->SetContactListener(owner);
+  b2compat::GoodbyeHook hook;
+  hook.joint = [this](b2Joint* joint) {
+    // A copy: a listener may leave while it is told.
+    const std::vector<GoodbyeListener*> listeners = goodbyeListeners_;
+    for (GoodbyeListener* listener : listeners) listener->jointGone(joint);
+  };
+  box2d_->setGoodbyeHook(std::move(hook));
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -73,6 +82,16 @@ void PhysicsWorld::destroyBody(b2Body* body) {
   });
   for (PhysicsSprite* sprite : readers) sprite->releaseBody();
   world->DestroyBody(body);
+}
+
+void PhysicsWorld::addGoodbyeListener(GoodbyeListener* listener) {
+  if (listener && std::find(goodbyeListeners_.begin(), goodbyeListeners_.end(), listener) == goodbyeListeners_.end())
+    goodbyeListeners_.push_back(listener);
+}
+
+void PhysicsWorld::removeGoodbyeListener(GoodbyeListener* listener) {
+  goodbyeListeners_.erase(std::remove(goodbyeListeners_.begin(), goodbyeListeners_.end(), listener),
+                          goodbyeListeners_.end());
 }
 
 void PhysicsWorld::addObject(PhysicsObject* object) { objects.append(object); }

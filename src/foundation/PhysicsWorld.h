@@ -4,6 +4,7 @@
 #include <box2d/box2d.h>
 
 #include <memory>
+#include <vector>
 
 #include "foundation/WalkableList.h"
 
@@ -18,6 +19,14 @@ class PlayerCar;
 class PhysicsWorld {
  public:
   static constexpr double kStepTime = 1.0 / 60.0;
+
+  // Told of every joint Box2D destroys because one of its bodies went, so
+  // whoever keeps that joint can forget it. Called inside DestroyBody.
+  class GoodbyeListener {
+   public:
+    virtual ~GoodbyeListener() = default;
+    virtual void jointGone(b2Joint* joint) = 0;
+  };
 
   // The owner (may be null) becomes the contact listener; the debug
   // renderer (may be null) is installed for debug drawing.
@@ -44,6 +53,11 @@ class PhysicsWorld {
   // Box2D step or callback.
   void destroyBody(b2Body* body);
 
+  // Vehicles and level objects listen here; the world owns the adapter's
+  // one hook. A listener removes itself before it goes.
+  void addGoodbyeListener(GoodbyeListener* listener);
+  void removeGoodbyeListener(GoodbyeListener* listener);
+
   // Physics sprites made and listed in one call (autoreleased).
   PhysicsSprite* createSpriteFromFrame(const char* frameName, b2Body* body, float divisor);
   PhysicsSprite* createSpriteFromFrameSized(const char* frameName, b2Body* body, float width, float height);
@@ -61,4 +75,5 @@ class PhysicsWorld {
 
  private:
   std::unique_ptr<b2compat::World> box2d_;
+  std::vector<GoodbyeListener*> goodbyeListeners_;
 };

@@ -150,13 +150,18 @@ UIFullScreenRect* UIFullScreenRect::create(const ccColor4F& color) {
 
 UIFullScreenRect::~UIFullScreenRect() = default;
 
-void UIFullScreenRect::draw() {
+void drawWindowCover(CCNode* node, const ccColor4F& color) {
   const CCSize win = CCDirector::sharedDirector()->getWinSize();
-  const CCPoint origin = convertToNodeSpace(CCPoint(0, 0));
-  const CCPoint corner = convertToNodeSpace(CCPoint(win.width, win.height));
+  const CCPoint corners[4] = {node->convertToNodeSpace(CCPoint(0, 0)), node->convertToNodeSpace(CCPoint(win.width, 0)),
+                              node->convertToNodeSpace(CCPoint(win.width, win.height)),
+                              node->convertToNodeSpace(CCPoint(0, win.height))};
+  ccDrawSolidPoly(corners, 4, color);
+}
+
+void UIFullScreenRect::draw() {
   ccColor4F shown = color;
   shown.a *= getDisplayedOpacity() / 255.0f;
-  ccDrawSolidRect(origin, corner, shown);
+  drawWindowCover(this, shown);
 }
 
 UIRect* UIRect::create(const CCRect& rect, const ccColor4F& color) {

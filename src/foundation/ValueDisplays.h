@@ -61,6 +61,11 @@ class UIDisplayValueProgressBarNode : public cocos2d::CCNode {
   bool init(ValueBarOwner* owner, const char* iconName, float* value, float minimum, float maximum);
 };
 
+// Fills the whole window from inside `node`'s drawing, whatever moves, scales
+// or turns its parents: the window's four corners are taken into the node's
+// own space, so the fill stays a window-sized quad.
+void drawWindowCover(cocos2d::CCNode* node, const cocos2d::ccColor4F& color);
+
 // Covers the whole window wherever it is placed. Its opacity scales the
 // colour's alpha, so fade actions work on it.
 class UIFullScreenRect : public cocos2d::CCNodeRGBA {

@@ -7,10 +7,12 @@
 #include "foundation/MessageBox.h"
 #include "foundation/QZSprite.h"
 #include "foundation/RemoteTunables.h"
+#include "foundation/SaveFile.h"
 #include "foundation/Toaster.h"
 #include "menus/ShopItems.h"
 #include "foundation/ValueDisplays.h"
 #include "gameplay/GameController.h"
+#include "menus/InAppNitroMenuButton.h"
 #include "menus/MenuItemButton.h"
 #include "menus/MenuScreenFactories.h"
 #include "winrt/AdBridge.h"
@@ -268,6 +270,7 @@ void MainMenuLayer::onScreenResize(const CCSize& winSize) {
     mTabBar->setScale(std::min(0.825f, std::max(0.0f, w / 800)));
   }
   layoutVideoButton();
+  layoutBoosterButton();
 }
 
 void MainMenuLayer::tick(float dt) {
@@ -424,7 +427,65 @@ UIMessageBox* MainMenuLayer::showNotEnoughGems(const char* title, const char* te
                               "icon-discard", Localization::translate("CANCEL"), target, cancelAction, 1.0f, false);
 }
 
-void MainMenuLayer::openBoosterDialog(CCObject*) {}
-void MainMenuLayer::onBoosterPurchased() {}
-void MainMenuLayer::onBoosterDialogCancelled() {}
-void MainMenuLayer::onBoosterNeedGems() {}
+void MainMenuLayer::createBoosterButton() {
+  if (mBoosterButton) {
+    mBoosterButton->removeFromParentAndCleanup(true);
+    mBoosterButton = nullptr;
+  }
+  mBoosterButton = InAppNitroMenuButton::create(this);
+  if (!mBoosterButton) return;
+  mBoosterButton->setAnchorPoint(CCPoint(0.5f, 0.5f));
+  mBoosterButton->setScale(titleButtonScale());
+  mTitleMenu->addChild(mBoosterButton, 1);
+  layoutBoosterButton();
+  layoutTitleLabel();
+}
+
+void MainMenuLayer::layoutBoosterButton() {
+  if (!mBoosterButton) return;
+  // One button's step left of the leftmost other title button.
+  float left = 0;
+  for (CCNode* item : {static_cast<CCNode*>(mSettingsButton), static_cast<CCNode*>(mScoresButton),
+                       static_cast<CCNode*>(mFullScreenButton), static_cast<CCNode*>(mVideoButton)})
+    if (item && item->isVisible()) left = std::min(left, item->getPositionX());
+  mBoosterButton->setPosition(CCPoint(left - 70, 0));
+}
+
+void MainMenuLayer::openBoosterDialog(CCObject*) {
+  if (mBoosterDialog) return;
+  playMenuClick();
+  NitroConfirmDialog* dialog = NitroConfirmDialog::create(this, this);
+  if (!dialog) return;
+  const CCSize win = CCDirector::sharedDirector()->getWinSize();
+  dialog->setPosition(CCPoint(win.width / 2, win.height / 2 + 43));
+  addChild(dialog, 3);
+  mBoosterDialog = dialog;
+  setTouchEnabled(false);
+}
+
+void MainMenuLayer::onBoosterPurchased() {
+  if (!mBoosterDialog) return;
+  mBoosterDialog->removeFromParentAndCleanup(true);
+  mBoosterDialog = nullptr;
+  if (mBoosterButton) mBoosterButton->refreshCount();
+  SaveFile::save();
+  setTouchEnabled(true);
+}
+
+void MainMenuLayer::onBoosterDialogCancelled() {
+  if (mBoosterDialog) {
+    mBoosterDialog->removeFromParentAndCleanup(true);
+    mBoosterDialog = nullptr;
+  }
+  setTouchEnabled(true);
+}
+
+void MainMenuLayer::onBoosterNeedGems() {
+  if (mBoosterDialog) {
+    mBoosterDialog->removeFromParentAndCleanup(true);
+    mBoosterDialog = nullptr;
+  }
+  // Touch stays off: the shop replaces this screen next frame.
+  mRequestedMenu = kMenuRequestShop;
+  mShopTarget = 1;
+}

@@ -7,6 +7,7 @@
 
 #include "cocos2d.h"
 #include "garage/MenuGarageGacha.h"
+#include "menus/NitroConfirmDialog.h"
 
 class MenuItemButton;
 class DynamicFont;
@@ -18,6 +19,7 @@ class StageInfo;
 class UIMessageBox;
 class ChestItem;
 class Toaster;
+class InAppNitroMenuButton;
 
 // What a screen asks its per-frame update to show next.
 enum MenuRequest {
@@ -70,7 +72,7 @@ enum FocusCode {
 // True for the three main tabs, between which the scene changes without a fade.
 bool isTabRequest(int request);
 
-class MainMenuLayer : public cocos2d::CCLayer, public MenuGarageGacha::Delegate {
+class MainMenuLayer : public cocos2d::CCLayer, public MenuGarageGacha::Delegate, public NitroConfirmDialog::Delegate {
  public:
   MainMenuLayer();
   ~MainMenuLayer() override;
@@ -166,10 +168,16 @@ class MainMenuLayer : public cocos2d::CCLayer, public MenuGarageGacha::Delegate 
   void onChestCommitted(ChestItem* chest) override;
   void onChestOpened() override;
   void onToastFinished(cocos2d::CCObject* sender);
+  // The booster button's action: the purchase dialog over this screen, with
+  // touch off until it reports back.
   void openBoosterDialog(cocos2d::CCObject* sender);
-  void onBoosterPurchased();
-  void onBoosterDialogCancelled();
-  void onBoosterNeedGems();
+  void onBoosterPurchased() override;
+  void onBoosterDialogCancelled() override;
+  void onBoosterNeedGems() override;
+  // The title bar's booster button, left of the other title buttons; the
+  // screens that sell boosters make it.
+  void createBoosterButton();
+  void layoutBoosterButton();
   // The shortage boxes of every purchase path: built, not added; the caller
   // adds the box and keeps it in mModal.
   UIMessageBox* showNotEnoughCoins(const char* title, const char* text, cocos2d::CCObject* target,
@@ -214,6 +222,8 @@ class MainMenuLayer : public cocos2d::CCLayer, public MenuGarageGacha::Delegate 
   int mStepRepeats = 0;
   cocos2d::CCSize mWinSize;
   MenuItemButton* mVideoButton = nullptr;
+  NitroConfirmDialog* mBoosterDialog = nullptr;
+  InAppNitroMenuButton* mBoosterButton = nullptr;
   cocos2d::CCMenuItem* mExtraTitleItem = nullptr;
   cocos2d::CCMenuItem* mCoinButton = nullptr;
   cocos2d::CCMenu* mCounterMenu = nullptr;

@@ -17,6 +17,7 @@
 #include "menus/MenuScreenFactories.h"
 #include "menus/MenuItemButton.h"
 #include "menus/MenuSceneCache.h"
+#include "menus/ShopItems.h"
 #include "vehicles/core/CarCatalog.h"
 #include "winrt/AdBridge.h"
 #include "winrt/WindowsTools.h"
@@ -38,6 +39,8 @@ CCScene* MainMenuSelectCarLayer::scene() {
 }
 
 void MainMenuSelectCarLayer::releaseCachedScene() { releaseTabScene(kScreenVehicleTab); }
+
+MainMenuSelectCarLayer::~MainMenuSelectCarLayer() { CC_SAFE_RELEASE(giftChestItem); }
 
 MainMenuSelectCarLayer* MainMenuSelectCarLayer::create() {
   auto* layer = new MainMenuSelectCarLayer();
@@ -180,10 +183,10 @@ bool MainMenuSelectCarLayer::init() {
     const CarInfo& car = carCatalog[i];
     VehicleItem item = createItem(car.getIconName(), car.nameText);
     if (!car.unlocked) addLock(item, car);
-    else if (!car.chestConsumed) addChestButton(k, false, car.id.find("custom") != std::string::npos);
     item.offset = static_cast<float>(k - selectedIndex);
     addChild(item.node, 1);
     items[k] = item;
+    if (car.unlocked && !car.chestConsumed) addChestButton(k, false, car.id.find("custom") != std::string::npos);
   }
 
   vehicleMenu = CCMenu::create();
@@ -392,6 +395,11 @@ void MainMenuSelectCarLayer::ccTouchesEnded(CCSet* touches, CCEvent*) {
     const bool tap = dragTime < 0.3f && std::hypot(at.x - touchStart.x, at.y - touchStart.y) < 20;
     const float middle = CCDirector::sharedDirector()->getWinSize().width * 0.5f;
     if (tap && std::fabs(at.x - middle) < kMiddleBand) {
+      dragTime = 0;
+      if (tapHitsGiftChest(at)) {
+        openGiftChest(nullptr);
+        return;
+      }
       chooseCurrentVehicle();
     } else if (tap && at.x < middle - kMiddleBand) {
       playMenuClick();

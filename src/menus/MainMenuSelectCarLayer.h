@@ -8,6 +8,7 @@
 #include "menus/MainMenuLayer.h"
 
 class DynamicFont;
+class GarageUnlockChest;
 
 class MainMenuSelectCarLayer : public MainMenuLayer {
  public:
@@ -21,7 +22,7 @@ class MainMenuSelectCarLayer : public MainMenuLayer {
     float offset = 0.0f;
     bool isPromo = false;
     std::string link;
-    cocos2d::CCNode* giftChest = nullptr;
+    GarageUnlockChest* giftChest = nullptr;
   };
 
   struct RacePromo {
@@ -37,6 +38,7 @@ class MainMenuSelectCarLayer : public MainMenuLayer {
   // Drops the kept scene (releaseMenuScenes and tests).
   static void releaseCachedScene();
   static MainMenuSelectCarLayer* create();
+  ~MainMenuSelectCarLayer() override;
 
   bool init() override;
   void setTouchEnabled(bool enabled) override;
@@ -67,7 +69,13 @@ class MainMenuSelectCarLayer : public MainMenuLayer {
   void addGiftChests(int garageItemIndex);
   void completeUnlock(int itemIndex, CarInfo* car);
   void onUnlockConfirmed(cocos2d::CCObject* sender);
+  // Opens the middle item's gift chest on the chest screen; the gift goes
+  // from the item once the screen is up, and counts as taken only when the
+  // screen commits the opening.
   void openGiftChest(cocos2d::CCObject* sender);
+  void onChestCommitted(ChestItem* chest) override;
+  // A tap at `location` (window points) lands on the middle item's gift chest.
+  bool tapHitsGiftChest(const cocos2d::CCPoint& location) const;
   cocos2d::CCSprite* createVehicleImage(const std::string& name) const;
 
   // The not-enough prompt's text: the cost and what is missing, in the
@@ -97,6 +105,10 @@ class MainMenuSelectCarLayer : public MainMenuLayer {
   float velocity = 0.0f;
   bool snapping = false;
   bool selectionLocked = false;
+  // The chest record of every gift chest, made on first use (owned).
+  ChestItem* giftChestItem = nullptr;
+  // The catalogue entry whose gift chest is on the chest screen, or -1.
+  int giftChestEntry = -1;
   CarInfo* pendingUnlockCar = nullptr;
   int pendingUnlockIndex = -1;
   RacePromo racePromo;

@@ -5,6 +5,7 @@
 
 #include "foundation/MessageBox.h"
 #include "gameplay/GameController.h"
+#include "menus/InAppNitroMenuButton.h"
 #include "menus/MainMenuLayer.h"
 #include "menus/MenuItemButton.h"
 #include "winrt/DeviceFamily.h"
@@ -42,13 +43,16 @@ int MainMenuLayer::focusLeftOf(int focus) const {
       if (mFullScreenButton) return kFocusFullScreen;
       if (mExtraTitleItem) return kFocusExtra;
       if (videoShown) return kFocusVideo;
+      if (mBoosterButton) return kFocusBooster;
       return focus;
     case kFocusScores:
       if (mFullScreenButton) return kFocusFullScreen;
       if (mVideoButton) return kFocusVideo;
       if (mExtraTitleItem) return kFocusExtra;
+      if (mBoosterButton) return kFocusBooster;
       return focus;
     case kFocusFullScreen:
+      if (mBoosterButton) return kFocusBooster;
       return videoShown ? kFocusVideo : focus;
     case kFocusStageTab:
       return mShopTab ? kFocusShopTab : focus;
@@ -89,6 +93,9 @@ void MainMenuLayer::confirmFocus() {
   switch (mFocus) {
     case kFocusFullScreen: onFullScreenButton(this); break;
     case kFocusMerchandise: onMerchandiseButton(this); break;
+    case kFocusBooster:
+      if (mBoosterButton) openBoosterDialog(this);
+      break;
     case kFocusVideo:
       if (mVideoButton) onVideoButton(mVideoButton);
       break;
@@ -119,6 +126,11 @@ void MainMenuLayer::updateNavigation() {
   if (mSettingsPopup) return;
   if (mModal) {
     if (auto* box = dynamic_cast<UIMessageBox*>(mModal)) box->updateKeyNavigation();
+    syncFocusHighlights();
+    return;
+  }
+  if (mBoosterDialog) {
+    mBoosterDialog->updateNavigation();
     syncFocusHighlights();
     return;
   }
@@ -187,6 +199,7 @@ void MainMenuLayer::syncFocusHighlights() {
 
   const int shown = mModal ? -1 : mFocus;
   if (mMerchandiseButton) mMerchandiseButton->setFocusVisible(shown == kFocusMerchandise);
+  if (mBoosterButton) mBoosterButton->setFocusVisible(shown == kFocusBooster);
   if (mVideoButton) mVideoButton->setFocusVisible(shown == kFocusVideo);
   if (auto* extra = dynamic_cast<MenuItemButton*>(mExtraTitleItem)) extra->setFocusVisible(shown == kFocusExtra);
   if (mScoresButton) mScoresButton->setFocusVisible(shown == kFocusScores);

@@ -106,7 +106,9 @@ void MainMenuLayer::onVideoButton(CCObject* sender) {
     if (videoAllowanceLeft()) {
       addSaturating(adsWatchedToday, 1);
       ++videosWatchedSinceStart;
-      auto* button = dynamic_cast<InAppSpecialMenuButton*>(mVideoButton);
+      // A booster dialog's offer pays gems by its own flag, whatever the title bar's pays.
+      auto* button = dynamic_cast<InAppSpecialMenuButton*>(sender);
+      if (!button) button = dynamic_cast<InAppSpecialMenuButton*>(mVideoButton);
       WindowsTools::getInstance()->playRewardedVideo(kVideoPurposeCoinsOrGems, button && button->forGems);
     }
   } else {

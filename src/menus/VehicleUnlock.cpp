@@ -15,9 +15,11 @@
 #include "foundation/SaveFile.h"
 #include "foundation/TranslatedFormat.h"
 #include "foundation/ValueDisplays.h"
+#include "garage/GarageUnlockChest.h"
 #include "gameplay/AchievementChecks.h"
 #include "menus/MainMenuSelectCarLayer.h"
 #include "menus/MenuItemButton.h"
+#include "menus/ShopItems.h"
 #include "vehicles/core/CarCatalog.h"
 #include "winrt/AdBridge.h"
 #include "winrt/WindowsTools.h"
@@ -231,20 +233,83 @@ void MainMenuSelectCarLayer::onGarageUnlocked() {
 
 void MainMenuSelectCarLayer::refreshVehicleItems() {
   for (int i = 0; i < static_cast<int>(carCatalog.size()); ++i) {
-    VehicleItem& item = items[i + racePromo.promoSlots];
-    if (!carCatalog[i].unlocked || !item.lockNode) continue;
-    item.lockNode->removeFromParentAndCleanup(true);
-    item.lockNode = nullptr;
+    const int k = i + racePromo.promoSlots;
+    if (k >= itemCount || !carCatalog[i].unlocked) continue;
+    VehicleItem& item = items[k];
+    if (item.lockNode) item.lockNode->removeFromParentAndCleanup(true);
     if (item.priceLabel) item.priceLabel->removeFromParentAndCleanup(true);
+    item.lockNode = nullptr;
     item.priceLabel = nullptr;
+    // The garage item's daily-chest display comes with the garage screens.
+    if (carCatalog[i].chestConsumed || isGarage(carCatalog[i])) continue;
+    if (!item.giftChest) addChestButton(k, false, false);
+    else item.giftChest->spinGlow();
   }
 }
 
-void MainMenuSelectCarLayer::addChestButton(int, bool, bool) {
-  // Chests sit on vehicles once the garage is open; the garage's chest
-  // widgets come with the garage screens.
+void MainMenuSelectCarLayer::addChestButton(int itemIndex, bool animate, bool garage) {
+  // Chests sit on vehicles only once the garage is open.
   if (carCatalog.empty() || !carCatalog[0].unlocked) return;
+  if (itemIndex < 0 || itemIndex >= itemCount) return;
+  // The garage item's daily-chest display comes with the garage screens.
+  if (garage) return;
+  if (menuRemoteInt("hide_gift_chest", 0) != 0) return;
+  VehicleItem& item = items[itemIndex];
+  const int entry = itemIndex - racePromo.promoSlots;
+  // A taken gift never comes back, whichever path asks for it.
+  if (item.giftChest || !item.node || !hasCatalogEntry(entry) || carCatalog[entry].chestConsumed) return;
+  GarageUnlockChest* chest = GarageUnlockChest::create();
+  if (!chest) return;
+  chest->setScale(0.4f);
+  chest->setPosition(CCPoint(210, 165));
+  item.node->addChild(chest, 4);
+  item.giftChest = chest;
+  if (animate) {
+    chest->setScale(0.8f);
+    chest->runAction(CCEaseBackIn::create(CCScaleTo::create(0.3f, 0.4f)));
+  }
 }
 
-void MainMenuSelectCarLayer::addGiftChests(int) {}
-void MainMenuSelectCarLayer::openGiftChest(CCObject*) {}
+void MainMenuSelectCarLayer::addGiftChests(int garageItemIndex) {
+  if (carCatalog.empty() || !carCatalog[0].unlocked) return;
+  for (int entry = 1; entry < static_cast<int>(carCatalog.size()); ++entry) {
+    const CarInfo& car = carCatalog[entry];
+    if (car.unlocked && !car.chestConsumed) addChestButton(garageItemIndex + entry, false, false);
+  }
+}
+
+void MainMenuSelectCarLayer::openGiftChest(CCObject*) {
+  if (!hasCatalogEntry(selectedCarIndex) || isGarage(carCatalog[selectedCarIndex])) return;
+  if (selectedIndex < 0 || selectedIndex >= itemCount) return;
+  VehicleItem& item = items[selectedIndex];
+  if (!item.giftChest) return;
+  if (!giftChestItem)
+    giftChestItem = new ChestItem(kChestUnlock, Localization::translate("UNLOCK CHEST"), item.giftChest->spriteName,
+                                  item.giftChest->chestColor);
+  // A screen that does not open leaves the gift where it was.
+  if (!openChestPopup(giftChestItem, true, false)) return;
+  item.giftChest->removeFromParentAndCleanup(true);
+  item.giftChest = nullptr;
+  giftChestEntry = selectedCarIndex;
+}
+
+void MainMenuSelectCarLayer::onChestCommitted(ChestItem* chest) {
+  if (!chest || chest != giftChestItem) {
+    MainMenuLayer::onChestCommitted(chest);
+    return;
+  }
+  // The chest screen saves right after this, so the taken gift is stored
+  // together with the cards it gave.
+  if (hasCatalogEntry(giftChestEntry)) {
+    carCatalog[giftChestEntry].chestConsumed = true;
+    carCatalog[giftChestEntry].save();
+  }
+  giftChestEntry = -1;
+}
+
+bool MainMenuSelectCarLayer::tapHitsGiftChest(const CCPoint& location) const {
+  if (selectedIndex < 0 || selectedIndex >= itemCount) return false;
+  const VehicleItem& item = items[selectedIndex];
+  if (!item.giftChest || !item.node) return false;
+  return item.giftChest->boundingBox().containsPoint(item.node->convertToNodeSpace(location));
+}

@@ -311,7 +311,8 @@ TEST_F(StartupExchangeTest, ShutdownAbandonsAPostUnderWaySafely) {
   ASSERT_TRUE(waitUntil([&] { return fixture_.requestsTo(kStartupPath) == 1; }));
 
   EXPECT_FALSE(platform::shutdown(50ms));  // the post is still under way
-  std::this_thread::sleep_for(1500ms);     // the answer arrives meanwhile
+  // Waits for the answer to arrive and the abandoned post to wind down.
+  EXPECT_TRUE(platform::shutdown(60s));
   EXPECT_EQ(received, 0);
   EXPECT_EQ(manager.GetIntSetting(u"nitro_price", 30), 30);
   EXPECT_FALSE(libraryContainer().hasKey("Settings"));

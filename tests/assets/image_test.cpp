@@ -47,6 +47,21 @@ const ExpectedSize kSizes[] = {
     {"car-dragster.png", 512, 256},            // exhaust ends at (87.5, 195) .. (7.5, 230)
     {"car-dragster-wing.png", 256, 256},
     {"car-dragster-front-tire.png", 128, 128},
+    {"bike-motocross.png", 256, 128},  // 80 px/m; grip at (153.6, 7.2), peg at (118.4, 100)
+    {"car-quadbike.png", 256, 128},    // 75 px/m
+    {"bike-tire.png", 128, 128},
+    // The rider's parts at the driver's 128 px for 0.96 m, so the draw
+    // offsets (in these pixels) put each part over its body.
+    {"bike-driver-body.png", 68, 128},
+    {"bike-driver-body-santa.png", 96, 128},
+    {"bike-driver-body-vampire.png", 96, 128},
+    {"bike-driver-hand-part1.png", 44, 100},
+    {"bike-driver-hand-part2.png", 51, 114},
+    {"bike-driver-leg-part1.png", 42, 114},
+    {"bike-driver-leg-part2.png", 42, 104},
+    {"bike-driver-leg-shoe.png", 80, 64},
+    {"bike-driver-leg-santa-shoe.png", 80, 64},
+    {"bike-driver-leg-part1-vampire.png", 42, 114},
     // The roof and cage vehicles: offsets and points are in these canvases.
     {"car-electric-chassis.png", 256, 128},     // drawn 40 px low
     {"car-electric-roof.png", 256, 128},        // drawn (40, -10) off its body

@@ -146,6 +146,8 @@ const char* usageText() {
          "  --draw always|never|shots  which frames are drawn (default always)\n"
          "  --seed N               seed of the random sequences (default 1)\n"
          "  --data-dir DIR         data folder (default: a fresh temporary one)\n"
+         "  --preset KEY=N         store integer N under the user-default KEY before the\n"
+         "                         run (repeatable; e.g. vtx1-nitro=3 for three boosters)\n"
          "  --script EVENTS        key events TIME:KEY:down|up, comma-separated; TIME in\n"
          "                         seconds (\"20s\", \"1.5\") or frames (\"120f\") from the run's\n"
          "                         start; KEY right left up down enter space escape back\n"
@@ -212,6 +214,11 @@ bool parseCommandLine(int argc, const char* const* argv, Options* options, std::
     } else if (flag == "--data-dir") {
       options->dataDir = value;
       ok = !value.empty();
+    } else if (flag == "--preset") {
+      const auto equals = value.find('=');
+      int number = 0;
+      ok = equals != std::string::npos && equals > 0 && parseInt(value.substr(equals + 1), &number);
+      if (ok) options->presetInts.emplace_back(value.substr(0, equals), number);
     } else if (flag == "--script") {
       options->scriptGiven = true;
       if (!parseScript(value, &options->script, error)) return false;

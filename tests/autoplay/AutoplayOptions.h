@@ -5,6 +5,7 @@
 // directly.
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace autoplay {
@@ -41,6 +42,9 @@ struct Options {
   unsigned seed = 1;
   // Empty: a fresh folder in the system's temporary directory, removed after.
   std::string dataDir;
+  // Integer user-default keys written into the store before the run starts
+  // (e.g. "vtx1-nitro" = 3 boosters), after start-up has loaded the saves.
+  std::vector<std::pair<std::string, int>> presetInts;
 
   // Empty means the default: the gas held for the whole run.
   std::vector<KeyEvent> script;

@@ -20,6 +20,7 @@
 #include "foundation/LoadTask.h"
 #include "foundation/PhysicsSprite.h"
 #include "foundation/SaveFile.h"
+#include "foundation/SaveStore.h"
 #include "gameplay/GameContentLayer.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameLayer.h"
@@ -222,6 +223,7 @@ bool Session::startRun() {
   if (!ok()) return false;
   selectedStageIndex = m_options.stageIndex;
   selectedCarIndex = m_options.carIndex;
+  for (const auto& [key, value] : m_options.presetInts) SaveStore::setInt(key.c_str(), value);
   m_runsAtStart = runsStarted;
   m_platform->drainFileEvents();
   m_platform->settingsWrites = 0;

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <utility>
 #include <sstream>
 #include <string>
 
@@ -146,6 +147,24 @@ TEST(AutoplayRun, JeepDrivesCountrySideToTheContinuePrompt) {
   }
 }
 
+// Three boosters put in the store before the run: the run's booster button
+// shows them (its picture is kept for review as boosters-hud.png).
+TEST(AutoplayRun, PresetBoostersReachTheRunsButton) {
+  const ProgramRun run = runAutoplay("--preset vtx1-nitro=3 --stop-at 3 --draw shots --shot-frames 120", "boosters");
+  ASSERT_EQ(run.status, 0) << logTail(run);
+  const Json::Value& shots = run.summary["screenshots"];
+  ASSERT_EQ(shots.size(), 1u) << logTail(run);
+  const fs::path picture = run.folder / "autoplay-shots" / shots[0]["file"].asString();
+  const RgbaImage image = loadPng(picture.string());
+  ASSERT_EQ(image.width, 800);
+  // Without boosters the same frame draws no button: the pictures differ.
+  const ProgramRun none = runAutoplay("--stop-at 3 --draw shots --shot-frames 120", "no-boosters");
+  ASSERT_EQ(none.status, 0) << logTail(none);
+  EXPECT_NE(readBytes(picture), readBytes(none.folder / "autoplay-shots" / shots[0]["file"].asString()));
+  std::error_code ignored;
+  fs::copy_file(picture, fs::current_path() / "boosters-hud.png", fs::copy_options::overwrite_existing, ignored);
+}
+
 TEST(AutoplayRun, BlockBuiltStagesDriveHalfAMinuteOnTheirOwnRoad) {
   // Until their block files ship, every section of these stages is a
   // stretch of the stage's hills: the road must still join up and carry the car.
@@ -268,6 +287,8 @@ TEST(AutoplayRun, EveryVehicleDrivesThirtySecondsWithTheLevellingPilot) {
       {16, 13, 100},                // rally car: Forest
       {15, 4, 100},                 // diesel truck: Arctic
       {17, 5, 100},                 // dragster: Highway's long straights
+      {2, 3, 100},                  // motocross bike: Desert's dunes for jumps
+      {7, 13, 100},                 // quad bike: Forest
       {14, 5, 100},  {31, 5, 100},  // electric car, hot rod: Highway
       {8, 3, 100},   {28, 3, 100},  // trophy truck, big monster: Desert
   };
@@ -293,6 +314,24 @@ TEST(AutoplayRun, HotRodWithTheGasHeldEndsOnItsRoof) {
   ASSERT_EQ(run.status, 0) << logTail(run);
   EXPECT_EQ(run.summary["car"].asInt(), 31);
   EXPECT_EQ(run.summary["run_end"].asString(), "driver_down");
+}
+
+// The bike and the quad played to the end with the levelling pilot: the
+// rider stays on for half a minute at least, and the run reaches its result.
+TEST(AutoplayRun, TheBikesRideToTheResultScreen) {
+  for (const auto& [car, stage] : {std::pair{2, 3}, std::pair{7, 13}}) {
+    const std::string name = "to-result-" + std::to_string(car) + "-" + std::to_string(stage);
+    const ProgramRun run =
+        runAutoplay("--car " + std::to_string(car) + " --stage " + std::to_string(stage) + " --pilot level --draw never",
+                    name);
+    ASSERT_EQ(run.status, 0) << name << logTail(run);
+    const Json::Value& s = run.summary;
+    EXPECT_EQ(s["car"].asInt(), car) << name;
+    EXPECT_GE(s["simulated_seconds"].asDouble(), 30.0) << name;
+    EXPECT_NE(s["run_end"].asString(), "none") << name;
+    EXPECT_GT(s["result_frame"].asInt(), 30 * 60) << name << ": not before half a minute";
+    EXPECT_EQ(s["end_reason"].asString(), "continue_prompt") << name;
+  }
 }
 
 }  // namespace

@@ -62,7 +62,8 @@ TEST(AutoplayCommandLine, EveryOptionReachesTheRun) {
   ASSERT_TRUE(parse({"--stage", "2", "--car", "5", "--frame-time", "0.02", "--size", "640x360", "--draw", "shots",
                      "--seed", "7", "--data-dir", "/tmp/x", "--script", "1s:left:down", "--after-result", "1.5",
                      "--confirm-exit", "--stop-at", "9", "--frame-cap", "100", "--shots-dir", "pics", "--shot-frames",
-                     "10,5", "--result-shots", "0.5,2", "--pilot", "level"},
+                     "10,5", "--result-shots", "0.5,2", "--pilot", "level", "--preset", "vtx1-nitro=3",
+                     "--preset", "coins=-20"},
                     &options, &error))
       << error;
   EXPECT_EQ(options.stageIndex, 2);
@@ -83,6 +84,8 @@ TEST(AutoplayCommandLine, EveryOptionReachesTheRun) {
   EXPECT_EQ(options.screenshotFrames, (std::vector<int>{10, 5}));
   EXPECT_EQ(options.resultScreenshotTimes, (std::vector<double>{0.5, 2.0}));
   EXPECT_EQ(options.pilot, Pilot::level);
+  const std::vector<std::pair<std::string, int>> presets{{"vtx1-nitro", 3}, {"coins", -20}};
+  EXPECT_EQ(options.presetInts, presets);
 }
 
 TEST(AutoplayScript, TheLevellingPilotDrivesWithoutTheDefaultGas) {
@@ -96,7 +99,8 @@ TEST(AutoplayCommandLine, BadValuesAreRefused) {
       {"--frame-time", "0"},   {"--frame-time", "2"},  {"--size", "800"},         {"--size", "8x8"},
       {"--draw", "sometimes"}, {"--frame-cap", "0"},   {"--shot-frames", "1,,2"}, {"--result-shots", "-1"},
       {"--stage", "-1"},       {"--stop-at", "soon"},  {"--frame-cap"},           {"--no-such-option", "1"},
-      {"--pilot", "auto"},
+      {"--pilot", "auto"},     {"--preset", "=3"},     {"--preset", "vtx1-nitro"}, {"--preset", "k=three"},
+      {"--preset", "k="},
   };
   for (const auto& args : cases) {
     Options options;

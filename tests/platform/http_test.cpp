@@ -30,7 +30,9 @@ platform::Result<HttpResponse> finish(const platform::Async<HttpResponse>& reque
   auto counted = request.then(platform::threadPool(), [completions](const HttpResponse&) { ++*completions; })
                      .onError(platform::threadPool(), [completions](const platform::PlatformError&) { ++*completions; });
   EXPECT_TRUE(counted.waitFor(60s));
-  std::this_thread::sleep_for(20ms);  // room for a second, wrong completion to show up
+  // Once nothing is pending, a second, wrong completion would have run.
+  EXPECT_TRUE(platform::shutdown(60s));
+  platform::reopenAfterShutdownForTesting();
   EXPECT_EQ(completions->load(), 1);
   return request.result();
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <set>
@@ -411,4 +412,22 @@ class Validator {
 
 std::vector<std::string> validateGarageData(const Json::Value& library, const Json::Value& physics) {
   return Validator(library, physics).run();
+}
+
+std::vector<std::string> missingGarageSounds(const Json::Value& library, const std::string& resourceDir) {
+  Messages messages;
+  const Json::Value& parts = library["parts"];
+  if (!parts.isArray()) return messages;
+  for (const Json::Value& part : parts) {
+    if (!part.isObject() || part["type"].asString() != "engine") continue;
+    for (const char* key : {"sound", "sound_turbo"}) {
+      const std::string sound = part[key].isString() ? part[key].asString() : "";
+      std::error_code error;
+      if (sound.empty() || !std::filesystem::is_regular_file(std::filesystem::path(resourceDir) / (sound + ".ogg"), error))
+        messages.push_back("part " + (part["libid"].isInt() ? std::to_string(part["libid"].asInt()) : "?") + " (" +
+                           (part["title"].isString() ? part["title"].asString() : "") + "): " + key +
+                           " \"" + sound + "\" names no packaged sound");
+    }
+  }
+  return messages;
 }

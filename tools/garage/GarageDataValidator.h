@@ -10,3 +10,8 @@
 
 // One message per broken rule, each naming the part (or body) and the rule.
 std::vector<std::string> validateGarageData(const Json::Value& library, const Json::Value& physics);
+
+// One message per engine sound ("sound", "sound_turbo") that names no file
+// "<name>.ogg" under `resourceDir` (the built resources, where the generated
+// sounds are).
+std::vector<std::string> missingGarageSounds(const Json::Value& library, const std::string& resourceDir);

@@ -1,7 +1,8 @@
 // Packs the readable part library source into the game's "garage/aaa.dat":
 // validates it against the physics file, then scrambles it with the game's
 // own routine. Any broken rule fails the build with one line per rule.
-//   garage_pack <part_library.json> <garage_physics.json> <out aaa.dat>
+//   garage_pack <part_library.json> <garage_physics.json> <out aaa.dat> [resource dir]
+// Given the built resource folder, every engine sound must be a file there.
 #include <json/reader.h>
 
 #include <cstdio>
@@ -35,8 +36,8 @@ bool parse(const char* path, const std::string& text, Json::Value& root) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: garage_pack <part_library.json> <garage_physics.json> <out>\n");
+  if (argc != 4 && argc != 5) {
+    std::fprintf(stderr, "usage: garage_pack <part_library.json> <garage_physics.json> <out> [resource dir]\n");
     return 2;
   }
   std::string source, physicsText;
@@ -46,7 +47,11 @@ int main(int argc, char** argv) {
   }
   Json::Value library, physics;
   if (!parse(argv[1], source, library) || !parse(argv[2], physicsText, physics)) return 1;
-  const std::vector<std::string> messages = validateGarageData(library, physics);
+  std::vector<std::string> messages = validateGarageData(library, physics);
+  if (argc == 5) {
+    const std::vector<std::string> missing = missingGarageSounds(library, argv[4]);
+    messages.insert(messages.end(), missing.begin(), missing.end());
+  }
   for (const std::string& message : messages) std::fprintf(stderr, "garage_pack: %s\n", message.c_str());
   if (!messages.empty()) return 1;
 

@@ -39,6 +39,7 @@ enum class MusicState { Stopped, Playing, Paused };
 class AudioTestSeam {
  public:
   // Recording is off until started and outlives SimpleAudioEngine::end().
+  // Starting begins a fresh log: calls from an earlier test never count.
   static void startRecording();
   static void stopRecording();
   static std::vector<AudioCall> recordedCalls();

@@ -21,7 +21,10 @@ void audio::recordCall(const AudioCall& call) {
   g_calls.push_back(call);
 }
 
-void AudioTestSeam::startRecording() { g_recording = true; }
+void AudioTestSeam::startRecording() {
+  clearRecordedCalls();
+  g_recording = true;
+}
 
 void AudioTestSeam::stopRecording() { g_recording = false; }
 

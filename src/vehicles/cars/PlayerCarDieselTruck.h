@@ -3,6 +3,7 @@
 // raises the gas torque strongly, the stack smokes with the throttle, and
 // the "fuel" upgrade lowers the consumption.
 #include "vehicles/core/PlayerCarFourWheeler.h"
+#include "vehicles/core/StartPush.h"
 
 class PlayerCarDieselTruck : public PlayerCarFourWheeler {
  public:
@@ -11,6 +12,7 @@ class PlayerCarDieselTruck : public PlayerCarFourWheeler {
   PlayerCarDieselTruck(PhysicsWorld* world, cocos2d::CCNode* spriteLayer, b2Body* groundBody, Stage* stage,
                        cocos2d::CCPoint spawn);
 
+  void applyStartPush() override { applyStartForce(chassisBody); }
   float getRpmMeterValue() override { return rpm * 1.6f; }
   float getBoostMeterValue() override { return boost * 0.755f; }
   float getFuelConsumptionFactor() override { return 1.5f - static_cast<float>(fourthLevel) * 0.9f / 21.0f; }

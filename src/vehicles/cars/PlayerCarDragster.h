@@ -4,6 +4,7 @@
 // a spinning tyre hardly turns the car there; a breakable rear wing presses
 // the moving car down, and the air control is strong.
 #include "vehicles/core/PlayerCarFourWheeler.h"
+#include "vehicles/core/StartPush.h"
 
 class SoftTire;
 
@@ -19,6 +20,7 @@ class PlayerCarDragster : public PlayerCarFourWheeler {
                     cocos2d::CCPoint spawn);
   ~PlayerCarDragster() override;
 
+  void applyStartPush() override { applyStartImpulse(chassisBody); }
   void onGas() override;
   void onBrake() override;
   void update(float dt) override;

@@ -3,6 +3,7 @@
 // split, a flag on a flexible pole, a fixed downforce above walking speed,
 // a diesel engine with a supercharger, and a fuel upgrade.
 #include "vehicles/core/PlayerCarFourWheeler.h"
+#include "vehicles/core/StartPush.h"
 
 class PlayerCarDuneBuggy : public PlayerCarFourWheeler {
  public:
@@ -11,6 +12,7 @@ class PlayerCarDuneBuggy : public PlayerCarFourWheeler {
   PlayerCarDuneBuggy(PhysicsWorld* world, cocos2d::CCNode* spriteLayer, b2Body* groundBody, Stage* stage,
                      cocos2d::CCPoint spawn);
 
+  void applyStartPush() override { applyStartForce(chassisBody); }
   float getRpmMeterValue() override { return rpm * 1.09f; }
   float getBoostMeterValue() override { return boost * 0.66f; }
   float getFuelConsumptionFactor() override { return 1.65f - static_cast<float>(fourthLevel) * 0.9f / 21.0f; }

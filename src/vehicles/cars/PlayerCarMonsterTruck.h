@@ -3,6 +3,7 @@
 // torque at a little over half the wheel speed, a faster turbo, its own
 // engine and supercharger, needles that read higher.
 #include "vehicles/core/PlayerCarFourWheeler.h"
+#include "vehicles/core/StartPush.h"
 
 class PlayerCarMonsterTruck : public PlayerCarFourWheeler {
  public:
@@ -11,6 +12,7 @@ class PlayerCarMonsterTruck : public PlayerCarFourWheeler {
   PlayerCarMonsterTruck(PhysicsWorld* world, cocos2d::CCNode* spriteLayer, b2Body* groundBody, Stage* stage,
                         cocos2d::CCPoint spawn);
 
+  void applyStartPush() override { applyStartImpulse(chassisBody); }
   float getRpmMeterValue() override { return rpm * 1.65f; }
   float getBoostMeterValue() override { return boost * 0.87f; }
   float getFactorA() override { return 0.45f; }

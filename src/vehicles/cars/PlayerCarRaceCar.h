@@ -3,6 +3,7 @@
 // a speed-dependent downforce the "downforce" upgrade scales, and a
 // supercharger; no blow-off when the gas is released.
 #include "vehicles/core/PlayerCarFourWheeler.h"
+#include "vehicles/core/StartPush.h"
 
 // The race car's and the rally car's shared low body (outline, wheel
 // density, tires); the cars add image, size, depth and seat.
@@ -15,6 +16,7 @@ class PlayerCarRaceCar : public PlayerCarFourWheeler {
   PlayerCarRaceCar(PhysicsWorld* world, cocos2d::CCNode* spriteLayer, b2Body* groundBody, Stage* stage,
                    cocos2d::CCPoint spawn);
 
+  void applyStartPush() override { applyStartForce(chassisBody); }
   float getNitroForceScale() override { return 50.6f; }
   float getRpmMeterValue() override { return rpm * 1.09f; }
   float getBoostMeterValue() override { return boost * 1.16f; }

@@ -3,6 +3,7 @@
 // one front wheel, a slow engine the boost multiplies strongly, a very
 // strong air control, a diesel plume from the stack and a fuel upgrade.
 #include "vehicles/core/PlayerCarFourWheeler.h"
+#include "vehicles/core/StartPush.h"
 
 class PlayerCarTruck : public PlayerCarFourWheeler {
  public:
@@ -11,6 +12,7 @@ class PlayerCarTruck : public PlayerCarFourWheeler {
   PlayerCarTruck(PhysicsWorld* world, cocos2d::CCNode* spriteLayer, b2Body* groundBody, Stage* stage,
                  cocos2d::CCPoint spawn);
 
+  void applyStartPush() override { applyStartForce(chassisBody); }
   void onGas() override;
   void onBrake() override;
   void onPedalsReleased() override;

@@ -49,6 +49,8 @@ class PlayerCar : public PhysicsObject {
   virtual void onBrake() {}
   virtual void onPedalsReleased() {}
   virtual void onBothPedals() {}
+  // The push a vehicle may get when the run starts; none by default.
+  virtual void applyStartPush() {}
   // The chassis sprite's position (spriteSource) or the chassis body's.
   virtual cocos2d::CCPoint getPosition(bool spriteSource);
   virtual b2Vec2 getLinearVelocity();
@@ -148,7 +150,8 @@ class PlayerCar : public PhysicsObject {
                     const char* torsoSprite);
   void addHatExtension(PhysicsSprite* head, b2World* world, int zOrder);
   void addBeard(PhysicsSprite* head, b2World* world, int zOrder);
-  void addHauntedCape(PhysicsSprite* torso, b2World* world, int zOrder);
+  // Virtual so a test can see where a builder hangs the cape.
+  virtual void addHauntedCape(PhysicsSprite* torso, b2World* world, int zOrder);
   void addHeadLamp(PhysicsSprite* head);
   void addAntenna(cocos2d::CCPoint base, b2World* world, int z, const char* topSprite);
   bool isDriverPart(PhysicsSprite* sprite) const;

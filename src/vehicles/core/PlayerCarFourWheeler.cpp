@@ -10,6 +10,8 @@
 #include "foundation/PhysicsSprite.h"
 #include "foundation/PhysicsWorld.h"
 #include "vehicles/core/CarCatalog.h"
+#include "vehicles/core/MassCentre.h"
+#include "vehicles/core/VehicleBodies.h"
 #include "world/Stage.h"
 
 using cocos2d::CCPoint;
@@ -40,31 +42,23 @@ void PlayerCarFourWheeler::readUpgradeLevels() {
 }
 
 void PlayerCarFourWheeler::setChassisMassCentre(float drop, bool inertiaAboutCentre) {
+  if (!inertiaAboutCentre) {
+    shiftCentreOfMass(chassisBody, b2Vec2(0.0f, -drop));
+    return;
+  }
   b2MassData mass;
   chassisBody->GetMassData(&mass);
   const b2Vec2 before = mass.center;
   mass.center.y -= drop;
   // Box2D's inertia is about the body origin; keeping it about the centre
   // moves it by the parallel-axis term.
-  if (inertiaAboutCentre) mass.I += mass.mass * (mass.center.LengthSquared() - before.LengthSquared());
+  mass.I += mass.mass * (mass.center.LengthSquared() - before.LengthSquared());
   chassisBody->SetMassData(&mass);
 }
 
 void PlayerCarFourWheeler::makeChassis(CCPoint p, std::span<const b2Vec2> outline, float density,
                                        float centreDropPerLevel, bool inertiaAboutCentre) {
-  b2BodyDef chassisDef;
-  chassisDef.type = b2_dynamicBody;
-  chassisDef.bullet = true;
-  chassisDef.position.Set(p.x, p.y + 1.0f);
-  chassisBody = world->CreateBody(&chassisDef);
-  b2compat::setUserData<PhysicsObject>(chassisBody, this);
-  b2FixtureDef chassisFixture;
-  chassisFixture.density = density;
-  chassisFixture.friction = 0.2f;
-  chassisFixture.restitution = 0.0f;
-  chassisFixture.filter.categoryBits = kType;
-  chassisFixture.filter.maskBits = getChassisMask();
-  b2compat::addPolygon(chassisBody, chassisFixture, outline, "chassis");
+  chassisBody = makeVehicleChassis(*this, b2Vec2(p.x, p.y + 1.0f), outline, density, 0.2f);
   // A better suspension lowers the centre of mass.
   setChassisMassCentre(static_cast<float>(suspensionLevel - 1) * centreDropPerLevel, inertiaAboutCentre);
 }
@@ -111,34 +105,11 @@ cocos2d::CCParticleSystemQuad* PlayerCarFourWheeler::makeDust() {
 }
 
 b2Body* PlayerCarFourWheeler::makeWheel(float x, float y, float radius, float density) {
-  b2BodyDef def;
-  def.type = b2_dynamicBody;
-  def.bullet = true;
-  def.position.Set(x, y);
-  b2Body* wheel = world->CreateBody(&def);
-  b2compat::setUserData<PhysicsObject>(wheel, this);
-  b2CircleShape circle;
-  circle.m_radius = radius;
-  b2FixtureDef fixture;
-  fixture.shape = &circle;
-  fixture.density = density;
-  fixture.friction = wheelFriction;
-  fixture.restitution = 0.0f;
-  fixture.filter.categoryBits = kType;
-  fixture.filter.maskBits = getWheelMask();
-  wheel->CreateFixture(&fixture);
-  return wheel;
+  return makeVehicleWheel(*this, b2Vec2(x, y), radius, density, wheelFriction);
 }
 
 b2WheelJoint* PlayerCarFourWheeler::makeWheelJoint(b2Body* wheel) {
-  b2compat::WheelJointDef def;
-  def.Initialize(chassisBody, wheel, wheel->GetPosition(), b2Vec2(0.0f, 1.0f));
-  def.enableMotor = true;
-  def.maxMotorTorque = 500.0f;
-  def.motorSpeed = 0.0f;
-  def.frequencyHz = springFrequency;
-  def.dampingRatio = springDamping;
-  return b2compat::createWheelJoint(world, def);
+  return makeVehicleWheelJoint(world, chassisBody, wheel, b2Vec2(0.0f, 1.0f), springFrequency, springDamping);
 }
 
 void PlayerCarFourWheeler::onGas() {

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "SimpleAudioEngine.h"
 #include "foundation/AppDelegate.h"
 #include "foundation/GameState.h"
 #include "foundation/PhysicsSprite.h"
 #include "gameplay/AchievementReports.h"
+#include "vehicles/core/NeckBreak.h"
 #include "vehicles/core/PlayerCar.h"
 #include "vehicles/core/RunEvents.h"
 #include "vehicles/core/WorldQueries.h"
@@ -52,23 +52,7 @@ void PlayerCar::onContact(PhysicsObject* other, b2Body* ownBody, b2Fixture* othe
   }
 }
 
-void PlayerCar::checkNeckBreak() {
-  if (!headHit) return;
-  crashed = true;
-  headHit = false;
-  if (soundEnabled) {
-    auto* audio = CocosDenshion::SimpleAudioEngine::sharedEngine();
-    const unsigned crack = audio->playEffect("audio/crack.ogg", false, 0.5f, 1.0f);
-    audio->setEffectVolume(crack, 1.0f);
-  }
-  if (world) {
-    if (headSpring) world->DestroyJoint(headSpring);
-    if (torsoSpring) world->DestroyJoint(torsoSpring);
-  }
-  headSpring = nullptr;
-  torsoSpring = nullptr;
-  if (neckJoint) static_cast<b2RevoluteJoint*>(neckJoint)->SetLimits(-1.2217305f, 1.0471976f);
-}
+void PlayerCar::checkNeckBreak() { NeckBreak::apply(*this, {&headSpring, &torsoSpring}); }
 
 void PlayerCar::countFlips() {
   if (!chassisBody) return;

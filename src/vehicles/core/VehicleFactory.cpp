@@ -1,12 +1,14 @@
 #include "vehicles/core/VehicleFactory.h"
 
 #include "foundation/GameState.h"
+#include "vehicles/bikes/PlayerCarBike.h"
+#include "vehicles/bikes/PlayerCarQuadBike.h"
 #include "vehicles/cars/PlayerCarBigMonster.h"
 #include "vehicles/cars/PlayerCarDieselTruck.h"
 #include "vehicles/cars/PlayerCarDragster.h"
 #include "vehicles/cars/PlayerCarDuneBuggy.h"
-#include "vehicles/cars/PlayerCarHotrod.h"
 #include "vehicles/cars/PlayerCarElectricCar.h"
+#include "vehicles/cars/PlayerCarHotrod.h"
 #include "vehicles/cars/PlayerCarJeep.h"
 #include "vehicles/cars/PlayerCarMonsterTruck.h"
 #include "vehicles/cars/PlayerCarRaceCar.h"
@@ -36,9 +38,10 @@ Builder builderFor(int index) {
   static const Builder table[kVehicleSlots] = {
       nullptr,                             // 0 garage
       buildJeep,                           // 1 jeep
-      nullptr,                             // 2
+      build<PlayerCarBike>,                // 2 motocross bike
       build<PlayerCarMonsterTruck>,        // 3 monster truck
-      nullptr, nullptr, nullptr, nullptr,  // 4..7
+      nullptr, nullptr, nullptr,           // 4..6
+      build<PlayerCarQuadBike>,            // 7 quad bike
       build<PlayerCarTrophyTruck>,         // 8 trophy truck
       nullptr,                             // 9
       build<PlayerCarRaceCar>,             // 10 race car

@@ -125,6 +125,24 @@ TEST(ShippedGarageData, RulesRefuseBrokenDataNamingPartAndRule) {
   }
 }
 
+TEST(ShippedGarageData, EveryEngineSoundIsAPackagedFile) {
+  Json::Value library = parse(veltrax_test::readWholeFile(sourceFile()));
+  const std::string resources = foundation_test::buildResources().string();
+  std::string all;
+  for (const std::string& message : missingGarageSounds(library, resources)) all += "\n" + message;
+  EXPECT_TRUE(all.empty()) << all;
+
+  // A misspelt loop and a missing turbo name are both refused, by part.
+  for (Json::Value& part : library["parts"]) {
+    if (part["title"].asString() == "V8") part["sound"] = "audio/engine-v9";
+    if (part["title"].asString() == "TURBINE") part.removeMember("sound_turbo");
+  }
+  const std::vector<std::string> missing = missingGarageSounds(library, resources);
+  ASSERT_EQ(missing.size(), 2u);
+  EXPECT_NE(missing[0].find("(V8): sound \"audio/engine-v9\""), std::string::npos) << missing[0];
+  EXPECT_NE(missing[1].find("(TURBINE): sound_turbo"), std::string::npos) << missing[1];
+}
+
 TEST(ShippedGarageData, KeyListsMatchTheTextTable) {
   std::set<std::string> keys;
   for (const auto& list : {std::span<const char* const>(kChassisTextKeys), std::span<const char* const>(kTireTextKeys),

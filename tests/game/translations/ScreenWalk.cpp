@@ -6,14 +6,17 @@
 #include "cocos2d.h"
 #include "foundation/AppDelegate.h"
 #include "foundation/AssetLoader.h"
+#include "foundation/BoosterStock.h"
 #include "foundation/DynamicFont.h"
 #include "foundation/GameState.h"
 #include "foundation/MessageBox.h"
+#include "foundation/SaveStore.h"
 #include "foundation/StartupTables.h"
 #include "gameplay/GameLayer.h"
 #include "menus/MainMenuLayer.h"
 #include "menus/MainMenuSelectCarLayer.h"
 #include "menus/MenuItemButton.h"
+#include "menus/NitroConfirmDialog.h"
 #include "platform/HostConfig.h"
 #include "vehicles/core/CarCatalog.h"
 #include "winrt/WindowsTools.h"
@@ -179,6 +182,66 @@ bool purchaseMessages(Walker& w) {
   return true;
 }
 
+// The booster dialog over the tab, with its video offer: short of gems
+// (GET GEMS, the missing gems named), then at the limit of boosters held.
+bool boosterDialog(Walker& w) {
+  MainMenuSelectCarLayer* tab = w.vehicleTab();
+  if (!tab) return false;
+  const int savedCount = boosterCount();
+  const int savedGems = totalGems;
+  const int savedAdsAllowed = adsAllowed;
+  WindowsTools::getInstance()->setVideoSource({[] { return true; }, [](int, bool) {}});
+  adsAllowed = 1;
+  totalGems = 0;
+  SaveStore::setInt(kBoosterCountKey, 0);
+  tab->openBoosterDialog(nullptr);
+  NitroConfirmDialog* dialog = tab->mBoosterDialog;
+  if (dialog) {
+    w.frames(40);
+    dialog->onBuy(nullptr);  // buying anyway names the missing gems
+    w.checkCaptions();
+    w.picture("booster-dialog");
+    SaveStore::setInt(kBoosterCountKey, kMaxBoostersHeld);
+    dialog->refresh();
+    w.frames(2);
+    w.checkCaptions();
+    dialog->onClose(nullptr);
+  }
+  WindowsTools::getInstance()->setVideoSource({});
+  adsAllowed = savedAdsAllowed;
+  totalGems = savedGems;
+  SaveStore::setInt(kBoosterCountKey, savedCount);
+  w.frames(2);
+  return dialog && !tab->mBoosterDialog;
+}
+
+// A gift chest on an unlocked vehicle once the garage is open, and a tap on
+// it (no chest screen opens yet). The catalogue's flags are put back.
+bool giftChest(Walker& w) {
+  MainMenuSelectCarLayer* tab = w.vehicleTab();
+  constexpr int entry = 2;
+  if (!tab || static_cast<int>(carCatalog.size()) <= entry) return false;
+  const bool garageOpen = carCatalog[0].unlocked;
+  const bool unlocked = carCatalog[entry].unlocked;
+  const bool consumed = carCatalog[entry].chestConsumed;
+  carCatalog[0].unlocked = true;
+  carCatalog[entry].unlocked = true;
+  carCatalog[entry].chestConsumed = false;
+  tab->refreshVehicleItems();
+  const int before = tab->selectedIndex;
+  tab->setSelectedIndex(entry + tab->racePromo.promoSlots);
+  w.frames(40);
+  const bool shown = tab->items[tab->selectedIndex].giftChest != nullptr;
+  w.picture("gift-chest");
+  tab->openGiftChest(nullptr);
+  carCatalog[0].unlocked = garageOpen;
+  carCatalog[entry].unlocked = unlocked;
+  carCatalog[entry].chestConsumed = consumed;
+  tab->setSelectedIndex(before);
+  w.frames(20);
+  return shown;
+}
+
 struct Step {
   const char* screen;
   bool (*visit)(Walker&);
@@ -188,6 +251,8 @@ const Step kVehicleTabPopups[] = {
     {"VEHICLE tab: exit prompt", exitPrompt},
     {"VEHICLE tab: unlock and not-enough prompts", unlockPrompts},
     {"purchase messages", purchaseMessages},
+    {"booster dialog", boosterDialog},
+    {"VEHICLE tab: gift chest", giftChest},
 };
 
 // ---- a run ----

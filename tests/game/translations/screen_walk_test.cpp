@@ -64,7 +64,9 @@ TEST(TranslationWalk, EveryScreenShowsEveryTextInEveryLanguage) {
   for (const char* key : {"SHOP", "STAGE", "VEHICLE", "TUNE", "START ", "EXIT?", "PAUSED", "OUT OF FUEL ",
                           "UNLOCK %s? ", "Purchase complete", "LOADING...", "RECORD: %dm ", "DISTANCE: %dm ",
                           "+%d GEMS ", "+%d COINS ", "%dxAIR TIME ", "%dxBACK FLIP ", "%dxFLIP ", "%dxNECK FLIP ",
-                          "PRESS BUTTON TO CONTINUE", " TOUCH TO CONTINUE "})
+                          "PRESS BUTTON TO CONTINUE", " TOUCH TO CONTINUE ", "BUY BOOSTER?", "GET GEMS",
+                          "NOT ENOUGH GEMS. BUY MISSING %d GEMS?", "MAXIMUM ALLOWED AMOUNT OF BOOSTER IS %d", "+%d",
+                          "GIFT", "UNLOCK CHEST"})
     EXPECT_EQ(keysSeen.count(key), 1u) << shown(key) << " was never asked for";
 }
 

@@ -19,6 +19,7 @@
 #include "vehicles/cars/PlayerCarJeep.h"
 #include "vehicles/core/VehicleFactory.h"
 #include "winrt/AdBridge.h"
+#include "remote_settings.h"
 
 using cocos2d::CCPoint;
 using vehicle_test::Pedal;
@@ -396,11 +397,8 @@ namespace {
 // The ad library keeps the settings it first read; ctest gives this test a
 // process of its own, so it starts the library with the Christmas switch.
 TEST(DirtPick, WithTheChristmasSwitchSootAlsoFindsSantasHatAndBeard) {
-  auto container = platform::localSettings().createContainer("Korvane.AdSdk", platform::CreateDisposition::Always);
-  ASSERT_TRUE(container);
-  ASSERT_TRUE(container.value().insert("Settings", platform::CompositeValue{{"xmas_mode", std::string("1")}}));
-  getAdManager()->Initialize(1);
-  if (remoteSettingInt("xmas_mode", 0) != 1) GTEST_SKIP() << "the ad library was started before this test";
+  if (!vehicle_test::startAdLibraryWith({{"xmas_mode", std::string("1")}}))
+    GTEST_SKIP() << "the ad library runs with other settings";
   PlayerCar car;
   for (int part = 0; part < PlayerCar::driverPartCount; ++part) car.driverPartIndex[part] = part;
   gameSrand(6);

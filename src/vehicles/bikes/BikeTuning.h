@@ -1,0 +1,28 @@
+#pragma once
+// Tuning of the bike and the quad from their four upgrade levels, as pure
+// functions so every level (0 and past the maximum too) can be checked.
+struct BikeLevels {
+  int engine = 1;
+  int suspension = 1;
+  int tires = 1;
+  int fourth = 1;  // the bike's mid-air control, the quad's four-wheel drive
+};
+
+struct BikeTuning {
+  float suspensionFrequency = 0.0f;
+  float suspensionDamping = 0.0f;
+  float motorSpeed = 0.0f;
+  float turboMax = 0.0f;
+  float turboRate = 0.0f;
+  float airRotationSpeed = 0.0f;
+  float motorTorque = 0.0f;
+  float tireFriction = 0.0f;
+  float frontDriveShare = 0.0f;
+  float wheelOffsetY = 0.0f;  // wheels this far below the build point
+  float wheelRadius = 0.0f;
+  float wheelBase = 0.0f;     // each wheel this far from the build point
+  float centreDrop = 0.0f;    // the chassis's centre of mass lowered by
+};
+
+BikeTuning tuneMotocross(const BikeLevels& levels);
+BikeTuning tuneQuad(const BikeLevels& levels);
