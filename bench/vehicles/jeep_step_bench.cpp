@@ -1,9 +1,12 @@
 // One fixed physics step of a world holding a vehicle, its driver and a
 // 200-point stretch of CountrySide ground, with the gas held: the Jeep, and
-// each plain four-wheeler by its selection index, and the bikes.
+// each plain four-wheeler by its selection index, and the bikes. The
+// ground's impacts reach the vehicles that ask for them (those with a roof or
+// cage to dent).
 #include <benchmark/benchmark.h>
 #include <b2compat/b2compat.h>
 
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -33,6 +36,15 @@ class Router : public b2ContactListener {
       if (other && other != car_) car_->onContact(other, fixtures[i]->GetBody(), fixtures[1 - i]);
     }
   }
+  void PostSolve(b2Contact* contact, const b2ContactImpulse* impulse) override {
+    if (!car_->wantsImpactCallbacks()) return;
+    b2Fixture* own = contact->GetFixtureA();
+    b2Fixture* other = contact->GetFixtureB();
+    if (b2compat::getUserData<PhysicsObject>(other->GetBody()) == car_) std::swap(own, other);
+    if (b2compat::getUserData<PhysicsObject>(own->GetBody()) != car_) return;
+    auto* object = b2compat::getUserData<PhysicsObject>(other->GetBody());
+    if (object && object->getType() == 64) car_->onImpact(64, own->GetBody(), impulse->normalImpulses[0]);
+  }
 
  private:
   PlayerCar* car_;
@@ -61,16 +73,19 @@ void stepVehicle(benchmark::State& state, int index) {
   PlayerCar& jeep = *car;
   Router router(&jeep);
   physics.world->SetContactListener(&router);
-  std::vector<std::pair<b2Body*, b2Transform>> start;
+  std::map<b2Body*, b2Transform> start;
   for (b2Body* body = physics.world->GetBodyList(); body; body = body->GetNext())
-    start.emplace_back(body, body->GetTransform());
+    start.emplace(body, body->GetTransform());
   int steps = 0;
   for (auto _ : state) {
     if (++steps % 600 == 0) {
-      // Back to the start every ten seconds so the car stays on the ground.
+      // Back to the start every ten seconds so the car stays on the ground;
+      // a part knocked off and removed meanwhile stays gone.
       state.PauseTiming();
-      for (auto& [body, transform] : start) {
-        body->SetTransform(transform.p, transform.q.GetAngle());
+      for (b2Body* body = physics.world->GetBodyList(); body; body = body->GetNext()) {
+        const auto at = start.find(body);
+        if (at == start.end()) continue;
+        body->SetTransform(at->second.p, at->second.q.GetAngle());
         body->SetLinearVelocity(b2Vec2(0, 0));
         body->SetAngularVelocity(0.0f);
       }
@@ -91,6 +106,8 @@ BENCHMARK(BM_JeepFixedStep);
 void BM_VehicleFixedStep(benchmark::State& state) { stepVehicle(state, static_cast<int>(state.range(0))); }
 // Monster truck, race car, diesel truck, rally car, truck, dune buggy.
 BENCHMARK(BM_VehicleFixedStep)->Arg(3)->Arg(10)->Arg(15)->Arg(16)->Arg(24)->Arg(25)->Arg(17);
+// Electric car, hot rod, trophy truck, big monster: impacts included.
+BENCHMARK(BM_VehicleFixedStep)->Name("BM_RoofCageFixedStep")->Arg(14)->Arg(31)->Arg(8)->Arg(28);
 
 // The motocross bike with its seven-body rider; the quad on the same plan.
 void BM_MotocrossBikeFixedStep(benchmark::State& state) { stepVehicle(state, 2); }

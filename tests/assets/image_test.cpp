@@ -62,6 +62,25 @@ const ExpectedSize kSizes[] = {
     {"bike-driver-leg-shoe.png", 80, 64},
     {"bike-driver-leg-santa-shoe.png", 80, 64},
     {"bike-driver-leg-part1-vampire.png", 42, 114},
+    // The roof and cage vehicles: offsets and points are in these canvases.
+    {"car-electric-chassis.png", 256, 128},     // drawn 40 px low
+    {"car-electric-roof.png", 256, 128},        // drawn (40, -10) off its body
+    {"car-electric-engine.png", 128, 128},      // smoke from (32, 22)
+    {"car-electric-tire.png", 128, 128},        // glows at its centre (64, 64)
+    {"circle-64.png", 64, 64},
+    {"circle-64-soft.png", 64, 64},
+    {"car-hotrod-chassis.png", 512, 256},       // exhaust ends at (208, 16)
+    {"car-hotrod-roof.png", 256, 128},
+    {"car-hotrod-roof-broken.png", 256, 128},   // swapped in at the same size
+    {"car-hotrod-motor.png", 256, 256},
+    {"car-trophytruck-chassis.png", 512, 174},
+    {"car-bigtharn.png", 512, 256},             // struts at (63, 70) and (421.5, 70)
+    {"car-bigtharn-cage0.png", 256, 256},
+    {"car-bigtharn-cage1.png", 256, 256},
+    {"car-bigtharn-cage2.png", 256, 256},
+    {"lowres-car-electric-chassis.png", 128, 64},  // half size, half the offsets
+    {"lowres-car-hotrod-chassis.png", 256, 128},
+    {"lowres-car-bigtharn.png", 256, 128},
 };
 
 void PrintTo(const ExpectedSize& size, std::ostream* out) { *out << size.file; }

@@ -83,4 +83,9 @@ TEST(Sounds, NeonMusicIsWholeBarsAt128PerMinuteFromItsFirstSample) {
     EXPECT_GT(atBeat, energy(from)) << "sample " << from;
 }
 
+// The electric car's, the hot rod's, the trophy truck's and the big monster's.
+INSTANTIATE_TEST_SUITE_P(RoofCageLoops, LoopedSound,
+                         testing::Values("engine-electric.ogg", "turbo-electric3.ogg", "engine-hotrod.ogg",
+                                         "engine-trophy.ogg", "engine-bigmonster.ogg"));
+
 }  // namespace

@@ -289,6 +289,8 @@ TEST(AutoplayRun, EveryVehicleDrivesThirtySecondsWithTheLevellingPilot) {
       {17, 5, 100},                 // dragster: Highway's long straights
       {2, 3, 100},                  // motocross bike: Desert's dunes for jumps
       {7, 13, 100},                 // quad bike: Forest
+      {14, 5, 100},  {31, 5, 100},  // electric car, hot rod: Highway
+      {8, 3, 100},   {28, 3, 100},  // trophy truck, big monster: Desert
   };
   for (const Case& c : cases) {
     const std::string name = "pilot-" + std::to_string(c.car) + "-" + std::to_string(c.stage);
@@ -302,6 +304,16 @@ TEST(AutoplayRun, EveryVehicleDrivesThirtySecondsWithTheLevellingPilot) {
     EXPECT_EQ(s["run_end"].asString(), "none") << name << ": the driver is still seated";
     EXPECT_GE(s["distance"].asInt(), c.minDistance) << name;
   }
+}
+
+// With the gas simply held over CountrySide's hills the hot rod rears up,
+// goes over onto its roof (which dents and breaks off on the way) and the
+// run ends with the driver down.
+TEST(AutoplayRun, HotRodWithTheGasHeldEndsOnItsRoof) {
+  const ProgramRun run = runAutoplay("--car 31 --stage 1 --stop-at 40 --draw never", "hotrod-over");
+  ASSERT_EQ(run.status, 0) << logTail(run);
+  EXPECT_EQ(run.summary["car"].asInt(), 31);
+  EXPECT_EQ(run.summary["run_end"].asString(), "driver_down");
 }
 
 // The bike and the quad played to the end with the levelling pilot: the

@@ -3,13 +3,17 @@
 #include "foundation/GameState.h"
 #include "vehicles/bikes/PlayerCarBike.h"
 #include "vehicles/bikes/PlayerCarQuadBike.h"
+#include "vehicles/cars/PlayerCarBigMonster.h"
 #include "vehicles/cars/PlayerCarDieselTruck.h"
 #include "vehicles/cars/PlayerCarDragster.h"
 #include "vehicles/cars/PlayerCarDuneBuggy.h"
+#include "vehicles/cars/PlayerCarElectricCar.h"
+#include "vehicles/cars/PlayerCarHotrod.h"
 #include "vehicles/cars/PlayerCarJeep.h"
 #include "vehicles/cars/PlayerCarMonsterTruck.h"
 #include "vehicles/cars/PlayerCarRaceCar.h"
 #include "vehicles/cars/PlayerCarRallyCar.h"
+#include "vehicles/cars/PlayerCarTrophyTruck.h"
 #include "vehicles/cars/PlayerCarTruck.h"
 
 namespace {
@@ -38,9 +42,11 @@ Builder builderFor(int index) {
       build<PlayerCarMonsterTruck>,        // 3 monster truck
       nullptr, nullptr, nullptr,           // 4..6
       build<PlayerCarQuadBike>,            // 7 quad bike
-      nullptr, nullptr,                    // 8, 9
+      build<PlayerCarTrophyTruck>,         // 8 trophy truck
+      nullptr,                             // 9
       build<PlayerCarRaceCar>,             // 10 race car
-      nullptr, nullptr, nullptr, nullptr,  // 11..14
+      nullptr, nullptr, nullptr,           // 11..13
+      build<PlayerCarElectricCar>,         // 14 electric car
       build<PlayerCarDieselTruck>,         // 15 diesel truck
       build<PlayerCarRallyCar>,            // 16 rally car
       build<PlayerCarDragster>,            // 17 dragster
@@ -48,6 +54,10 @@ Builder builderFor(int index) {
       nullptr, nullptr, nullptr,           // 21..23
       build<PlayerCarTruck>,               // 24 truck
       build<PlayerCarDuneBuggy>,           // 25 dune buggy
+      nullptr, nullptr,                    // 26, 27
+      build<PlayerCarBigMonster>,          // 28 big monster
+      nullptr, nullptr,                    // 29, 30
+      build<PlayerCarHotrod>,              // 31 hot rod
   };
   if (index < 0 || index >= kVehicleSlots) return nullptr;
   return table[index];

@@ -89,6 +89,11 @@ SOUNDS = {
     # The dragster: a deep, lumpy big-block idle and an open-header roar.
     "audio/engine-muscle.ogg": lambda: _combustion(40.0, 91, 0.7, 0.75, 0.55, 2800, 300),
     "audio/engine-roar.ogg": lambda: _combustion(58.0, 101, 0.3, 0.95, 0.85, 6000, 900),
+    # The electric car's charge whine; the trophy truck's high-revving race
+    # engine and the big monster's slow, heavy rumble.
+    "audio/turbo-electric3.ogg": lambda: _whine(((3200.0, 1.0), (4800.0, 0.25), (1600.0, 0.2)), 121, 0.05),
+    "audio/engine-trophy.ogg": lambda: _combustion(70.0, 141, 0.2, 0.6, 0.5, 5600, 760),
+    "audio/engine-bigmonster.ogg": lambda: _combustion(32.0, 151, 0.7, 0.65, 0.7, 2400, 230),
 }
 
 

@@ -148,6 +148,17 @@ def turbo_flutter():
     return air * chatter * au.exp_decay(n, 0.15)
 
 
+@effect("audio/turbo-blowoff.ogg")
+def turbo_blowoff():
+    # An overheated charge venting: a sharp hiss that falls away with a
+    # short electric crackle at its start.
+    n = au.seconds(0.7)
+    hiss = au.band(au.noise(n, 15), 1500, 9000) * au.exp_decay(n, 0.2)
+    crackle = au.band(au.noise(n, 16), 3000, 9000) * (au.noise(n, 17) > 1.6) * au.exp_decay(n, 0.05)
+    zap = au.sweep(2400, 600, n) * au.exp_decay(n, 0.06)
+    return hiss + 0.8 * crackle + 0.4 * zap
+
+
 @effect("audio/secretfound.ogg")
 def secret_found():
     notes = [523.25, 659.25, 783.99, 1046.5]

@@ -1,0 +1,154 @@
+#include "vehicles/cars/RoofCarDrive.h"
+
+#include <b2compat/b2compat.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "SimpleAudioEngine.h"
+#include "foundation/GameState.h"
+
+using CocosDenshion::SimpleAudioEngine;
+
+namespace {
+float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+}  // namespace
+
+void setRoofCarEffects(PlayerCar& car) {
+  car.airTorque = 100.0f;
+  car.liquidDamping = 2.0f;
+  car.fireOffsets[0] = cocos2d::CCPoint(-2.2f, -1.7f);
+  car.fireOffsets[4] = cocos2d::CCPoint(2.25f, -1.7f);
+  const int limits[4] = {4000, 2000, 300, 20};
+  std::copy(limits, limits + 4, car.dirtLimits);
+}
+
+b2Filter loosePartFilter() {
+  b2Filter filter;
+  filter.categoryBits = 0x0800;
+  filter.maskBits = 0xB3C6;
+  filter.groupIndex = 0;
+  return filter;
+}
+
+void preloadCrashSounds() {
+  if (!soundEnabled) return;
+  SimpleAudioEngine::sharedEngine()->preloadEffect("audio/crash01.ogg");
+  SimpleAudioEngine::sharedEngine()->preloadEffect("audio/crash02.ogg");
+}
+
+void stepSharedRevs(PlayerCarFourWheeler& car, float idle, float dt) {
+  if (car.throttleState == 1) {
+    const float target = (1.0f - car.awdShare) * std::fabs(0.5f * car.rearWheel->GetAngularVelocity()) +
+                         car.awdShare * std::fabs(0.5f * car.frontWheel->GetAngularVelocity()) + idle;
+    car.rpm += (target - car.rpm) * 6.0f * dt;
+  } else {
+    car.rpm += (idle - car.rpm) * 3.0f * dt;
+  }
+}
+
+void stepWheelsAndAir(PlayerCarFourWheeler& car, float rearRadius, float frontRadius, float rearDrop,
+                      float frontDrop) {
+  car.updateWheelEffects(car.rearDust, car.rearWheel, car.rearContacts, rearRadius, rearDrop);
+  car.updateWheelEffects(car.frontDust, car.frontWheel, car.frontContacts, frontRadius, frontDrop);
+  if (car.rearContacts == 0 && car.frontContacts == 0 && car.chassisContacts == 0) {
+    ++car.airFrames;
+    return;
+  }
+  car.adjustSpringForLoop(car.rearContacts, car.rearJoint, 1.6f, car.springFrequency);
+  car.adjustSpringForLoop(car.frontContacts, car.frontJoint, 1.6f, car.springFrequency);
+  car.airFrames = 0;
+  car.takeOffX = car.chassisBody->GetPosition().x;
+}
+
+void stepBoostWithFlutter(PlayerCarFourWheeler& car, float& level, float dt) {
+  if (car.throttleState == 1) {
+    car.boost = std::clamp(car.boost + (0.75f * car.boost + 0.35f) * car.turboRate / 60.0f, 0.0f, car.maxBoost);
+    car.throttleTime += dt;
+    level = clamp01(level + 10.0f * dt);
+    return;
+  }
+  level = clamp01(level - 10.0f * dt);
+  if (car.boost > 0.6f && car.throttleTime > 0.25f && soundEnabled) {
+    const float volume = clamp01((car.boost - 0.3f) / 1.5f) * 1.1f * 0.2f * 0.4f;
+    SimpleAudioEngine::sharedEngine()->playEffect("audio/turbo-flutter.ogg", false, volume, 2.0f);
+  }
+  car.throttleTime = 0.0f;
+  car.boost = std::clamp(car.boost - (4.0f * car.boost * dt + dt), 0.0f, car.maxBoost);
+}
+
+void setLoopSound(unsigned id, float volume, float rate) {
+  if (id == PlayerCarFourWheeler::kNoSound) return;
+  SimpleAudioEngine* audio = SimpleAudioEngine::sharedEngine();
+  audio->setEffectVolume(id, volume);
+  audio->setEffectRate(id, rate);
+}
+
+b2WheelJoint* makeAxisWheelJoint(b2World* world, b2Body* chassis, b2Body* wheel, b2Vec2 axis, float frequency,
+                                 float damping) {
+  b2compat::WheelJointDef def;
+  def.Initialize(chassis, wheel, wheel->GetPosition(), axis);
+  def.enableMotor = true;
+  def.maxMotorTorque = 500.0f;
+  def.motorSpeed = 0.0f;
+  def.frequencyHz = frequency;
+  def.dampingRatio = damping;
+  return b2compat::createWheelJoint(world, def);
+}
+
+namespace {
+float headroomOf(const b2Body* wheel, float top) {
+  return std::clamp(top - std::fabs(wheel->GetAngularVelocity()), 0.0f, 1.0f);
+}
+}  // namespace
+
+float TwinMotors::rearHeadroom() const { return headroomOf(rearWheel, rearTop); }
+float TwinMotors::frontHeadroom() const { return headroomOf(frontWheel, frontTop); }
+
+void TwinMotors::pull(float boostFactor, float scale) const {
+  rearJoint->SetMaxMotorTorque((1.0f - share) * torque * rearHeadroom() * boostFactor * scale);
+  rearJoint->SetMotorSpeed(-rearTop);
+  frontJoint->SetMaxMotorTorque(share * torque * frontHeadroom() * boostFactor * scale);
+  frontJoint->SetMotorSpeed(-frontTop);
+}
+
+void TwinMotors::reverse(float boostFactor) const {
+  rearJoint->SetMaxMotorTorque(std::pow(rearHeadroom(), 4.05f) * torque * (1.0f - share) * boostFactor);
+  rearJoint->SetMotorSpeed(rearTop);
+  frontJoint->SetMaxMotorTorque(std::pow(frontHeadroom(), 4.05f) * torque * share * boostFactor);
+  frontJoint->SetMotorSpeed(frontTop);
+}
+
+void TwinMotors::hold(float holdTorque) const {
+  for (b2WheelJoint* joint : {rearJoint, frontJoint}) {
+    joint->SetMaxMotorTorque(holdTorque);
+    joint->SetMotorSpeed(0.0f);
+  }
+}
+
+void TwinMotors::release() const {
+  if (rearJoint) rearJoint->SetMaxMotorTorque(0.0f);
+  if (frontJoint) frontJoint->SetMaxMotorTorque(0.0f);
+}
+
+int TwinMotors::brake(float forwardSpeed, float threshold, int airFrames, float boost) const {
+  if (forwardSpeed > threshold) {
+    hold(airFrames > 5 ? 6.0f : 120.0f);
+    return 0;
+  }
+  reverse(0.5f + 0.5f * boost);
+  return 1;
+}
+
+TwinMotors twinMotorsOf(const PlayerCarFourWheeler& car, float rearTop, float frontTop) {
+  TwinMotors m;
+  m.rearJoint = car.rearJoint;
+  m.frontJoint = car.frontJoint;
+  m.rearWheel = car.rearWheel;
+  m.frontWheel = car.frontWheel;
+  m.rearTop = rearTop;
+  m.frontTop = frontTop;
+  m.share = car.awdShare;
+  m.torque = car.motorTorque;
+  return m;
+}
