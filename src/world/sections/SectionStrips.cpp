@@ -178,6 +178,11 @@ class StripBuilder {
     }
     if (s_.mode == 2 && k == 0 && s_.hasPrevious && s_.previousGroundCap.valid)
       r_.shift = p.y - s_.previousGroundCap.position.y;
+    // The first open stretch of a run has nothing to meet: it starts at the
+    // section origin's level, where the blocks after it are laid, so the
+    // road does not step at the first block.
+    else if (s_.mode == 2 && k == 0 && !(s_.hasPrevious && s_.previousGroundCap.valid) && s_.index >= 0)
+      r_.shift = p.y - (origin_.y + s_.start.y);
     p.y -= r_.shift;
     if (k == 0) r_.startHeight = p.y;
     if (k == segments) r_.endHeight = p.y;

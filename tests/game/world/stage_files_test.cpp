@@ -29,16 +29,9 @@ namespace fs = std::filesystem;
 // Stages whose pictures have not landed yet, with the files each still
 // misses. A name the stage gives that is not listed here must exist.
 const std::map<int, std::set<std::string>> kStillMissing = {
-    {2, {"stage_data/seasons_background.json"}},
-    {8, {"bootcamp-bg.png", "bootcamp-mud.png"}},
-    {15, {"audio/trollchorus.ogg", "audio/trollhorn.ogg", "stage_data/ragnarok_background.json"}},
-    {19, {"factory-bg-fill.png", "factory-door.png"}},
-    {25, {"dirt-star.plist", "rainbow-earth.png", "rainbow-earth-terrain.png"}},
+    {25, {"rainbow-earth.png", "rainbow-earth-terrain.png"}},
     {26, {"audio/bgmusic-halloween.ogg", "haunted-bg.png", "moon-halloween.png", "sky-bg-haunted.png", "terrain-haunted.png"}},
     {27, {"moon-northpole.png", "northpole-bg.png", "sky-bg-northpole.png"}},
-    {28, {"nuclear-bg-fill.png", "nuclear-door.png", "sky-bg-nuclear.png"}},
-    {29, {"stage_data/tricktrack_background.json"}},
-    {30, {"jungle-bg.png", "jungle-tree.png", "stage_data/jungle_background.json"}},
     {31, {"audio/bgmusic-neon.ogg", "sky-bg-synth.png", "stage_data/neon_background.json", "terrain-neon-surface.png", "terrain-neon.png"}},
 };
 
