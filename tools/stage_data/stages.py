@@ -284,7 +284,7 @@ def jungle():
     for k in range(12):
         d = k / 11.0
         closed = k % 3 == 2
-        name = "levelStart_temple%02d" % (k + 1) if k == 7 else "%s%02d" % (names[k % len(names)], k + 1)
+        name = "levelStart_temple%02d" % (k + 1) if k == 5 else "%s%02d" % (names[k % len(names)], k + 1)
         b = Block(name, kind=0 if closed else 4, ceiling=8.0 if closed else None)
         b.flat(5)
         b.hill(12, 1.5 + 1.5 * d)
