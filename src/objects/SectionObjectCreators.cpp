@@ -18,17 +18,18 @@ std::map<std::string, SectionObjectCreator>& creators() {
   return table;
 }
 
-// A gem's worth: the integer "value" of its settings, 1 when they are empty,
-// broken, lack it or hold another type.
-int gemValue(const std::string& params) {
+CreatedObject made(cocos2d::CCNode* node) { return CreatedObject{node, nullptr}; }
+}  // namespace
+
+int sectionGemValue(const std::string& params) {
   if (params.empty()) return 1;
   const std::optional<Json::Value> root = platform::parseJson(params);
   if (!root || !root->isObject()) return 1;
-  return scene_json::integer((*root)["value"], 1);
+  // A file cannot hand out a fortune: worth outside 1..kMaxGemValue counts as 1.
+  constexpr int kMaxGemValue = 1000;
+  const int value = scene_json::integer((*root)["value"], 1);
+  return value >= 1 && value <= kMaxGemValue ? value : 1;
 }
-
-CreatedObject made(cocos2d::CCNode* node) { return CreatedObject{node, nullptr}; }
-}  // namespace
 
 const std::vector<std::string>& sectionObjectNames() {
   static const std::vector<std::string> names = {
@@ -65,7 +66,7 @@ void registerSectionPickupCreators() {
     return made(Carrot::create(p.layer, p.world, kToxicCure, kFuelGain, p.position));
   });
   fill("Gem", [](const SectionObjectPlacement& p) {
-    return made(Wrench::createFromJson(p.layer, p.world, gemValue(p.params), p.position));
+    return made(Wrench::createFromJson(p.layer, p.world, sectionGemValue(p.params), p.position));
   });
   fill("Idol", [](const SectionObjectPlacement& p) -> CreatedObject {
     // A treasure found earlier in the process stays found.

@@ -52,6 +52,10 @@ void registerSectionObjectCreator(const std::string& name, SectionObjectCreator 
 bool hasSectionObjectCreator(const std::string& name);
 CreatedObject createSectionObject(const std::string& name, const SectionObjectPlacement& placement);
 
+// A gem's worth from its settings: the integer "value", else 1 (empty,
+// broken, missing, of another type, or outside 1..1000).
+int sectionGemValue(const std::string& params);
+
 // Fuel canisters, carrots, gems and idols. Called at every run set-up; a name
 // that already has a creator keeps it (tests put their own first).
 void registerSectionPickupCreators();
