@@ -108,7 +108,9 @@ bool EmbeddedMotion::advanceAxis(const EmbeddedAxis& axis, float& timer, int& co
     active = false;
     return false;
   }
-  offset = axis.delta - applyEasing(axis.easingDown, (timer - axis.timeUp) / axis.timeDown) * axis.delta;
+  // A return phase of no length is over at once (no division by zero).
+  const float back = axis.timeDown > 0.0f ? (timer - axis.timeUp) / axis.timeDown : 1.0f;
+  offset = axis.delta - applyEasing(axis.easingDown, back) * axis.delta;
   if (timer >= axis.timeUp + axis.timeDown) {
     if (!axis.downAudio.empty() && soundOn) out.sounds[out.soundCount++] = &axis.downAudio;
     ++count;
