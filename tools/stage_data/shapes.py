@@ -117,7 +117,8 @@ class Block:
                              "z": z, "world": world_node, "polygon": polygon, "name": name})
         return self
 
-    def ref(self, body, x=None, dy=1.0, params=None, radius=0.5, motor=0.0, z=0, world_node=False):
+    def ref(self, body, x=None, dy=1.0, params=None, radius=0.7, motor=0.0, z=0, world_node=False):
+        """A scene-file body placed here; its radius is the scale it is made at."""
         px = self.at[0] if x is None else x
         self.refs.append({"name": body, "x": px, "y": self.ground_at(px) + dy, "params": params, "radius": radius,
                           "motor": motor, "z": z, "world": world_node})

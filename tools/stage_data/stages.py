@@ -68,7 +68,7 @@ def nuclear():
         b = Block(name, ceiling=10.0)
         b.flat(6)
         b.obj("Carrot", dy=1.2)
-        b.ref("o_warning_sign", dy=1.1, params={"noCollision": True}, z=-1)
+        b.ref("o_warning_sign", radius=1.0, dy=1.1, params={"noCollision": True}, z=-1)
         b.ramp(10 + 2 * k, 1.5 + d * 2)
         b.flat(6)
         roof = b.height + 10.0
@@ -86,7 +86,7 @@ def nuclear():
         b.flat(4)
         if k % 2 == 1:
             b.obj("FuelCanister", dy=1.2)
-        b.ref("o_pipe", x=b.width - 8, dy=7.5, params={"noCollision": True}, z=-1)
+        b.ref("o_pipe", radius=1.0, x=b.width - 8, dy=7.5, params={"noCollision": True}, z=-1)
         b.steps(2 + k // 5, 3.0, 0.5)
         b.flat(6)
         blocks.append(b)
@@ -107,7 +107,7 @@ def factory():
         b.flat(12)
         b.obj("FactoryBelt", polygon=[(x0, -0.6), (x0 + 12, -0.6), (x0 + 12, 0.0), (x0, 0.0)], dy=0.0,
               params={"beltSpeed": 4.0 + 2 * d, "increaseSpeed": True})
-        b.ref("o_gear", x=x0 + 6, dy=7.0, motor=1.5, z=-1)
+        b.ref("o_gear", radius=1.0, x=x0 + 6, dy=7.0, motor=1.5, z=-1)
         b.ramp(8, 1.5 + d)
         b.flat(5)
         b.embed(*press(METAL, b.width - 2.5, b.height, lift=0.5 + 0.3 * d))
@@ -123,7 +123,7 @@ def factory():
         b.flat(5)
         b.obj("FlameTrap", dy=0.0, params={"timePlay": 1.5, "timePause": 2.5 - d, "startDelay": 0.5})
         b.steps(2, 3.5, 0.4 + 0.2 * d)
-        b.ref("o_pipe", x=b.width - 6, dy=7.5, params={"noCollision": True}, z=-1)
+        b.ref("o_pipe", radius=1.0, x=b.width - 6, dy=7.5, params={"noCollision": True}, z=-1)
         b.flat(6)
         blocks.append(b)
     return place(blocks)
@@ -135,7 +135,7 @@ def camp_block(name, k, d, closed, liquid, season_row=0, surface=None, objects=T
     b = Block(name, row=season_row, kind=0 if closed else 4, surface=surface, ceiling=7.5 if closed else None)
     b.flat(5)
     if objects:
-        b.ref("o_flag", dy=1.5, params={"noCollision": True}, z=-1)
+        b.ref("o_flag", radius=1.0, dy=1.5, params={"noCollision": True}, z=-1)
     if k % 3 == 0:
         b.hill(12, 1.5 + d * 1.5)
         b.pit(6 + 4 * d, 1.0 + 0.6 * d, liquid)
@@ -250,7 +250,7 @@ def tricktrack():
         b.ref("o_cone", dy=0.45)
         b.flat(4)
         if k % 2 == 0:
-            b.ref("o_scoreboard", dy=4.5, z=-1)
+            b.ref("o_scoreboard", radius=1.0, dy=4.5, z=-1)
         b.kicker(10, 2.0 + 1.5 * d)
         b.flat(3)
         b.ramp(10, -(2.0 + 1.5 * d))
@@ -291,22 +291,22 @@ def jungle():
         b.flat(3)
         x = b.width
         b.pit(7 + 2 * d, 1.5, WATER)
-        b.ref("o_crocodile", x=x + 6.5, dy=-1.2, params={"time": 3.0, "delay": 0.5 * (k % 3), "dutyCycle": 0.5})
+        b.ref("o_crocodile", radius=1.0, x=x + 6.5, dy=-1.2, params={"time": 3.0, "delay": 0.5 * (k % 3), "dutyCycle": 0.5})
         b.flat(4)
         if k < 10:
             idol += 1
             b.obj("Idol", dy=2.5, params={"numIdols": 10}, name="s_idol%02d" % idol)
         if closed:
-            b.ref("o_spider", dy=5.5, params={"delay": 1.0, "speed": 1.5})
+            b.ref("o_spider", radius=1.0, dy=5.5, params={"delay": 1.0, "speed": 1.5})
         else:
-            b.ref("o_snake", dy=0.6, params={"delay": 1.0, "segments": 8, "speed": 1.0})
+            b.ref("o_snake", radius=1.0, dy=0.6, params={"delay": 1.0, "segments": 8, "speed": 1.0})
         b.ramp(8, 1.5 + d)
         b.flat(3)
         x = b.width
         b.ramp(6, -2.0)
         b.flat(6)
         b.ramp(6, 2.0)
-        b.ref("o_vinebridge", x=x, dy=0.0, params={"endOffsetX": 18.0, "endOffsetY": 0.0, "bridgeSegments": 12,
+        b.ref("o_vinebridge", radius=1.0, x=x, dy=0.0, params={"endOffsetX": 18.0, "endOffsetY": 0.0, "bridgeSegments": 12,
                                                     "bridgeSegmentLength": 1.5, "curvature": 8.0})
         b.flat(4)
         b.embed(*sinking_lid(WOOD, b.width, b.width + 12, b.height))
