@@ -8,32 +8,18 @@
 
 #include "SimpleAudioEngine.h"
 #include "gl/ccGLBlendCache.h"
-#include "foundation/AssetVariant.h"
 #include "foundation/GameState.h"
 #include "foundation/PhysicsWorld.h"
 #include "gameplay/GameContentLayer.h"
 #include "vehicles/core/PlayerCar.h"
 #include "world/VertexBuffer.h"
 #include "world/scene/WorldTerrainBlocks.h"
+#include "world/sections/RepeatingTexture.h"
 
 using namespace cocos2d;
 
 namespace {
 constexpr float kTinyLength = 1.19209e-07f;
-
-CCTexture2D* loadTexture(const std::string& name) {
-  if (name.empty()) return nullptr;
-  CCTextureCache* cache = CCTextureCache::sharedTextureCache();
-  CCTexture2D* texture = cache->addImage(resolveTextureFile(name).c_str());
-  if (!texture) {
-    CCLog("Embedded object texture \"%s\" is missing", name.c_str());
-    return nullptr;
-  }
-  ccTexParams repeat{GL_LINEAR, GL_LINEAR, GL_REPEAT, GL_REPEAT};
-  texture->setTexParameters(repeat);
-  texture->retain();
-  return texture;
-}
 
 std::unique_ptr<VertexBuffer> makeBuffer(std::size_t count) {
   auto buffer = std::make_unique<VertexBuffer>(count);
@@ -141,11 +127,11 @@ void JsonEmbeddedObject::configure(const std::string& text) {
   }
   CCShaderCache* shaders = CCShaderCache::sharedShaderCache();
   if (!params.terrainTextureName.empty()) {
-    terrainTexture = loadTexture(params.terrainTextureName);
+    terrainTexture = loadRepeatingTexture(params.terrainTextureName.c_str(), "Embedded object");
     terrainProgram = shaders->programForKey("ShaderPositionTexture_uColor");
   }
   if (!params.surfaceTextureName.empty()) {
-    surfaceTexture = loadTexture(params.surfaceTextureName);
+    surfaceTexture = loadRepeatingTexture(params.surfaceTextureName.c_str(), "Embedded object");
     surfaceProgram = shaders->programForKey("ShaderPositionTexture");
   }
   if (params.hasTerrain) terrainBuffer = makeBuffer(localVertices.size());
