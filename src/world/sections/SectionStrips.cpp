@@ -144,7 +144,10 @@ class StripBuilder {
                 origin_.y + startY + points[static_cast<std::size_t>(k)].y);
     if (s_.stage->blendsBlockEnds() && (piece.entry || piece.exit)) {
       const float along = static_cast<float>(k) / static_cast<float>(segments);
-      const float h0 = s_.stage->getProceduralHeight(s_.start.x - origin_.x, s_.ceilingOff, s_.index) + origin_.y;
+      // The ends meet the open road on either side, so they blend towards the
+      // open road's height (a block passes ceilingOff false, which would
+      // answer 0 and leave a wall where the next stretch starts).
+      const float h0 = s_.stage->getProceduralHeight(s_.start.x - origin_.x, true, s_.index) + origin_.y;
       if (piece.entry) p.y = h0 + along * (p.y - h0);
       if (piece.exit) p.y = p.y + along * (h0 + s_.blockHeight - p.y);
     }

@@ -73,11 +73,11 @@ TEST_P(ShippedStageBuild, FirstTwoKilometresBuildAndJoin) {
       if (section->hasCustomShading()) {
         EXPECT_NEAR(first->fill[0], end.x, 1e-3f);
         EXPECT_NEAR(first->fill[1], end.y, 1e-3f);
-        // And the second point is no step away: the road climbs no wall.
-        const float rise = std::fabs(first->fill[11] - first->fill[1]);
-        const float run = std::fabs(first->fill[10] - first->fill[0]);
-        EXPECT_LT(rise, run + 0.05f) << "a step at the join";
       }
+      // And the second point is no step away: the road climbs no wall.
+      const float rise = std::fabs(first->fill[11] - first->fill[1]);
+      const float run = std::fabs(first->fill[10] - first->fill[0]);
+      EXPECT_LT(rise, run + 0.05f) << "a step at the join";
     }
     for (int frame = 0; frame < 3; ++frame) section->preFrameUpdate(1.0 / 60.0);
     live.push_back(section);
