@@ -149,7 +149,7 @@ TEST(AutoplayRun, JeepDrivesCountrySideToTheContinuePrompt) {
 TEST(AutoplayRun, BlockBuiltStagesDriveHalfAMinuteOnTheirOwnRoad) {
   // Blocks and hill stretches take turns: the road must join up and carry
   // the car (the levelling driver keeps it off its roof in the air).
-  for (int stage : {2, 8, 15, 19, 28, 29}) {
+  for (int stage : {2, 8, 15, 19, 25, 28, 29}) {
     const ProgramRun run = runAutoplay("--stage " + std::to_string(stage) +
                                            " --pilot level --stop-at 30 --draw shots --shot-frames 600,1500 --frame-cap 3000",
                                        "block-stage-" + std::to_string(stage));
