@@ -23,6 +23,7 @@
 #include "world/scene/WorldTerrainBlocks.h"
 #include "world/sections/JsonComponent.h"
 #include "world/sections/JsonEmbeddedObject.h"
+#include "vehicles/core/PlayerCar.h"
 #include "world/stages/BlockStages.h"
 
 namespace {
@@ -60,7 +61,7 @@ const char* kBlocks = R"({"body": [{"name": "yard", "position": {"x": 0, "y": 0}
      "y": [1, 0.3, 0, 0, 0.3, 1, 2, 2.7, 3, 3, 2.7, 2]}},
    "customProperties": [{"name": "params", "string": "{\"isActive\": false}"}]},
   {"name": "e_ghost", "polygon": {"vertices": {"x": [20, 22, 22, 20], "y": [5, 5, 6, 6]}},
-   "customProperties": [{"name": "params", "string": "{\"noCollision\": true}"}]},
+   "customProperties": [{"name": "params", "string": "{\"noCollision\": true, \"wideZoomArea\": true}"}]},
   {"name": "e_blade", "polygon": {"vertices": {"x": [22, 24, 24, 22], "y": [5, 5, 6, 6]}},
    "customProperties": [{"name": "params", "string": "{\"isLethal\": true, \"hasSurface\": true}"}]}
 ], "customProperties": [{"name": "row", "int": 0}, {"name": "type", "int": 4}]}]})";
@@ -75,6 +76,8 @@ struct Call {
 
 class YardStage : public StageBootCamp {
  public:
+  void setWideZoom(bool on) override { zoomCalls->push_back(on); }
+  std::vector<bool>* zoomCalls = nullptr;
   const char* getBlockFile() override { return file.c_str(); }
   const char* getObjectsFile() override { return nullptr; }
   int getStageId() override { return id; }
@@ -93,6 +96,7 @@ class SectionObjectsWorld : public RegisteredStageWorld {
       auto* stage = new YardStage();
       stage->file = path;
       stage->id = stageId;
+      stage->zoomCalls = &zoomCalls;
       return stage;
     });
     // Recording creators go first: the run's own registration keeps them.
@@ -149,6 +153,7 @@ class SectionObjectsWorld : public RegisteredStageWorld {
   std::string path;
   int stageId = 8;
   std::vector<Call> calls;
+  std::vector<bool> zoomCalls;
 };
 
 TEST_F(SectionObjectsWorld, NamedObjectsAreMadeInBlockOrderWithTheirArguments) {
@@ -234,6 +239,31 @@ TEST_F(SectionObjectsWorld, MovingBlocksTakeTheirSettings) {
   EXPECT_EQ(blocks[2]->getRecord().subtype, JsonEmbeddedObject::kLethalSubtype);
   // The ghost and the blade share an edge: no rim on it.
   EXPECT_EQ(blocks[2]->getSurfaceEdgeCount(), 3);
+  dropLayer(layer);
+}
+
+TEST_F(SectionObjectsWorld, AWideZoomBlockWidensTheCameraWhileTheCarIsOverIt) {
+  GameContentLayer* layer = makeLayer();
+  ASSERT_NE(layer, nullptr);
+  ASSERT_NE(layer->physicsWorld->vehicle, nullptr);
+  const float carX = layer->physicsWorld->vehicle->getPosition(false).x;
+  // The ghost spans 20..22 of its block: put it under the car, then far ahead.
+  JsonComponent* under = JsonComponent::create(layer->contentNode, layer->physicsWorld, 60.0f, layer, nullptr, 10, 11,
+                                               layer->stage, carX - 21.0f, 0.0f);
+  layer->contentNode->addChild(under, 4);
+  under->buildObjects();
+  JsonEmbeddedObject* ghost = childrenOf<JsonEmbeddedObject>(under)[1];
+  zoomCalls.clear();
+  ghost->preFrameUpdate(1.0 / 60.0);
+  ghost->preFrameUpdate(1.0 / 60.0);
+  EXPECT_EQ(zoomCalls, (std::vector<bool>{true, true}));
+  JsonComponent* ahead = JsonComponent::create(layer->contentNode, layer->physicsWorld, 60.0f, layer, nullptr, 10, 11,
+                                               layer->stage, carX + 500.0f, 0.0f);
+  layer->contentNode->addChild(ahead, 4);
+  ahead->buildObjects();
+  zoomCalls.clear();
+  childrenOf<JsonEmbeddedObject>(ahead)[1]->preFrameUpdate(1.0 / 60.0);
+  EXPECT_TRUE(zoomCalls.empty()) << "a block the car is not over leaves the camera alone";
   dropLayer(layer);
 }
 
