@@ -93,7 +93,7 @@ bool JsonComponent::initSection(CCNode* parent, float sectionWidth, GameComponen
   body = world->CreateBody(&def);
   b2compat::setUserData(body, &groundRecord);
 
-  if (index == -1) forgetReportedSectionObjects();
+  if (index <= 0) forgetReportedSectionObjects();  // a run starts
 
   // 4. Milestones and the jungle's treasure count.
   if (id == kStageJungle && index == 0) IdolRegistry::shared().reset();
