@@ -18,6 +18,7 @@
 #include "objects/GameComponent.h"
 #include "objects/LevelGlobals.h"
 #include "objects/PickupCreators.h"
+#include "objects/SectionObjectCreators.h"
 #include "vehicles/core/PlayerCar.h"
 #include "vehicles/core/VehicleFactory.h"
 #include "winrt/AdBridge.h"
@@ -113,6 +114,7 @@ bool GameContentLayer::initWorld() {
   if (stage->getStageId() == 0) stage->setSeed(ChallengeEngine::getInstance()->getSeed());
 
   registerPickupCreators();
+  registerSectionPickupCreators();
   createSpawners();
   const char* objectsFile = stage->getObjectsFile();
   if (objectsFile && *objectsFile) JsonObjectParser::getInstance()->load(objectsFile);

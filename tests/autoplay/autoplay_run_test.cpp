@@ -166,11 +166,11 @@ TEST(AutoplayRun, PresetBoostersReachTheRunsButton) {
 }
 
 TEST(AutoplayRun, BlockBuiltStagesDriveHalfAMinuteOnTheirOwnRoad) {
-  // Until their block files ship, every section of these stages is a
-  // stretch of the stage's hills: the road must still join up and carry the car.
-  for (int stage : {8, 25}) {
+  // Blocks and hill stretches take turns: the road must join up and carry
+  // the car (the levelling driver keeps it off its roof in the air).
+  for (int stage : {2, 8, 15, 19, 25, 28, 29}) {
     const ProgramRun run = runAutoplay("--stage " + std::to_string(stage) +
-                                           " --stop-at 30 --draw shots --shot-frames 600,1500 --frame-cap 3000",
+                                           " --pilot level --stop-at 30 --draw shots --shot-frames 600,1500 --frame-cap 3000",
                                        "block-stage-" + std::to_string(stage));
     ASSERT_EQ(run.status, 0) << stage << logTail(run);
     const Json::Value& s = run.summary;

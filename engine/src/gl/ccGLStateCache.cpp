@@ -1,4 +1,5 @@
 #include "gl/ccGLStateCache.h"
+#include "gl/ccGLBlendCache.h"
 
 #include "gl/CCQuadBatcher.h"
 
@@ -27,9 +28,22 @@ void ccGLDeleteProgram(GLuint program) {
   glDeleteProgram(program);
 }
 
+namespace {
+// The factors last set through ccGLBlendFunc (GL's own defaults before).
+GLenum cachedBlendSource = GL_ONE;
+GLenum cachedBlendDestination = GL_ZERO;
+}  // namespace
+
 void ccGLBlendFunc(GLenum sfactor, GLenum dfactor) {
   ccGLFlushPendingDraws();
   glBlendFunc(sfactor, dfactor);
+  cachedBlendSource = sfactor;
+  cachedBlendDestination = dfactor;
+}
+
+void ccGLGetBlendFunc(GLenum* sfactor, GLenum* dfactor) {
+  if (sfactor) *sfactor = cachedBlendSource;
+  if (dfactor) *dfactor = cachedBlendDestination;
 }
 
 void ccGLBlendResetToCache() { ccGLFlushPendingDraws(); }

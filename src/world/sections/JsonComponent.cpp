@@ -12,6 +12,7 @@
 #include "gameplay/GameContentNode.h"
 #include "objects/IdolRegistry.h"
 #include "objects/SectionBackdropCreators.h"
+#include "objects/Sky.h"
 #include "world/Stage.h"
 #include "world/VertexBuffer.h"
 #include "world/scene/WorldTerrainBlocks.h"
@@ -91,6 +92,8 @@ bool JsonComponent::initSection(CCNode* parent, float sectionWidth, GameComponen
   def.type = b2_staticBody;
   body = world->CreateBody(&def);
   b2compat::setUserData(body, &groundRecord);
+
+  if (index <= 0) forgetReportedSectionObjects();  // a run starts
 
   // 4. Milestones and the jungle's treasure count.
   if (id == kStageJungle && index == 0) IdolRegistry::shared().reset();
@@ -226,6 +229,8 @@ void JsonComponent::buildObjects() {
   }
   builtOrigin = stage->getSectionOrigin();
   buildSectionStrips(section, records, strips);
+  if (blockBuilt) buildBlockObjects();
+  if (mode == 2) buildOpenSectionExtras();
   uploadVertexBuffers();
 
   // The next section starts where this one ends.
@@ -233,6 +238,7 @@ void JsonComponent::buildObjects() {
     if (block) stage->moveSectionOrigin(CCPoint(blockWidth, blockHeight));
   } else if (stage->getStageId() != kStageRainbow) {
     stage->moveSectionOrigin(CCPoint(0.0f, strips.endHeight - strips.startHeight));
+    addSectionSky();
   }
   built = true;
 }
@@ -319,6 +325,12 @@ JsonComponent::~JsonComponent() {
     node->release();
   };
   if (weather) handOver(weather);
+  if (sky) {
+    sky->removeFromParentAndCleanup(true);
+    sky->release();
+  }
+  for (PhysicsObject* object : ownedObjects) delete object;
+  ownedObjects.clear();
   swapper.reset();
   glBuffers.clear();
   if (fillTexture) fillTexture->release();

@@ -14,14 +14,19 @@
 #include "foundation/PhysicsObject.h"
 #include "gameplay/WorldObjectHooks.h"
 #include "objects/GameComponent.h"
+#include "objects/ObjectCreators.h"
 #include "world/sections/SectionStrips.h"
 
 class GameContentLayer;
 class GameContentNode;
+class Sky;
 class PhysicsWorld;
 class Stage;
 class VertexBuffer;
 struct TerrainBlock;
+
+// A new run: section objects without a creator are reported again.
+void forgetReportedSectionObjects();
 
 // The user data of a loop piece's edges: which loop, in which section.
 class SectionLoopRecord : public PhysicsObject {
@@ -79,6 +84,10 @@ class JsonComponent : public GameComponent, public WorldBlockSection {
   cocos2d::CCTexture2D* getFillTexture() const { return fillTexture; }
   cocos2d::CCTexture2D* getSurfaceTextureObject() const { return surfaceTexture; }
   cocos2d::CCNode* getWeather() const { return weather; }
+  Sky* getSky() const { return sky; }
+  GameComponent* getLastPit() const { return lastPit; }
+  const std::vector<cocos2d::CCNode*>& getPlacedObjects() const { return placedObjects; }
+  std::size_t ownedObjectCount() const { return ownedObjects.size(); }
   // The fill strip's GL buffer of a record, once uploaded (null before).
   VertexBuffer* fillBuffer(std::size_t record) const;
 
@@ -96,6 +105,16 @@ class JsonComponent : public GameComponent, public WorldBlockSection {
   int edgesPerFrame() const;
   void drawFill();
   void drawSurfaces();
+  // The block's pits, scene objects, named objects and embedded objects.
+  void buildBlockObjects();
+  void buildPits();
+  void buildSceneReferences();
+  void buildNamedObjects();
+  void buildEmbeddedObjects();
+  // Sky picture, light, doors, barrel stack and scenery of an open section.
+  void buildOpenSectionExtras();
+  void addSectionSky();
+  void placeCreated(const CreatedObject& made, bool onWorldNode, int z, bool useZ);
 
   PhysicsWorld* physicsWorld;
   b2World* world;
@@ -135,6 +154,9 @@ class JsonComponent : public GameComponent, public WorldBlockSection {
   cocos2d::CCNode* weather = nullptr;  // retained
   std::unique_ptr<WorldSeasonSwapper> swapper;
   std::vector<cocos2d::CCNode*> placedObjects;  // retained, on the world node
+  std::vector<PhysicsObject*> ownedObjects;     // wrecks: deleted with the section
+  GameComponent* lastPit = nullptr;             // a child of the section
+  Sky* sky = nullptr;                           // retained, on the content layer
 
   cocos2d::CCTexture2D* fillTexture = nullptr;     // retained
   cocos2d::CCTexture2D* surfaceTexture = nullptr;  // retained

@@ -5,10 +5,10 @@
 #include <set>
 #include <string>
 
-#include "foundation/AssetVariant.h"
 #include "world/Stage.h"
 #include "world/VertexBuffer.h"
 #include "world/sections/JsonComponent.h"
+#include "world/sections/RepeatingTexture.h"
 
 using namespace cocos2d;
 
@@ -17,22 +17,6 @@ constexpr int kStageRagnarok = 15;
 constexpr int kStageRainbow = 25;
 constexpr float kBandStep = 8.0f;
 enum BufferSlot { kFill = 0, kGroundSurface = 1, kCeilingSurface = 2, kSlots = 3 };
-
-// Tiled along both axes, so the textures must be power-of-two sized. Retained, or null.
-CCTexture2D* loadRepeatingTexture(const char* name) {
-  if (!name || !*name) return nullptr;
-  CCTextureCache* cache = CCTextureCache::sharedTextureCache();
-  CCTexture2D* texture = cache->addImage(resolveTextureFile(name).c_str());
-  if (!texture) texture = cache->addImage((std::string(name) + ".png").c_str());
-  if (!texture) {
-    CCLog("Track section texture \"%s\" is missing: its strips are left out", name);
-    return nullptr;
-  }
-  texture->retain();
-  ccTexParams repeat{GL_LINEAR, GL_LINEAR, GL_REPEAT, GL_REPEAT};
-  texture->setTexParameters(repeat);
-  return texture;
-}
 
 // Logged once per key: a missing program skips its strips.
 CCGLProgram* program(const char* key) {
@@ -62,10 +46,10 @@ void drawStrip(VertexBuffer* buffer) {
 
 void JsonComponent::setUpDrawing(int i) {
   if (mode == 2) {
-    fillTexture = loadRepeatingTexture(stage->getBlockGroundTextureAt(i));
+    fillTexture = loadRepeatingTexture(stage->getBlockGroundTextureAt(i), "Track section");
     tint = stage->getBlockGroundTint(i);
   } else {
-    fillTexture = loadRepeatingTexture(stage->getGroundTextureAt(i));
+    fillTexture = loadRepeatingTexture(stage->getGroundTextureAt(i), "Track section");
     tint = stage->getBlockSurfaceTint(i);
   }
   if (customShading) {
@@ -91,7 +75,7 @@ void JsonComponent::setUpDrawing(int i) {
     const char* name = mode == 2                                   ? stage->getBlockSurfaceTextureAt(i)
                        : stage->getStageId() == kStageRagnarok ? stage->getSurfaceTextureVariant(surfaceVariant)
                                                                    : stage->getSurfaceTextureAt(i);
-    surfaceTexture = loadRepeatingTexture(name);
+    surfaceTexture = loadRepeatingTexture(name, "Track section");
   }
 }
 

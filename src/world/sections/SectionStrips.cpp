@@ -144,7 +144,10 @@ class StripBuilder {
                 origin_.y + startY + points[static_cast<std::size_t>(k)].y);
     if (s_.stage->blendsBlockEnds() && (piece.entry || piece.exit)) {
       const float along = static_cast<float>(k) / static_cast<float>(segments);
-      const float h0 = s_.stage->getProceduralHeight(s_.start.x - origin_.x, s_.ceilingOff, s_.index) + origin_.y;
+      // The ends meet the open road on either side, so they blend towards the
+      // open road's height (a block passes ceilingOff false, which would
+      // answer 0 and leave a wall where the next stretch starts).
+      const float h0 = s_.stage->getProceduralHeight(s_.start.x - origin_.x, true, s_.index) + origin_.y;
       if (piece.entry) p.y = h0 + along * (p.y - h0);
       if (piece.exit) p.y = p.y + along * (h0 + s_.blockHeight - p.y);
     }
@@ -178,6 +181,11 @@ class StripBuilder {
     }
     if (s_.mode == 2 && k == 0 && s_.hasPrevious && s_.previousGroundCap.valid)
       r_.shift = p.y - s_.previousGroundCap.position.y;
+    // The first open stretch of a run has nothing to meet: it starts at the
+    // section origin's level, where the blocks after it are laid, so the
+    // road does not step at the first block.
+    else if (s_.mode == 2 && k == 0 && !(s_.hasPrevious && s_.previousGroundCap.valid) && s_.index >= 0)
+      r_.shift = p.y - (origin_.y + s_.start.y);
     p.y -= r_.shift;
     if (k == 0) r_.startHeight = p.y;
     if (k == segments) r_.endHeight = p.y;

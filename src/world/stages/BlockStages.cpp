@@ -6,6 +6,9 @@
 #include <cstring>
 
 #include "cocos2d.h"
+#include "foundation/AppDelegate.h"
+#include "foundation/GameRandom.h"
+#include "foundation/QZSprite.h"
 #include "world/StageMath.h"
 
 using stagemath::clamp;
@@ -257,6 +260,20 @@ float StageFactory::proceduralLength(int n) {
   return followsExitBlock(n) ? 200.0f : 6.0f;
 }
 
+namespace {
+bool christmasFactory() {
+  return appDelegate && appDelegate->remoteInt && appDelegate->remoteInt("xmas_mode", 0) == 1;
+}
+}  // namespace
+
+const char* StageFactory::getBlockGroundTexture() {
+  return christmasFactory() ? "terrain-northpole" : "terrain-bootcamp";
+}
+
+const char* StageFactory::getBlockSurfaceTexture() {
+  return christmasFactory() ? "terrain-xmas-surface" : "terrain-beach-surface";
+}
+
 float StageFactory::getProceduralHeight(float x, bool ceilingOff, int) {
   return ceilingOff ? factoryHills(x) : 0.0f;
 }
@@ -320,6 +337,12 @@ cocos2d::ccColor4F StageSeasons::blockSurfaceTintFor(int season) {
   return kSeasonSurfaceTint[seasonIndex(season)];
 }
 
+int StageSeasons::seasonOf(int n) {
+  const TerrainBlock* block = namedBlock(n);
+  if (!block || block->row < 0) return kSpring;
+  return block->row % 4;
+}
+
 float StageSeasons::getProceduralHeight(float x, bool ceilingOff, int) {
   return ceilingOff ? stageformula::bootCampHills(x) : 0.0f;
 }
@@ -359,6 +382,64 @@ float StageJungle::getProceduralHeight(float x, bool ceilingOff, int section) {
   if (!trackSection(section, lastSection, sectionChanges)) return 0.0f;
   const float h = jungleHills(x);
   return section == 0 ? h * 0.15f : h;  // the start section stays gentle
+}
+
+namespace {
+float jungleRandom() { return static_cast<float>(gameRand()) / static_cast<float>(kGameRandomMax); }
+
+cocos2d::CCSprite* jungleSprite(const char* name, const cocos2d::CCPoint& anchor, const cocos2d::CCPoint& at,
+                                float scale, int z) {
+  QZSprite* sprite = QZSprite::create(name);
+  if (!sprite) return nullptr;
+  sprite->setAnchorPoint(anchor);
+  sprite->setPosition(at);
+  sprite->setScale(scale);
+  sprite->setZOrder(z);
+  return sprite;
+}
+}  // namespace
+
+std::vector<cocos2d::CCSprite*> StageJungle::buildSectionScenery(cocos2d::CCPoint p, float drop, bool ceilingOff,
+                                                                 int section) {
+  using cocos2d::CCPoint;
+  std::vector<cocos2d::CCSprite*> out;
+  const CCPoint origin = getSectionOrigin();
+  auto ground = [&](float x, int k) { return getProceduralHeight(x - origin.x, ceilingOff, k) + origin.y - drop; };
+  auto keep = [&out](cocos2d::CCSprite* sprite) {
+    if (sprite) out.push_back(sprite);
+  };
+  const float length = getSectionLength(section);
+  if (section == 0)
+    keep(jungleSprite("jungle-roadsign", CCPoint(0.5f, 0.2f), CCPoint(p.x + 10.0f, ground(p.x + 10.0f, 0)), 0.015f,
+                      -1));
+  static const char* const kPlants[5] = {"jungle-bush", "jungle-plant_flower", "jungle-mushroom", "jungle-rafflesia",
+                                         "jungle-leafplant"};
+  static const float kBase[5] = {0.01f, 0.014f, 0.012f, 0.014f, 0.01f};
+  float d = 0.0f;
+  for (int plant = 0; plant < 4; ++plant) {
+    const int k = gameRand() % 5;
+    d += clamp(jungleRandom() * length / 5.0f, 2.5f, length / 5.0f);
+    const CCPoint anchor(0.5f, k >= 3 ? 0.25f : 0.0f);
+    const float scale = kBase[k] * (k % 2 == 1 ? 1.1f : 1.2f);
+    keep(jungleSprite(kPlants[k], anchor, CCPoint(p.x - d, ground(p.x - d, section)), scale, k % 2 == 0 ? -2 : 2));
+  }
+  if (gameRand() % 2 == 1) {
+    const float t = jungleRandom() * length;
+    const float tx = p.x - t;
+    const float ty = ground(p.x - t, section) - 0.3f;
+    const float h = jungleRandom() * 0.04f + 0.02f;
+    keep(jungleSprite("jungle-tree_lowertrunk", CCPoint(0.5f, 0.1f), CCPoint(tx, ty), 0.01f, -3));
+    if (cocos2d::CCSprite* middle =
+            jungleSprite("jungle-tree_middletrunk", CCPoint(0.5f, 0.0f), CCPoint(tx + 0.14f, ty + 2.6f), 0.01f, -4)) {
+      middle->setScaleY(h);
+      out.push_back(middle);
+    }
+    keep(jungleSprite("jungle-tree_toptrunk", CCPoint(0.5f, 0.0f), CCPoint(tx - 0.22f, ty + 2.6f + 118.0f * h), 0.01f,
+                      -3));
+    keep(jungleSprite("jungle-tree_leaves", CCPoint(0.5f, 0.0f), CCPoint(tx - 0.22f, ty + 3.0f + 118.0f * h), 0.015f,
+                      -2));
+  }
+  return out;
 }
 
 float StageJungle::getCameraZoom(float dt) { return kJungleZoom.step(cameraZoom, wideZoom, dt); }

@@ -210,6 +210,9 @@ class StageFactory : public BlockBuiltStage {
   const char* getObjectsFile() override { return "stage_data/factory_objects.json"; }
   const char* getGroundTexture() override { return "terrain-factory"; }
   const char* getSurfaceTexture() override { return "terrain-factory-surface"; }
+  // By the remote setting "xmas_mode", read at every call.
+  const char* getBlockGroundTexture() override;
+  const char* getBlockSurfaceTexture() override;
   const char* getDoorSprite() override { return "factory-door"; }
   const char* getIndoorSkyTexture() override { return "sky-bg-bootcamp.png"; }
   const char* getIndoorBackgroundFill() override { return "factory-bg-fill.png"; }
@@ -243,8 +246,21 @@ class StageSeasons : public BlockBuiltStage {
   static cocos2d::ccColor4F blockGroundTintFor(int season);
   static cocos2d::ccColor4F blockSurfaceTintFor(int season);
 
+  // The "row" of the block named for section n, mod 4; spring without a
+  // block or for a negative row.
+  int seasonOf(int n);
+
   int getStageId() override { return 2; }
   float getProceduralHeight(float x, bool ceilingOff, int section) override;
+  const char* getSurfaceTextureAt(int n) override { return surfaceTextureFor(seasonOf(n)); }
+  const char* getBlockSurfaceTextureAt(int n) override { return surfaceTextureFor(seasonOf(n)); }
+  const char* getGroundTextureAt(int n) override { return groundTextureFor(seasonOf(n)); }
+  const char* getBlockGroundTextureAt(int n) override { return blockGroundTextureFor(seasonOf(n)); }
+  const char* getSwapSkyTexture(int n) override { return swapSkyTextureFor(seasonOf(n)); }
+  const char* getSceneryTexture(int n, int which) override { return sceneryTextureFor(seasonOf(n), which); }
+  int getSectionSeason(int n) override { return sectionSeasonFor(seasonOf(n)); }
+  cocos2d::ccColor4F getBlockGroundTint(int n) override { return blockGroundTintFor(seasonOf(n)); }
+  cocos2d::ccColor4F getBlockSurfaceTint(int n) override { return blockSurfaceTintFor(seasonOf(n)); }
   bool hasSectionCeiling(int n) override { return !followsOpenBlock(n); }
   int getSectionKind(int n) override { return blockInTurnField(n, &TerrainBlock::type); }
   float proceduralLength(int n) override { return kSeasonsLengths.length(n, followsOpenBlock(n)); }
@@ -321,6 +337,11 @@ class StageJungle : public BlockBuiltStage {
   const char* getSceneryTexture(int, int which) override {
     return which > 0 ? "jungle-tree" : "jungle-bg";
   }
+  bool hasSectionScenery() override { return true; }
+  // Plants, and now and then a tree, behind and before the road of an open
+  // stretch (and the road sign of the first); drawn with gameRand.
+  std::vector<cocos2d::CCSprite*> buildSectionScenery(cocos2d::CCPoint p, float drop, bool ceilingOff,
+                                                      int section) override;
   float getCameraZoom(float dt) override;
   void setWideZoom(bool on) override { wideZoom = on; }
 

@@ -166,7 +166,7 @@ TEST(BlockStages, ConstructorsPlaceTheSectionOrigin) {
   EXPECT_EQ(seasons.getSectionOrigin().y, stageformula::bootCampHills(0.0f));
   StageRagnarok ragnarok;
   EXPECT_EQ(ragnarok.getSectionOrigin().y, StageRagnarok::heightCore(10.0f));
-  EXPECT_EQ(ragnarok.getBackgroundLayerCount(), 0);  // the layer file is read later
+  EXPECT_EQ(ragnarok.getBackgroundLayerCount(), 2);  // the far and near layers of its file
 }
 
 TEST(BlockStages, RainbowFloorFollowsTheSectionOrigin) {

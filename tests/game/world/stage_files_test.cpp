@@ -29,14 +29,7 @@ namespace fs = std::filesystem;
 // Stages whose pictures have not landed yet, with the files each still
 // misses. A name the stage gives that is not listed here must exist.
 const std::map<int, std::set<std::string>> kStillMissing = {
-    {2, {"stage_data/seasons_background.json"}},
-    {8, {"bootcamp-bg.png", "bootcamp-mud.png"}},
-    {15, {"audio/trollchorus.ogg", "audio/trollhorn.ogg", "stage_data/ragnarok_background.json"}},
-    {19, {"factory-bg-fill.png", "factory-door.png"}},
-    {25, {"dirt-star.plist", "rainbow-earth.png", "rainbow-earth-terrain.png"}},
-    {28, {"nuclear-bg-fill.png", "nuclear-door.png", "sky-bg-nuclear.png"}},
-    {29, {"stage_data/tricktrack_background.json"}},
-    {30, {"jungle-bg.png", "jungle-tree.png", "stage_data/jungle_background.json"}},
+    {25, {"rainbow-earth.png", "rainbow-earth-terrain.png"}},
 };
 
 fs::path resources() {
