@@ -1,5 +1,6 @@
 #include "audio/SimpleAudioEngine.h"
 
+#include <cstdlib>
 #include <mutex>
 #include <string>
 
@@ -40,7 +41,19 @@ SimpleAudioEngine::~SimpleAudioEngine() = default;
 
 SimpleAudioEngine* SimpleAudioEngine::sharedEngine() {
   std::lock_guard<std::mutex> lock(g_instanceLock);
-  if (!g_instance) g_instance = new SimpleAudioEngine();
+  if (!g_instance) {
+    // A process that never called end() would leave the feeder thread
+    // queueing buffers while OpenAL's own exit clean-up tears its lists down,
+    // which aborts inside the library. Stop the engine first: this runs before
+    // library destructors. Nothing is recorded, the call log may be gone.
+    static const bool endsBeforeExit = std::atexit([] {
+      std::lock_guard<std::mutex> exitLock(g_instanceLock);
+      delete g_instance;
+      g_instance = nullptr;
+    }) == 0;
+    (void)endsBeforeExit;
+    g_instance = new SimpleAudioEngine();
+  }
   return g_instance;
 }
 
