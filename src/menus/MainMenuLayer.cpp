@@ -472,6 +472,17 @@ void MainMenuLayer::onBoosterPurchased() {
   setTouchEnabled(true);
 }
 
+bool MainMenuLayer::backClosesBoosterDialog() {
+  if (!mBoosterDialog) return false;
+  // The same press may also wait as a navigation key: it must not reach the
+  // screen once the dialog is gone.
+  pendingNavKeys[kInputBack] = 0;
+  pendingNavKeys[kInputSelect] = 0;
+  playMenuClick();
+  onBoosterDialogCancelled();
+  return true;
+}
+
 void MainMenuLayer::onBoosterDialogCancelled() {
   if (mBoosterDialog) {
     mBoosterDialog->removeFromParentAndCleanup(true);

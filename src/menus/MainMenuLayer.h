@@ -171,6 +171,9 @@ class MainMenuLayer : public cocos2d::CCLayer, public MenuGarageGacha::Delegate,
   // The booster button's action: the purchase dialog over this screen, with
   // touch off until it reports back.
   void openBoosterDialog(cocos2d::CCObject* sender);
+  // The window's Back key while the booster dialog is open cancels the
+  // dialog and nothing else; answers whether it did.
+  bool backClosesBoosterDialog();
   void onBoosterPurchased() override;
   void onBoosterDialogCancelled() override;
   void onBoosterNeedGems() override;

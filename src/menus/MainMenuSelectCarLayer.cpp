@@ -418,6 +418,7 @@ void MainMenuSelectCarLayer::ccTouchesEnded(CCSet* touches, CCEvent*) {
 
 void MainMenuSelectCarLayer::keyBackClicked() {
   if (!mTransitionDone) return;
+  if (backClosesBoosterDialog()) return;
   playMenuClick();
   if (mSettingsPopup) return;
   if (mModal) {

@@ -45,6 +45,7 @@ void MainMenuTabLayer::setTouchEnabled(bool enabled) {
 
 void MainMenuTabLayer::keyBackClicked() {
   if (!mTransitionDone) return;
+  if (backClosesBoosterDialog()) return;
   playMenuClick();
   if (mSettingsPopup) return;
   if (mModal) {

@@ -9,6 +9,7 @@
 #include "booster_dialog_support.h"
 #include "foundation/SaveFile.h"
 #include "menus/InAppNitroMenuButton.h"
+#include "menus/MainMenuSelectCarLayer.h"
 #include "menus/MenuItemButton.h"
 #include "menus/NitroButton.h"
 
@@ -204,6 +205,35 @@ TEST_F(TitleBarBoosterTest, EachOutcomeClosesTheDialogAsItShould) {
   EXPECT_EQ(bar->mShopTarget, 1);
   EXPECT_EQ(held(), 2);
   frame();  // the dialog is gone for good: nothing of it runs any more
+}
+
+// The window's Back key (Escape) goes to the screen, not to the dialog's key
+// navigation: on the VEHICLE tab it used to open the EXIT? question over the
+// open dialog.
+TEST_F(TitleBarBoosterTest, TheWindowBackKeyCancelsTheDialogAndNothingElse) {
+  hold(2);
+  totalGems = 1000;
+  CarCatalog::build();
+  MainMenuSelectCarLayer* tab = MainMenuSelectCarLayer::create();
+  ASSERT_NE(tab, nullptr);
+  harness->scene()->addChild(tab);
+  tab->mTransitionDone = true;
+  tab->createBoosterButton();
+  tab->openBoosterDialog(nullptr);
+  ASSERT_NE(tab->mBoosterDialog, nullptr);
+  pendingNavKeys[kInputBack] = 1;  // the same press seen as a navigation key
+  tab->keyBackClicked();
+  EXPECT_EQ(tab->mBoosterDialog, nullptr);
+  EXPECT_EQ(tab->mModal, nullptr) << "no exit question";
+  EXPECT_TRUE(menuTouchEnabled);
+  EXPECT_EQ(pendingNavKeys[kInputBack], 0);
+  frame();
+  EXPECT_EQ(tab->mModal, nullptr);
+  // With the dialog closed, Back asks to exit as before.
+  tab->keyBackClicked();
+  EXPECT_NE(tab->mModal, nullptr);
+  EXPECT_EQ(held(), 2);
+  releaseMenuScenes();
 }
 
 }  // namespace
