@@ -230,8 +230,12 @@ TEST_F(TractorTest, AntiRollOnlyOnOneWheelAndDownforceWithAnyWheelDown) {
     EXPECT_NEAR(w, expectedW, 1e-6f);
     EXPECT_NEAR(v.x, expectedV.x, 1e-6f);
     EXPECT_NEAR(v.y, expectedV.y, 1e-6f);
-    if (c.torque != 0.0f) EXPECT_GT(w * c.torque, 0.0f) << "turns the way of the torque";
-    if (c.pressed) EXPECT_LT(v.y, 0.0f) << "pressed down";
+    if (c.torque != 0.0f) {
+      EXPECT_GT(w * c.torque, 0.0f) << "turns the way of the torque";
+    }
+    if (c.pressed) {
+      EXPECT_LT(v.y, 0.0f) << "pressed down";
+    }
   }
 }
 
@@ -413,7 +417,9 @@ TEST_F(TractorTest, SmokeLeavesTheStackTipThenTheChassisOnceItBroke) {
       car.chassisBody->GetWorldPoint(imagePoint(347.5f, 250.0f, 512.0f, 256.0f, 6.692572f, 3.346286f));
   EXPECT_NEAR(car.smokeSource().x, stub.x, 1e-3f);
   EXPECT_NEAR(car.smokeSource().y, stub.y, 1e-3f);
-  if (car.exhaustSmoke) EXPECT_NEAR(car.exhaustSmoke->getSourcePosition().x, stub.x, 1e-3f);
+  if (car.exhaustSmoke) {
+    EXPECT_NEAR(car.exhaustSmoke->getSourcePosition().x, stub.x, 1e-3f);
+  }
   w.car = nullptr;
 }
 
