@@ -140,8 +140,8 @@ def dragster_front_tire(ctx, w, h):
 # The tractor's chassis: 512 x 256 for 6.693 m x 3.346 m (76.5 px/m), centred
 # on the chassis body. Rear hub at (-1.226, -0.424), radius 1.09 (the soft
 # tyre draws itself over the fender); front axle at (1.83, -0.498), radius
-# 0.47. The driver sits at (-1.176, 1.013) behind the cab's glass, and so
-# does the steering wheel, whose sprite hangs at (260, 210) behind this image.
+# 0.47. The driver sits at (-1.176, 1.013) in the open cab behind this image,
+# and so does the steering wheel, whose sprite hangs at (260, 210).
 # The stack's stub ends at (347.5, 250): the smoke leaves there once the
 # exhaust pipe has broken off.
 TRACTOR_PPM = 512 / 6.692572
@@ -163,12 +163,13 @@ def tractor(ctx, w, h):
     vv.bar_m(ctx, m, [(-2.05, 0.1), (-2.45, -0.25), (-2.2, -0.55)], st.GREY_DARK, 8)
     # The cab's lower panel and its floor step.
     vv.body_m(ctx, m, [(-2.1, 0.45), (-2.1, 0.92), (0.45, 0.92), (0.45, 0.3), (-0.6, 0.3)], TRACTOR_GREEN, r=10)
-    # The cab: see-through glass between the posts (driver and steering wheel
-    # show behind it), a roof over the top.
-    vv.glass_m(ctx, m, [(-1.95, 0.92), (-1.95, 1.5), (0.26, 1.5), (0.38, 0.92)], 6)
-    vv.bar_m(ctx, m, [(-2.02, 0.9), (-2.02, 1.55)], st.GREY_DARK, 9)
-    vv.bar_m(ctx, m, [(0.42, 1.0), (0.3, 1.55)], st.GREY_DARK, 9)
-    vv.body_m(ctx, m, [(-2.2, 1.52), (-2.2, 1.64), (0.5, 1.64), (0.5, 1.52)], st.WHITE, r=5, gloss=False)
+    # An open cab: the driver's head stands above the image, so a roll bar
+    # behind the seat instead of a roof; the steering wheel shows above the
+    # dashboard, where the image is left clear.
+    vv.bar_m(ctx, m, [(-2.0, 0.85), (-2.0, 1.5), (-1.85, 1.6)], st.GREY_DARK, 10)
+    st.fill_outlined(ctx, lambda c: st.rounded_rect(c, *m(-1.95, 1.25), 0.28 * ppm, 0.4 * ppm, 5),
+                     st.body_grad(m(0, 1.25)[1], m(0, 0.85)[1], st.GREY_DARK), width=3)
+    vv.body_m(ctx, m, [(0.18, 0.85), (0.28, 1.0), (0.45, 1.05), (0.45, 0.85)], st.GREY_DARK, r=4, gloss=False)
     # The fender arching over the big rear tyre.
     cx, cy = m(-1.226, -0.424)
     ctx.new_path()
