@@ -104,8 +104,9 @@ void BM_JeepFixedStep(benchmark::State& state) { stepVehicle(state, PlayerCarJee
 BENCHMARK(BM_JeepFixedStep);
 
 void BM_VehicleFixedStep(benchmark::State& state) { stepVehicle(state, static_cast<int>(state.range(0))); }
-// Monster truck, race car, diesel truck, rally car, truck, dune buggy.
-BENCHMARK(BM_VehicleFixedStep)->Arg(3)->Arg(10)->Arg(15)->Arg(16)->Arg(24)->Arg(25)->Arg(17);
+// Monster truck, race car, diesel truck, rally car, truck, dune buggy,
+// dragster and tractor (each with a sixteen-body soft tyre).
+BENCHMARK(BM_VehicleFixedStep)->Arg(3)->Arg(10)->Arg(15)->Arg(16)->Arg(24)->Arg(25)->Arg(17)->Arg(4);
 // Electric car, hot rod, trophy truck, big monster: impacts included.
 BENCHMARK(BM_VehicleFixedStep)->Name("BM_RoofCageFixedStep")->Arg(14)->Arg(31)->Arg(8)->Arg(28);
 

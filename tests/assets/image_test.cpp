@@ -47,6 +47,9 @@ const ExpectedSize kSizes[] = {
     {"car-dragster.png", 512, 256},            // exhaust ends at (87.5, 195) .. (7.5, 230)
     {"car-dragster-wing.png", 256, 256},
     {"car-dragster-front-tire.png", 128, 128},
+    {"car-tractor.png", 512, 256},             // steering wheel at (260, 210), stack stub at (347.5, 250)
+    {"car-tractor-exhaust.png", 64, 128},      // smoke from (47.5, 120)
+    {"car-tractor-steering-wheel.png", 64, 64},
     {"bike-motocross.png", 256, 128},  // 80 px/m; grip at (153.6, 7.2), peg at (118.4, 100)
     {"car-quadbike.png", 256, 128},    // 75 px/m
     {"bike-tire.png", 128, 128},

@@ -287,6 +287,7 @@ TEST(AutoplayRun, EveryVehicleDrivesThirtySecondsWithTheLevellingPilot) {
       {16, 13, 100},                // rally car: Forest
       {15, 4, 100},                 // diesel truck: Arctic
       {17, 5, 100},                 // dragster: Highway's long straights
+      {4, 1, 100},                  // tractor: CountrySide's farmland
       {2, 3, 100},                  // motocross bike: Desert's dunes for jumps
       {7, 13, 100},                 // quad bike: Forest
       {14, 5, 100},  {31, 5, 100},  // electric car, hot rod: Highway

@@ -13,6 +13,7 @@
 #include "vehicles/cars/PlayerCarMonsterTruck.h"
 #include "vehicles/cars/PlayerCarRaceCar.h"
 #include "vehicles/cars/PlayerCarRallyCar.h"
+#include "vehicles/cars/PlayerCarTractor.h"
 #include "vehicles/cars/PlayerCarTrophyTruck.h"
 #include "vehicles/cars/PlayerCarTruck.h"
 
@@ -40,7 +41,8 @@ Builder builderFor(int index) {
       buildJeep,                           // 1 jeep
       build<PlayerCarBike>,                // 2 motocross bike
       build<PlayerCarMonsterTruck>,        // 3 monster truck
-      nullptr, nullptr, nullptr,           // 4..6
+      build<PlayerCarTractor>,             // 4 tractor
+      nullptr, nullptr,                    // 5, 6
       build<PlayerCarQuadBike>,            // 7 quad bike
       build<PlayerCarTrophyTruck>,         // 8 trophy truck
       nullptr,                             // 9
