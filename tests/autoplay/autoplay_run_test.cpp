@@ -191,6 +191,35 @@ TEST(AutoplayRun, BlockBuiltStagesDriveHalfAMinuteOnTheirOwnRoad) {
   }
 }
 
+// A minute with the gas held all the way, at 1280x720: the stages whose
+// plain Jeep keeps its wheels down that long. (On Factory and Nuclear the
+// car starts five metres over the road and the held gas tips it over in
+// the drop; Jungle's and BootCamp's steepest hills rear it over backwards.)
+TEST(AutoplayRun, BlockBuiltStagesLastAMinuteWithTheGasHeld) {
+  for (int stage : {2, 15, 25, 29}) {
+    const ProgramRun run = runAutoplay("--stage " + std::to_string(stage) +
+                                           " --size 1280x720 --stop-at 60 --draw shots --shot-frames 3300 --frame-cap 4000",
+                                       "block-minute-" + std::to_string(stage));
+    ASSERT_EQ(run.status, 0) << stage << logTail(run);
+    const Json::Value& s = run.summary;
+    EXPECT_EQ(s["end_reason"].asString(), "time_limit") << stage;
+    EXPECT_EQ(s["run_end"].asString(), "none") << stage << ": the car neither crashed nor fell through";
+    EXPECT_GT(s["distance"].asInt(), 400) << stage << ": a minute of gas on a joined-up road";
+    ASSERT_EQ(s["screenshots"].size(), 1u) << stage;
+    const Json::Value& shot = s["screenshots"][0];
+    const RgbaImage image = loadPng((run.folder / "autoplay-shots" / shot["file"].asString()).string());
+    ASSERT_EQ(image.width, 1280);
+    const int carX = shot["car"][0].asInt();
+    const int carY = shot["car"][1].asInt();
+    ASSERT_GT(carY, 0) << stage;
+    ASSERT_LT(carY, 720);
+    // Just over the car is open air even under a roof; the road is below it.
+    const MeanColour air = meanColour(image, carX - 90, carY + 100, carX + 90, carY + 160);
+    const MeanColour ground = meanColour(image, carX - 90, carY - 105, carX + 90, carY - 45);
+    EXPECT_GT(air.distanceTo(ground), 60.0) << stage << ": the stage's ground is under the car";
+  }
+}
+
 TEST(AutoplayRun, SameOptionsGiveTheSameSummaryAndPictureBytes) {
   const std::string arguments =
       "--script 0s:right:down,2s:right:up,2.5s:left:down --stop-at 4 --draw shots --shot-frames 30,200 --seed 5";

@@ -210,22 +210,26 @@ def ragnarok():
     blocks = []
     for k in range(12):
         d = k / 11.0
-        name = "levelStart_valhalla%02d" % (k + 1) if k == 6 else ("fjord", "runes", "longhouse", "crag")[k % 4] + \
+        name = "levelStart_valhalla%02d" % (k + 1) if k == 5 else ("fjord", "runes", "longhouse", "crag")[k % 4] + \
             "%02d" % (k + 1)
         closed = k % 3 == 2
         b = Block(name, kind=0 if closed else 5, surface=surfaces[k], ceiling=8.0 if closed else None)
         b.flat(6)
-        b.hill(14, 2.0 + 2 * d)
+        # Under a roof the hill is longer, so a fast car is not thrown into it.
+        b.hill(22 if closed else 14, 2.0 + 2 * d)
         b.flat(3)
         b.pit(6 + 3 * d, 1.2 + d, WATER)
         b.flat(4)
         x = b.width
         b.ramp(12, 3.0 + 2 * d)
         b.embed(*press(STONE, x + 16, b.height, width=3.0, lift=0.4, sound=False))
-        b.flat(6)
+        # A fast car leaves the ramp's crest: it lands here, not on the kicker.
+        b.flat(14)
         if not closed:
             b.embed(*slider(STONE, b.width - 3, b.height + 6.0, travel=4.0))
             b.gap(2.5 + d, drop=2.0)
+            # Room to land before the bumps: a nose that lands on a bump trips the car.
+            b.flat(6)
         else:
             b.ramp(10, -2.0)
             b.obj("FlameTrap", dy=0.0, params={"timePlay": 1.0, "timePause": 2.0, "startDelay": 0.0})
@@ -287,7 +291,7 @@ def jungle():
         name = "levelStart_temple%02d" % (k + 1) if k == 5 else "%s%02d" % (names[k % len(names)], k + 1)
         b = Block(name, kind=0 if closed else 4, ceiling=8.0 if closed else None)
         b.flat(5)
-        b.hill(12, 1.5 + 1.5 * d)
+        b.hill(20 if closed else 12, 1.5 + 1.5 * d)
         b.flat(3)
         x = b.width
         b.pit(7 + 2 * d, 1.5, WATER)

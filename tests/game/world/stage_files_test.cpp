@@ -28,9 +28,7 @@ namespace fs = std::filesystem;
 
 // Stages whose pictures have not landed yet, with the files each still
 // misses. A name the stage gives that is not listed here must exist.
-const std::map<int, std::set<std::string>> kStillMissing = {
-    {25, {"rainbow-earth.png", "rainbow-earth-terrain.png"}},
-};
+const std::map<int, std::set<std::string>> kStillMissing = {};
 
 fs::path resources() {
   const char* dir = std::getenv("VELTRAX_RESOURCES");

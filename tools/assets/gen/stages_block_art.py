@@ -658,5 +658,154 @@ def embedded_moss(ctx, w, h):
     ctx.fill()
 
 
+# The rainbow road's planet ----------------------------------------------------
+#
+# The planet is drawn from two copies of a quarter disc whose centre is the
+# picture's top-left corner; the copies sit side by side and keep turning.
+# So that no seam shows where they meet, everything along the arc repeats
+# every quarter turn: a shape that leaves one straight edge comes back in
+# at the other.
+
+def _quarter_turns(ctx, draw):
+    """Draw once, and again a quarter turn either way about the corner."""
+    for turn in (-1, 0, 1):
+        ctx.save()
+        ctx.rotate(turn * math.pi / 2)
+        draw(ctx)
+        ctx.restore()
+
+
+def _polar(r, a):
+    return r * math.cos(a), r * math.sin(a)
+
+
+def _rim_profile(base, waves, steps=240):
+    """Points of a closed quarter outline whose radius wobbles by whole
+    waves per quarter turn (so both straight edges meet the same height)."""
+    pts = [(0.0, 0.0)]
+    for k in range(steps + 1):
+        a = (math.pi / 2) * k / steps
+        r = base + sum(amp * math.sin(4 * n * a + phase) for amp, n, phase in waves)
+        pts.append(_polar(r, a))
+    return pts
+
+
+@vxgen.image("rainbow-earth", 512, 512, hd=True)
+def rainbow_earth(ctx, w, h):
+    """A blue planet seen from above its clouds: a glowing atmosphere on
+    the rim, seas lighter towards the edge, green land and cloud streaks."""
+    rim = w * 0.955
+    ctx.rectangle(0, 0, w, h)
+    ctx.set_source(st.rgrad(0, 0, rim * 0.97, w, [(0, st.rgb("8ae8ff", 0.85)), (0.45, st.rgb("6ac0ff", 0.4)),
+                                                  (1, st.rgb("6ac0ff", 0.0))]))
+    ctx.fill()
+
+    def disc(c):
+        c.move_to(0, 0)
+        c.arc(0, 0, rim, -0.05, math.pi / 2 + 0.05)
+        c.close_path()
+
+    disc(ctx)
+    ctx.set_source(st.rgrad(0, 0, 0, rim, [(0, st.rgb("123a8a")), (0.6, st.rgb("1f62c8")), (0.9, st.rgb("3a8ae8")),
+                                           (1, st.rgb("8ad0ff"))]))
+    ctx.fill()
+    ctx.save()
+    disc(ctx)
+    ctx.clip()
+    rng = np.random.default_rng(961)
+    land = []
+    for k in range(3):
+        a = (k + rng.uniform(0.1, 0.7)) * (math.pi / 6)
+        r = rng.uniform(0.62, 0.86) * rim
+        lobes = [(rng.uniform(-0.09, 0.09), rng.uniform(-0.06, 0.06), rng.uniform(0.05, 0.1))
+                 for _ in range(int(rng.integers(4, 7)))]
+        land.append((a, r, lobes))
+
+    def continents(c, colour, grow, line=None):
+        for a, r, lobes in land:
+            for da, dr, size in lobes:
+                x, y = _polar(r * (1 + dr), a + da * 1.6)
+                st.circle(c, x, y, size * rim * grow)
+                c.set_source_rgba(*colour)
+                c.fill_preserve()
+                if line:
+                    st.stroke(c, line, 3)
+                else:
+                    c.new_path()
+
+    # Shallow water round the coasts, the outline, then the land over it.
+    _quarter_turns(ctx, lambda c: continents(c, st.rgb("4ab0f0", 0.8), 1.35))
+    _quarter_turns(ctx, lambda c: continents(c, st.rgb("2a6a1a"), 1.08))
+    _quarter_turns(ctx, lambda c: continents(c, st.rgb("5cc43a"), 1.0))
+    _quarter_turns(ctx, lambda c: continents(c, st.rgb("8ad84a", 0.6), 0.55))
+    # Cloud streaks follow the curve.
+    streaks = [(rng.uniform(0.55, 0.92) * rim, rng.uniform(0, math.pi / 2), rng.uniform(0.12, 0.3),
+                rng.uniform(5, 11)) for _ in range(9)]
+
+    def clouds(c):
+        for r, a, span, width in streaks:
+            c.new_sub_path()
+            c.arc(0, 0, r, a, a + span)
+            st.stroke(c, st.rgb("ffffff", 0.7), width)
+    _quarter_turns(ctx, clouds)
+    # Night side shading towards the centre and a bright limb.
+    ctx.rectangle(0, 0, w, h)
+    ctx.set_source(st.rgrad(0, 0, rim * 0.5, rim, [(0, st.rgb("0a1a4a", 0.45)), (0.75, st.rgb("0a1a4a", 0.0)),
+                                                   (0.94, st.rgb("ffffff", 0.0)), (1, st.rgb("e0f8ff", 0.55))]))
+    ctx.fill()
+    ctx.restore()
+    ctx.new_sub_path()
+    ctx.arc(0, 0, rim, -0.05, math.pi / 2 + 0.05)
+    st.stroke(ctx, st.rgb("1a3a7a"), 4)
+
+
+@vxgen.image("rainbow-earth-terrain", 256, 256, hd=True)
+def rainbow_earth_terrain(ctx, w, h):
+    """Rolling hills along the planet's rim, in greys: the run tints them
+    green. Light crests, darker slopes below, round trees on the tops."""
+    waves = [(w * 0.035, 1, 0.4), (w * 0.02, 3, 1.9), (w * 0.008, 7, 0.7)]
+    base = w * 0.86
+    hills = _rim_profile(base, waves)
+
+    def outline(c):
+        st.polygon(c, hills)
+
+    def radius(a):
+        return base + sum(amp * math.sin(4 * n * a + phase) for amp, n, phase in waves)
+
+    rng = np.random.default_rng(962)
+    groves = []
+    for a in np.linspace(0.05, math.pi / 2 - 0.05, 7) + rng.uniform(-0.05, 0.05, 7):
+        groves.append([(a + rng.uniform(-0.035, 0.035), rng.uniform(0.7, 1.2)) for _ in range(int(rng.integers(1, 4)))])
+
+    def draw_trees(c):
+        # Round crowns standing on the crests, their feet hidden by the hill.
+        for grove in groves:
+            for a, s in grove:
+                x, y = _polar(radius(a) + 7 * s, a)
+                st.fill_outlined(c, lambda cc, x=x, y=y, s=s: st.circle(cc, x, y, 13 * s),
+                                 st.rgrad(x - 4 * s, y - 4 * s, 1, 15 * s, [(0, st.rgb("ffffff")), (1, st.rgb("b0b0b0"))]),
+                                 line=st.rgb("4a4a4a"), width=2.5)
+
+    _quarter_turns(ctx, draw_trees)
+    ctx.save()
+    outline(ctx)
+    ctx.set_source(st.rgrad(0, 0, base * 0.7, base + w * 0.06,
+                            [(0, st.rgb("8a8a8a")), (0.7, st.rgb("c8c8c8")), (1, st.rgb("ffffff"))]))
+    ctx.fill_preserve()
+    ctx.clip()
+    # A darker band below the crests, following them.
+    inner = _rim_profile(base - w * 0.07, waves)
+    st.polygon(ctx, inner)
+    ctx.set_source(st.rgrad(0, 0, base * 0.6, base, [(0, st.rgb("606060", 0.6)), (1, st.rgb("606060", 0.0))]))
+    ctx.fill()
+    ctx.restore()
+    # The crest line, drawn only along the arc so the straight edges stay open.
+    ctx.move_to(*hills[1])
+    for p in hills[2:]:
+        ctx.line_to(*p)
+    st.stroke(ctx, st.rgb("4a4a4a"), 3)
+
+
 if __name__ == "__main__":
     vxgen.run()
