@@ -135,7 +135,7 @@ def wisp(ctx, w, h):
     ctx.restore()
 
 
-@vxgen.image("particle-star", 32, 32)
+@vxgen.image("particle-starburst", 32, 32)
 def star_particle(ctx, w, h):
     ctx.set_source(st.rgrad(16, 16, 0, 15, [(0, (1, 1, 1, 0.9)), (1, (1, 1, 1, 0))]))
     ctx.paint()
@@ -180,7 +180,7 @@ for _name, _colours in GASES.items():
 @vxgen.asset("starburst.plist")
 def starburst(out_dir):
     """Gold stars bursting out of a chimney, in world units."""
-    px.write(out_dir, "starburst.plist", "particle-star.png", maxParticles=60, duration=0.6, angle=90.0,
+    px.write(out_dir, "starburst.plist", "particle-starburst.png", maxParticles=60, duration=0.6, angle=90.0,
              angleVariance=70.0, speed=5.0, speedVariance=2.0, gravityy=-6.0, particleLifespan=0.9,
              particleLifespanVariance=0.3, startParticleSize=0.6, startParticleSizeVariance=0.2,
              finishParticleSize=0.2, rotationStartVariance=180.0, rotationEnd=360.0, startColorRed=1.0,
