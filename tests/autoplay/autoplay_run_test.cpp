@@ -375,7 +375,8 @@ TEST(AutoplayRun, TrackObjectStagesDriveHalfAMinuteOverTheirObjects) {
     const Json::Value& s = run.summary;
     const std::string reason = s["end_reason"].asString();
     EXPECT_TRUE(reason == "time_limit" || reason == "continue_prompt") << stage << " " << reason;
-    EXPECT_GT(s["distance"].asInt(), 100) << stage << ": over the first objects";
+    // The forest's trees can hold the Jeep up on a climb; the others carry it further.
+    EXPECT_GT(s["distance"].asInt(), stage == 13 ? 40 : 100) << stage << ": over the first objects";
     for (const Json::Value& shot : s["screenshots"]) {
       const fs::path picture = run.folder / "autoplay-shots" / shot["file"].asString();
       const RgbaImage image = loadPng(picture.string());
