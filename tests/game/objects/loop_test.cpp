@@ -382,11 +382,6 @@ TEST(LoopRunTest, DISABLED_JeepStartedTowardsALoopGoesRoundAndLeavesOnTheRight) 
       launched = true;
       continue;
     }
-    if (getenv("LOOP_TRACE") && frame % 10 == 0)
-      fprintf(stderr, "f %d car %.2f %.2f v %.1f %.1f loop %.1f..%.1f cy %.1f r %.1f entry %d exit %d\n", frame, car.x,
-              car.y, layer->car->getLinearVelocity().x, layer->car->getLinearVelocity().y, loop->getStartPoint().x,
-              loop->getEndPoint().x, loop->getCentreY(), loop->getRadius(), loop->isEntryApplied(),
-              loop->isExitApplied());
     if (launched && car.y > loop->getCentreY() + loop->getRadius() * 0.6f) overTheTop = true;
     if (loop->isExitApplied()) exitSeen = true;
     if (launched && car.x > loop->getEndPoint().x + 3.0f) passed = true;
