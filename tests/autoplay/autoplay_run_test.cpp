@@ -18,6 +18,7 @@
 #include <string>
 
 #include "engine_testing/ImageCompare.h"
+#include "platform/LocalSettings.h"
 #include "test_home.h"
 
 namespace {
@@ -373,6 +374,58 @@ TEST(AutoplayRun, HauntedAndNorthpoleRunAMinuteOverTheirSections) {
     const std::string reason = s["end_reason"].asString();
     EXPECT_TRUE(reason == "time_limit" || reason == "continue_prompt") << stage << " " << reason;
     EXPECT_GT(s["distance"].asInt(), 100) << stage << ": past the first sections";
+  }
+}
+
+// The remote Halloween switch as the ad library keeps it, in a data folder
+// that a run is then given (the player's own Halloween option is on by default).
+void storeHalloweenSwitch(const fs::path& dataDir) {
+  const char* saved = std::getenv("XDG_DATA_HOME");
+  const std::string previous = saved ? saved : "";
+  setenv("XDG_DATA_HOME", (dataDir / "data").c_str(), 1);
+  auto container = platform::localSettings().createContainer("Korvane.AdSdk", platform::CreateDisposition::Always);
+  ASSERT_TRUE(container);
+  ASSERT_TRUE(container.value().insert("Settings", platform::CompositeValue{{"halloween_mode", std::string("1")}}));
+  if (saved)
+    setenv("XDG_DATA_HOME", previous.c_str(), 1);
+  else
+    unsetenv("XDG_DATA_HOME");
+}
+
+// Twenty seconds on CountrySide with the vampire driver: his cape streams
+// behind him, every vertex it gives stays a number, and the pictures are
+// kept (cape-*.png) for a look by eye.
+TEST(AutoplayRun, VampireDriversCapeStreamsBehindHimOnCountrySide) {
+  const fs::path data = workFolder("cape-data");
+  storeHalloweenSwitch(data);
+  const ProgramRun run = runAutoplay("--stage 1 --car 1 --stop-at 20 --draw shots --shot-frames 240,600,1140 "
+                                     "--data-dir '" + data.string() + "'",
+                                     "cape");
+  ASSERT_EQ(run.status, 0) << logTail(run);
+  const Json::Value& s = run.summary;
+  EXPECT_EQ(s["end_reason"].asString(), "time_limit") << logTail(run);
+  EXPECT_EQ(s["car"].asInt(), 1);
+  EXPECT_GT(s["distance"].asInt(), 50);
+  ASSERT_EQ(s["cape"]["count"].asInt(), 1) << "the vampire driver wears his cape" << logTail(run);
+  EXPECT_TRUE(s["cape"]["finite"].asBool());
+  EXPECT_GT(s["cape"]["trail"].asDouble(), 1.0) << "the cape's far end trails behind the driver";
+  EXPECT_LT(s["cape"]["trail"].asDouble(), 3.0) << "and stays attached";
+
+  const Json::Value& shots = s["screenshots"];
+  ASSERT_EQ(shots.size(), 3u);
+  for (const Json::Value& shot : shots) {
+    const fs::path file = run.folder / "autoplay-shots" / shot["file"].asString();
+    const RgbaImage image = loadPng(file.string());
+    ASSERT_EQ(image.width, 800);
+    const int carX = shot["car"][0].asInt();
+    const int carY = shot["car"][1].asInt();
+    // The cape's dark cloth behind and above the chassis, where the sky is light.
+    const MeanColour cloth{42, 24, 56};
+    EXPECT_GT(1.0 - shareAwayFrom(image, cloth, carX - 110, carY, carX - 10, carY + 70, 90.0), 0.04)
+        << shot["file"].asString() << ": dark cloth trails behind the driver";
+    std::error_code ignored;
+    fs::copy_file(file, run.folder / ("cape-" + shot["file"].asString()), fs::copy_options::overwrite_existing,
+                  ignored);
   }
 }
 
