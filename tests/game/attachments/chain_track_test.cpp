@@ -26,8 +26,8 @@ class ChainTrackTest : public attachment_test::GLScene {
       def.position = p;
       auto* sprite = new PhysicsSprite();
       sprite->init();
-      sprite->autorelease();
       sprite->body = physics.world->CreateBody(&def);
+      held.push_back(sprite);  // the vehicle's layer would hold them
       sprites.push_back(sprite);
     }
     return sprites;
@@ -51,8 +51,16 @@ class ChainTrackTest : public attachment_test::GLScene {
     return points;
   }
 
+  void TearDown() override {
+    if (harness && harness->ok()) harness->scene()->removeAllChildrenWithCleanup(true);
+    for (PhysicsSprite* sprite : held) sprite->release();
+    held.clear();
+    GLScene::TearDown();
+  }
+
   PhysicsWorld physics{b2Vec2(0.0f, 0.0f), nullptr, nullptr};
   GroundStage stage;
+  std::vector<PhysicsSprite*> held;
   std::vector<PhysicsSprite*> wheels;
   cocos2d::CCNode* reference = nullptr;
 };

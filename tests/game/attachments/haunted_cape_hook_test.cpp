@@ -12,6 +12,7 @@
 #include "objects/attachments/Cape.h"
 #include "remote_settings.h"
 #include "vehicles/cars/PlayerCarJeep.h"
+#include "world/VertexBuffer.h"
 
 namespace {
 
