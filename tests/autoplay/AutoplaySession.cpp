@@ -33,6 +33,8 @@
 #include "platform/Dispatcher.h"
 #include "platform/HostConfig.h"
 #include "vehicles/core/PlayerCar.h"
+#include "platform/Error.h"
+#include "winrt/AdBridge.h"
 #include "winrt/Cocos2dRenderer.h"
 #include "world/VertexBuffer.h"
 
@@ -166,6 +168,16 @@ bool Session::boot() {
   // This thread plays both the UI thread and the game thread.
   platform::gameThreadQueue().attachToCurrentThread();
   platform::uiDispatcher().attachToCurrentThread();
+  if (m_options.adLibrary) {
+    // Offline, so nothing is fetched and every run plays the same.
+    platform::setHostValue("network", std::string("offline"));
+    try {
+      if (auto* ads = getAdManager()) ads->Initialize(1);
+    } catch (const platform::PlatformError& error) {
+      m_error = std::string("the ad library did not start: ") + error.what();
+      return false;
+    }
+  }
 
   p.context = HeadlessGLContext::create(m_options.width, m_options.height, &m_error);
   if (!p.context) {

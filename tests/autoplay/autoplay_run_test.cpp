@@ -392,16 +392,30 @@ void storeHalloweenSwitch(const fs::path& dataDir) {
     unsetenv("XDG_DATA_HOME");
 }
 
+// Pixels of the box within `threshold` (channel sum) of a colour.
+long pixelsNear(const RgbaImage& image, const MeanColour& colour, int x0, int y0, int x1, int y1, double threshold) {
+  long near = 0;
+  for (int y = std::max(0, y0); y < std::min(image.height, y1); ++y) {
+    for (int x = std::max(0, x0); x < std::min(image.width, x1); ++x) {
+      const auto* p = image.at(x, y);
+      if (std::abs(p[0] - colour.r) + std::abs(p[1] - colour.g) + std::abs(p[2] - colour.b) < threshold) ++near;
+    }
+  }
+  return near;
+}
+
 // Twenty seconds on CountrySide with the vampire driver: his cape streams
-// behind him, every vertex it gives stays a number, and the pictures are
-// kept (cape-*.png) for a look by eye.
+// behind him, every vertex it gives stays a number, and the pictures show
+// its dark cloth where the same run with the plain driver has none. The
+// pictures are kept (cape-*.png) for a look by eye.
 TEST(AutoplayRun, VampireDriversCapeStreamsBehindHimOnCountrySide) {
   const fs::path data = workFolder("cape-data");
   storeHalloweenSwitch(data);
-  const ProgramRun run = runAutoplay("--stage 1 --car 1 --stop-at 20 --draw shots --shot-frames 240,600,1140 "
-                                     "--data-dir '" + data.string() + "'",
-                                     "cape");
+  const std::string options = "--stage 1 --car 1 --stop-at 20 --draw shots --shot-frames 240,600,1140 --ad-library";
+  const ProgramRun run = runAutoplay(options + " --data-dir '" + data.string() + "'", "cape");
+  const ProgramRun plain = runAutoplay(options + " --data-dir '" + workFolder("plain-data").string() + "'", "plain");
   ASSERT_EQ(run.status, 0) << logTail(run);
+  ASSERT_EQ(plain.status, 0) << logTail(plain);
   const Json::Value& s = run.summary;
   EXPECT_EQ(s["end_reason"].asString(), "time_limit") << logTail(run);
   EXPECT_EQ(s["car"].asInt(), 1);
@@ -410,22 +424,27 @@ TEST(AutoplayRun, VampireDriversCapeStreamsBehindHimOnCountrySide) {
   EXPECT_TRUE(s["cape"]["finite"].asBool());
   EXPECT_GT(s["cape"]["trail"].asDouble(), 1.0) << "the cape's far end trails behind the driver";
   EXPECT_LT(s["cape"]["trail"].asDouble(), 3.0) << "and stays attached";
+  EXPECT_EQ(plain.summary["cape"]["count"].asInt(), 0) << "no switch, no cape";
 
   const Json::Value& shots = s["screenshots"];
   ASSERT_EQ(shots.size(), 3u);
-  for (const Json::Value& shot : shots) {
-    const fs::path file = run.folder / "autoplay-shots" / shot["file"].asString();
+  ASSERT_EQ(plain.summary["screenshots"].size(), 3u);
+  const MeanColour cloth{42, 24, 56};
+  for (Json::ArrayIndex i = 0; i < shots.size(); ++i) {
+    const std::string name = shots[i]["file"].asString();
+    const fs::path file = run.folder / "autoplay-shots" / name;
     const RgbaImage image = loadPng(file.string());
+    const RgbaImage plainImage = loadPng((plain.folder / "autoplay-shots" / name).string());
     ASSERT_EQ(image.width, 800);
-    const int carX = shot["car"][0].asInt();
-    const int carY = shot["car"][1].asInt();
-    // The cape's dark cloth behind and above the chassis, where the sky is light.
-    const MeanColour cloth{42, 24, 56};
-    EXPECT_GT(1.0 - shareAwayFrom(image, cloth, carX - 110, carY, carX - 10, carY + 70, 90.0), 0.04)
-        << shot["file"].asString() << ": dark cloth trails behind the driver";
+    ASSERT_EQ(plainImage.width, 800);
+    // Behind and around the car.
+    const int carX = shots[i]["car"][0].asInt();
+    const int carY = shots[i]["car"][1].asInt();
+    const long caped = pixelsNear(image, cloth, carX - 130, carY - 40, carX + 20, carY + 60, 60.0);
+    const long bare = pixelsNear(plainImage, cloth, carX - 130, carY - 40, carX + 20, carY + 60, 60.0);
+    EXPECT_GT(caped, bare + 150) << name << ": the cape's cloth is drawn behind the driver";
     std::error_code ignored;
-    fs::copy_file(file, run.folder / ("cape-" + shot["file"].asString()), fs::copy_options::overwrite_existing,
-                  ignored);
+    fs::copy_file(file, run.folder / ("cape-" + name), fs::copy_options::overwrite_existing, ignored);
   }
 }
 
