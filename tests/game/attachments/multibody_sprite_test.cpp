@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "attachment_support.h"
 #include "objects/attachments/MultibodyPhysicsSprite.h"
@@ -119,6 +120,17 @@ TEST_F(MultibodySpriteTest, WithOneBodyTheFrameIsThatBodys) {
   EXPECT_NEAR(drawnAngle(s), 0.7f, 1e-5f);
   s.savePreviousTransform();
   EXPECT_EQ(s.previousPosition, b2Vec2(3.0f, 4.0f));
+}
+
+TEST_F(MultibodySpriteTest, DrawsTheSamePixelsAfterALostContext) {
+  MultibodyPhysicsSprite& s = *ski({1.5f, 1.5f}, {2.5f, 1.7f});
+  world()->addChild(&s);
+  harness->drawFrame(0.0);
+  ASSERT_GT(drawnPixels(), 100);
+  const std::vector<unsigned char> before = framePixels();
+  loseContext();
+  harness->drawFrame(0.0);
+  EXPECT_EQ(framePixels(), before);
 }
 
 TEST_F(MultibodySpriteTest, LosingEitherBodyReleasesTheSkiWhichThenDrawsNothing) {
