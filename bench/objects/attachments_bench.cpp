@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "engine_testing/PixelHarness.h"
+#include "foundation/LoadTask.h"
 #include "foundation/PhysicsObject.h"
 #include "foundation/PhysicsSprite.h"
 #include "foundation/PhysicsWorld.h"
+#include "foundation/ShaderPrograms.h"
 #include "objects/attachments/Cape.h"
 #include "objects/attachments/ChainTrack.h"
 #include "objects/attachments/HoverCraftSkirt.h"
@@ -22,6 +24,25 @@ struct Owner : PhysicsObject {
   Owner() : PhysicsObject(8, 0) {}
 };
 
+// The two attachment programs, as the start-up registers them, for one
+// benchmark's context.
+class AttachmentPrograms {
+ public:
+  AttachmentPrograms() {
+    for (const char* key : {"hovercraft_skirt_shader", "chaintrack_shader"}) registerGameShader(programs_, key);
+    for (LoadTask* task : shaderTaskList) task->run();
+  }
+  ~AttachmentPrograms() {
+    for (LoadTask* task : shaderTaskList) delete task;
+    shaderTaskList.clear();
+    cocos2d::CCShaderCache::sharedShaderCache()->purgeSharedShaderCache();
+    for (cocos2d::CCGLProgram* program : programs_) program->release();
+  }
+
+ private:
+  std::vector<cocos2d::CCGLProgram*> programs_;
+};
+
 void BM_ChainTrackUpdateGeometrySixWheels(benchmark::State& state) {
   cocos2d::PixelHarness harness(64, 64);
   if (!harness.ok()) {
@@ -29,6 +50,7 @@ void BM_ChainTrackUpdateGeometrySixWheels(benchmark::State& state) {
     return;
   }
   cocos2d::CCPoolManager::sharedPoolManager()->push();
+  const AttachmentPrograms programs;
   StageCountrySide stage;
   PhysicsWorld physics(b2Vec2(0.0f, -10.0f), nullptr, nullptr);
   std::vector<PhysicsSprite*> wheels;
@@ -61,6 +83,7 @@ void BM_CapeUpdateVertices(benchmark::State& state) {
     return;
   }
   cocos2d::CCPoolManager::sharedPoolManager()->push();
+  const AttachmentPrograms programs;
   StageCountrySide stage;
   PhysicsWorld physics(b2Vec2(0.0f, -10.0f), nullptr, nullptr);
   PlayerCar car;
@@ -86,6 +109,7 @@ void BM_HoverCraftSkirtUpdateVertices(benchmark::State& state) {
     return;
   }
   cocos2d::CCPoolManager::sharedPoolManager()->push();
+  const AttachmentPrograms programs;
   StageCountrySide stage;
   PhysicsWorld physics(b2Vec2(0.0f, -10.0f), nullptr, nullptr);
   Owner owner;
