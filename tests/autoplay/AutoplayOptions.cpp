@@ -146,6 +146,9 @@ const char* usageText() {
          "  --draw always|never|shots  which frames are drawn (default always)\n"
          "  --seed N               seed of the random sequences (default 1)\n"
          "  --data-dir DIR         data folder (default: a fresh temporary one)\n"
+         "  --ad-library           start the ad library offline at boot, as the host does\n"
+         "                         at launch: remote settings stored in the data folder\n"
+         "                         (e.g. halloween_mode) then apply\n"
          "  --preset KEY=N         store integer N under the user-default KEY before the\n"
          "                         run (repeatable; e.g. vtx1-nitro=3 for three boosters)\n"
          "  --script EVENTS        key events TIME:KEY:down|up, comma-separated; TIME in\n"
@@ -174,6 +177,10 @@ bool parseCommandLine(int argc, const char* const* argv, Options* options, std::
     }
     if (flag == "--confirm-exit") {
       options->confirmExit = true;
+      continue;
+    }
+    if (flag == "--ad-library") {
+      options->adLibrary = true;
       continue;
     }
     if (i + 1 >= argc) {

@@ -42,6 +42,9 @@ struct Options {
   unsigned seed = 1;
   // Empty: a fresh folder in the system's temporary directory, removed after.
   std::string dataDir;
+  // Start the ad library at boot as the host does at launch (offline), so
+  // remote settings stored in the data folder reach the game.
+  bool adLibrary = false;
   // Integer user-default keys written into the store before the run starts
   // (e.g. "vtx1-nitro" = 3 boosters), after start-up has loaded the saves.
   std::vector<std::pair<std::string, int>> presetInts;

@@ -19,6 +19,7 @@
 #include "foundation/GameState.h"
 #include "foundation/LoadTask.h"
 #include "foundation/PhysicsSprite.h"
+#include "foundation/PhysicsWorld.h"
 #include "foundation/SaveFile.h"
 #include "foundation/SaveStore.h"
 #include "gameplay/GameContentLayer.h"
@@ -27,11 +28,15 @@
 #include "host/HeadlessHost.h"
 #include "menus/MainMenuLayer.h"
 #include "menus/MainMenuSelectCarLayer.h"
+#include "objects/attachments/Cape.h"
 #include "platform/Clock.h"
 #include "platform/Dispatcher.h"
 #include "platform/HostConfig.h"
 #include "vehicles/core/PlayerCar.h"
+#include "platform/Error.h"
+#include "winrt/AdBridge.h"
 #include "winrt/Cocos2dRenderer.h"
+#include "world/VertexBuffer.h"
 
 using namespace cocos2d;
 
@@ -163,6 +168,16 @@ bool Session::boot() {
   // This thread plays both the UI thread and the game thread.
   platform::gameThreadQueue().attachToCurrentThread();
   platform::uiDispatcher().attachToCurrentThread();
+  if (m_options.adLibrary) {
+    // Offline, so nothing is fetched and every run plays the same.
+    platform::setHostValue("network", std::string("offline"));
+    try {
+      if (auto* ads = getAdManager()) ads->Initialize(1);
+    } catch (const platform::PlatformError& error) {
+      m_error = std::string("the ad library did not start: ") + error.what();
+      return false;
+    }
+  }
 
   p.context = HeadlessGLContext::create(m_options.width, m_options.height, &m_error);
   if (!p.context) {
@@ -309,6 +324,24 @@ void Session::flyLevel() {
   holdKey(kVirtualKeyLeft, brake);
 }
 
+// The capes' geometry as drawn: any vertex that is not a number would draw
+// garbage, so one such frame marks the run.
+static void observeCapes(PhysicsWorld& physics, Summary& summary) {
+  int count = 0;
+  physics.sprites.forEach([&](PhysicsSprite* sprite) {
+    auto* cape = dynamic_cast<Cape*>(sprite);
+    if (!cape || !cape->vertexBuffer || !cape->anchorBody || cape->topBodies.empty()) return;
+    ++count;
+    for (int i = 0; i < cape->vertexCount; ++i) {
+      const float* v = cape->vertexBuffer->vertex(static_cast<std::size_t>(i));
+      for (int k = 0; k < 5; ++k)
+        if (!std::isfinite(v[k])) summary.capeFinite = false;
+    }
+    summary.capeTrail = cape->anchorBody->GetPosition().x - cape->topBodies.back()->GetPosition().x;
+  });
+  summary.capes = count;
+}
+
 void Session::observeRun(Summary& summary) {
   summary.frames = m_runFrames;
   summary.simulatedSeconds = simulatedSeconds();
@@ -329,6 +362,7 @@ void Session::observeRun(Summary& summary) {
   summary.neckFlips = layer->neckFlipCount;
   summary.airTimes = layer->airTimeCount;
   summary.runEnd = runEndOf(*layer);
+  if (layer->contentLayer && layer->contentLayer->physicsWorld) observeCapes(*layer->contentLayer->physicsWorld, summary);
   if (layer->runOver && summary.resultFrame < 0) summary.resultFrame = m_runFrames - 1;
 }
 

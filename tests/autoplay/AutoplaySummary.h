@@ -37,6 +37,12 @@ struct Summary {
   int saveFileWrites = 0;  // save-file saves asked for
   bool leftRun = false;    // no run layer was left alive at the end
   int liveRunLayers = 0;   // run layers alive at the end
+  // Cloth capes hanging in the run's world (the vampire driver's), whether
+  // every vertex they gave was finite in every observed frame, and how far
+  // the cape's far end trails behind the body it hangs from.
+  int capes = 0;
+  bool capeFinite = true;
+  double capeTrail = 0.0;
   std::string error;
   std::vector<Screenshot> screenshots;
 

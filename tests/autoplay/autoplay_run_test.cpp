@@ -18,6 +18,7 @@
 #include <string>
 
 #include "engine_testing/ImageCompare.h"
+#include "platform/LocalSettings.h"
 #include "test_home.h"
 
 namespace {
@@ -429,6 +430,77 @@ TEST(AutoplayRun, HauntedAndNorthpoleRunAMinuteOverTheirSections) {
     const std::string reason = s["end_reason"].asString();
     EXPECT_TRUE(reason == "time_limit" || reason == "continue_prompt") << stage << " " << reason;
     EXPECT_GT(s["distance"].asInt(), 100) << stage << ": past the first sections";
+  }
+}
+
+// The remote Halloween switch as the ad library keeps it, in a data folder
+// that a run is then given (the player's own Halloween option is on by default).
+void storeHalloweenSwitch(const fs::path& dataDir) {
+  const char* saved = std::getenv("XDG_DATA_HOME");
+  const std::string previous = saved ? saved : "";
+  setenv("XDG_DATA_HOME", (dataDir / "data").c_str(), 1);
+  auto container = platform::localSettings().createContainer("Korvane.AdSdk", platform::CreateDisposition::Always);
+  ASSERT_TRUE(container);
+  ASSERT_TRUE(container.value().insert("Settings", platform::CompositeValue{{"halloween_mode", std::string("1")}}));
+  if (saved)
+    setenv("XDG_DATA_HOME", previous.c_str(), 1);
+  else
+    unsetenv("XDG_DATA_HOME");
+}
+
+// Pixels of the box within `threshold` (channel sum) of a colour.
+long pixelsNear(const RgbaImage& image, const MeanColour& colour, int x0, int y0, int x1, int y1, double threshold) {
+  long near = 0;
+  for (int y = std::max(0, y0); y < std::min(image.height, y1); ++y) {
+    for (int x = std::max(0, x0); x < std::min(image.width, x1); ++x) {
+      const auto* p = image.at(x, y);
+      if (std::abs(p[0] - colour.r) + std::abs(p[1] - colour.g) + std::abs(p[2] - colour.b) < threshold) ++near;
+    }
+  }
+  return near;
+}
+
+// Twenty seconds on CountrySide with the vampire driver: his cape streams
+// behind him, every vertex it gives stays a number, and the pictures show
+// its dark cloth where the same run with the plain driver has none. The
+// pictures are kept (cape-*.png) for a look by eye.
+TEST(AutoplayRun, VampireDriversCapeStreamsBehindHimOnCountrySide) {
+  const fs::path data = workFolder("cape-data");
+  storeHalloweenSwitch(data);
+  const std::string options = "--stage 1 --car 1 --stop-at 20 --draw shots --shot-frames 240,600,1140 --ad-library";
+  const ProgramRun run = runAutoplay(options + " --data-dir '" + data.string() + "'", "cape");
+  const ProgramRun plain = runAutoplay(options + " --data-dir '" + workFolder("plain-data").string() + "'", "plain");
+  ASSERT_EQ(run.status, 0) << logTail(run);
+  ASSERT_EQ(plain.status, 0) << logTail(plain);
+  const Json::Value& s = run.summary;
+  EXPECT_EQ(s["end_reason"].asString(), "time_limit") << logTail(run);
+  EXPECT_EQ(s["car"].asInt(), 1);
+  EXPECT_GT(s["distance"].asInt(), 50);
+  ASSERT_EQ(s["cape"]["count"].asInt(), 1) << "the vampire driver wears his cape" << logTail(run);
+  EXPECT_TRUE(s["cape"]["finite"].asBool());
+  EXPECT_GT(s["cape"]["trail"].asDouble(), 1.0) << "the cape's far end trails behind the driver";
+  EXPECT_LT(s["cape"]["trail"].asDouble(), 3.0) << "and stays attached";
+  EXPECT_EQ(plain.summary["cape"]["count"].asInt(), 0) << "no switch, no cape";
+
+  const Json::Value& shots = s["screenshots"];
+  ASSERT_EQ(shots.size(), 3u);
+  ASSERT_EQ(plain.summary["screenshots"].size(), 3u);
+  const MeanColour cloth{42, 24, 56};
+  for (Json::ArrayIndex i = 0; i < shots.size(); ++i) {
+    const std::string name = shots[i]["file"].asString();
+    const fs::path file = run.folder / "autoplay-shots" / name;
+    const RgbaImage image = loadPng(file.string());
+    const RgbaImage plainImage = loadPng((plain.folder / "autoplay-shots" / name).string());
+    ASSERT_EQ(image.width, 800);
+    ASSERT_EQ(plainImage.width, 800);
+    // Behind and around the car.
+    const int carX = shots[i]["car"][0].asInt();
+    const int carY = shots[i]["car"][1].asInt();
+    const long caped = pixelsNear(image, cloth, carX - 130, carY - 40, carX + 20, carY + 60, 60.0);
+    const long bare = pixelsNear(plainImage, cloth, carX - 130, carY - 40, carX + 20, carY + 60, 60.0);
+    EXPECT_GT(caped, bare + 150) << name << ": the cape's cloth is drawn behind the driver";
+    std::error_code ignored;
+    fs::copy_file(file, run.folder / ("cape-" + name), fs::copy_options::overwrite_existing, ignored);
   }
 }
 

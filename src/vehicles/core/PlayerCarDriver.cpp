@@ -5,6 +5,7 @@
 #include "foundation/GameState.h"
 #include "foundation/PhysicsSprite.h"
 #include "foundation/PhysicsWorld.h"
+#include "objects/attachments/Cape.h"
 #include "vehicles/core/PlayerCar.h"
 #include "winrt/AdBridge.h"
 #include "world/Stage.h"
@@ -201,10 +202,14 @@ void PlayerCar::addBeard(PhysicsSprite* head, b2World* world, int zOrder) {
 }
 
 void PlayerCar::addHauntedCape(PhysicsSprite* torso, b2World* world, int zOrder) {
-  // The cape cloth is a level object that comes with the Halloween stage set.
-  (void)torso;
-  (void)world;
-  (void)zOrder;
+  b2Body* anchor = torso && torso->body ? torso->body : torsoBody;
+  if (!anchor || !world) return;
+  // Hung at the shoulders; its cut corners keep it off the wheels.
+  const b2Vec2 attach = anchor->GetPosition() + b2Vec2(-0.15f, 0.3f);
+  auto* cape = new Cape(this, "haunted-cape", world, anchor, 2.4f, 0.5f, true, 1.0f, stage, attach.x, attach.y);
+  cape->autorelease();
+  if (physics) physics->addSprite(cape);
+  if (spriteLayer) spriteLayer->addChild(cape, zOrder);
 }
 
 void PlayerCar::addHeadLamp(PhysicsSprite* head) {
