@@ -58,8 +58,20 @@ std::vector<Slot> slotsOf(const std::vector<GarageCarEntry>& entries) {
 
 void PrintTo(const Slot& slot, std::ostream* out) { *out << slot.key << "/" << slot.name << "/" << slot.flag; }
 
+// Each test starts from a garage folder without garage files, also when the
+// tests share one process.
+bool clearGarageFolder() {
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(folder(), error)) {
+    const std::string name = entry.path().filename().string();
+    if (isGarageFileName(name) || name.find(".bad") != std::string::npos) fs::remove_all(entry.path(), error);
+  }
+  return true;
+}
+
 class CarStoreTest : public ::testing::Test {
  protected:
+  bool cleared = clearGarageFolder();
   garage_test::GarageResourceRoot root{garage_test::kSmallLibrary, std::nullopt};
   std::string jeep = GaragePartLibrary::getInstance()->findChassis(1)->getTitleText();
   std::string myCar = Localization::translate("MY CAR");

@@ -117,8 +117,11 @@ TEST(GarageFiles, OnlyGarageNamesReachAFile) {
     EXPECT_EQ(wholeFile(garageFolder() / "NEWCAR"), "scratch\n") << name;
   }
   // Nothing was written in the garage folder either.
-  for (const auto& entry : fs::recursive_directory_iterator(garageFolder().parent_path()))
-    if (entry.is_regular_file()) EXPECT_NE(wholeFile(entry.path()), "overwritten\n") << entry.path();
+  for (const auto& entry : fs::recursive_directory_iterator(garageFolder().parent_path())) {
+    if (entry.is_regular_file()) {
+      EXPECT_NE(wholeFile(entry.path()), "overwritten\n") << entry.path();
+    }
+  }
 }
 
 // A writer killed at any moment leaves the old file or the new one, whole.

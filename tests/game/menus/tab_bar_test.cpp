@@ -290,7 +290,9 @@ TEST_F(TabBarTest, StartWithTheCustomCarNeedsALoadableCarFile) {
                         {"", nullptr, kMenuRequestGarage},
                         {"GARAGE_CAR_2", "{\"chassis\":{\"lib\":1,\"type\":0}}\n", kMenuRequestRace}};
   for (const Case& c : cases) {
-    if (c.file) ASSERT_TRUE(writeFile(c.selection, c.file));
+    if (c.file) {
+      ASSERT_TRUE(writeFile(c.selection, c.file));
+    }
     setGarageCarSelection(c.selection);
     selectedCarIndex = 0;
     BareScreen* layer = tabScreen(kScreenVehicleTab);
