@@ -293,6 +293,10 @@ TEST_F(GiftChestTest, TheGarageItemShowsTheDailyChest) {
   EXPECT_TRUE(daily->isVisible());
   EXPECT_NE(daily->readyGlow, nullptr) << "the starter chest is ready";
   EXPECT_EQ(itemOf(0).giftChest, nullptr);
+  for (int i = 0; i < 10; ++i) frame();
+  const std::filesystem::path folder = std::filesystem::current_path() / "review";
+  std::filesystem::create_directories(folder);
+  EXPECT_TRUE(harness->saveFrame((folder / "vehicle_tab_daily_chest.png").string()));
 
   // Once the starter chest is opened it waits for the server time.
   SaveStore::setInt("GFT", 1);
