@@ -3,7 +3,6 @@
 #include "garage/GaragePartLibrary.h"
 
 #include <algorithm>
-#include <ctime>
 #include <limits>
 #include <string>
 
@@ -12,6 +11,7 @@
 #include "foundation/SaveData.h"
 #include "garage/ChestContents.h"
 #include "garage/GarageDailyChest.h"
+#include "platform/Clock.h"
 #include "platform/DebugOutput.h"
 
 GarageGachaEngine* GarageGachaEngine::instance = nullptr;
@@ -19,7 +19,9 @@ GarageGachaEngine* GarageGachaEngine::instance = nullptr;
 GarageGachaEngine::GarageGachaEngine() {
   if (!instance) instance = this;
   if (!garageDailyChestInstance) garageDailyChestInstance = new GarageDailyChest();  // never freed
-  gameSrand(static_cast<std::uint32_t>(std::time(nullptr)));
+  // Seconds of the platform's wall clock: a test's manual clock makes the
+  // chests repeatable.
+  gameSrand(static_cast<std::uint32_t>(platform::clock().now() / 1000));
 }
 
 GarageGachaEngine::~GarageGachaEngine() {

@@ -30,7 +30,7 @@ struct GachaCard {
 class GarageGachaEngine {
  public:
   GarageGachaEngine();
-  ~GarageGachaEngine();
+  virtual ~GarageGachaEngine();
   GarageGachaEngine(const GarageGachaEngine&) = delete;
   GarageGachaEngine& operator=(const GarageGachaEngine&) = delete;
 

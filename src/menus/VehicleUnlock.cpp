@@ -287,7 +287,7 @@ void MainMenuSelectCarLayer::addChestButton(int itemIndex, bool animate, bool ga
 
 void MainMenuSelectCarLayer::addDailyChestDisplay(int itemIndex, bool animate) {
   if (dailyChestButton) return;
-  if (GaragePartLibrary::getInstance()->allPartsOwned() && menuRemoteInt("hide_daily_chest_full", 0) != 0) return;
+  if (menuRemoteInt("hide_daily_chest_full", 0) != 0 && GaragePartLibrary::getInstance()->allPartsOwned()) return;
   VehicleItem& item = items[itemIndex];
   if (!item.node) return;
   // No target and outside any menu: it shows the chest's state, and a tap on
