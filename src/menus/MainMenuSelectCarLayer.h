@@ -8,6 +8,7 @@
 #include "menus/MainMenuLayer.h"
 
 class DynamicFont;
+class GarageChestButton;
 class GarageUnlockChest;
 
 class MainMenuSelectCarLayer : public MainMenuLayer {
@@ -66,6 +67,7 @@ class MainMenuSelectCarLayer : public MainMenuLayer {
   void chooseCurrentVehicle();
   void refreshVehicleItems();
   void addChestButton(int itemIndex, bool animate, bool garage);
+  void addDailyChestDisplay(int itemIndex, bool animate);
   void addGiftChests(int garageItemIndex);
   void completeUnlock(int itemIndex, CarInfo* car);
   void onUnlockConfirmed(cocos2d::CCObject* sender);
@@ -109,6 +111,8 @@ class MainMenuSelectCarLayer : public MainMenuLayer {
   ChestItem* giftChestItem = nullptr;
   // The catalogue entry whose gift chest is on the chest screen, or -1.
   int giftChestEntry = -1;
+  // The garage item's daily chest, a display only (a child of the item).
+  GarageChestButton* dailyChestButton = nullptr;
   CarInfo* pendingUnlockCar = nullptr;
   int pendingUnlockIndex = -1;
   RacePromo racePromo;

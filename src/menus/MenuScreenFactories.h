@@ -21,16 +21,6 @@ class MoreMenu : public cocos2d::CCLayer {
   static MoreMenu* create() { return nullptr; }
 };
 
-// A saved custom vehicle of the garage; none can be read yet.
-class GarageCarDef {
- public:
-  bool loadFromFile(const std::string& name) {
-    (void)name;
-    return false;
-  }
-};
-inline std::string getGarageCarSelection() { return {}; }
-
 class MenuGarageMain : public cocos2d::CCLayer {
  public:
   static cocos2d::CCScene* scene() { return nullptr; }

@@ -10,6 +10,8 @@
 #include "foundation/Localization.h"
 #include "foundation/QZSprite.h"
 #include "foundation/TextButton.h"
+#include "garage/GarageCarDef.h"
+#include "garage/GarageCarStore.h"
 #include "menus/MainMenuLayer.h"
 #include "menus/MenuItemButton.h"
 #include "menus/MenuScreenFactories.h"

@@ -15,6 +15,8 @@
 #include "foundation/SaveFile.h"
 #include "foundation/TranslatedFormat.h"
 #include "foundation/ValueDisplays.h"
+#include "garage/GarageChestButton.h"
+#include "garage/GaragePartLibrary.h"
 #include "garage/GarageUnlockChest.h"
 #include "gameplay/AchievementChecks.h"
 #include "menus/MainMenuSelectCarLayer.h"
@@ -240,8 +242,19 @@ void MainMenuSelectCarLayer::refreshVehicleItems() {
     if (item.priceLabel) item.priceLabel->removeFromParentAndCleanup(true);
     item.lockNode = nullptr;
     item.priceLabel = nullptr;
-    // The garage item's daily-chest display comes with the garage screens.
-    if (carCatalog[i].chestConsumed || isGarage(carCatalog[i])) continue;
+    if (carCatalog[i].chestConsumed) continue;
+    if (isGarage(carCatalog[i])) {
+      if (!dailyChestButton) {
+        addChestButton(k, false, true);
+      } else {
+        dailyChestButton->updateCountdown(0);
+        dailyChestButton->schedule(schedule_selector(GarageChestButton::updateCountdown), 1.0f);
+        if (dailyChestButton->readyGlow)
+          dailyChestButton->readyGlow->runAction(
+              CCRepeatForever::create(CCRotateBy::create(GarageChestButton::kGlowTurnSeconds, 360.0f)));
+      }
+      continue;
+    }
     if (!item.giftChest) addChestButton(k, false, false);
     else item.giftChest->spinGlow();
   }
@@ -251,8 +264,10 @@ void MainMenuSelectCarLayer::addChestButton(int itemIndex, bool animate, bool ga
   // Chests sit on vehicles only once the garage is open.
   if (carCatalog.empty() || !carCatalog[0].unlocked) return;
   if (itemIndex < 0 || itemIndex >= itemCount) return;
-  // The garage item's daily-chest display comes with the garage screens.
-  if (garage) return;
+  if (garage) {
+    addDailyChestDisplay(itemIndex, animate);
+    return;
+  }
   if (menuRemoteInt("hide_gift_chest", 0) != 0) return;
   VehicleItem& item = items[itemIndex];
   const int entry = itemIndex - racePromo.promoSlots;
@@ -267,6 +282,24 @@ void MainMenuSelectCarLayer::addChestButton(int itemIndex, bool animate, bool ga
   if (animate) {
     chest->setScale(0.8f);
     chest->runAction(CCEaseBackIn::create(CCScaleTo::create(0.3f, 0.4f)));
+  }
+}
+
+void MainMenuSelectCarLayer::addDailyChestDisplay(int itemIndex, bool animate) {
+  if (dailyChestButton) return;
+  if (menuRemoteInt("hide_daily_chest_full", 0) != 0 && GaragePartLibrary::getInstance()->allPartsOwned()) return;
+  VehicleItem& item = items[itemIndex];
+  if (!item.node) return;
+  // No target and outside any menu: it shows the chest's state, and a tap on
+  // the item opens the garage as for any vehicle.
+  dailyChestButton = GarageChestButton::create(nullptr, nullptr, ccColor3B{228, 77, 40});
+  if (!dailyChestButton) return;
+  dailyChestButton->setScale(0.4f);
+  dailyChestButton->setPosition(CCPoint(210, 165));
+  item.node->addChild(dailyChestButton, 4);
+  if (animate) {
+    dailyChestButton->setScale(0.8f);
+    dailyChestButton->runAction(CCEaseBackIn::create(CCScaleTo::create(0.3f, 0.4f)));
   }
 }
 

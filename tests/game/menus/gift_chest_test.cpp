@@ -10,6 +10,7 @@
 
 #include "foundation/SaveData.h"
 #include "foundation/SaveStore.h"
+#include "garage/GarageChestButton.h"
 #include "garage/GarageUnlockChest.h"
 #include "garage/MenuGarageGacha.h"
 #include "menu_support.h"
@@ -270,6 +271,41 @@ TEST_F(GiftChestTest, TheGarageItemOpensNoGiftAndLaterGiftsReuseOneChestRecord) 
   GiftChestScreen::open.back()->openChest();
   EXPECT_TRUE(carCatalog[secondGifted].chestConsumed);
   EXPECT_TRUE(carCatalog[gifted].chestConsumed);
+}
+
+}  // namespace
+
+namespace {
+
+// The garage item shows the daily chest's state and opens nothing itself.
+TEST_F(GiftChestTest, TheGarageItemShowsTheDailyChest) {
+  giveGifts();
+  carCatalog[0].chestConsumed = false;
+  SaveStore::setInt("GFT", 0);
+  ASSERT_NE(tabOn(0), nullptr);
+  GarageChestButton* daily = layer->dailyChestButton;
+  ASSERT_NE(daily, nullptr);
+  EXPECT_EQ(daily->getParent(), itemOf(0).node) << "outside any menu";
+  EXPECT_FLOAT_EQ(daily->getScale(), 0.4f);
+  EXPECT_FLOAT_EQ(daily->getPositionX(), 210);
+  EXPECT_FLOAT_EQ(daily->getPositionY(), 165);
+  EXPECT_EQ(daily->getZOrder(), 4);
+  EXPECT_TRUE(daily->isVisible());
+  EXPECT_NE(daily->readyGlow, nullptr) << "the starter chest is ready";
+  EXPECT_EQ(itemOf(0).giftChest, nullptr);
+  for (int i = 0; i < 10; ++i) frame();
+  const std::filesystem::path folder = std::filesystem::current_path() / "review";
+  std::filesystem::create_directories(folder);
+  EXPECT_TRUE(harness->saveFrame((folder / "vehicle_tab_daily_chest.png").string()));
+
+  // Once the starter chest is opened it waits for the server time.
+  SaveStore::setInt("GFT", 1);
+  const unsigned turning = daily->readyGlow->numberOfRunningActions();
+  layer->onMenuShown();
+  EXPECT_EQ(layer->dailyChestButton, daily);
+  EXPECT_FALSE(daily->isVisible());
+  EXPECT_EQ(daily->readyGlow->numberOfRunningActions(), turning + 1);
+  SaveStore::setInt("GFT", 0);
 }
 
 }  // namespace

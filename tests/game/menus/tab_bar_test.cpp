@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "foundation/GameState.h"
+#include "garage/GarageCarStore.h"
+#include "garage/GarageFiles.h"
 #include "menu_support.h"
 #include "menus/MenuItemButton.h"
 #include "vehicles/core/CarCatalog.h"
@@ -268,6 +270,35 @@ TEST_F(TabBarTest, DrawsTheBarOverTheBackgroundForReview) {
   EXPECT_LT(shop.b, 140) << "the dark SHOP tab, not the sky or the grass";
   const ccColor4B start = pixelOver(layer->mStartButton);
   EXPECT_GT(start.g, start.r) << "the green START button";
+}
+
+}  // namespace
+
+namespace {
+
+// START with the garage's own car: a run only with a selected car that loads.
+TEST_F(TabBarTest, StartWithTheCustomCarNeedsALoadableCarFile) {
+  carCatalog[0].unlocked = true;
+  selectedStageIndex = 1;
+  struct Case {
+    const char* selection;
+    const char* file;  // null: no car file
+    int request;
+  };
+  const Case cases[] = {{"GARAGE_CAR_3", nullptr, kMenuRequestGarage},
+                        {"GARAGE_CAR_4", "{\"chassis\":{\"lib\":1,\n", kMenuRequestGarage},
+                        {"", nullptr, kMenuRequestGarage},
+                        {"GARAGE_CAR_2", "{\"chassis\":{\"lib\":1,\"type\":0}}\n", kMenuRequestRace}};
+  for (const Case& c : cases) {
+    if (c.file) {
+      ASSERT_TRUE(writeFile(c.selection, c.file));
+    }
+    setGarageCarSelection(c.selection);
+    selectedCarIndex = 0;
+    BareScreen* layer = tabScreen(kScreenVehicleTab);
+    layer->onStartRace(layer);
+    EXPECT_EQ(layer->mRequestedMenu, c.request) << c.selection;
+  }
 }
 
 }  // namespace
