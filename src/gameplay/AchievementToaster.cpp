@@ -1,0 +1,78 @@
+#include "gameplay/AchievementToaster.h"
+
+#include <algorithm>
+
+#include "foundation/DynamicFont.h"
+#include "foundation/Localization.h"
+#include "foundation/QZSprite.h"
+#include "gameplay/Achievement.h"
+
+using namespace cocos2d;
+
+AchievementToaster* achievementToaster = nullptr;
+
+namespace {
+
+constexpr float kFadeSeconds = 0.3f;
+constexpr float kHoldSeconds = 3.0f;
+
+CCFiniteTimeAction* fadeInHoldOut() {
+  return CCSequence::create(CCFadeIn::create(kFadeSeconds), CCDelayTime::create(kHoldSeconds),
+                            CCFadeOut::create(kFadeSeconds), nullptr);
+}
+
+}  // namespace
+
+void AchievementToaster::show(const std::string& icon, const std::string& title) {
+  CCDirector* director = CCDirector::sharedDirector();
+  CCScene* scene = director->getRunningScene();
+  if (!scene) return;
+  if (scene->m_uID != toastSceneSerial) visibleCount = 0;
+  if (visibleCount >= kMaxVisible) return;
+
+  QZSprite* strip = QZSprite::create("achievement_popup_bg");
+  if (!strip) return;
+  const CCSize win = director->getWinSize();
+  const CCSize size = strip->getContentSize();
+  strip->setPosition(CCPoint(win.width / 2, (0.9f - 0.14f * static_cast<float>(visibleCount)) * win.height));
+  strip->setOpacity(10);
+  strip->setTag(static_cast<int>(scene->m_uID));
+  strip->runAction(CCSequence::create(fadeInHoldOut(),
+                                      CCCallFuncN::create(this, callfuncN_selector(AchievementToaster::onToastRemoved)),
+                                      CCRemoveSelf::create(true), nullptr));
+
+  if (QZSprite* picture = QZSprite::create(icon.c_str())) {
+    picture->setPosition(CCPoint(54, size.height / 2));
+    picture->setScale(0.45f);
+    picture->runAction(fadeInHoldOut());
+    strip->addChild(picture);
+  }
+
+  const float widthFactor = useSystemFont ? 1.0f : 2.0f;
+  if (DynamicFont* text = DynamicFont::create(title.c_str(), 24, kCCTextAlignmentCenter, kCCVerticalTextAlignmentCenter,
+                                              CCSize(widthFactor * 0.75f * size.width, size.height), false)) {
+    if (!text->usesSystemFont()) {
+      CCNode* label = text->label();
+      const float drawn = label ? label->getContentSize().width * label->getScale() : 0.0f;
+      if (drawn > 0) text->setScale(std::min(strip->getScale() * size.width * 0.75f / drawn, 0.75f));
+    }
+    text->setAnchorPoint(CCPoint(0.5f, 0.5f));
+    text->setPosition(CCPoint(0.55f * size.width, size.height / 2));
+    if (CCNode* label = text->label()) label->runAction(fadeInHoldOut());
+    strip->addChild(text);
+  }
+
+  scene->addChild(strip, kStripDepth);
+  toastSceneSerial = scene->m_uID;
+  ++visibleCount;
+}
+
+void AchievementToaster::onToastRemoved(CCNode* strip) {
+  if (!strip || static_cast<unsigned int>(strip->getTag()) != toastSceneSerial) return;
+  visibleCount = std::max(0, visibleCount - 1);
+}
+
+void showAchievementToast(const Achievement* record) {
+  if (!achievementToaster || !record) return;
+  achievementToaster->show(record->icon, record->title);
+}
