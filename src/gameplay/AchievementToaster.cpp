@@ -15,6 +15,7 @@ namespace {
 
 constexpr float kFadeSeconds = 0.3f;
 constexpr float kHoldSeconds = 3.0f;
+constexpr float kStackStep = 0.14f;  // of the screen height, from 0.9 down
 
 CCFiniteTimeAction* fadeInHoldOut() {
   return CCSequence::create(CCFadeIn::create(kFadeSeconds), CCDelayTime::create(kHoldSeconds),
@@ -34,14 +35,18 @@ void AchievementToaster::show(const std::string& icon, const std::string& title)
   if (!strip) return;
   const CCSize win = director->getWinSize();
   const CCSize size = strip->getContentSize();
-  strip->setPosition(CCPoint(win.width / 2, (0.9f - 0.14f * static_cast<float>(visibleCount)) * win.height));
+  // Our strip art is taller than the stack's step: shrunk so that stacked
+  // strips do not cover each other.
+  const float drawnHeight = strip->boundingBox().size.height;
+  if (drawnHeight > kStackStep * win.height) strip->setScale(kStackStep * win.height / drawnHeight * 0.93f);
+  strip->setPosition(CCPoint(win.width / 2, (0.9f - kStackStep * static_cast<float>(visibleCount)) * win.height));
   strip->setOpacity(10);
   strip->setTag(static_cast<int>(scene->m_uID));
   strip->runAction(CCSequence::create(fadeInHoldOut(),
                                       CCCallFuncN::create(this, callfuncN_selector(AchievementToaster::onToastRemoved)),
                                       CCRemoveSelf::create(true), nullptr));
 
-  if (QZSprite* picture = QZSprite::create(icon.c_str())) {
+  if (CCSprite* picture = CCSprite::create(icon.c_str())) {
     picture->setPosition(CCPoint(54, size.height / 2));
     picture->setScale(0.45f);
     picture->runAction(fadeInHoldOut());

@@ -17,6 +17,7 @@
 #include "foundation/SaveFile.h"
 #include "foundation/SplashText.h"
 #include "foundation/TranslatedFormat.h"
+#include "foundation/UIRewardDialog.h"
 #include "gameplay/AchievementReports.h"
 #include "gameplay/ChallengeEngine.h"
 #include "gameplay/GameContentLayer.h"

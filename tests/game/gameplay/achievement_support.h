@@ -36,6 +36,7 @@ class AchievementTest : public testing::Test {
     achievementTable.clear();
     carCatalog.clear();  // a rebuild would save the last test's records first
     emptyStore();
+    if (languageTable.empty()) Localization::registerLanguages();
     Localization::loadLanguage(Localization::languageById(1));
     CarCatalog::build();
     buildStageInfoList();

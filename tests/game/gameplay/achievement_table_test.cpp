@@ -56,7 +56,9 @@ TEST_F(AchievementTest, TableHoldsTheFixedRecordsAndOneMasteryRecordPerVehicle) 
     EXPECT_EQ(a.id, row.id) << row.number;
     EXPECT_EQ(a.title, row.title) << row.number;
     EXPECT_EQ(a.icon, row.icon) << row.number;
-    if (row.description) EXPECT_EQ(a.description, row.description) << row.number;
+    if (row.description) {
+      EXPECT_EQ(a.description, row.description) << row.number;
+    }
     EXPECT_EQ(a.countsSteps, row.counts) << row.number;
     EXPECT_EQ(a.target, row.target) << row.number;
     EXPECT_EQ(a.secret, row.secret) << row.number;
@@ -236,6 +238,7 @@ TEST_F(AchievementTest, VehicleCountUnlocksAllOnlyWhenEveryVehicleButTheGarageOn
 TEST_F(AchievementTest, StageCountUnlocksAllWhenTheWholeRegistryIs) {
   ASSERT_EQ(stageInfoList.size(), 32u);
   for (auto& info : stageInfoList) info->unlocked = false;
+  for (int id : {4, 5, 6, 7}) record(id).unlocked = false;  // as on a first start
   checkStageAchievements(false);
   const int alwaysOpen = [] {
     int n = 0;

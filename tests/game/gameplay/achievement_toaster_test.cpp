@@ -109,7 +109,9 @@ TEST_F(ToasterTest, NewSceneStartsANewStackThatOldStripsNeverLower) {
   EXPECT_EQ(achievementToaster->visibleCount, 1);
   seconds(3.8);
   EXPECT_EQ(achievementToaster->visibleCount, 0);
-  achievementToaster->onToastRemoved(stripsOn(next).empty() ? stale : stripsOn(next)[0]);
+  CCSprite* late = CCSprite::create();
+  late->setTag(static_cast<int>(next->m_uID));
+  achievementToaster->onToastRemoved(late);
   EXPECT_EQ(achievementToaster->visibleCount, 0) << "never below 0";
   CCDirector::sharedDirector()->replaceScene(harness->scene());
   frame();

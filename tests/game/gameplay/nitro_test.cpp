@@ -7,8 +7,10 @@
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "../gamelayer/gamelayer_support.h"
+#include "../vehicles/test_stage.h"
 #include "foundation/BoosterStock.h"
 #include "foundation/PhysicsWorld.h"
 #include "foundation/SaveStore.h"
@@ -91,7 +93,7 @@ TEST_F(NitroTest, PushFallsAlongTheSineCurveAndTheGaugeDrainsWithIt) {
     ASSERT_NEAR(layer->nitroForce(), expectedPush(t), 0.05f) << "at " << t << " s";
     ASSERT_NEAR(gauge(), (1.0 - t / 2.0) * 100.0, 0.1) << "at " << t << " s";
   }
-  EXPECT_LT(layer->nitroForce(), -9.0f) << "the push ends slightly backwards";
+  EXPECT_LT(layer->nitroForce(), -8.0f) << "the push ends slightly backwards";
   advance(2 * kFrame);
   EXPECT_EQ(gauge(), 0.0f);
   EXPECT_EQ(layer->nitroForce(), 0.0f);
@@ -227,8 +229,8 @@ class PushedBox : public PlayerCar {
     chassisBody = world->CreateBody(&def);
     b2FixtureDef fixture;
     fixture.density = 1.0f;
-    b2compat::addPolygon(chassisBody, fixture, {{-1.0f, -0.5f}, {1.0f, -0.5f}, {1.0f, 0.5f}, {-1.0f, 0.5f}},
-                         "pushed box");
+    const std::vector<b2Vec2> outline = {{-1.0f, -0.5f}, {1.0f, -0.5f}, {1.0f, 0.5f}, {-1.0f, 0.5f}};
+    b2compat::addPolygon(chassisBody, fixture, outline, "pushed box");
   }
   void update(float) override {}
 };

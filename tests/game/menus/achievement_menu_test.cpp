@@ -286,9 +286,9 @@ TEST_P(AchievementMenuSizes, LaysOutAgainOnResizeAndDraws) {
   std::filesystem::create_directories(folder);
   EXPECT_TRUE(harness->saveFrame((folder / ("achievement_menu_" + size + ".png")).string()));
 
-  ScrollViewEx* before = menu->scrollView;
+  const unsigned int before = menu->scrollView->m_uID;  // a new view may reuse the address
   menu->onScreenResize(CCSize(height * 2.0f, static_cast<float>(height)));
-  EXPECT_NE(menu->scrollView, before);
+  EXPECT_NE(menu->scrollView->m_uID, before);
   EXPECT_EQ(menu->cells.size(), achievementTable.size());
   EXPECT_EQ(menu->scrollView->getContainer(), menu->listMenu);
 }
