@@ -16,6 +16,7 @@ namespace {
 constexpr float kFadeSeconds = 0.3f;
 constexpr float kHoldSeconds = 3.0f;
 constexpr float kStackStep = 0.14f;  // of the screen height, from 0.9 down
+constexpr float kTitleHeightShare = 0.34f;
 
 CCFiniteTimeAction* fadeInHoldOut() {
   return CCSequence::create(CCFadeIn::create(kFadeSeconds), CCDelayTime::create(kHoldSeconds),
@@ -47,8 +48,10 @@ void AchievementToaster::show(const std::string& icon, const std::string& title)
                                       CCRemoveSelf::create(true), nullptr));
 
   if (CCSprite* picture = CCSprite::create(icon.c_str())) {
-    picture->setPosition(CCPoint(54, size.height / 2));
-    picture->setScale(0.45f);
+    picture->setPosition(CCPoint(54.0f * size.height / 96.0f, size.height / 2));
+    // 0.45 on the normal strip art (96 high); larger art scales the medal with it.
+    const float medal = picture->getContentSize().height;
+    if (medal > 0) picture->setScale(0.45f * 128.0f / 96.0f * size.height / medal);
     picture->runAction(fadeInHoldOut());
     strip->addChild(picture);
   }
@@ -56,10 +59,14 @@ void AchievementToaster::show(const std::string& icon, const std::string& title)
   const float widthFactor = useSystemFont ? 1.0f : 2.0f;
   if (DynamicFont* text = DynamicFont::create(title.c_str(), 24, kCCTextAlignmentCenter, kCCVerticalTextAlignmentCenter,
                                               CCSize(widthFactor * 0.75f * size.width, size.height), false)) {
-    if (!text->usesSystemFont()) {
-      CCNode* label = text->label();
-      const float drawn = label ? label->getContentSize().width * label->getScale() : 0.0f;
-      if (drawn > 0) text->setScale(std::min(strip->getScale() * size.width * 0.75f / drawn, 0.75f));
+    // Within three quarters of the strip's width and a third of its height,
+    // whichever art variant the strip loaded (its own scale applies on top).
+    if (CCNode* label = text->label()) {
+      const float unit = label->getScale() * text->getScale();
+      const float width = label->getContentSize().width * unit;
+      const float height = label->getContentSize().height * unit;
+      if (width > 0 && height > 0)
+        text->setScale(std::min(size.width * 0.75f / width, size.height * kTitleHeightShare / height));
     }
     text->setAnchorPoint(CCPoint(0.5f, 0.5f));
     text->setPosition(CCPoint(0.55f * size.width, size.height / 2));
