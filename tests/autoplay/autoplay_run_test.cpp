@@ -259,8 +259,9 @@ TEST(AutoplayRun, ConfirmOnTheResultSavesOnceAndLeavesTheRun) {
   EXPECT_TRUE(s["left_run"].asBool());
   EXPECT_EQ(s["live_run_layers"].asInt(), 0);
   EXPECT_EQ(s["saves"]["save_file"].asInt(), 1) << "the exit saves the save file once";
-  // The end of the run stores the keys; the exit's save finds nothing new.
-  EXPECT_EQ(s["saves"]["settings"].asInt(), 1);
+  // The end of the run stores the keys; the exit adds the run's distance to
+  // the distance achievements, which its save stores once more.
+  EXPECT_EQ(s["saves"]["settings"].asInt(), 2);
 }
 
 TEST(AutoplayRun, RestartFromThePauseScreenSavesOnceAndStartsAFreshRun) {
