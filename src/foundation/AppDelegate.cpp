@@ -19,6 +19,7 @@
 #include "foundation/ShaderPrograms.h"
 #include "foundation/Toaster.h"
 #include "gameplay/AchievementChecks.h"
+#include "gameplay/AchievementToaster.h"
 #include "gameplay/ChallengeEngine.h"
 #include "gameplay/GameContentLayer.h"
 #include "gameplay/GameLayer.h"
@@ -70,6 +71,10 @@ AppDelegate::~AppDelegate() {
   clearStageInfoList();
   delete ChallengeEngine::instance;
   delete GarageGachaEngine::instance;
+  if (achievementToaster) {
+    achievementToaster->release();
+    achievementToaster = nullptr;
+  }
   // Start-up made these on first use and nothing else owns them.
   TerrainBlockProvider::destroyInstance();
   JsonObjectParser::destroyInstance();

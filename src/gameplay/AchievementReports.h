@@ -1,14 +1,17 @@
 #pragma once
-// The reports the run makes to the achievements. The counting rules come
-// with the progression screens; until then unlocking marks the record (when
-// the table has it) and the counting reports change nothing.
+// The reports the run, the vehicles, the level objects and the menus make to
+// the achievements. A record that unlocks is saved (not flushed) and pops up
+// through the toaster. Ids not in the table are ignored.
 
 // A new jump record on the arena: the new and the previous record (metres).
+// Passing 140 m counts one step towards the ski-jump record.
 void reportArenaJump(int metres, int previousRecord);
 // Unlocks one achievement by its numeric id: a locked record in the table
-// becomes unlocked (its steps at the target when it counts steps) and is
-// saved. Unknown or already unlocked ids change nothing.
+// becomes unlocked (its steps at the target when it counts steps), is saved
+// and pops up. Unknown or already unlocked ids change nothing.
 void unlockAchievement(int id);
+// The same, without the pop-up when silent.
+void unlockAchievement(int id, bool silent);
 // One step towards a locked, step-counting achievement; reaching the target
 // unlocks it. Unknown, unlocked or non-counting ids change nothing.
 void addAchievementStep(int id);
@@ -20,6 +23,7 @@ void reportNeckFlip();
 // Coins earned in the running run.
 void reportRunCoins(int coinsThisRun);
 // Distance of the running run for the vehicle (catalogue index): previewed
-// every two seconds, added when the run is left.
+// every two seconds (unlocks what the run completes, adds nothing), added
+// to the saved steps when the run is left.
 void previewDistanceAchievements(int vehicleIndex, int metres);
 void addDistanceToAchievements(int vehicleIndex, int metres);

@@ -1,3 +1,6 @@
 #include "gameplay/ChallengeReports.h"
 
-void reportChallengeCompleted() {}
+#include "gameplay/AchievementIds.h"
+#include "gameplay/AchievementReports.h"
+
+void reportChallengeCompleted() { addAchievementStep(AchievementIds::CHALLENGE_DISTANCE_COMPLETED); }

@@ -1,4 +1,4 @@
 #pragma once
-// Today's challenge was completed in this run; the achievements hear of it
-// once they exist.
+// Today's challenge was completed in this run: one step towards the
+// challenger achievement.
 void reportChallengeCompleted();

@@ -6,6 +6,7 @@
 
 #include "SimpleAudioEngine.h"
 #include "foundation/GameState.h"
+#include "gameplay/AchievementIds.h"
 #include "gameplay/AchievementReports.h"
 #include "gameplay/ComponentSpawner.h"
 #include "gameplay/GameContentLayer.h"
@@ -38,7 +39,6 @@ constexpr int kZombieType = 0x8000;
 constexpr int kPresentSubtype = 6;
 constexpr int kTriggerFieldType = 0x100;
 constexpr int kTriggerFieldSubtype = 7;
-constexpr int kEmptyTankAchievement = 56;  // PICKUP_FUEL_WITH_EMPTY_TANK
 constexpr float kCoinThrottle = 0.1f;
 constexpr float kRefuelThrottle = 0.5f;
 
@@ -192,7 +192,7 @@ void GameContentLayer::refillFrom(Collectable* item, bool refill, const char* so
     collectedItems.push_back(item);
   if (item->node) sceneryNodes.erase(std::remove(sceneryNodes.begin(), sceneryNodes.end(), item->node), sceneryNodes.end());
   if (gameLayer) {
-    if (gameLayer->getFuel() <= 0.0f) unlockAchievement(kEmptyTankAchievement);
+    if (gameLayer->getFuel() <= 0.0f) unlockAchievement(AchievementIds::PICKUP_FUEL_WITH_EMPTY_TANK);
     if (refill) gameLayer->setFuel(100.0f);
   }
   if (refuelSoundTimer <= 0.0f) {

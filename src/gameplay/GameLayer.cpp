@@ -8,6 +8,7 @@
 
 #include "foundation/AppDelegate.h"
 #include "foundation/DynamicFont.h"
+#include "foundation/GameRandom.h"
 #include "foundation/GameState.h"
 #include "foundation/Localization.h"
 #include "foundation/MessageBox.h"
@@ -16,6 +17,7 @@
 #include "foundation/SaveFile.h"
 #include "foundation/SplashText.h"
 #include "foundation/TranslatedFormat.h"
+#include "foundation/UIRewardDialog.h"
 #include "gameplay/AchievementReports.h"
 #include "gameplay/ChallengeEngine.h"
 #include "gameplay/GameContentLayer.h"
@@ -69,7 +71,7 @@ GameLayer::GameLayer(GameContentLayer* content) : contentLayer(content) {
   if (doubleCoinsMode == 2) {
     doubleCoinsOffered = !dailyDoubleUsed;
   } else if (doubleCoinsMode == 3) {
-    doubleCoinsOffered = std::rand() % 10 == 1;
+    doubleCoinsOffered = gameRand() % 10 == 1;
   }
   ++runsStarted;
   continueAllowed = false;
@@ -182,6 +184,7 @@ void GameLayer::preFrameUpdate(double dt) {
     return;
   }
   if (keyboardPresent) updateKeyNavigation();
+  updateNitro(static_cast<float>(dt));
   if (pauseScreenVisible(this)) {
     if (car) car->stopEngineSound();
     engineSoundOn = false;
@@ -345,6 +348,8 @@ void GameLayer::revealStep(int index, float after, const CCPoint& position, floa
   }
   if (resultContainer) resultContainer->addChild(popup, 2);
   heldPopups.push_back(popup);
+  if (index == 2) gemsText = popup;
+  if (index == 3) coinsText = popup;
 }
 
 void GameLayer::updateResultScreen(double dt) {
@@ -404,9 +409,8 @@ void GameLayer::updateResultScreen(double dt) {
     revealStep(7, 2.6f, CCPoint(240, -73), 0.6f, 1.5f, format("%dxNECK FLIP ", neckFlipCount));
   }
 
-  // The video offer comes later: nothing is offered, the prompt may show.
-  continueAllowed = true;
   const float promptTime = challengeRun ? 2.0f : 3.0f;
+  updateBonusOffer(static_cast<float>(dt), promptTime);
   if (resultTime > promptTime && !continuePromptShown && continueAllowed) {
     continuePromptShown = true;
     if (SplashText* prompt = SplashText::create(true, 0.8f, 0.0f, CCPoint(200, -120))) {
@@ -513,6 +517,10 @@ void GameLayer::setTouchEnabled(bool enabled) {
 
 void GameLayer::keyBackClicked() {
   if (!entered) return;
+  if (bonusDialog) {
+    bonusDialog->onCancel(nullptr);  // Back declines the offer
+    return;
+  }
   playSound("audio/click.ogg");
   if (exitDialog) {
     exitDialog->removeFromParentAndCleanup(true);

@@ -21,6 +21,7 @@ class SplashText;
 class Stage;
 class StageInfo;
 class UIMessageBox;
+class UIRewardDialog;
 
 class GameLayer : public cocos2d::CCLayer, public ValueBarOwner, public RunEvents {
  public:
@@ -53,14 +54,24 @@ class GameLayer : public cocos2d::CCLayer, public ValueBarOwner, public RunEvent
   // Acts on the one-shot navigation keys: pause, back, the pause screen's
   // focus, confirm on the result and nitro while driving.
   void updateKeyNavigation();
-  // The booster comes later: nothing burns yet.
-  virtual void activateNitro() {}
+  // Spends one booster and pushes the vehicle for 2 s, then 3 s of cooldown.
+  // Does nothing while forbidden, boosting, cooling, crashed or without
+  // boosters.
+  virtual void activateNitro();
   // The nitro button's selector.
   void onNitroButton(cocos2d::CCObject* sender) {
     (void)sender;
     activateNitro();
   }
-  bool isNitroRunning() const { return false; }
+  bool isNitroRunning() const { return nitroActive; }
+  // One step of the boost and its cooldown; runs while paused too (the
+  // cooldown keeps going, the boost stands still).
+  void updateNitro(float dt);
+  void stopNitro();
+  void endNitroCooldown();
+  // A level sensor allows or forbids boosters from here on; a running boost
+  // goes on.
+  void refreshNitroMeter(bool allowed);
 
   // ---- menu selectors ----
   void onPauseButton(cocos2d::CCObject* sender);
@@ -90,6 +101,19 @@ class GameLayer : public cocos2d::CCLayer, public ValueBarOwner, public RunEvent
   // Seasons stage: the year shown above the bar.
   void setSeasonYearLabel(int year);
 
+  // ---- end-of-run video offer ----
+  // One step on the result screen: opens the offer once the coins are shown
+  // and `revealAfter` seconds have passed, pays a watched video, settles and
+  // counts up.
+  void updateBonusOffer(float dt, float revealAfter);
+  // Room in both video allowances, videos allowed and one ready.
+  bool canOfferBonusVideo();
+  void openBonusRewardDialog();
+  void onBonusAccepted(cocos2d::CCObject* sender);
+  void onBonusDeclined(cocos2d::CCObject* sender);
+  // 2 s after a video started: the continue prompt may show.
+  void onBonusVideoDone();
+
   // ---- ValueBarOwner ----
   int barGameMode() override;
   float risingMeterIndicator() override { return toxicWarningPhase; }
@@ -106,8 +130,7 @@ class GameLayer : public cocos2d::CCLayer, public ValueBarOwner, public RunEvent
   void increaseToxicLevel() override;
   float toxicLevel() const override { return toxicAmount; }
   void setToxicLevel(float level) override { toxicAmount = level; }
-  // The booster comes later: no push yet.
-  float nitroForce() const override { return 0.0f; }
+  float nitroForce() const override { return boostFactor; }
   bool isGasPressed() const override { return gasPressed; }
   bool isBrakePressed() const override { return brakePressed; }
   bool isOutOfFuel() const override { return outOfFuel; }
@@ -189,6 +212,20 @@ class GameLayer : public cocos2d::CCLayer, public ValueBarOwner, public RunEvent
   bool doubleCoinsOffered = false;
   bool continueAllowed = false;
   bool bonusDialogShown = false;
+  UIRewardDialog* bonusDialog = nullptr;
+  int bonusCoins = 0;
+  int bonusGems = 0;
+  bool bonusCountUp = false;
+  float bonusCountTime = 0.0f;
+  float offerWobble = 0.1f;
+  float offerTickTime = 0.1f;
+  // This run's offer started a video and waits for its reward; a reward
+  // flag seen without it belongs to another screen's video.
+  bool bonusVideoPending = false;
+  // Touch and the share button are held back by the offer until it settles.
+  bool offerHoldsTouch = false;
+  SplashText* coinsText = nullptr;  // the result's "+%d COINS " pop-up
+  SplashText* gemsText = nullptr;   // the result's "+%d GEMS " pop-up
   int gameSettingMode = 0;
   bool challengeRun = false;
   bool challengeRevealDone = false;
@@ -210,8 +247,18 @@ class GameLayer : public cocos2d::CCLayer, public ValueBarOwner, public RunEvent
   SplashText* jumpText = nullptr;
   float barDistance = 0.0f;
   int yearsCompleted = 0;
-  // The booster comes later: none are used yet.
-  int boostersUsed = 0;
+  // ---- booster ----
+  int boostersUsed = 0;  // successful activations in this run
+  bool nitroActive = false;
+  bool nitroAllowed = true;
+  bool nitroCooling = false;
+  float boostFactor = 0.0f;  // the push the vehicle applies; 0 when idle
+  float nitroTime = 0.0f;
+  float nitroCooldownTime = 0.0f;
+  // The vehicle's push curve, taken when the boost starts.
+  float nitroForceScale = 0.0f;
+  float nitroForceOffset = 0.0f;
+  int nitroSoundId = -1;  // the steam sound playing, -1 when none
   // Where the record marker parks at the bar's end (below a parked goal).
   float recordParkingY = 20.0f;
 
@@ -292,6 +339,11 @@ class GameLayer : public cocos2d::CCLayer, public ValueBarOwner, public RunEvent
   void runExitProcedure();
   void runRestartProcedure();
   void updateResultScreen(double dt);
+  void openBonusOffer();
+  void applyBonusReward();
+  void stepBonusCountUp(float dt);
+  void releaseOfferHold();
+  void setShareEnabled(bool enabled);
   // One reveal text, with its icon to the left when one is named.
   void revealStep(int index, float after, const cocos2d::CCPoint& position, float scale, float tilt,
                   const std::string& text, const char* icon = nullptr, float iconScale = 1.0f);

@@ -9,7 +9,9 @@
 #include "foundation/NumberFormat.h"
 #include "foundation/SplashText.h"
 #include "foundation/TranslatedFormat.h"
+#include "gameplay/AchievementIds.h"
 #include "gameplay/AchievementReports.h"
+#include "gameplay/AchievementToaster.h"
 #include "gameplay/ChallengeEngine.h"
 #include "gameplay/GameContentLayer.h"
 #include "gameplay/GameLayer.h"
@@ -25,10 +27,8 @@ namespace {
 constexpr int kMiniBikeIndex = 27;
 constexpr int kGarageVehicleIndex = 0;
 constexpr int kMoonStageId = 7;
-constexpr int kNeckFlipWithin5sAchievement = 57;
 constexpr float kAirTimeStart = 0.75f;
 constexpr int kSeasonsStageIndex = 2;
-constexpr int kSeasonsYearsAchievement = 67;
 
 void setCounter(CCNode* counter, int total) {
   if (auto* label = dynamic_cast<CCLabelBMFont*>(counter))
@@ -131,7 +131,7 @@ void GameLayer::awardNeckFlip() {
   ++neckFlipCount;
   popAward(Localization::translate("NECK FLIP\n    +2500 "), 1.5f, 6.0f);
   payCoins(2500);
-  if (runTime < 5.0f) unlockAchievement(kNeckFlipWithin5sAchievement);
+  if (runTime < 5.0f) unlockAchievement(AchievementIds::NECKFLIP_WITHIN_5S);
   reportNeckFlip();
 }
 
@@ -317,7 +317,7 @@ void GameLayer::showSeasonYearCompleted(int blockIndex) {
     popup->show(formatTranslated("YEAR %d COMPLETED", {yearsCompleted}).c_str(), true, true, 0.75f);
     addChild(popup, 2);
   }
-  if (yearsCompleted >= 10) unlockAchievement(kSeasonsYearsAchievement);
+  if (yearsCompleted >= 10) unlockAchievement(AchievementIds::SEASONS_YEARS_COMPLETED);
   setSeasonYearLabel(yearsCompleted + 1);
 }
 
@@ -327,8 +327,6 @@ void GameLayer::showChallengeCompleted() {
   ChallengeEngine* engine = ChallengeEngine::getInstance();
   if (!engine || !engine->serverTimeKnown) return;
   const std::string text = formatTranslated("CHALLENGE COMPLETED! +%d GEMS", {challengeReward});
-  // The achievement toaster comes with the achievement screens; until then
-  // the sound alone marks the moment.
-  CCLog("%s", text.c_str());
+  if (achievementToaster) achievementToaster->show("achievements/vehiclemastery.png", text);
   playSound("audio/secretfound.ogg");
 }

@@ -6,6 +6,8 @@
 #include "menus/MenuItemButton.h"
 
 void GameLayer::updateKeyNavigation() {
+  // The offer's dialog takes the keys while it is open (its own step reads them).
+  if (bonusDialog) return;
   if (takeNavKey(kInputMenu)) {
     keyBackClicked();
   } else if (takeNavKey(kInputBack)) {

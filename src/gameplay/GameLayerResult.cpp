@@ -11,6 +11,7 @@
 #include "foundation/QZSprite.h"
 #include "foundation/TranslatedFormat.h"
 #include "foundation/ValueDisplays.h"
+#include "gameplay/AchievementIds.h"
 #include "gameplay/AchievementReports.h"
 #include "gameplay/GameContentLayer.h"
 #include "gameplay/GameLayer.h"
@@ -27,7 +28,6 @@ namespace {
 
 constexpr int kConsoleFamily = 2;
 constexpr int kEnglishId = 1;
-constexpr int kShareResultAchievement = 27;
 constexpr int kThumbnailPixels = 512;
 constexpr const char* kShareFile = "share.jpg";
 constexpr const char* kDefaultStorePage = "https://veltrax.korvane.example/";
@@ -194,7 +194,7 @@ void GameLayer::onShareButton(CCObject*) {
   if (!shareThumbnail) return;
   saveRunProgress();
   playSound("audio/click.ogg");
-  unlockAchievement(kShareResultAchievement);
+  unlockAchievement(AchievementIds::SHARE_RESULT);
 
   buildResultScreen(true);
   const bool saved = shareThumbnail->saveToFile(kShareFile, kCCImageFormatJPEG);

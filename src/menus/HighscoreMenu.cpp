@@ -13,6 +13,7 @@
 #include "foundation/TranslatedFormat.h"
 #include "foundation/ValueDisplays.h"
 #include "gameplay/GameController.h"
+#include "menus/AchievementMenu.h"
 #include "menus/LanguageMenu.h"
 #include "menus/MenuItemButton.h"
 #include "menus/MenuListSupport.h"

@@ -14,6 +14,7 @@
 #include "gameplay/GameController.h"
 #include "menus/InAppNitroMenuButton.h"
 #include "menus/MenuItemButton.h"
+#include "menus/AchievementMenu.h"
 #include "menus/MenuScreenFactories.h"
 #include "winrt/AdBridge.h"
 #include "winrt/DeviceFamily.h"

@@ -33,6 +33,7 @@ enum MenuRequest {
   kMenuRequestMore = 7,
   kMenuRequestGarage = 11,
   kMenuRequestWorkbench = 12,
+  kMenuRequestMainMenu = 14,  // back to the main tabs
 };
 
 // Which screen a layer is.

@@ -8,6 +8,7 @@
 #include "menus/MainMenuSelectStageLayer.h"
 #include "menus/MainMenuUpgradeCarLayer.h"
 #include "menus/MenuScreenFactories.h"
+#include "menus/ReturnToMainMenu.h"
 
 using namespace cocos2d;
 
@@ -77,6 +78,9 @@ bool MainMenuLayer::runRequestedMenu() {
     case kMenuRequestGarage:
       next = MenuGarageMain::scene();
       break;
+    case kMenuRequestMainMenu:
+      returnToMainMenu();
+      return true;
     default:
       break;
   }

@@ -11,11 +11,6 @@ class NewSettingsMenu : public cocos2d::CCLayer {
   static NewSettingsMenu* create() { return nullptr; }
 };
 
-class AchievementMenu : public cocos2d::CCLayer {
- public:
-  static AchievementMenu* create() { return nullptr; }
-};
-
 class MoreMenu : public cocos2d::CCLayer {
  public:
   static MoreMenu* create() { return nullptr; }

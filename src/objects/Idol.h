@@ -6,12 +6,13 @@
 #include <string>
 
 #include "objects/Pickup.h"
+#include "gameplay/AchievementIds.h"
 
 class Idol : public Pickup {
  public:
   static constexpr int kType = 4;
   static constexpr int kSubtype = 0;
-  static constexpr int kTreasureAchievement = 74;  // TREASURE_HUNTER
+  static constexpr int kTreasureAchievement = AchievementIds::TREASURE_HUNTER;
 
   // Autoreleased, or null when the custom properties (JSON text, may be
   // empty) are malformed or "numIdols" is not an integer. A given

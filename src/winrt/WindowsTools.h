@@ -88,6 +88,11 @@ class WindowsTools {
   void playRewardedVideo(int purpose, bool gems);
   int videoPurpose() const { return mVideoPurpose.load(); }
   bool videoForGems() const { return mVideoForGems.load(); }
+  // The end of the video started last (watched: to its end). A watched video
+  // of purpose 1 (the run's offer) or 3 (a free upgrade) sets
+  // videoRewardReady, once per started video. Game thread; the ad network's
+  // glue and the tests call it.
+  void finishRewardedVideo(bool watched);
 
   // Game thread: each takes its value and resets it, under the mutex.
   int takePendingCoins();
@@ -116,6 +121,7 @@ class WindowsTools {
   VideoSource mVideoSource;
   std::atomic<int> mVideoPurpose{0};
   std::atomic<bool> mVideoForGems{false};
+  bool mVideoRewardDue = false;  // the started video may still pay
 };
 
 // The More screen's links and the promotion buttons.

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/CCCommon.h"
+#include "foundation/GameState.h"
 #include "foundation/GameThread.h"
 #include "foundation/Localization.h"
 #include "menus/IapCatalog.h"
@@ -113,12 +114,20 @@ void WindowsTools::setVideoSource(VideoSource source) {
 void WindowsTools::playRewardedVideo(int purpose, bool gems) {
   mVideoPurpose = purpose;
   mVideoForGems = gems;
+  mVideoRewardDue = true;
   VideoSource source;
   {
     std::lock_guard lock(mStoreMutex);
     source = mVideoSource;
   }
   if (source.play) source.play(purpose, gems);
+}
+
+void WindowsTools::finishRewardedVideo(bool watched) {
+  const bool due = mVideoRewardDue;
+  mVideoRewardDue = false;
+  const int purpose = mVideoPurpose.load();
+  if (due && watched && (purpose == 1 || purpose == 3)) videoRewardReady = true;
 }
 
 bool WindowsTools::isRewardedVideoAvailable() {

@@ -22,6 +22,7 @@
 #include "foundation/PhysicsWorld.h"
 #include "foundation/SaveFile.h"
 #include "foundation/SaveStore.h"
+#include "gameplay/Achievement.h"
 #include "gameplay/GameContentLayer.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameLayer.h"
@@ -239,6 +240,10 @@ bool Session::startRun() {
   selectedStageIndex = m_options.stageIndex;
   selectedCarIndex = m_options.carIndex;
   for (const auto& [key, value] : m_options.presetInts) SaveStore::setInt(key.c_str(), value);
+  // Start-up read the achievement records already: a preset of their steps
+  // reaches them only when they read their keys again.
+  if (!m_options.presetInts.empty())
+    for (auto& [number, record] : achievementTable) record.load();
   m_runsAtStart = runsStarted;
   m_platform->drainFileEvents();
   m_platform->settingsWrites = 0;
@@ -361,6 +366,7 @@ void Session::observeRun(Summary& summary) {
   summary.backFlips = layer->backFlipCount;
   summary.neckFlips = layer->neckFlipCount;
   summary.airTimes = layer->airTimeCount;
+  summary.boosters = layer->boostersUsed;
   summary.runEnd = runEndOf(*layer);
   if (layer->contentLayer && layer->contentLayer->physicsWorld) observeCapes(*layer->contentLayer->physicsWorld, summary);
   if (layer->runOver && summary.resultFrame < 0) summary.resultFrame = m_runFrames - 1;

@@ -38,6 +38,7 @@ std::string Summary::toJson() const {
       << ",\"distance\":" << distance << ",\"coins\":" << coins << ",\"gems\":" << gems
       << ",\"tricks\":{\"flips\":" << flips << ",\"back_flips\":" << backFlips << ",\"neck_flips\":" << neckFlips
       << ",\"air_times\":" << airTimes << "}"
+      << ",\"boosters\":" << boosters
       << ",\"run_end\":" << quoted(runEnd) << ",\"end_reason\":" << quoted(endReason)
       << ",\"result_frame\":" << resultFrame << ",\"runs_started\":" << runsStarted
       << ",\"saves\":{\"settings\":" << settingsWrites << ",\"save_file\":" << saveFileWrites << "}"

@@ -25,6 +25,7 @@ struct Summary {
   int backFlips = 0;
   int neckFlips = 0;
   int airTimes = 0;
+  int boosters = 0;  // boosters the run fired
   // Why the run itself ended: "driver_down", "out_of_fuel",
   // "driver_down_out_of_fuel", or "none" while it still went on.
   std::string runEnd = "none";

@@ -166,6 +166,37 @@ TEST(AutoplayRun, PresetBoostersReachTheRunsButton) {
   fs::copy_file(picture, fs::current_path() / "boosters-hud.png", fs::copy_options::overwrite_existing, ignored);
 }
 
+// A CountrySide run with boosters and the first distance record one metre
+// short: the nitro key fires one booster (the HUD button drains), the first
+// preview unlocks the record (its pop-up shows), and the run plays on to its
+// result, whose summary counts the booster. Pictures kept for review as
+// nitro-hud.png and achievement-popup.png.
+TEST(AutoplayRun, NitroKeyAndADistanceAchievementOnTheWayToTheResult) {
+  const ProgramRun run = runAutoplay(
+      "--preset vtx1-nitro=3 --preset TOTAL_DISTANCE_1_000_steps=999 "
+      "--script 0s:right:down,1.5s:up:down,1.6s:up:up --draw shots --shot-frames 100,150,330 --frame-cap 5000",
+      "nitro-achievement");
+  ASSERT_EQ(run.status, 0) << logTail(run);
+  const Json::Value& s = run.summary;
+  EXPECT_EQ(s["end_reason"].asString(), "continue_prompt") << logTail(run);
+  EXPECT_NE(s["run_end"].asString(), "none");
+  EXPECT_EQ(s["boosters"].asInt(), 1) << "one press, one booster";
+  const Json::Value& shots = s["screenshots"];
+  ASSERT_EQ(shots.size(), 3u) << logTail(run);
+  auto picture = [&](int i) { return run.folder / "autoplay-shots" / shots[i]["file"].asString(); };
+  const RgbaImage before = loadPng(picture(0).string());
+  const RgbaImage boosting = loadPng(picture(1).string());
+  const RgbaImage popup = loadPng(picture(2).string());
+  // The strip covers the top middle of the screen while the record unlocks.
+  const MeanColour stripArea = meanColour(popup, 300, 410, 500, 450);
+  const MeanColour skyBefore = meanColour(before, 300, 410, 500, 450);
+  EXPECT_GT(stripArea.distanceTo(skyBefore), 60.0) << "the pop-up strip stands out from the sky";
+  std::error_code ignored;
+  fs::copy_file(picture(1), fs::current_path() / "nitro-hud.png", fs::copy_options::overwrite_existing, ignored);
+  fs::copy_file(picture(2), fs::current_path() / "achievement-popup.png", fs::copy_options::overwrite_existing,
+                ignored);
+}
+
 TEST(AutoplayRun, BlockBuiltStagesDriveHalfAMinuteOnTheirOwnRoad) {
   // Blocks and hill stretches take turns: the road must join up and carry
   // the car (the levelling driver keeps it off its roof in the air).
@@ -258,8 +289,9 @@ TEST(AutoplayRun, ConfirmOnTheResultSavesOnceAndLeavesTheRun) {
   EXPECT_TRUE(s["left_run"].asBool());
   EXPECT_EQ(s["live_run_layers"].asInt(), 0);
   EXPECT_EQ(s["saves"]["save_file"].asInt(), 1) << "the exit saves the save file once";
-  // The end of the run stores the keys; the exit's save finds nothing new.
-  EXPECT_EQ(s["saves"]["settings"].asInt(), 1);
+  // The end of the run stores the keys; the exit adds the run's distance to
+  // the distance achievements, which its save stores once more.
+  EXPECT_EQ(s["saves"]["settings"].asInt(), 2);
 }
 
 TEST(AutoplayRun, RestartFromThePauseScreenSavesOnceAndStartsAFreshRun) {

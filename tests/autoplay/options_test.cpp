@@ -117,10 +117,12 @@ TEST(AutoplaySummary, OneJsonLineWithFixedNumberFormat) {
   summary.endReason = "continue_prompt";
   summary.screenshots.push_back({"frame-000010.png", 10, 400, 120});
   summary.car = 25;
+  summary.boosters = 2;
   const std::string json = summary.toJson();
   EXPECT_EQ(json.find('\n'), std::string::npos);
   EXPECT_EQ(json.rfind("{\"car\":25,\"frames\":61,", 0), 0u) << json;
   EXPECT_NE(json.find("\"simulated_seconds\":1.0167,"), std::string::npos) << json;
+  EXPECT_NE(json.find("\"boosters\":2,"), std::string::npos) << json;
   EXPECT_NE(json.find("\"screenshots\":[{\"file\":\"frame-000010.png\",\"frame\":10,\"car\":[400,120]}]"),
             std::string::npos)
       << json;

@@ -7,6 +7,7 @@
 #include "foundation/AppDelegate.h"
 #include "foundation/GameState.h"
 #include "foundation/PhysicsSprite.h"
+#include "gameplay/AchievementIds.h"
 #include "gameplay/AchievementReports.h"
 #include "vehicles/core/NeckBreak.h"
 #include "vehicles/core/PlayerCar.h"
@@ -22,7 +23,6 @@ constexpr int kWreck = 2;
 constexpr int kAnimalOrHazard = 5;
 constexpr int kSecret = 8;
 constexpr int kNuclearStage = 28;
-constexpr int kNuclearAchievement = 62;
 
 StageInfo* selectedStageRecord() {
   if (selectedStageIndex < 0 || selectedStageIndex >= static_cast<int>(stageInfoList.size())) return nullptr;
@@ -48,7 +48,7 @@ void PlayerCar::onContact(PhysicsObject* other, b2Body* ownBody, b2Fixture* othe
   if (otherSubtype == kSecret && contentLayer && chassisBody &&
       contentLayer->claimSecretAt(chassisBody->GetPosition().x)) {
     if (gameLayer) gameLayer->showSecretFound();
-    if (stage && stage->getStageId() == kNuclearStage) unlockAchievement(kNuclearAchievement);
+    if (stage && stage->getStageId() == kNuclearStage) unlockAchievement(AchievementIds::NUCLEAR_SECRET);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <b2compat/b2compat.h>
 
 #include "foundation/PhysicsWorld.h"
+#include "gameplay/AchievementIds.h"
 #include "gameplay/AchievementReports.h"
 #include "gameplay/GameContentLayer.h"
 #include "gameplay/GameContentNode.h"
@@ -99,7 +100,7 @@ bool JsonComponent::initSection(CCNode* parent, float sectionWidth, GameComponen
   if (id == kStageJungle && index == 0) IdolRegistry::shared().reset();
   if ((id == kStageRagnarok || id == kStageJungle) && index > 10 &&
       contains(stage->getSectionBlockName(index), "levelStart"))
-    unlockAchievement(id == kStageRagnarok ? 65 : 73);
+    unlockAchievement(id == kStageRagnarok ? AchievementIds::TROLL_MASTER : AchievementIds::JUNGLE_KING);
 
   // 5 and 6. Block-built or procedural.
   if (index >= 0 && stage->isBlockSection(index))

@@ -13,6 +13,7 @@
 #include "foundation/ScrollViewEx.h"
 #include "gameplay/GameController.h"
 #include "menu_support.h"
+#include "menus/AchievementMenu.h"
 #include "menus/HighscoreMenu.h"
 #include "menus/LanguageMenu.h"
 #include "menus/MenuSceneCache.h"
@@ -188,16 +189,14 @@ TEST_F(HighscoreMenuTest, LanguageRequestOpensTheLanguageMenuThatLeadsToTheMainT
   EXPECT_EQ(language->returnTarget, 4);
 }
 
-TEST_F(HighscoreMenuTest, BackOnTheGridReachesTheMainTabsWhileThereIsNoAchievementsScreen) {
+TEST_F(HighscoreMenuTest, BackOnTheGridLeadsToTheAchievementsScreen) {
   HighscoreMenu* menu = openMenu();
   ASSERT_NE(menu, nullptr);
   ASSERT_TRUE(menu->mTransitionDone);
-  lastMainMenuTab = kScreenStageTab;
   menu->keyBackClicked();
   for (int i = 0; i < 30; ++i) frame();
-  MainMenuLayer* tab = cachedTabLayer(kScreenStageTab);
-  ASSERT_NE(tab, nullptr);
-  EXPECT_EQ(tab->getParent(), running());
+  ASSERT_GT(running()->getChildrenCount(), 0u);
+  EXPECT_NE(dynamic_cast<AchievementMenu*>(static_cast<CCNode*>(running()->getChildren()->objectAtIndex(0))), nullptr);
 }
 
 std::string titleOf(MainMenuLayer* menu) {

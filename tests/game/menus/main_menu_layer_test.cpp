@@ -226,15 +226,14 @@ TEST_F(MenuTest, SettingsDismissesAnOpenMessageBoxAndTurnsTouchBackOn) {
   EXPECT_EQ(clicks(), 0);
 }
 
-TEST_F(MenuTest, ScoresWithoutTheirScreenOnlyClicks) {
+TEST_F(MenuTest, ScoresDropThePendingRequestAndOpenTheAchievements) {
   MainMenuLayer* layer = screen();
   layer->mRequestedMenu = kMenuRequestShop;
   CCScene* running = CCDirector::sharedDirector()->getRunningScene();
   layer->onScoresButton(nullptr);
   frame();
   EXPECT_EQ(layer->mRequestedMenu, kMenuRequestNone);
-  EXPECT_EQ(CCDirector::sharedDirector()->getRunningScene(), running);
-  EXPECT_EQ(clicks(), 1);
+  EXPECT_NE(CCDirector::sharedDirector()->getRunningScene(), running) << "the achievements fade in";
 }
 
 TEST_F(MenuTest, SwitchSceneDropsNavigationFlagsAndMenuTouch) {

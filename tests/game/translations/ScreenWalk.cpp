@@ -12,6 +12,7 @@
 #include "foundation/MessageBox.h"
 #include "foundation/SaveStore.h"
 #include "foundation/StartupTables.h"
+#include "gameplay/AchievementChecks.h"
 #include "gameplay/GameLayer.h"
 #include "menus/ChestIapConfirmDialog.h"
 #include "menus/InAppPurchaseMenu.h"
@@ -491,7 +492,7 @@ struct TitleBarVisit {
 
 const TitleBarVisit kTitleBar[] = {
     {"settings pop-up", "the settings pop-up is not built yet", openSettings},
-    {"achievements", "the achievements screen is not built yet", openAchievements},
+    {"achievements", nullptr, openAchievements},
 };
 
 void visitTitleBar(Walker& w, const TitleBarVisit& visit) {
@@ -517,6 +518,7 @@ bool startOver(Walker& w) {
   Localization::setLookupRecorder(recordLookup);
   CarCatalog::build();
   buildStageInfoList();
+  buildAchievements();
   CCScene* scene = CCScene::create();
   if (AssetLoader* loader = AssetLoader::create()) scene->addChild(loader);
   CCDirector::sharedDirector()->replaceScene(scene);
