@@ -8,6 +8,7 @@
 
 #include "foundation/AppDelegate.h"
 #include "foundation/DynamicFont.h"
+#include "foundation/GameRandom.h"
 #include "foundation/GameState.h"
 #include "foundation/Localization.h"
 #include "foundation/MessageBox.h"
@@ -69,7 +70,7 @@ GameLayer::GameLayer(GameContentLayer* content) : contentLayer(content) {
   if (doubleCoinsMode == 2) {
     doubleCoinsOffered = !dailyDoubleUsed;
   } else if (doubleCoinsMode == 3) {
-    doubleCoinsOffered = std::rand() % 10 == 1;
+    doubleCoinsOffered = gameRand() % 10 == 1;
   }
   ++runsStarted;
   continueAllowed = false;

@@ -28,6 +28,7 @@
 #include "menus/MainMenuLayer.h"
 #include "menus/MainMenuSelectCarLayer.h"
 #include "platform/Clock.h"
+#include "world/stages/StageChallenge.h"
 #include "platform/Dispatcher.h"
 #include "platform/HostConfig.h"
 #include "vehicles/core/PlayerCar.h"
@@ -157,8 +158,7 @@ bool Session::boot() {
   }
   pinEnvironment(p.home);
 
-  p.clock = std::make_unique<platform::ScopedManualClock>();
-  std::srand(m_options.seed);
+  p.clock = std::make_unique<platform::ScopedManualClock>(m_options.clockMs);
   gameSrand(m_options.seed);
   // This thread plays both the UI thread and the game thread.
   platform::gameThreadQueue().attachToCurrentThread();
@@ -321,6 +321,11 @@ void Session::observeRun(Summary& summary) {
   GameLayer* layer = currentGameLayer;
   if (!layer) return;
   if (layer->contentLayer && layer->contentLayer->car) summary.car = layer->contentLayer->car->vehicleIndex;
+  if (layer->contentLayer && layer->contentLayer->stage) {
+    Stage* stage = layer->contentLayer->stage;
+    auto* challenge = dynamic_cast<StageChallenge*>(stage);
+    summary.stageLook = challenge ? challenge->getInnerStage()->getStageId() : stage->getStageId();
+  }
   summary.distance = layer->distance;
   summary.coins = layer->coinsEarned;
   summary.gems = layer->gemsEarned;

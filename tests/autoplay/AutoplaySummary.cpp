@@ -41,7 +41,8 @@ std::string Summary::toJson() const {
       << ",\"run_end\":" << quoted(runEnd) << ",\"end_reason\":" << quoted(endReason)
       << ",\"result_frame\":" << resultFrame << ",\"runs_started\":" << runsStarted
       << ",\"saves\":{\"settings\":" << settingsWrites << ",\"save_file\":" << saveFileWrites << "}"
-      << ",\"left_run\":" << (leftRun ? "true" : "false") << ",\"live_run_layers\":" << liveRunLayers << ",\"screenshots\":[";
+      << ",\"left_run\":" << (leftRun ? "true" : "false") << ",\"live_run_layers\":" << liveRunLayers
+      << ",\"stage_look\":" << stageLook << ",\"screenshots\":[";
   for (std::size_t i = 0; i < screenshots.size(); ++i) {
     const Screenshot& shot = screenshots[i];
     if (i) out << ",";
