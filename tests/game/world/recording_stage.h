@@ -14,6 +14,8 @@ inline std::string point(const cocos2d::CCPoint& p) {
   return "(" + std::to_string(static_cast<int>(p.x)) + "," + std::to_string(static_cast<int>(p.y)) + ")";
 }
 
+inline std::string pointer(const void* p) { return p ? "ptr" : "null"; }
+
 class RecordingStage : public Stage {
  public:
   std::vector<std::string> calls;
@@ -124,7 +126,14 @@ class RecordingStage : public Stage {
   bool hasCustomTerrainShading() override { calls.push_back(std::string("hasCustomTerrainShading(") + "" + ")"); return true; }
   const char* getSectionBlockName(int index) override { calls.push_back(std::string("getSectionBlockName(") + std::to_string(index) + ")"); return "recorded"; }
   const char* getBlockFile() override { calls.push_back(std::string("getBlockFile(") + "" + ")"); return "recorded"; }
-  GameComponent* createSpecialObject(cocos2d::CCNode* parent, PhysicsWorld* world, b2Body* groundBody, cocos2d::CCPoint start, cocos2d::CCPoint end, GameContentLayer* content, int section) override { calls.push_back(std::string("createSpecialObject(") + std::string("ptr") + ", " + std::string("ptr") + ", " + std::string("ptr") + ", " + point(start) + ", " + point(end) + ", " + std::string("ptr") + ", " + std::to_string(section) + ")"); return nullptr; }
+  GameComponent* createSpecialObject(cocos2d::CCNode* parent, PhysicsWorld* world, b2Body* groundBody,
+                                     cocos2d::CCPoint start, cocos2d::CCPoint end, GameContentLayer* content,
+                                     int section) override {
+    calls.push_back(std::string("createSpecialObject(") + pointer(parent) + ", " + pointer(world) + ", " +
+                    pointer(groundBody) + ", " + point(start) + ", " + point(end) + ", " + pointer(content) + ", " +
+                    std::to_string(section) + ")");
+    return nullptr;
+  }
   int getSectionKind(int section) override { calls.push_back(std::string("getSectionKind(") + std::to_string(section) + ")"); return 4321; }
   int getSectionVariant(int section) override { calls.push_back(std::string("getSectionVariant(") + std::to_string(section) + ")"); return 4321; }
   const char* getSceneryTexture(int section, int which) override { calls.push_back(std::string("getSceneryTexture(") + std::to_string(section) + ", " + std::to_string(which) + ")"); return "recorded"; }
@@ -270,7 +279,7 @@ inline const std::vector<ForwardedCall>& forwardedCalls() {
     {"getEdgeFixturesPerFrame()", [](Stage& s) { s.getEdgeFixturesPerFrame(); }},
     {"hasCustomTerrainShading()", [](Stage& s) { s.hasCustomTerrainShading(); }},
     {"getBlockFile()", [](Stage& s) { s.getBlockFile(); }},
-    {"createSpecialObject(ptr, ptr, ptr, (1,2), (1,2), ptr, 3)", [](Stage& s) { s.createSpecialObject(nullptr, nullptr, nullptr, cocos2d::CCPoint(1, 2), cocos2d::CCPoint(1, 2), nullptr, 3); }},
+    {"createSpecialObject(null, null, null, (1,2), (1,2), null, 3)", [](Stage& s) { s.createSpecialObject(nullptr, nullptr, nullptr, cocos2d::CCPoint(1, 2), cocos2d::CCPoint(1, 2), nullptr, 3); }},
     {"getSceneryTexture(3, 3)", [](Stage& s) { s.getSceneryTexture(3, 3); }},
     {"hasMoon()", [](Stage& s) { s.hasMoon(); }},
     {"getMoonTexture()", [](Stage& s) { s.getMoonTexture(); }},
