@@ -14,8 +14,8 @@
 
 // What the stage needs of the day's challenge.
 struct ChallengeStageDay {
-  int slot = 0;          // 0..6
-  unsigned seed = 0;     // the day's seed
+  int slot = 0;       // 0..6
+  unsigned seed = 0;  // the day's seed
   float coinDensity = 0.2f;
 };
 
@@ -136,7 +136,8 @@ class StageChallenge : public Stage {
   bool hasTerrainSurface() override;
   bool hasIndoorDoors() override;
   bool hasSectionScenery() override;
-  std::vector<cocos2d::CCSprite*> buildSectionScenery(cocos2d::CCPoint p, float drop, bool ceilingOff, int section) override;
+  std::vector<cocos2d::CCSprite*> buildSectionScenery(cocos2d::CCPoint p, float drop, bool ceilingOff,
+                                                      int section) override;
   bool hasOneSidedGround() override;
   cocos2d::CCPoint getBlockScale() override;
   const char* getObjectsFile() override;
@@ -146,7 +147,9 @@ class StageChallenge : public Stage {
   int getEdgeFixturesPerFrame() override;
   bool hasCustomTerrainShading() override;
   const char* getBlockFile() override;
-  GameComponent* createSpecialObject(cocos2d::CCNode* parent, PhysicsWorld* world, b2Body* groundBody, cocos2d::CCPoint start, cocos2d::CCPoint end, GameContentLayer* content, int section) override;
+  GameComponent* createSpecialObject(cocos2d::CCNode* parent, PhysicsWorld* world, b2Body* groundBody,
+                                     cocos2d::CCPoint start, cocos2d::CCPoint end, GameContentLayer* content,
+                                     int section) override;
   const char* getSceneryTexture(int section, int which) override;
   bool hasMoon() override;
   const char* getMoonTexture() override;
@@ -187,6 +190,7 @@ class StageChallenge : public Stage {
   void setLayerOffset(float value) override;
   int getBackgroundLayerCount() override;
   const BackgroundLayer* getBackgroundLayer(int index) override;
+
  private:
   StageChallenge(const ChallengeStageDay& day, std::unique_ptr<Stage> innerStage);
   // The block of section n in the sequence, or null without blocks.

@@ -81,7 +81,10 @@ bool StageChallenge::hasBuildings() { return inner->hasBuildings(); }
 bool StageChallenge::hasTerrainSurface() { return inner->hasTerrainSurface(); }
 bool StageChallenge::hasIndoorDoors() { return inner->hasIndoorDoors(); }
 bool StageChallenge::hasSectionScenery() { return inner->hasSectionScenery(); }
-std::vector<cocos2d::CCSprite*> StageChallenge::buildSectionScenery(cocos2d::CCPoint p, float drop, bool ceilingOff, int section) { return inner->buildSectionScenery(p, drop, ceilingOff, section); }
+std::vector<cocos2d::CCSprite*> StageChallenge::buildSectionScenery(cocos2d::CCPoint p, float drop, bool ceilingOff,
+                                                                    int section) {
+  return inner->buildSectionScenery(p, drop, ceilingOff, section);
+}
 bool StageChallenge::hasOneSidedGround() { return inner->hasOneSidedGround(); }
 cocos2d::CCPoint StageChallenge::getBlockScale() { return inner->getBlockScale(); }
 const char* StageChallenge::getObjectsFile() { return inner->getObjectsFile(); }
@@ -91,8 +94,14 @@ float StageChallenge::getSpecialObjectHeight(float x, int section) { return inne
 int StageChallenge::getEdgeFixturesPerFrame() { return inner->getEdgeFixturesPerFrame(); }
 bool StageChallenge::hasCustomTerrainShading() { return inner->hasCustomTerrainShading(); }
 const char* StageChallenge::getBlockFile() { return inner->getBlockFile(); }
-GameComponent* StageChallenge::createSpecialObject(cocos2d::CCNode* parent, PhysicsWorld* world, b2Body* groundBody, cocos2d::CCPoint start, cocos2d::CCPoint end, GameContentLayer* content, int section) { return inner->createSpecialObject(parent, world, groundBody, start, end, content, section); }
-const char* StageChallenge::getSceneryTexture(int section, int which) { return inner->getSceneryTexture(section, which); }
+GameComponent* StageChallenge::createSpecialObject(cocos2d::CCNode* parent, PhysicsWorld* world, b2Body* groundBody,
+                                                   cocos2d::CCPoint start, cocos2d::CCPoint end,
+                                                   GameContentLayer* content, int section) {
+  return inner->createSpecialObject(parent, world, groundBody, start, end, content, section);
+}
+const char* StageChallenge::getSceneryTexture(int section, int which) {
+  return inner->getSceneryTexture(section, which);
+}
 bool StageChallenge::hasMoon() { return inner->hasMoon(); }
 const char* StageChallenge::getMoonTexture() { return inner->getMoonTexture(); }
 float StageChallenge::getMoonScale() { return inner->getMoonScale(); }

@@ -126,13 +126,23 @@ TEST_F(ChallengeTest, EntryFeeInEveryMode) {
     int mode, runsToday, attemptsLeft, fee;
   } cases[] = {
       // Mode 2 (default): 2 gems a step past the free attempts, 10 at most.
-      {2, 0, 5, 2}, {2, 5, 0, 2}, {2, 6, 0, 4}, {2, 8, 0, 8}, {2, 9, 0, 10}, {2, 12, 0, 10},
+      {2, 0, 5, 2},
+      {2, 5, 0, 2},
+      {2, 6, 0, 4},
+      {2, 8, 0, 8},
+      {2, 9, 0, 10},
+      {2, 12, 0, 10},
       // Mode 0: always the base.
       {0, 40, 0, 2},
       // Mode 1: (n + 1) x base, ten times the base from n = 10 on.
-      {1, 0, 5, 2}, {1, 5, 0, 2}, {1, 14, 0, 20}, {1, 15, 0, 20}, {1, 30, 0, 20},
+      {1, 0, 5, 2},
+      {1, 5, 0, 2},
+      {1, 14, 0, 20},
+      {1, 15, 0, 20},
+      {1, 30, 0, 20},
       // Other modes: (runs - attempts left) x base, never below the base.
-      {7, 7, 2, 10}, {7, 1, 4, 2},
+      {7, 7, 2, 10},
+      {7, 1, 4, 2},
   };
   for (const auto& c : cases) {
     e->entryFeeMode = c.mode;
@@ -155,7 +165,7 @@ TEST_F(ChallengeTest, SecondsLeftRunToMidnightUtcAndAreNeverZero) {
       {utcMs(2026, 4, 10, 23, 59, 59) / 1000, 1},
       {utcMs(2026, 4, 10, 0, 0, 1) / 1000, 86399},
       {utcMs(2040, 6, 1, 0, 0, 5) / 1000, 86395},  // past 2038
-      {-1, 1},                                       // one second before 1970
+      {-1, 1},                                     // one second before 1970
   };
   for (const auto& c : cases) EXPECT_EQ(ChallengeEngine::secondsToMidnightUtc(c.seconds), c.left) << c.seconds;
 
@@ -315,7 +325,7 @@ TEST_F(ChallengeTest, TheVideoOfferNeedsBothAllowancesAndTodaysOffer) {
     int perDay, today, perSession, sinceStart;
     bool offer, offered;
   } cases[] = {
-      {5, 4, 3, 2, true, true},  {5, 5, 3, 2, true, false}, {5, 0, 3, 3, true, false},
+      {5, 4, 3, 2, true, true},   {5, 5, 3, 2, true, false}, {5, 0, 3, 3, true, false},
       {5, 0, 3, 0, false, false}, {0, 0, 3, 0, true, false},
   };
   for (const auto& c : cases) {
@@ -324,8 +334,8 @@ TEST_F(ChallengeTest, TheVideoOfferNeedsBothAllowancesAndTodaysOffer) {
     adsPerSession = c.perSession;
     videosWatchedSinceStart = c.sinceStart;
     challengeVideoOffer = c.offer;
-    EXPECT_EQ(e->canOfferVideo(), c.offered) << c.perDay << " " << c.today << " " << c.perSession << " "
-                                             << c.sinceStart << " " << c.offer;
+    EXPECT_EQ(e->canOfferVideo(), c.offered)
+        << c.perDay << " " << c.today << " " << c.perSession << " " << c.sinceStart << " " << c.offer;
   }
 }
 
@@ -412,13 +422,18 @@ TEST(ChallengeConfigText, OutOfContractValuesFallBackToTheirDefaults) {
     const char* json;
     bool (*ok)(const ChallengeConfig&);
   } cases[] = {
-      {R"({"ChDMin": 6000, "ChDMax": 3000})", [](const ChallengeConfig& c) { return c.distanceMin == 3000 && c.distanceMax == 6000; }},
-      {R"({"ChDMin": 4000, "ChDMax": 4000})", [](const ChallengeConfig& c) { return c.distanceMin == 3000 && c.distanceMax == 6000; }},
-      {R"({"ChDMin": -2000000000, "ChDMax": 2000000000})", [](const ChallengeConfig& c) { return c.distanceMin == 3000 && c.distanceMax == 6000; }},
+      {R"({"ChDMin": 6000, "ChDMax": 3000})",
+       [](const ChallengeConfig& c) { return c.distanceMin == 3000 && c.distanceMax == 6000; }},
+      {R"({"ChDMin": 4000, "ChDMax": 4000})",
+       [](const ChallengeConfig& c) { return c.distanceMin == 3000 && c.distanceMax == 6000; }},
+      {R"({"ChDMin": -2000000000, "ChDMax": 2000000000})",
+       [](const ChallengeConfig& c) { return c.distanceMin == 3000 && c.distanceMax == 6000; }},
       {R"({"ChDMax": 4000})", [](const ChallengeConfig& c) { return c.distanceMin == 3000 && c.distanceMax == 4000; }},
-      {R"({"ChRGMin": 50, "ChRGMax": 50})", [](const ChallengeConfig& c) { return c.rewardMin == 100 && c.rewardMax == 200; }},
+      {R"({"ChRGMin": 50, "ChRGMax": 50})",
+       [](const ChallengeConfig& c) { return c.rewardMin == 100 && c.rewardMax == 200; }},
       {R"({"ChRGMin": 300})", [](const ChallengeConfig& c) { return c.rewardMin == 100 && c.rewardMax == 200; }},
-      {R"({"ChL2DisMul": 0, "ChL3DisMul": 120})", [](const ChallengeConfig& c) { return c.distanceMultiplier[1] == 80 && c.distanceMultiplier[2] == 120; }},
+      {R"({"ChL2DisMul": 0, "ChL3DisMul": 120})",
+       [](const ChallengeConfig& c) { return c.distanceMultiplier[1] == 80 && c.distanceMultiplier[2] == 120; }},
       {R"({"ChL4Mul": -1})", [](const ChallengeConfig& c) { return c.rewardMultiplier[3] == 80; }},
       {R"({"ChEGF": 0})", [](const ChallengeConfig& c) { return c.entryFeeGems == 2; }},
       {R"({"ChEGF": -3})", [](const ChallengeConfig& c) { return c.entryFeeGems == 2; }},
@@ -442,7 +457,8 @@ TEST(ChallengeConfigText, SeedListsTakeWhatFitsInOrder) {
   EXPECT_EQ(config.customSeeds, custom);
 
   ChallengeConfig longer;
-  ASSERT_TRUE(applyChallengeConfigText(encodeChallengeConfig(R"({"ChLSeedVal": [1, 2, 3, 4, 5, 6, 7, 8, 9]})"), longer));
+  ASSERT_TRUE(
+      applyChallengeConfigText(encodeChallengeConfig(R"({"ChLSeedVal": [1, 2, 3, 4, 5, 6, 7, 8, 9]})"), longer));
   EXPECT_EQ(longer.slotSeeds, (std::array<int, 7>{1, 2, 3, 4, 5, 6, 7}));
 }
 

@@ -85,7 +85,9 @@ TEST_P(ChallengeRunBySlot, JeepDrivesAMinuteOnTheDaysStage) {
   auto* stage = dynamic_cast<StageChallenge*>(layer->stage);
   ASSERT_NE(stage, nullptr) << "stage 0 is the challenge";
   EXPECT_EQ(stage->getSlot(), slot);
-  if (stage->isBlockBuilt()) EXPECT_FALSE(stage->getBlockSequence().empty());
+  if (stage->isBlockBuilt()) {
+    EXPECT_FALSE(stage->getBlockSequence().empty());
+  }
 
   const float startX = layer->car->getPosition(true).x;
   for (int frame = 0; frame < 60 * 60; ++frame) {

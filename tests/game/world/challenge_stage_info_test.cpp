@@ -100,7 +100,8 @@ TEST_F(ChallengeRecordTest, WithoutACurrentVariantTheAnswersAreNeutral) {
 }
 
 TEST_F(ChallengeRecordTest, TitleIsTheChallengesAndCurrentTitleTodays) {
-  const char* const titles[7] = {"FACTORY", "BOOT CAMP", "NUCLEAR PLANT", "COUNTRYSIDE", "ARENA", "RAGNAROK", "JUNKYARD"};
+  const char* const titles[7] = {"FACTORY", "BOOT CAMP", "NUCLEAR PLANT", "COUNTRYSIDE",
+                                 "ARENA",   "RAGNAROK",  "JUNKYARD"};
   for (int slot = 0; slot < 7; ++slot) {
     todaysSlot = slot;
     EXPECT_EQ(record->getTitle(), "DAILY CHALLENGE");
