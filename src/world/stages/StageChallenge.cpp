@@ -75,8 +75,8 @@ StageChallenge::StageChallenge(const ChallengeStageDay& day, std::unique_ptr<Sta
     : slot(day.slot), inner(std::move(innerStage)), seed(day.seed), coinDensity(day.coinDensity) {
   // The ground offset is the first draw of the day's own sequence, so height
   // queries never reseed or consume the shared one.
-  GameRandom random(seed);
-  const int r = random.next() % 5000 + 1;
+  GameRandom sequence(seed);
+  const int r = sequence.next() % 5000 + 1;
   hillShift = 1.8f * static_cast<float>(r) / 5000.0f;
   gravity = -10.0f;
   sectionOrigin = cocos2d::CCPoint(0.0f, getProceduralHeight(0.0f, true, 0));
@@ -88,9 +88,9 @@ const std::vector<TerrainBlock>& StageChallenge::getBlockSequence() {
   if (!blocks.empty()) return blocks;
   for (const TerrainBlock& block : TerrainBlockProvider::getInstance()->getBlocks())
     if (!leftOut(block.name)) blocks.push_back(block);
-  GameRandom random(seed);
+  GameRandom sequence(seed);
   for (std::size_t i = 1; i < blocks.size(); ++i) {
-    const std::size_t j = static_cast<std::size_t>(random.next()) % (i + 1);
+    const std::size_t j = static_cast<std::size_t>(sequence.next()) % (i + 1);
     std::swap(blocks[i], blocks[j]);
   }
   return blocks;

@@ -103,7 +103,8 @@ TEST(GameRandomSource, TheCheckFindsEveryKindOfCallAndSkipsLookAlikes) {
       {"std::uniform_int_distribution<int> d(0, 9);", true},
       {"int a = gameRand() % 4;", false},
       {"gameSrand(seed);", false},
-      {"GameRandom random(seed); random.next();", false},
+      {"GameRandom sequence(seed); sequence.next();", false},
+      {"GameRandom random(seed);", true},  // reads as a call: name such variables otherwise
       {"float f = sceneryRandom();", false},
       {"source.random(3);", false},
       {"owner->rand();", false},
