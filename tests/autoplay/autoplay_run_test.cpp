@@ -214,9 +214,10 @@ TEST(AutoplayRun, DailyChallengePlaysTheLookOfTheClocksDay) {
       const int carX = shot["car"][0].asInt();
       const int carY = shot["car"][1].asInt();
       ASSERT_GT(carY, 0) << day.clock << " " << shot["file"].asString();
-      const MeanColour sky = meanColour(image, 420, 380, 620, 430);
+      // Open air just above the car (a hall's roof may close the top of the picture).
+      const MeanColour air = meanColour(image, carX - 60, carY + 40, carX + 60, carY + 80);
       const MeanColour ground = meanColour(image, carX - 60, carY - 70, carX + 60, carY - 30);
-      EXPECT_GT(sky.distanceTo(ground), 60.0) << day.clock << ": the ground is under the car";
+      EXPECT_GT(air.distanceTo(ground), 60.0) << day.clock << ": the ground is under the car";
     }
   }
 }
