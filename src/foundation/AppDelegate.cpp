@@ -32,6 +32,7 @@
 #include "winrt/AdBridge.h"
 #include "winrt/DeviceFamily.h"
 #include "winrt/WindowsTools.h"
+#include "world/CreateStage.h"
 #include "world/StageInfo.h"
 #include "world/scene/WorldSceneObjects.h"
 #include "world/scene/WorldTerrainBlocks.h"
@@ -114,6 +115,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
   registerIapCatalog();
   boosterPriceGems = remoteInt("nitro_price", 30);
   if (!ChallengeEngine::instance) new ChallengeEngine();
+  registerChallengeStageMaker(&ChallengeEngine::makeChallengeStage);
 
   if (remoteInt("kv_value", 0) == kKillSwitchValue) {
     // The remote switch stops this build from running; that is not a success.

@@ -187,7 +187,7 @@ void GameContentLayer::trackChallenge(float carX) {
   SaveData::save(true);
   challenge->completedThisRun = true;
   reportChallengeCompleted();
-  if (challenge->paysGems) {
+  if (challenge->serverTimeKnown) {
     addSaturating(totalGems, challengeReward);
     SaveData::save(true);
     if (gameLayer) gameLayer->addGems(challengeReward);

@@ -150,6 +150,75 @@ void ChallengeStageInfo::load() {
 }
 
 namespace {
+ChallengeSlotSource challengeSlotSource = nullptr;
+}  // namespace
+
+void setChallengeSlotSource(ChallengeSlotSource source) { challengeSlotSource = source; }
+
+StageInfo* ChallengeStageInfo::currentRecord() {
+  const int slot = challengeSlotSource ? challengeSlotSource() : -1;
+  if (slot < 0 || slot >= static_cast<int>(variants.size())) return nullptr;
+  return variants[static_cast<std::size_t>(slot)].get();
+}
+
+int ChallengeStageInfo::getNextLevelDistance() {
+  StageInfo* record = currentRecord();
+  return record ? record->getNextLevelDistance() : -1;
+}
+
+int ChallengeStageInfo::getLevelBonus() {
+  StageInfo* record = currentRecord();
+  return record ? record->getLevelBonus() : -1;
+}
+
+int ChallengeStageInfo::getVehicleBest(int vehicle) {
+  StageInfo* record = currentRecord();
+  return record ? record->getVehicleBest(vehicle) : 0;
+}
+
+void ChallengeStageInfo::setVehicleBest(int vehicle, int metres) {
+  if (StageInfo* record = currentRecord()) record->setVehicleBest(vehicle, metres);
+}
+
+const char* ChallengeStageInfo::getTitleText() {
+  StageInfo* record = currentRecord();
+  return record ? record->getTitleText() : "";
+}
+
+int ChallengeStageInfo::getLevel() {
+  StageInfo* record = currentRecord();
+  return record ? record->getLevel() : -1;
+}
+
+int ChallengeStageInfo::getBestDistance() {
+  StageInfo* record = currentRecord();
+  return record ? record->getBestDistance() : -1;
+}
+
+void ChallengeStageInfo::setBestDistance(int metres) {
+  if (StageInfo* record = currentRecord()) record->setBestDistance(metres);
+}
+
+void ChallengeStageInfo::resetProgress() {
+  for (auto& variant : variants) variant->resetProgress();
+}
+
+std::string ChallengeStageInfo::getIconFile() {
+  StageInfo* record = currentRecord();
+  return record ? record->getIconFile() : "";
+}
+
+std::string ChallengeStageInfo::getIconName() {
+  StageInfo* record = currentRecord();
+  return record ? record->getIconName() : "";
+}
+
+std::string ChallengeStageInfo::currentTitle() {
+  StageInfo* record = currentRecord();
+  return record ? record->getTitle() : "";
+}
+
+namespace {
 struct StageRow {
   const char* id;
   const char* titleKey;

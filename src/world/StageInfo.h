@@ -64,17 +64,42 @@ class StageInfo {
   bool chestConsumed = true;
 };
 
-// The daily challenge's record (number 0): its seven variant records, saved
-// and loaded first, then its own best distance and level.
+// The daily challenge's record (number 0): its seven variant records, one
+// per challenge slot, saved and loaded first, then its own best distance and
+// level. Most questions are answered by today's variant (the current one);
+// without one they get a neutral answer. Title, unlock state and setLevel
+// stay the outer record's.
 class ChallengeStageInfo : public StageInfo {
  public:
   using StageInfo::StageInfo;
 
   void save(bool flush = false) override;
   void load() override;
+  int getNextLevelDistance() override;
+  int getLevelBonus() override;
+  int getVehicleBest(int vehicle) override;
+  void setVehicleBest(int vehicle, int metres) override;
+  const char* getTitleText() override;
+  int getLevel() override;
+  int getBestDistance() override;
+  void setBestDistance(int metres) override;
+  // Clears every variant; the outer record's own best and level stay.
+  void resetProgress() override;
+  std::string getIconFile() override;
+  std::string getIconName() override;
+
+  // Today's variant title ("JUNKYARD"), or "" without a current variant.
+  std::string currentTitle();
+  // The variant of today's slot, or null when the slot is outside the list.
+  StageInfo* currentRecord();
 
   std::vector<std::unique_ptr<StageInfo>> variants;
 };
+
+// Where the challenge record learns today's slot; the daily challenge
+// registers it. Without a source there is no current variant.
+using ChallengeSlotSource = int (*)();
+void setChallengeSlotSource(ChallengeSlotSource source);
 
 // Index = stage number: 0 the challenge record, 1..31 the stages.
 extern std::vector<std::unique_ptr<StageInfo>> stageInfoList;

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <ctime>
 #include <sstream>
 #include <utility>
 
@@ -134,6 +136,29 @@ std::vector<KeyEvent> effectiveScript(const Options& options) {
   return {gas};
 }
 
+bool parseUtcTime(const std::string& text, std::int64_t* milliseconds) {
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+  char tail = 0;
+  const int fields =
+      std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &year, &month, &day, &hour, &minute, &second, &tail);
+  const bool shapeOk = (fields == 3 && text.size() == 10) || (fields == 5 && text.size() == 16) ||
+                       (fields == 6 && text.size() == 19);
+  if (!shapeOk || year < 1970 || month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 ||
+      second > 59 || hour < 0 || minute < 0 || second < 0)
+    return false;
+  std::tm utc{};
+  utc.tm_year = year - 1900;
+  utc.tm_mon = month - 1;
+  utc.tm_mday = day;
+  utc.tm_hour = hour;
+  utc.tm_min = minute;
+  utc.tm_sec = second;
+  const std::time_t seconds = timegm(&utc);
+  if (utc.tm_mday != day) return false;  // 31 April and the like roll over
+  *milliseconds = static_cast<std::int64_t>(seconds) * 1000;
+  return true;
+}
+
 const char* usageText() {
   return "usage: veltrax-autoplay [options]\n"
          "  --stage N              stage index (default 1, CountrySide)\n"
@@ -145,6 +170,8 @@ const char* usageText() {
          "  --size WxH             headless surface in pixels (default 800x480)\n"
          "  --draw always|never|shots  which frames are drawn (default always)\n"
          "  --seed N               seed of the random sequences (default 1)\n"
+         "  --clock DATE[THH:MM[:SS]]  wall time at start-up, UTC (default 2026-01-01);\n"
+         "                         the daily challenge (--stage 0) plays that day's slot\n"
          "  --data-dir DIR         data folder (default: a fresh temporary one)\n"
          "  --ad-library           start the ad library offline at boot, as the host does\n"
          "                         at launch: remote settings stored in the data folder\n"
@@ -218,6 +245,8 @@ bool parseCommandLine(int argc, const char* const* argv, Options* options, std::
       int seed = 0;
       ok = parseInt(value, &seed) && seed >= 0;
       options->seed = static_cast<unsigned>(seed);
+    } else if (flag == "--clock") {
+      ok = parseUtcTime(value, &options->clockMs);
     } else if (flag == "--data-dir") {
       options->dataDir = value;
       ok = !value.empty();

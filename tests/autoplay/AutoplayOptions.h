@@ -3,6 +3,7 @@
 // frame is drawn, the key script, when it ends and which frames it keeps as
 // pictures. Parsed from the command line; tests and the benchmark fill it in
 // directly.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -40,6 +41,9 @@ struct Options {
   int height = 480;
   DrawMode draw = DrawMode::always;
   unsigned seed = 1;
+  // Wall time at start-up, in milliseconds since 1970 UTC (the day of the
+  // daily challenge follows it). Default 2026-01-01 00:00 UTC.
+  std::int64_t clockMs = 1767225600000;
   // Empty: a fresh folder in the system's temporary directory, removed after.
   std::string dataDir;
   // Start the ad library at boot as the host does at launch (offline), so
@@ -81,6 +85,10 @@ bool parseScript(const std::string& text, std::vector<KeyEvent>* script, std::st
 // The command line (argv[1..]). False with *error on a bad option; *help set
 // for --help.
 bool parseCommandLine(int argc, const char* const* argv, Options* options, std::string* error, bool* help);
+
+// "2026-03-05", "2026-03-05T13:30" or "2026-03-05T13:30:15", read as UTC,
+// into milliseconds since 1970. False for anything else.
+bool parseUtcTime(const std::string& text, std::int64_t* milliseconds);
 
 const char* usageText();
 

@@ -31,6 +31,7 @@
 #include "menus/MainMenuSelectCarLayer.h"
 #include "objects/attachments/Cape.h"
 #include "platform/Clock.h"
+#include "world/stages/StageChallenge.h"
 #include "platform/Dispatcher.h"
 #include "platform/HostConfig.h"
 #include "vehicles/core/PlayerCar.h"
@@ -163,8 +164,7 @@ bool Session::boot() {
   }
   pinEnvironment(p.home);
 
-  p.clock = std::make_unique<platform::ScopedManualClock>();
-  std::srand(m_options.seed);
+  p.clock = std::make_unique<platform::ScopedManualClock>(m_options.clockMs);
   gameSrand(m_options.seed);
   // This thread plays both the UI thread and the game thread.
   platform::gameThreadQueue().attachToCurrentThread();
@@ -359,6 +359,11 @@ void Session::observeRun(Summary& summary) {
   GameLayer* layer = currentGameLayer;
   if (!layer) return;
   if (layer->contentLayer && layer->contentLayer->car) summary.car = layer->contentLayer->car->vehicleIndex;
+  if (layer->contentLayer && layer->contentLayer->stage) {
+    Stage* stage = layer->contentLayer->stage;
+    auto* challenge = dynamic_cast<StageChallenge*>(stage);
+    summary.stageLook = challenge ? challenge->getInnerStage()->getStageId() : stage->getStageId();
+  }
   summary.distance = layer->distance;
   summary.coins = layer->coinsEarned;
   summary.gems = layer->gemsEarned;

@@ -16,6 +16,9 @@ struct Screenshot {
 
 struct Summary {
   int car = -1;  // the vehicle index the run actually built (-1: no run)
+  // The stage whose look was played: the stage's id, or for the daily
+  // challenge the id of the stage it wraps (-1: no run).
+  int stageLook = -1;
   int frames = 0;
   double simulatedSeconds = 0.0;
   int distance = 0;

@@ -249,6 +249,38 @@ TEST(AutoplayRun, BlockBuiltStagesLastAMinuteWithTheGasHeld) {
     const MeanColour air = meanColour(image, carX - 90, carY + 100, carX + 90, carY + 160);
     const MeanColour ground = meanColour(image, carX - 90, carY - 105, carX + 90, carY - 45);
     EXPECT_GT(air.distanceTo(ground), 60.0) << stage << ": the stage's ground is under the car";
+    }
+  }
+}
+
+TEST(AutoplayRun, DailyChallengePlaysTheLookOfTheClocksDay) {
+  // Day 3 of 2026 is slot 3 (the countryside look), day 5 slot 5 (Ragnarok, block-built).
+  setenv("TZ", "UTC0", 1);
+  const struct {
+    const char* clock;
+    int look;
+  } days[] = {{"2026-01-04T12:00", 1}, {"2026-01-06T12:00", 15}};
+  for (const auto& day : days) {
+    const ProgramRun run = runAutoplay(std::string("--stage 0 --clock ") + day.clock +
+                                           " --pilot level --stop-at 20 --draw shots --shot-frames 300,1100"
+                                           " --frame-cap 2000",
+                                       std::string("challenge-") + std::to_string(day.look));
+    ASSERT_EQ(run.status, 0) << day.clock << logTail(run);
+    const Json::Value& s = run.summary;
+    EXPECT_EQ(s["stage_look"].asInt(), day.look) << day.clock;
+    EXPECT_EQ(s["end_reason"].asString(), "time_limit") << day.clock;
+    EXPECT_GT(s["distance"].asInt(), 60) << day.clock;
+    ASSERT_EQ(s["screenshots"].size(), 2u);
+    for (const Json::Value& shot : s["screenshots"]) {
+      const RgbaImage image = loadPng((run.folder / "autoplay-shots" / shot["file"].asString()).string());
+      const int carX = shot["car"][0].asInt();
+      const int carY = shot["car"][1].asInt();
+      ASSERT_GT(carY, 0) << day.clock << " " << shot["file"].asString();
+      // Open air just above the car (a hall's roof may close the top of the picture).
+      const MeanColour air = meanColour(image, carX - 60, carY + 40, carX + 60, carY + 80);
+      const MeanColour ground = meanColour(image, carX - 60, carY - 70, carX + 60, carY - 30);
+      EXPECT_GT(air.distanceTo(ground), 60.0) << day.clock << ": the ground is under the car";
+    }
   }
 }
 

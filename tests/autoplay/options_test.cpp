@@ -60,7 +60,7 @@ TEST(AutoplayCommandLine, EveryOptionReachesTheRun) {
   Options options;
   std::string error;
   ASSERT_TRUE(parse({"--stage", "2", "--car", "5", "--frame-time", "0.02", "--size", "640x360", "--draw", "shots",
-                     "--seed", "7", "--data-dir", "/tmp/x", "--script", "1s:left:down", "--after-result", "1.5",
+                     "--seed", "7", "--clock", "2026-03-05T13:30", "--data-dir", "/tmp/x", "--script", "1s:left:down", "--after-result", "1.5",
                      "--confirm-exit", "--stop-at", "9", "--frame-cap", "100", "--shots-dir", "pics", "--shot-frames",
                      "10,5", "--result-shots", "0.5,2", "--pilot", "level", "--preset", "vtx1-nitro=3",
                      "--preset", "coins=-20"},
@@ -73,6 +73,7 @@ TEST(AutoplayCommandLine, EveryOptionReachesTheRun) {
   EXPECT_EQ(options.height, 360);
   EXPECT_EQ(options.draw, DrawMode::screenshotsOnly);
   EXPECT_EQ(options.seed, 7u);
+  EXPECT_EQ(options.clockMs, 1772717400000);  // 2026-03-05 13:30 UTC
   EXPECT_EQ(options.dataDir, "/tmp/x");
   ASSERT_EQ(options.script.size(), 1u);
   EXPECT_EQ(options.script[0].virtualKey, kVirtualKeyLeft);
@@ -100,7 +101,8 @@ TEST(AutoplayCommandLine, BadValuesAreRefused) {
       {"--draw", "sometimes"}, {"--frame-cap", "0"},   {"--shot-frames", "1,,2"}, {"--result-shots", "-1"},
       {"--stage", "-1"},       {"--stop-at", "soon"},  {"--frame-cap"},           {"--no-such-option", "1"},
       {"--pilot", "auto"},     {"--preset", "=3"},     {"--preset", "vtx1-nitro"}, {"--preset", "k=three"},
-      {"--preset", "k="},
+      {"--preset", "k="},      {"--clock", "2026-3-5"}, {"--clock", "2026-04-31"}, {"--clock", "2026-03-05T25:00"},
+      {"--clock", "yesterday"}, {"--clock", "2026-03-05T13:30:15Z"},
   };
   for (const auto& args : cases) {
     Options options;

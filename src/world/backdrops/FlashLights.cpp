@@ -1,7 +1,8 @@
 #include "world/backdrops/FlashLights.h"
 
 #include <algorithm>
-#include <cstdlib>
+
+#include "foundation/GameRandom.h"
 
 using namespace cocos2d;
 
@@ -9,7 +10,7 @@ namespace {
 
 constexpr const char* kFlashPicture = "arena-flash.png";
 
-float randomDelay() { return static_cast<float>(std::rand() % 100) / 10.0f; }
+float randomDelay() { return static_cast<float>(gameRand() % 100) / 10.0f; }
 
 // An area side under one point would make the random place a division by zero.
 int placeRange(float side) { return std::max(1, static_cast<int>(side)); }
@@ -38,8 +39,8 @@ void FlashParticle::resetPose() {
 }
 
 void FlashParticle::moveToNewPlace() {
-  const float x = static_cast<float>(std::rand() % placeRange(area_.width));
-  const float y = static_cast<float>(std::rand() % placeRange(area_.height));
+  const float x = static_cast<float>(gameRand() % placeRange(area_.width));
+  const float y = static_cast<float>(gameRand() % placeRange(area_.height));
   // The particle sits in the FlashLights node's batch: offset by that node.
   CCNode* lights = getParent() ? getParent()->getParent() : nullptr;
   const CCPoint at = lights ? lights->getPosition() : CCPoint(0, 0);

@@ -1,9 +1,8 @@
 #include "world/backdrops/Parallax.h"
 
-#include <cstdlib>
-
 #include "foundation/AppDelegate.h"
 #include "foundation/AssetVariant.h"
+#include "foundation/GameRandom.h"
 #include "foundation/QZSprite.h"
 #include "world/Stage.h"
 #include "world/backdrops/ParallaxShade.h"
@@ -15,8 +14,8 @@ namespace {
 
 constexpr int kHalfSizeStageId = 8;  // its panorama art is twice as wide on low tier
 
-float randomScatteredScale() { return (static_cast<float>(std::rand() % 10) * 0.05f + 0.8f) * 1.5f; }
-int randomDepth() { return std::rand() % 4; }
+float randomScatteredScale() { return (static_cast<float>(gameRand() % 10) * 0.05f + 0.8f) * 1.5f; }
+int randomDepth() { return gameRand() % 4; }
 
 }  // namespace
 

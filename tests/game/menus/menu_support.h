@@ -143,6 +143,9 @@ class CatalogueMenuTest : public MenuTest {
     if (IsSkipped()) return;
     CarCatalog::build();
     buildStageInfoList();
+    // The challenge record answers for today's slot once start-up made the
+    // challenge; here a day of slot 4, whose icon is the record's own.
+    setChallengeSlotSource([] { return 4; });
     // Unlocks made by a test stay in that test: the next catalogue build
     // would save them for every later test.
     for (const CarInfo& car : carCatalog) savedVehicleUnlocks.push_back(car.unlocked);

@@ -100,7 +100,7 @@ TEST_F(WorldFrameTest, ChallengeIsCompletedAndPaidOnce) {
   challenge->completed = false;
   challenge->completedThisRun = false;
   challenge->currentDistance = 0;
-  challenge->paysGems = true;
+  challenge->serverTimeKnown = true;
   const int savedGoal = challengeGoal, savedReward = challengeReward, savedGems = totalGems;
   challengeGoal = 10;
   challengeReward = 5;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "foundation/GameRandom.h"
 #include "terrain_test_support.h"
 #include "vehicles/core/PlayerCar.h"
 #include "world/backdrops/FlashLights.h"
@@ -168,7 +169,7 @@ TEST_F(FlashTest, CountOfZeroHoldsOnlyTheEmptyBatch) {
 }
 
 TEST_F(FlashTest, ParticleWaitsFlashesAndRestsInTurn) {
-  std::srand(7);
+  gameSrand(7);
   FlashLights* lights = FlashLights::create(CCSize(100, 50), 3, CCPoint(300, 200));
   lights->setPosition(CCPoint(40, 30));
   harness->scene()->addChild(lights);

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "foundation/GameRandom.h"
 #include "foundation/QZSprite.h"
 #include "terrain_test_support.h"
 #include "vehicles/core/PlayerCar.h"
@@ -45,7 +46,7 @@ class ParallaxTest : public terrain_test::GLTest {
     terrain_test::GLTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     content->car = &car;
-    std::srand(11);
+    gameSrand(11);
   }
   void TearDown() override {
     if (content) content->car = nullptr;

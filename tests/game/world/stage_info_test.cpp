@@ -178,13 +178,13 @@ TEST_F(StageListTest, ChallengeRecordSavesItsVariantsThenItsOwnKeys) {
   }
   expected.push_back("challenge_highscore");
   expected.push_back("challenge_level");
-  challenge->setBestDistance(321);
+  challenge->bestDistance = 321;  // its own, which no query answers
   challenge->variants[4]->setLevel(2);
   EXPECT_EQ(keysTouchedBy([&] { challenge->save(); }, SaveStore::Access::Write), expected);
 
   buildStageInfoList();
   auto* reloaded = dynamic_cast<ChallengeStageInfo*>(stageInfoList[0].get());
-  EXPECT_EQ(reloaded->getBestDistance(), 321);
+  EXPECT_EQ(reloaded->bestDistance, 321);
   EXPECT_EQ(reloaded->variants[4]->getLevel(), 2);
 }
 
