@@ -146,6 +146,8 @@ const char* usageText() {
          "  --draw always|never|shots  which frames are drawn (default always)\n"
          "  --seed N               seed of the random sequences (default 1)\n"
          "  --data-dir DIR         data folder (default: a fresh temporary one)\n"
+         "  --host-config FILE     host configuration for the run (e.g. placeholder ad\n"
+         "                         identifiers: house ads shown and played)\n"
          "  --preset KEY=N         store integer N under the user-default KEY before the\n"
          "                         run (repeatable; e.g. vtx1-nitro=3 for three boosters)\n"
          "  --script EVENTS        key events TIME:KEY:down|up, comma-separated; TIME in\n"
@@ -213,6 +215,9 @@ bool parseCommandLine(int argc, const char* const* argv, Options* options, std::
       options->seed = static_cast<unsigned>(seed);
     } else if (flag == "--data-dir") {
       options->dataDir = value;
+      ok = !value.empty();
+    } else if (flag == "--host-config") {
+      options->hostConfigFile = value;
       ok = !value.empty();
     } else if (flag == "--preset") {
       const auto equals = value.find('=');

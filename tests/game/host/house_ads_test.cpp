@@ -1,0 +1,133 @@
+// The house ads on the headless host with the real ad library: placeholder
+// identifiers in the host configuration turn on the kits' stand-ins, a
+// banner shows at the bottom centre of the VEHICLE tab, and a rewarded
+// video counts down before its close button appears.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <vector>
+
+#include "GameSession.h"
+#include "foundation/HostBridge.h"
+#include "menus/MainMenuLayer.h"
+#include "platform/Clock.h"
+#include "platform/HostConfig.h"
+#include "platform/Overlay.h"
+#include "winrt/AdBridge.h"
+#include "winrt/OverlayLayout.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using veltrax_test::GameSession;
+using Kind = platform::OverlayContent::Kind;
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+
+std::vector<platform::OverlayItem> itemsOf(Kind kind) {
+  std::vector<platform::OverlayItem> found;
+  for (const auto& item : platform::overlaySnapshot().items)
+    if (item.content.kind == kind) found.push_back(item);
+  return found;
+}
+
+// Mean difference per channel over a rectangle (bottom-left origin).
+double difference(const cocos2d::testing_support::RgbaImage& a, const cocos2d::testing_support::RgbaImage& b, int left,
+                  int bottom, int width, int height) {
+  double sum = 0;
+  for (int y = bottom; y < bottom + height; ++y)
+    for (int x = left; x < left + width; ++x)
+      for (int c = 0; c < 3; ++c) sum += std::abs(int(a.at(x, y)[c]) - int(b.at(x, y)[c]));
+  return sum / (3.0 * width * height);
+}
+
+class HouseAdsTest : public testing::Test {
+ protected:
+  // Moves the platform clock (the kits' timers) along with the frames.
+  void advance(GameSession& game, std::chrono::milliseconds total) {
+    for (std::chrono::milliseconds done{0}; done < total; done += 100ms) {
+      clock->advance(100ms);
+      ASSERT_TRUE(game.frames(1));
+    }
+  }
+
+  void tap(GameSession& game, const cocos2d::OverlayRect& rect) {
+    const int x = static_cast<int>(rect.x + rect.width / 2);
+    const int y = static_cast<int>(rect.y + rect.height / 2);
+    game.host().mouse(SDL_MOUSEBUTTONDOWN, x, y);
+    game.host().mouse(SDL_MOUSEBUTTONUP, x, y);
+  }
+
+  platform::ScopedManualClock clock;
+  platform::ScopedHostValue family{"device_family", std::string("Windows.Desktop")};
+  platform::ScopedHostValue network{"network", std::string("online")};
+  platform::ScopedHostValue ids[9] = {
+      {"ad_microsoft_desktop_app_id", std::string("placeholder-app")},
+      {"ad_microsoft_desktop_banner_unit", std::string("placeholder-unit")},
+      {"ad_smaato_publisher_id", std::int64_t{1}},
+      {"ad_smaato_ad_space_id", std::int64_t{2}},
+      {"ad_adduplex_app_key", std::string("placeholder-key")},
+      {"ad_adduplex_ad_unit", std::string("placeholder-unit")},
+      {"ad_vungle_app_id", std::string("placeholder-app")},
+      {"ad_addeals_app_id", std::string("placeholder-app")},
+      {"ad_addeals_app_key", std::string("placeholder-key")}};
+};
+
+TEST_F(HouseAdsTest, ABannerOnTheVehicleTabAndARewardedVideoWithItsCountdown) {
+  GameSession game(kWidth, kHeight, /*realAds=*/true);
+  ASSERT_TRUE(game.waitForTab(kScreenVehicleTab));
+  ASSERT_TRUE(game.frames(2));
+  const auto before = game.picture();
+
+  advance(game, 3s);
+  const auto banners = itemsOf(Kind::Banner);
+  ASSERT_EQ(banners.size(), 1u);
+  const auto& banner = banners.front();
+  EXPECT_DOUBLE_EQ(banner.x, (kWidth - banner.width) / 2);
+  EXPECT_DOUBLE_EQ(banner.y, kHeight - banner.height);
+  const auto withBanner = game.picture();
+  game.keepPicture(withBanner, "housead-banner-vehicle-tab");
+  // The banner's picture is drawn there, over the menu.
+  EXPECT_GT(difference(before, withBanner, static_cast<int>(banner.x), 0, static_cast<int>(banner.width),
+                       static_cast<int>(banner.height)),
+            10.0);
+
+  int completed = 0, cancelled = 0;
+  auto* library = getAdManager();
+  library->add_VideoCompleted([&] { ++completed; });
+  library->add_VideoCancelled([&] { ++cancelled; });
+
+  // Played to the end: the close button comes with the end of the countdown.
+  library->LoadAndPlayVideo();
+  advance(game, 1s);
+  auto videos = itemsOf(Kind::FullScreen);
+  ASSERT_EQ(videos.size(), 1u);
+  EXPECT_TRUE(isRewardedVideoShowing());
+  EXPECT_FALSE(cocos2d::closeButtonShown(videos.front().content, clock->now()));
+  game.keepPicture(game.picture(), "housead-video-countdown");
+  advance(game, 5s);
+  EXPECT_TRUE(cocos2d::closeButtonShown(videos.front().content, clock->now()));
+  game.keepPicture(game.picture(), "housead-video-close");
+  tap(game, cocos2d::layoutFullScreenAd(videos.front()).close);
+  advance(game, 300ms);
+  EXPECT_EQ(completed, 1);
+  EXPECT_EQ(cancelled, 0);
+  EXPECT_TRUE(itemsOf(Kind::FullScreen).empty());
+  EXPECT_FALSE(isRewardedVideoShowing());
+
+  // Closed with Escape half way: cancelled.
+  advance(game, 2s);
+  library->LoadAndPlayVideo();
+  advance(game, 1500ms);
+  ASSERT_EQ(itemsOf(Kind::FullScreen).size(), 1u);
+  game.host().key(SDLK_ESCAPE, true);
+  game.host().key(SDLK_ESCAPE, false);
+  advance(game, 300ms);
+  EXPECT_EQ(completed, 1);
+  EXPECT_EQ(cancelled, 1);
+  EXPECT_TRUE(itemsOf(Kind::FullScreen).empty());
+}
+
+}  // namespace
