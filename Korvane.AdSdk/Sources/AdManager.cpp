@@ -351,6 +351,8 @@ void AdManager::Initialize(std::int32_t version) {
       throw PlatformError(ErrorCode::WrongThread, "Initialize must be called from the UI thread.");
     initializeVersion_ = version;
     platform::windowSizeChanged().add([this](platform::WindowSize size) { onWindowSizeChanged(size.width, size.height); });
+    const platform::WindowSize bounds = platform::windowBounds();
+    banners_.setContainerSize(bounds.width, bounds.height);
     updateStartCounters();
     const std::pair<const char*, const std::string*> priorities[] = {
         {"ProviderPriority_BAN", &bannerPriority_},

@@ -22,8 +22,8 @@ constexpr const char* kAdDuplexLoad = "adduplex.AdControl.Load";
 class BannerRotationTest : public KitFixture {
  protected:
   void SetUp() override {
-    KitFixture::SetUp();
     platform::windowSizeChanged().raise(platform::WindowSize{1280, 720});
+    KitFixture::SetUp();
   }
 
   // Adds the providers named in order of `keys`, sets that order, initialises.
@@ -66,7 +66,7 @@ TEST_F(BannerRotationTest, EachProviderShowsTwoAdsOfAMinuteThenHandsOver) {
   EXPECT_EQ(bannerLoads(), (std::vector<std::string>{kSmaatoLoad, kSmaatoLoad, kMicrosoftLoad, kMicrosoftLoad,
                                                      kSmaatoLoad}));
   const auto impressions = libraryContainer().createContainer("BannerImpressions", platform::CreateDisposition::Always).value();
-  EXPECT_EQ(storedInt(impressions, "smaato"), 2);
+  EXPECT_EQ(storedInt(impressions, "smaato"), 3);  // the third turn's first ad is up
   EXPECT_EQ(storedInt(impressions, "pubcenter"), 2);
 }
 

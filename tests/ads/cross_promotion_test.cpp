@@ -56,6 +56,9 @@ class CrossPromotionTest : public KitFixture {
       drainUi();
       return storedString("ProviderPriority_BAN") == marker_;
     }));
+    // The answer is applied under the library's lock: a call that takes it
+    // returns once the apply step, and the dialog it posts, are done.
+    (void)manager().IsCrossPromotionVisible();
     pump(300ms);
   }
 

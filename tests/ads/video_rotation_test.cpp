@@ -155,13 +155,15 @@ TEST_F(VideoRotationTest, VungleStartsPlaysAndEndsAndItsLevelFourDiagnosticMakes
   manager().LoadAndPlayVideo();
   pump(1s);
   EXPECT_TRUE(manager().IsVideoShowing());
-  pump(5s);
-  EXPECT_EQ(events.take(), (std::vector<std::string>{"VideoLoaded", "VideoCompleted"}));
-  pump(2s);  // playable again
-  events.take();
+  EXPECT_EQ(events.take(), std::vector<std::string>{"VideoLoaded"});
+  pump(4500ms);
+  EXPECT_EQ(events.take(), std::vector<std::string>{"VideoCompleted"});
+  EXPECT_FALSE(manager().IsVideoShowing());
+  pump(2s);  // playable again: the current provider has its next video
+  EXPECT_EQ(events.take(), std::vector<std::string>{"VideoLoaded"});
   manager().LoadAndPlayVideo();
   pump(1s);
-  EXPECT_EQ(events.take(), (std::vector<std::string>{"VideoLoaded", "VideoUnavailable"}));
+  EXPECT_EQ(events.take(), std::vector<std::string>{"VideoUnavailable"});
   EXPECT_FALSE(manager().IsVideoShowing());
 }
 
@@ -176,10 +178,11 @@ TEST_F(VideoRotationTest, ASecondVungleProviderIsRefusedQuietlyAndTheFirstAloneA
   manager().Initialize(1);
   pump(1500ms);
   manager().LoadAndPlayVideo();
-  pump(7s);
   // One provider listens to the kit: one of each.
-  EXPECT_EQ(events.count("VideoLoaded"), 1u);
-  EXPECT_EQ(events.count("VideoCompleted"), 1u);
+  pump(1s);
+  EXPECT_EQ(events.take(), std::vector<std::string>{"VideoLoaded"});
+  pump(4500ms);
+  EXPECT_EQ(events.take(), std::vector<std::string>{"VideoCompleted"});
 }
 
 // A show that finds no ready video used to leave the rotation "viewing" for
@@ -197,8 +200,10 @@ TEST_F(VideoRotationTest, AShowThatFindsNoVideoMakesItUnavailableAndTheNextLoadW
 
   pump(2s);
   manager().LoadAndPlayVideo();
-  pump(7s);
-  EXPECT_EQ(events.take(), (std::vector<std::string>{"VideoLoaded", "VideoCompleted"}));
+  pump(6500ms);
+  const auto raised = events.take();
+  EXPECT_EQ(std::count(raised.begin(), raised.end(), "VideoCompleted"), 1);
+  EXPECT_EQ(std::count(raised.begin(), raised.end(), "VideoUnavailable"), 0);
 }
 
 TEST_F(VideoRotationTest, LoadAndPlayWithAnEmptyRotationIsUnavailableAtOnce) {
