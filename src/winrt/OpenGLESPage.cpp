@@ -429,6 +429,13 @@ void OpenGLESPage::onLoaded() {
   // Keys and pads: set up on the game thread, where the key state lives.
   HostInput::instance().postInitialize();
   mLoaded = true;
+  // Listeners outside the engine (the ad overlay) learn the first size too.
+  CCSize panel;
+  {
+    PanelLock lock(panelSizeLock);
+    panel = mPanelSize;
+  }
+  platform::windowSizeChanged().raise(platform::WindowSize{panel.width, panel.height});
 }
 
 void OpenGLESPage::onVisibilityChanged(bool visible) {

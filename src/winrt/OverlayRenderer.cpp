@@ -7,6 +7,7 @@
 #include "cocos2d.h"
 #include "foundation/AppDelegate.h"
 #include "foundation/Localization.h"
+#include "foundation/ValueDisplays.h"
 #include "winrt/OverlayLayout.h"
 
 namespace cocos2d {
@@ -93,6 +94,8 @@ OverlayRenderer::View OverlayRenderer::build(const platform::OverlayItem& item) 
   CCNode* root = CCNode::create();
   root->retain();
   view.root = root;
+  // Full-screen items dim the game behind them.
+  if (item.content.kind != Kind::Banner) root->addChild(UIFullScreenRect::create(ccc4f(0.0f, 0.0f, 0.0f, 0.6f)));
   switch (item.content.kind) {
     case Kind::Banner: {
       const HouseAdCreative& creative = mCreatives.forAd(item.id);
@@ -200,11 +203,6 @@ void OverlayRenderer::draw(const platform::OverlaySnapshot& snapshot, double win
     View& view = found->second;
     view.item.content = item.content;
     update(view, nowMs);
-    if (item.content.kind != Kind::Banner) {
-      // Full-screen items dim the game behind them.
-      ccDrawSolidRect(origin, CCPoint(origin.x + visible.width, origin.y + visible.height),
-                      ccc4f(0.0f, 0.0f, 0.0f, 0.6f));
-    }
     view.root->visit();
     ccGLFlushPendingDraws();
   }

@@ -4,6 +4,7 @@
 // video counts down before its close button appears.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <vector>
@@ -33,14 +34,15 @@ std::vector<platform::OverlayItem> itemsOf(Kind kind) {
   return found;
 }
 
-// Mean difference per channel over a rectangle (bottom-left origin).
-double difference(const cocos2d::testing_support::RgbaImage& a, const cocos2d::testing_support::RgbaImage& b, int left,
-                  int bottom, int width, int height) {
-  double sum = 0;
+// Mean colour of a rectangle (bottom-left origin).
+std::array<double, 3> meanColour(const cocos2d::testing_support::RgbaImage& image, int left, int bottom, int width,
+                                 int height) {
+  std::array<double, 3> sum{};
   for (int y = bottom; y < bottom + height; ++y)
     for (int x = left; x < left + width; ++x)
-      for (int c = 0; c < 3; ++c) sum += std::abs(int(a.at(x, y)[c]) - int(b.at(x, y)[c]));
-  return sum / (3.0 * width * height);
+      for (int c = 0; c < 3; ++c) sum[c] += image.at(x, y)[c];
+  for (double& channel : sum) channel /= double(width) * height;
+  return sum;
 }
 
 class HouseAdsTest : public testing::Test {
@@ -79,7 +81,6 @@ TEST_F(HouseAdsTest, ABannerOnTheVehicleTabAndARewardedVideoWithItsCountdown) {
   GameSession game(kWidth, kHeight, /*realAds=*/true);
   ASSERT_TRUE(game.waitForTab(kScreenVehicleTab));
   ASSERT_TRUE(game.frames(2));
-  const auto before = game.picture();
 
   advance(game, 3s);
   const auto banners = itemsOf(Kind::Banner);
@@ -89,10 +90,10 @@ TEST_F(HouseAdsTest, ABannerOnTheVehicleTabAndARewardedVideoWithItsCountdown) {
   EXPECT_DOUBLE_EQ(banner.y, kHeight - banner.height);
   const auto withBanner = game.picture();
   game.keepPicture(withBanner, "housead-banner-vehicle-tab");
-  // The banner's picture is drawn there, over the menu.
-  EXPECT_GT(difference(before, withBanner, static_cast<int>(banner.x), 0, static_cast<int>(banner.width),
-                       static_cast<int>(banner.height)),
-            10.0);
+  // The banner's deep-blue panel is drawn there, over the menu's grass and road.
+  const int left = static_cast<int>(banner.x + banner.width * 0.4), width = static_cast<int>(banner.width * 0.4);
+  const auto panel = meanColour(withBanner, left, 20, width, 6);  // below the line of text
+  EXPECT_GT(panel[2], panel[0] + 20) << "blue over red inside the banner";
 
   int completed = 0, cancelled = 0;
   auto* library = getAdManager();
