@@ -136,18 +136,31 @@ bool EventRouter::routeToOverlay(const SDL_Event& event) {
       const int type = event.type == SDL_FINGERDOWN ? kPressed : event.type == SDL_FINGERUP ? kReleased : kMoved;
       return overlayPointer(type, event.tfinger.x * width / scale, event.tfinger.y * height / scale);
     }
-    // Releases still reach the game, so no key stays held behind an ad.
+    // A release belongs to whoever took the press, so no key stays held in
+    // the game behind an ad and none reaches it from the overlay.
     case SDL_KEYDOWN: {
       if (event.key.repeat) return capturingItem(platform::overlaySnapshot()) != nullptr;
       const auto vk = virtualKeyForSdlKey(event.key.keysym.sym);
       const bool back = isBackKey(event.key.keysym.sym);
       if (!vk && !back) return capturingItem(platform::overlaySnapshot()) != nullptr;
-      return overlayKey(vk.value_or(0), back);
+      if (!overlayKey(vk.value_or(0), back)) return false;
+      if (vk) mOverlayKeys.insert(*vk);
+      return true;
+    }
+    case SDL_KEYUP: {
+      const auto vk = virtualKeyForSdlKey(event.key.keysym.sym);
+      return vk && mOverlayKeys.erase(*vk) > 0;
     }
     case SDL_CONTROLLERBUTTONDOWN: {
       const auto button = static_cast<SDL_GameControllerButton>(event.cbutton.button);
       const auto vk = virtualKeyForPadButton(button);
-      return overlayKey(vk.value_or(0), isBackButton(button));
+      if (!overlayKey(vk.value_or(0), isBackButton(button))) return false;
+      if (vk) mOverlayKeys.insert(*vk);
+      return true;
+    }
+    case SDL_CONTROLLERBUTTONUP: {
+      const auto vk = virtualKeyForPadButton(static_cast<SDL_GameControllerButton>(event.cbutton.button));
+      return vk && mOverlayKeys.erase(*vk) > 0;
     }
     default: return false;
   }

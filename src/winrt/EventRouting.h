@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "winrt/KeyMapping.h"
@@ -55,6 +56,8 @@ class EventRouter {
     std::optional<std::string> action;
   };
   std::optional<OverlayPress> mOverlayPress;
+  // Keys whose press the overlay took: their release is the overlay's too.
+  std::set<int> mOverlayKeys;
 };
 
 }  // namespace cocos2d

@@ -132,3 +132,46 @@ TEST_F(HouseAdsTest, ABannerOnTheVehicleTabAndARewardedVideoWithItsCountdown) {
 }
 
 }  // namespace
+
+namespace {
+
+// The promotion dialog as the game draws it, from an overlay item like the
+// library's, and its buttons answering through the overlay.
+TEST(PromotionDialogDrawing, TheDialogShowsItsTextsAndButtonsAndTheGameGetsNoTaps) {
+  GameSession game(800, 480);
+  ASSERT_TRUE(game.waitForTab(kScreenVehicleTab));
+  auto grid = platform::OverlayGrid::create();
+  grid->setSize(800, 480);
+  auto dialog = platform::OverlayControl::create();
+  dialog->setAlignment(platform::OverlayAlignment::Stretch);
+  platform::OverlayContent content;
+  content.kind = Kind::Promotion;
+  dialog->setContent(content);
+  std::vector<std::string> answers;
+  dialog->action().add([&](const std::string& answer) { answers.push_back(answer); });
+  grid->add(dialog);
+  auto popup = platform::OverlayPopup::create();
+  popup->setChild(grid);
+  popup->open();
+  ASSERT_TRUE(game.frames(2));
+  game.keepPicture(game.picture(), "housead-promotion-dialog");
+
+  const auto item = itemsOf(Kind::Promotion).front();
+  const auto layout = cocos2d::layoutPromotion(item);
+  for (const auto* button : {&layout.never, &layout.yes}) {
+    const int x = static_cast<int>(button->x + button->width / 2), y = static_cast<int>(button->y + button->height / 2);
+    game.host().mouse(SDL_MOUSEBUTTONDOWN, x, y);
+    game.host().mouse(SDL_MOUSEBUTTONUP, x, y);
+  }
+  game.host().key(SDLK_RETURN, true);
+  game.host().key(SDLK_RETURN, false);
+  ASSERT_TRUE(game.frames(2));
+  EXPECT_EQ(answers, (std::vector<std::string>{"never", "yes", "yes"}));
+  // The menu under the dialog saw none of it: still the vehicle tab.
+  bool stillOnTheTab = false;
+  game.onGame([&] { stillOnTheTab = game.shownTab(kScreenVehicleTab) != nullptr; });
+  EXPECT_TRUE(stillOnTheTab);
+  popup->close();
+}
+
+}  // namespace
