@@ -63,7 +63,7 @@ TEST(AutoplayCommandLine, EveryOptionReachesTheRun) {
                      "--seed", "7", "--data-dir", "/tmp/x", "--script", "1s:left:down", "--after-result", "1.5",
                      "--confirm-exit", "--stop-at", "9", "--frame-cap", "100", "--shots-dir", "pics", "--shot-frames",
                      "10,5", "--result-shots", "0.5,2", "--pilot", "level", "--preset", "vtx1-nitro=3",
-                     "--preset", "coins=-20"},
+                     "--preset", "coins=-20", "--host-config", "/tmp/host.json"},
                     &options, &error))
       << error;
   EXPECT_EQ(options.stageIndex, 2);
@@ -86,6 +86,7 @@ TEST(AutoplayCommandLine, EveryOptionReachesTheRun) {
   EXPECT_EQ(options.pilot, Pilot::level);
   const std::vector<std::pair<std::string, int>> presets{{"vtx1-nitro", 3}, {"coins", -20}};
   EXPECT_EQ(options.presetInts, presets);
+  EXPECT_EQ(options.hostConfigFile, "/tmp/host.json");
 }
 
 TEST(AutoplayScript, TheLevellingPilotDrivesWithoutTheDefaultGas) {
@@ -100,7 +101,7 @@ TEST(AutoplayCommandLine, BadValuesAreRefused) {
       {"--draw", "sometimes"}, {"--frame-cap", "0"},   {"--shot-frames", "1,,2"}, {"--result-shots", "-1"},
       {"--stage", "-1"},       {"--stop-at", "soon"},  {"--frame-cap"},           {"--no-such-option", "1"},
       {"--pilot", "auto"},     {"--preset", "=3"},     {"--preset", "vtx1-nitro"}, {"--preset", "k=three"},
-      {"--preset", "k="},
+      {"--preset", "k="},      {"--host-config", ""},
   };
   for (const auto& args : cases) {
     Options options;
