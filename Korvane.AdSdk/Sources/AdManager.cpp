@@ -71,6 +71,39 @@ AdManager::AdManager()
   statistics_ = std::make_unique<StatisticsRecorder>(*this, container_);
 }
 
+// --- the lock and the events ----------------------------------------------------
+
+void AdManager::underLock(const std::function<void()>& step) {
+  std::vector<AdEvent> events;
+  {
+    std::lock_guard lock(mutex_);
+    try {
+      step();
+    } catch (...) {
+      pending_.clear();
+      throw;
+    }
+    events.swap(pending_);
+  }
+  raise(events);
+}
+
+void AdManager::raise(const std::vector<AdEvent>& events) {
+  for (const AdEvent event : events) {
+    switch (event) {
+      case AdEvent::VideoLoaded: videoLoaded_.raise(); break;
+      case AdEvent::VideoLoadFailed: videoLoadFailed_.raise(); break;
+      case AdEvent::VideoCompleted: videoCompleted_.raise(); break;
+      case AdEvent::VideoCancelled: videoCancelled_.raise(); break;
+      case AdEvent::VideoUnavailable: videoUnavailable_.raise(); break;
+      case AdEvent::InterstitialLoaded: interstitialLoaded_.raise(); break;
+      case AdEvent::InterstitialLoadFailed: interstitialLoadFailed_.raise(); break;
+      case AdEvent::InterstitialClosed: interstitialClosed_.raise(); break;
+      case AdEvent::InterstitialCancelled: interstitialCancelled_.raise(); break;
+    }
+  }
+}
+
 // --- guards -----------------------------------------------------------------
 
 void AdManager::requirePre(const char* method) const {
@@ -229,11 +262,12 @@ void AdManager::ClearData() {
 }
 
 std::string AdManager::serverUrlText() const {
-  bool staging = false;
-  {
-    std::lock_guard lock(mutex_);
-    staging = useStaging_;
-  }
+  std::lock_guard lock(mutex_);
+  return serverUrlLocked();
+}
+
+std::string AdManager::serverUrlLocked() const {
+  const bool staging = useStaging_;
   std::string url = staging ? platform::hostString("ad_server_staging_base_url").value_or("http://127.0.0.1:8471/adwick/")
                             : platform::adServerBaseUrl();
   if (url.empty() || url.back() != '/') url += '/';
@@ -255,6 +289,10 @@ std::int32_t AdManager::GetNewsLastShown() { return readIntSetting("NewsLastShow
 
 std::string AdManager::packageNameText() const {
   std::lock_guard lock(mutex_);
+  return packageNameLocked();
+}
+
+std::string AdManager::packageNameLocked() const {
   return packageNameOverride_.empty() ? platform::packageName() : packageNameOverride_;
 }
 
@@ -313,6 +351,8 @@ void AdManager::Initialize(std::int32_t version) {
       throw PlatformError(ErrorCode::WrongThread, "Initialize must be called from the UI thread.");
     initializeVersion_ = version;
     platform::windowSizeChanged().add([this](platform::WindowSize size) { onWindowSizeChanged(size.width, size.height); });
+    const platform::WindowSize bounds = platform::windowBounds();
+    banners_.setContainerSize(bounds.width, bounds.height);
     updateStartCounters();
     const std::pair<const char*, const std::string*> priorities[] = {
         {"ProviderPriority_BAN", &bannerPriority_},
@@ -341,28 +381,29 @@ void AdManager::Initialize(std::int32_t version) {
 
 void AdManager::onNetworkStatusChanged() {
   const bool online = internetNow();
-  {
-    std::lock_guard lock(mutex_);
+  bool changed = false;
+  underLock([&] {
     if (online == online_) return;
+    changed = true;
     online_ = online;
     if (online) banners_.networkOn();
     else banners_.networkOff();
-  }
-  log().info(online ? "network on" : "network off");
+  });
+  if (changed) log().info(online ? "network on" : "network off");
 }
 
 void AdManager::onSuspending() {
-  std::lock_guard lock(mutex_);
-  if (crossPromotion_.isVisible()) crossPromotion_.closeDialog();
-  banners_.pause();
-  suspendedAt_ = platform::clock().now();
+  underLock([&] {
+    if (crossPromotion_.isVisible()) crossPromotion_.closeDialog();
+    banners_.pause();
+    suspendedAt_ = platform::clock().now();
+  });
 }
 
 void AdManager::onResuming() {
   const std::int64_t now = platform::clock().now();
   bool sendAgain = false;
-  {
-    std::lock_guard lock(mutex_);
+  underLock([&] {
     updateStartCounters();
     if (now - lastStartupApplied_ > kRotationResetAfterMs) {
       banners_.hide();
@@ -370,7 +411,7 @@ void AdManager::onResuming() {
       videos_.reset();
       log().debug("rotations reset after a long pause");
     }
-  }
+  });
   onNetworkStatusChanged();
   bool online = false;
   {
@@ -383,51 +424,57 @@ void AdManager::onResuming() {
     statistics_->upload();
     if (sendAgain) sendStartupRequest();
   }
-  std::lock_guard lock(mutex_);
-  banners_.show();
+  underLock([&] { banners_.show(); });
 }
 
 void AdManager::onWindowSizeChanged(double width, double height) {
   std::lock_guard lock(mutex_);
   banners_.setContainerSize(width, height);
+  crossPromotion_.setContainerSize(width, height);
 }
 
 // --- banners, interstitials, videos --------------------------------------------
 
 void AdManager::ShowBanners() {
-  std::lock_guard lock(mutex_);
-  crossPromotion_.setBannersShown(true);
-  if (state_ == State::AdFree) return;
-  requirePost("ShowBanners");
-  if (banners_.empty()) return;
-  banners_.requestShow(online_);
+  underLock([&] {
+    crossPromotion_.setBannersShown(true);
+    if (state_ == State::AdFree) return;
+    requirePost("ShowBanners");
+    if (banners_.empty()) return;
+    banners_.requestShow();
+  });
 }
 
 void AdManager::HideBanners() {
-  std::lock_guard lock(mutex_);
-  requirePost("HideBanners");
-  banners_.requestHide(online_);
-  crossPromotion_.setBannersShown(false);
+  underLock([&] {
+    requirePost("HideBanners");
+    banners_.requestHide();
+    crossPromotion_.setBannersShown(false);
+  });
 }
 
 void AdManager::SetBannerBlock(bool block) {
-  std::lock_guard lock(mutex_);
-  requirePost("SetBannerBlock");
-  banners_.setBlock(block);
+  underLock([&] {
+    requirePost("SetBannerBlock");
+    banners_.setBlock(block);
+  });
 }
 
 void AdManager::SetAdFree() {
-  std::lock_guard lock(mutex_);
-  if (state_ == State::AdFree) return;
-  state_ = State::AdFree;
-  if (auto written = container_.insert("AdFree", true); !written) log().error("cannot store AdFree: " + written.error().message());
-  banners_.setAdFree();
+  underLock([&] {
+    if (state_ == State::AdFree) return;
+    state_ = State::AdFree;
+    if (auto written = container_.insert("AdFree", true); !written)
+      log().error("cannot store AdFree: " + written.error().message());
+    banners_.setAdFree();
+  });
 }
 
 void AdManager::UpdateNetworkStatus(bool online) {
-  std::lock_guard lock(mutex_);
-  if (online) banners_.networkOn();
-  else banners_.networkOff();
+  underLock([&] {
+    if (online) banners_.networkOn();
+    else banners_.networkOff();
+  });
 }
 
 bool AdManager::IsCrossPromotionVisible() {
@@ -440,8 +487,7 @@ void AdManager::ShowCrossPromotion(PromotionPlacement placement) {
   if (value < static_cast<std::int32_t>(PromotionPlacement::ON_STARTUP) ||
       value > static_cast<std::int32_t>(PromotionPlacement::CUSTOM_EVENT5))
     return;
-  std::lock_guard lock(mutex_);
-  crossPromotion_.showPromotion(placement);
+  underLock([&] { crossPromotion_.showPromotion(placement); });
 }
 
 bool AdManager::IsVideoShowing() {
@@ -450,50 +496,51 @@ bool AdManager::IsVideoShowing() {
 }
 
 void AdManager::LoadAndPlayVideo() {
-  {
-    std::lock_guard lock(mutex_);
+  underLock([&] {
     requirePost("LoadAndPlayVideo");
-    if (!videos_.empty()) {
-      videos_.load(true);
-      return;
-    }
-  }
-  videoUnavailable_.raise();
+    if (videos_.empty()) queueEvent(AdEvent::VideoUnavailable);
+    else videos_.load(true);
+  });
 }
 
 void AdManager::LoadInterstitial() {
-  std::lock_guard lock(mutex_);
-  requirePost("LoadInterstitial");
-  interstitials_.loadNext();
+  underLock([&] {
+    requirePost("LoadInterstitial");
+    if (!interstitials_.empty()) interstitials_.loadNext();
+  });
 }
 
 void AdManager::LoadVideo() {
-  std::lock_guard lock(mutex_);
-  requirePost("LoadVideo");
-  videos_.load(false);
+  underLock([&] {
+    requirePost("LoadVideo");
+    videos_.load(false);
+  });
 }
 
 void AdManager::ShowInterstitial() {
-  std::lock_guard lock(mutex_);
-  requirePost("ShowInterstitial");
-  interstitials_.show();
+  underLock([&] {
+    requirePost("ShowInterstitial");
+    interstitials_.show();
+  });
 }
 
 void AdManager::ShowVideo() {
-  std::lock_guard lock(mutex_);
-  requirePost("ShowVideo");
-  if (videos_.empty()) return;
-  if (videos_.isVideoAvailable()) videos_.showCurrent();
-  else videos_.load(false);
+  underLock([&] {
+    requirePost("ShowVideo");
+    if (videos_.empty()) return;
+    if (videos_.hasLoadedVideo()) videos_.showCurrent();
+    else videos_.load(false);
+  });
 }
 
 void AdManager::UseNextProvider(QZAdType type) {
-  std::lock_guard lock(mutex_);
-  switch (type) {
-    case QZAdType::Banner: banners_.useNextProvider(); break;
-    case QZAdType::Interstitial: interstitials_.useNextProvider(); break;
-    default: videos_.useNextProvider(); break;
-  }
+  underLock([&] {
+    switch (type) {
+      case QZAdType::Banner: banners_.useNextProvider(); break;
+      case QZAdType::Interstitial: interstitials_.useNextProvider(); break;
+      default: videos_.useNextProvider(); break;
+    }
+  });
 }
 
 }  // namespace korvane::adsdk

@@ -9,14 +9,16 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "AdProviders.h"
 #include "AdSdk.h"
 #include "BannerManager.h"
-#include "CrossPromotionManager.h"
+#include "CrossPromotion/CrossPromotionManager.h"
 #include "InterstitialManager.h"
 #include "StartupResponse.h"
 #include "VideoManager.h"
@@ -31,7 +33,7 @@ class Logger;
 // The facade's logger, shared by the files that implement it.
 const Logger& adManagerLog();
 
-class AdManager final : public IAdManagerClass {
+class AdManager final : public IAdManagerClass, public LibrarySite {
  public:
   enum class State { NotInitialized = 0, NoAds = 1, ShowAds = 2, NetworkOffNoAds = 3, NetworkOffWithAds = 4, AdFree = 5 };
 
@@ -111,9 +113,25 @@ class AdManager final : public IAdManagerClass {
   // For the statistics recorder: the lock it counts under, and the facts
   // its report carries (call these without holding the lock).
   std::mutex& stateMutex() { return mutex_; }
+
+  // The managers' and providers' way in: the one lock, events after it.
+  void underLock(const std::function<void()>& step) override;
+  void queueEvent(AdEvent event) override { pending_.push_back(event); }
+  StatisticsRecorder& statistics() override { return *statistics_; }
+  std::string deviceFamily() const override { return deviceFamily_; }
+
+  // Tests and the promotion dialog: the video rotation's showing state,
+  // under the lock.
+  bool videoShowingLocked() const { return videos_.isShowing(); }
+  bool onlineLocked() const { return online_; }
+  platform::SettingsContainer& containerLocked() { return container_; }
+  bool stagingLocked() const { return useStaging_; }
   std::string packageNameText() const;
   std::string deviceFamilyText() const { return deviceFamily_; }
   std::string serverUrlText() const;
+  // The same, for callers that hold the lock.
+  std::string serverUrlLocked() const;
+  std::string packageNameLocked() const;
 
  private:
   using SettingsMap = std::map<std::string, std::string>;
@@ -138,6 +156,7 @@ class AdManager final : public IAdManagerClass {
   void onSuspending();
   void onResuming();
   void onWindowSizeChanged(double width, double height);
+  void raise(const std::vector<AdEvent>& events);
 
   mutable std::mutex mutex_;
   std::string deviceFamily_ = "Windows.Unknown";
@@ -147,10 +166,11 @@ class AdManager final : public IAdManagerClass {
   std::unique_ptr<StatisticsRecorder> statistics_;
   std::string bannerPriority_, interstitialPriority_, videoPriority_;
   std::shared_ptr<const SettingsMap> remoteSettings_ = std::make_shared<const SettingsMap>();
-  InterstitialManager interstitials_;
-  VideoManager videos_;
-  BannerManager banners_;
-  CrossPromotionManager crossPromotion_;
+  std::vector<AdEvent> pending_;
+  InterstitialManager interstitials_{*this};
+  VideoManager videos_{*this};
+  BannerManager banners_{*this};
+  CrossPromotionManager crossPromotion_{*this};
   bool useStaging_ = false;
   bool online_ = false;
   std::int64_t lastStartupApplied_ = 0;  // ms since 1970; 0 until an answer was applied

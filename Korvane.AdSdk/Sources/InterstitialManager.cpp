@@ -1,6 +1,9 @@
 #include "InterstitialManager.h"
 
+#include <typeinfo>
+
 #include "Logger.h"
+#include "platform/Error.h"
 
 namespace korvane::adsdk {
 namespace {
@@ -12,11 +15,31 @@ const Logger& log() {
 
 }  // namespace
 
+void InterstitialManager::addProvider(std::shared_ptr<InterstitialProvider> provider) {
+  const auto& added = *provider;
+  for (const auto& known : rotation_.registered())
+    if (typeid(*known) == typeid(added))
+      throw platform::PlatformError(platform::ErrorCode::InvalidArgument, "Same interstitial provider added twice.");
+  provider->attach(this);
+  rotation_.add(std::move(provider));
+}
+
+void InterstitialManager::applyPriority(const std::vector<std::string>& keys) {
+  rotation_.applyPriority(keys);
+  reset();
+}
+
 void InterstitialManager::loadNext() {
-  if (rotation_.empty()) return;
-  current_ = rotation_.atIndex();
+  if (state_ == State::Loaded) {
+    site_.queueEvent(AdEvent::InterstitialLoaded);
+    return;
+  }
+  if (state_ == State::Loading || rotation_.empty()) return;
+  if (!current_) {
+    if (index_ >= rotation_.size()) index_ = 0;
+    current_ = rotation_.list()[index_];
+  }
   state_ = State::Loading;
-  ++attempts_;
   log().debug("loading an interstitial from " + current_->key());
   postToProvider([provider = current_] { provider->load(); });
 }
@@ -31,18 +54,60 @@ void InterstitialManager::show() {
   loadNext();
 }
 
+void InterstitialManager::onProviderReady(const InterstitialProvider& provider) {
+  if (!current_ || current_->key() != provider.key()) return;
+  state_ = State::Loaded;
+  site_.queueEvent(AdEvent::InterstitialLoaded);
+}
+
+void InterstitialManager::onProviderLoadFailed(const InterstitialProvider& provider) {
+  // Any provider's failure counts, current or not.
+  log().debug("interstitial load failed at " + provider.key());
+  current_.reset();
+  state_ = State::Ready;
+  if (rotation_.empty()) return;
+  if (++index_ >= rotation_.size()) index_ = 0;
+  if (++attempts_ > rotation_.size()) {
+    index_ = 0;
+    attempts_ = 0;
+    state_ = State::Ready;
+    site_.queueEvent(AdEvent::InterstitialLoadFailed);
+    return;
+  }
+  loadNext();
+}
+
+void InterstitialManager::onClosed(bool cancelled) {
+  state_ = State::Ready;
+  site_.queueEvent(cancelled ? AdEvent::InterstitialCancelled : AdEvent::InterstitialClosed);
+}
+
 void InterstitialManager::useNextProvider() {
   if (current_ && state_ == State::Showing) postToProvider([provider = current_] { provider->discard(); });
   state_ = State::Ready;
-  rotation_.advance();
+  ++index_;
 }
 
 void InterstitialManager::reset() {
-  if (current_) postToProvider([provider = current_] { provider->discard(); });
+  if (current_) postToProvider([provider = std::move(current_)] { provider->discard(); });
   current_.reset();
-  rotation_.resetIndex();
+  index_ = 0;
   attempts_ = 0;
   state_ = State::Ready;
+}
+
+// --- provider notifications ----------------------------------------------------
+
+void InterstitialProvider::reportReady() {
+  if (auto* manager = manager_) manager->site().underLock([&] { manager->onProviderReady(*this); });
+}
+
+void InterstitialProvider::reportLoadFailed() {
+  if (auto* manager = manager_) manager->site().underLock([&] { manager->onProviderLoadFailed(*this); });
+}
+
+void InterstitialProvider::reportClosed(bool cancelled) {
+  if (auto* manager = manager_) manager->site().underLock([&] { manager->onClosed(cancelled); });
 }
 
 }  // namespace korvane::adsdk

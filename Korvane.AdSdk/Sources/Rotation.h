@@ -1,8 +1,8 @@
 #pragma once
 // The providers registered for one ad type and the rotation list built from
-// the priority keys: the list holds, in priority order, every registered
-// provider whose key is named. A provider with no named key is not rotated.
-#include <algorithm>
+// the priority keys: for each key in order, the first registered provider
+// with that key (a key given twice takes its provider twice; a key naming no
+// provider adds nothing). Providers whose key is not named are not rotated.
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -22,31 +22,36 @@ class Rotation {
     list_.clear();
     for (const auto& key : keys) {
       for (const auto& provider : registered_) {
-        if (provider->key() == key && std::find(list_.begin(), list_.end(), provider) == list_.end())
+        if (provider->key() == key) {
           list_.push_back(provider);
+          break;
+        }
       }
     }
-    index_ = 0;
   }
 
   bool empty() const { return list_.empty(); }
+  std::size_t size() const { return list_.size(); }
   const std::vector<std::shared_ptr<Provider>>& list() const { return list_; }
   const std::vector<std::shared_ptr<Provider>>& registered() const { return registered_; }
-
-  std::shared_ptr<Provider> atIndex() const { return list_.empty() ? nullptr : list_[index_ % list_.size()]; }
-  std::size_t index() const { return index_; }
-  void advance() { ++index_; }
-  void resetIndex() { index_ = 0; }
+  bool hasKey(const std::string& key) const {
+    for (const auto& provider : registered_)
+      if (provider->key() == key) return true;
+    return false;
+  }
 
  private:
   std::vector<std::shared_ptr<Provider>> registered_;
   std::vector<std::shared_ptr<Provider>> list_;
-  std::size_t index_ = 0;
 };
 
-// Provider calls run on the UI thread at idle priority, never awaited.
+// Provider calls run on the UI thread at idle priority, never awaited. A
+// failure to post is dropped.
 inline void postToProvider(std::function<void()> call) {
-  platform::uiDispatcher().runAsync(platform::DispatcherPriority::Idle, std::move(call));
+  try {
+    platform::uiDispatcher().runAsync(platform::DispatcherPriority::Idle, std::move(call));
+  } catch (...) {
+  }
 }
 
 }  // namespace korvane::adsdk

@@ -32,7 +32,6 @@ StatisticsRecorder::StatisticsRecorder(AdManager& owner, const platform::Setting
       requests_(counter(library, "BannerRequests")) {}
 
 void StatisticsRecorder::count(const platform::SettingsContainer& counter, std::string_view providerKey) {
-  std::lock_guard lock(owner_.stateMutex());
   const auto counted = counter.update(providerKey, [](std::optional<platform::SettingValue> current) {
     const auto* value = current ? std::get_if<std::int32_t>(&*current) : nullptr;
     return std::optional<platform::SettingValue>((value ? *value : 0) + 1);

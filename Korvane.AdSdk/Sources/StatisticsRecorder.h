@@ -17,6 +17,7 @@ class StatisticsRecorder {
  public:
   StatisticsRecorder(AdManager& owner, const platform::SettingsContainer& library);
 
+  // The banner rotation counts under the owner's lock, which it already holds.
   void countImpression(std::string_view providerKey) { count(impressions_, providerKey); }
   void countClick(std::string_view providerKey) { count(clicks_, providerKey); }
   void countRequest(std::string_view providerKey) { count(requests_, providerKey); }

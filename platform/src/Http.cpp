@@ -5,6 +5,7 @@
 #include <cctype>
 #include <chrono>
 #include <filesystem>
+#include <mutex>
 
 #include "platform/HostConfig.h"
 #include "platform/WorkItem.h"
@@ -140,7 +141,21 @@ Result<HttpResponse> perform(const Target& target, const char* method, const std
   return HttpResponse{response.status, response.reason, std::move(received)};
 }
 
+std::mutex& observerMutex() {
+  static auto* m = new std::mutex;
+  return *m;
+}
+
+std::function<void(std::string_view, std::string_view)>& observer() {
+  static auto* fn = new std::function<void(std::string_view, std::string_view)>;
+  return *fn;
+}
+
 Async<HttpResponse> request(std::string_view url, const char* method, std::optional<std::string> body) {
+  {
+    std::lock_guard lock(observerMutex());
+    if (observer()) observer()(method, url);
+  }
   auto target = parseUrl(url);
   if (!target) return Async<HttpResponse>::fromError(target.error());
   AsyncSource<HttpResponse> result;
@@ -166,6 +181,11 @@ Async<HttpResponse> request(std::string_view url, const char* method, std::optio
 }
 
 }  // namespace
+
+void setHttpRequestObserver(std::function<void(std::string_view, std::string_view)> fn) {
+  std::lock_guard lock(observerMutex());
+  observer() = std::move(fn);
+}
 
 Async<HttpResponse> httpGet(std::string_view url) { return request(url, "GET", std::nullopt); }
 

@@ -9,6 +9,8 @@ namespace {
 double displayScale = 1.0;
 std::function<void()> quitHandler;
 int quitRequests = 0;
+std::function<bool()> videoShowingQuery;
+bool videoTestAnswer = false;
 bool videoShowing = false;
 bool videoQueryFails = false;
 
@@ -25,19 +27,23 @@ void requestHostQuit() {
 void setHostQuitHandler(std::function<void()> handler) { quitHandler = std::move(handler); }
 int hostQuitRequests() { return quitRequests; }
 
-// The ad library does not report its video state yet; the answer stays false
-// until it does.
 bool isRewardedVideoShowing() {
   try {
-    if (videoQueryFails) throw std::runtime_error("video state unavailable");
-    return videoShowing;
+    if (videoTestAnswer) {
+      if (videoQueryFails) throw std::runtime_error("video state unavailable");
+      return videoShowing;
+    }
+    return videoShowingQuery ? videoShowingQuery() : false;
   } catch (const std::exception& error) {
     cocos2d::CCLog("WinRT Exception: %s", error.what());
     return false;
   }
 }
 
+void setRewardedVideoShowingQuery(std::function<bool()> query) { videoShowingQuery = std::move(query); }
+
 void setRewardedVideoShowingForTests(bool showing, bool fails) {
+  videoTestAnswer = true;
   videoShowing = showing;
   videoQueryFails = fails;
 }

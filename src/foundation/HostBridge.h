@@ -13,8 +13,11 @@ void requestHostQuit();
 void setHostQuitHandler(std::function<void()> handler);
 int hostQuitRequests();
 
-// Whether the ad library shows a rewarded video now. A failure of the library
-// is logged and counts as no video.
+// Whether the ad library shows a rewarded video now, through the query the
+// host installs (the ad bridge). A failure is logged and counts as no video;
+// without a query (tools) there is none.
 bool isRewardedVideoShowing();
-// Tests: what the ad library answers, or that the question fails.
+void setRewardedVideoShowingQuery(std::function<bool()> query);
+// Tests: what the ad library answers, or that the question fails. Wins over
+// the installed query.
 void setRewardedVideoShowingForTests(bool showing, bool fails = false);

@@ -55,6 +55,10 @@ bool isVideoAvailable() {
   return guarded(false, [](IAdManagerClass& manager) { return manager.IsVideoAvailable(); });
 }
 
+bool isVideoShowing() {
+  return guarded(false, [](IAdManagerClass& manager) { return manager.IsVideoShowing(); });
+}
+
 int remoteSettingInt(const std::string& key, int defaultValue) {
   return guarded(defaultValue, [&](IAdManagerClass& manager) {
     return static_cast<int>(manager.GetIntSetting(platform::PlatformString::fromUtf8(key), defaultValue));

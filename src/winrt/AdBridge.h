@@ -18,6 +18,8 @@ void showBanners();
 void hideBanners();
 
 bool isVideoAvailable();
+// Whether a rewarded video is on screen now.
+bool isVideoShowing();
 
 // A remote setting by key; the caller's default when the key is missing,
 // the library is missing or not initialised, or anything fails.

@@ -7,6 +7,7 @@
 #include "foundation/HostBridge.h"
 #include "platform/DebugOutput.h"
 #include "platform/HostConfig.h"
+#include "winrt/AdBridge.h"
 #include "winrt/DeviceFamily.h"
 
 namespace cocos2d {
@@ -107,6 +108,8 @@ void configureAdLibrary(HostAds& ads, int family) {
 }
 
 App::App(EglTarget target, EglCalls calls) {
+  // The game asks through the bridge whether a video keeps the sound paused.
+  setRewardedVideoShowingQuery(isVideoShowing);
   egl.setTarget(target, std::move(calls));
   egl.initialize();
 }

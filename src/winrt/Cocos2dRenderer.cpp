@@ -5,6 +5,7 @@
 #include "director/CCEGLView.h"
 #include "foundation/AppDelegate.h"
 #include "foundation/HostBridge.h"
+#include "winrt/OverlayRenderer.h"
 
 namespace cocos2d {
 
@@ -24,6 +25,14 @@ Cocos2dRenderer::Cocos2dRenderer(int width_, int height_, const ApplicationFacto
   CCApplication::sharedApplication()->run();
 }
 
-Cocos2dRenderer::~Cocos2dRenderer() { mDelegate.reset(); }
+Cocos2dRenderer::~Cocos2dRenderer() {
+  mOverlay.reset();
+  mDelegate.reset();
+}
+
+OverlayRenderer& Cocos2dRenderer::overlay() {
+  if (!mOverlay) mOverlay = std::make_unique<OverlayRenderer>();
+  return *mOverlay;
+}
 
 }  // namespace cocos2d

@@ -8,6 +8,7 @@ namespace cocos2d {
 
 class CCApplication;
 class CCEGLView;
+class OverlayRenderer;
 
 // Makes the application object; the game's AppDelegate unless a benchmark
 // or test brings its own.
@@ -22,6 +23,8 @@ class Cocos2dRenderer {
 
   CCApplication* delegate() const { return mDelegate.get(); }
   CCEGLView* view() const { return mView.get(); }
+  // Draws the ad overlay after the engine's frame (game thread).
+  OverlayRenderer& overlay();
 
   int width;
   int height;
@@ -31,6 +34,8 @@ class Cocos2dRenderer {
   // The view outlives the delegate: the game may touch it while it shuts down.
   std::unique_ptr<CCEGLView> mView;
   std::unique_ptr<CCApplication> mDelegate;
+  // Its nodes go before the engine does.
+  std::unique_ptr<OverlayRenderer> mOverlay;
 };
 
 }  // namespace cocos2d

@@ -1,8 +1,13 @@
 #include "winrt/EventRouting.h"
 
+#include <algorithm>
+
 #include "input/InputEvents.h"
+#include "platform/Clock.h"
+#include "platform/Overlay.h"
 #include "winrt/HostInput.h"
 #include "winrt/OpenGLESPage.h"
+#include "winrt/OverlayLayout.h"
 
 namespace cocos2d {
 
@@ -43,10 +48,129 @@ void EventRouter::routeWindowEvent(const SDL_WindowEvent& event) {
   }
 }
 
+namespace {
+
+using platform::OverlayContent;
+
+// The item that takes input while it is up: the last full-screen one.
+const platform::OverlayItem* capturingItem(const platform::OverlaySnapshot& snapshot) {
+  const platform::OverlayItem* found = nullptr;
+  for (const auto& item : snapshot.items)
+    if (item.content.kind == OverlayContent::Kind::FullScreen || item.content.kind == OverlayContent::Kind::Promotion)
+      found = &item;
+  return found;
+}
+
+const platform::OverlayItem* itemById(const platform::OverlaySnapshot& snapshot, std::uint64_t id) {
+  for (const auto& item : snapshot.items)
+    if (item.id == id) return &item;
+  return nullptr;
+}
+
+}  // namespace
+
+bool EventRouter::overlayPointer(int type, double x, double y) {
+  const platform::OverlaySnapshot snapshot = platform::overlaySnapshot();
+  const std::int64_t now = platform::clock().now();
+  const platform::OverlayItem* capturing = capturingItem(snapshot);
+  if (type == static_cast<int>(PointerEventType::Pressed)) {
+    const platform::OverlayItem* target = capturing;
+    if (!target) {
+      for (const auto& item : snapshot.items)
+        if (item.content.kind == OverlayContent::Kind::Banner && OverlayRect{item.x, item.y, item.width, item.height}.contains(x, y))
+          target = &item;
+    }
+    if (!target) return false;
+    mOverlayPress = OverlayPress{target->id, tapAction(*target, x, y, now)};
+    return true;
+  }
+  if (mOverlayPress) {
+    if (type == static_cast<int>(PointerEventType::Released)) {
+      // A tap is a press and a release on the same part.
+      const platform::OverlayItem* item = itemById(snapshot, mOverlayPress->id);
+      if (item && mOverlayPress->action && tapAction(*item, x, y, now) == mOverlayPress->action)
+        platform::deliverOverlayAction(item->id, *mOverlayPress->action);
+      mOverlayPress.reset();
+    }
+    return true;
+  }
+  return capturing != nullptr;
+}
+
+bool EventRouter::overlayKey(int virtualKey, bool backSource) {
+  const platform::OverlaySnapshot snapshot = platform::overlaySnapshot();
+  const platform::OverlayItem* item = capturingItem(snapshot);
+  if (!item) return false;
+  const bool promotion = item->content.kind == OverlayContent::Kind::Promotion;
+  const bool backKey = backSource || virtualKey == VirtualKey::Escape || virtualKey == VirtualKey::Back ||
+                       virtualKey == VirtualKey::GamepadB;
+  if (backKey) {
+    platform::deliverOverlayAction(item->id, promotion ? "back" : "close");
+  } else if (virtualKey == VirtualKey::Enter || virtualKey == VirtualKey::GamepadA) {
+    if (promotion) platform::deliverOverlayAction(item->id, "yes");
+    else if (closeButtonShown(item->content, platform::clock().now())) platform::deliverOverlayAction(item->id, "close");
+  }
+  return true;
+}
+
+bool EventRouter::routeToOverlay(const SDL_Event& event) {
+  const double scale = mHooks.displayScale ? std::max(0.01, mHooks.displayScale()) : 1.0;
+  constexpr int kPressed = static_cast<int>(PointerEventType::Pressed);
+  constexpr int kMoved = static_cast<int>(PointerEventType::Moved);
+  constexpr int kReleased = static_cast<int>(PointerEventType::Released);
+  switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.which == SDL_TOUCH_MOUSEID) return false;
+      return overlayPointer(event.type == SDL_MOUSEBUTTONDOWN ? kPressed : kReleased, event.button.x / scale,
+                            event.button.y / scale);
+    case SDL_MOUSEMOTION:
+      if (event.motion.which == SDL_TOUCH_MOUSEID || event.motion.state == 0) return false;
+      return overlayPointer(kMoved, event.motion.x / scale, event.motion.y / scale);
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      int width = 0;
+      int height = 0;
+      if (mHooks.pixelSize) mHooks.pixelSize(width, height);
+      const int type = event.type == SDL_FINGERDOWN ? kPressed : event.type == SDL_FINGERUP ? kReleased : kMoved;
+      return overlayPointer(type, event.tfinger.x * width / scale, event.tfinger.y * height / scale);
+    }
+    // A release belongs to whoever took the press, so no key stays held in
+    // the game behind an ad and none reaches it from the overlay.
+    case SDL_KEYDOWN: {
+      if (event.key.repeat) return capturingItem(platform::overlaySnapshot()) != nullptr;
+      const auto vk = virtualKeyForSdlKey(event.key.keysym.sym);
+      const bool back = isBackKey(event.key.keysym.sym);
+      if (!vk && !back) return capturingItem(platform::overlaySnapshot()) != nullptr;
+      if (!overlayKey(vk.value_or(0), back)) return false;
+      if (vk) mOverlayKeys.insert(*vk);
+      return true;
+    }
+    case SDL_KEYUP: {
+      const auto vk = virtualKeyForSdlKey(event.key.keysym.sym);
+      return vk && mOverlayKeys.erase(*vk) > 0;
+    }
+    case SDL_CONTROLLERBUTTONDOWN: {
+      const auto button = static_cast<SDL_GameControllerButton>(event.cbutton.button);
+      const auto vk = virtualKeyForPadButton(button);
+      if (!overlayKey(vk.value_or(0), isBackButton(button))) return false;
+      if (vk) mOverlayKeys.insert(*vk);
+      return true;
+    }
+    case SDL_CONTROLLERBUTTONUP: {
+      const auto vk = virtualKeyForPadButton(static_cast<SDL_GameControllerButton>(event.cbutton.button));
+      return vk && mOverlayKeys.erase(*vk) > 0;
+    }
+    default: return false;
+  }
+}
+
 bool EventRouter::route(const SDL_Event& event) {
   constexpr int kPressed = static_cast<int>(PointerEventType::Pressed);
   constexpr int kMoved = static_cast<int>(PointerEventType::Moved);
   constexpr int kReleased = static_cast<int>(PointerEventType::Released);
+  if (routeToOverlay(event)) return false;
   switch (event.type) {
     case SDL_QUIT: return true;
     case SDL_WINDOWEVENT: routeWindowEvent(event.window); break;

@@ -5,8 +5,12 @@
 // SDL's queue; the test harness feeds it made-up events.
 #include <SDL2/SDL_events.h>
 
+#include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
+#include <set>
+#include <string>
 
 #include "winrt/KeyMapping.h"
 
@@ -35,6 +39,11 @@ class EventRouter {
   void pointer(int type, int id, float x, float y);
   void key(int virtualKey, bool down);
   void back();
+  // The ad overlay's turn first: full-screen ads and the promotion dialog
+  // take all presses, a banner takes the taps on it. True when taken.
+  bool routeToOverlay(const SDL_Event& event);
+  bool overlayPointer(int type, double dipX, double dipY);
+  bool overlayKey(int virtualKey, bool backSource);
 
   OpenGLESPage& mPage;
   WindowHooks mHooks;
@@ -42,6 +51,13 @@ class EventRouter {
   std::map<SDL_JoystickID, TriggerKey> mRightTriggers;
   std::map<SDL_FingerID, int> mTouchIds;
   int mNextTouchId = 1;  // the mouse is pointer 0
+  struct OverlayPress {
+    std::uint64_t id = 0;
+    std::optional<std::string> action;
+  };
+  std::optional<OverlayPress> mOverlayPress;
+  // Keys whose press the overlay took: their release is the overlay's too.
+  std::set<int> mOverlayKeys;
 };
 
 }  // namespace cocos2d

@@ -11,15 +11,18 @@
 #include "director/CCEGLView.h"
 #include "foundation/AppDelegate.h"
 #include "input/InputEvents.h"
+#include "platform/Clock.h"
 #include "platform/DebugOutput.h"
 #include "platform/Dispatcher.h"
 #include "platform/Error.h"
 #include "platform/Lifecycle.h"
+#include "platform/Overlay.h"
 #include "platform/WindowEvents.h"
 #include "winrt/Cocos2dRenderer.h"
 #include "winrt/DeviceFamily.h"
 #include "winrt/HostAds.h"
 #include "winrt/HostInput.h"
+#include "winrt/OverlayRenderer.h"
 
 namespace cocos2d {
 
@@ -258,6 +261,9 @@ void OpenGLESPage::renderFrame() {
   } else {
     mRenderer->view()->Render();
   }
+  // The ad overlay sits above everything the game drew.
+  const platform::WindowSize bounds = platform::windowBounds();
+  mRenderer->overlay().draw(platform::overlaySnapshot(), bounds.width, bounds.height, platform::clock().now());
 }
 
 void OpenGLESPage::runFrameLoop(const platform::CancellationToken& token) {
@@ -423,6 +429,13 @@ void OpenGLESPage::onLoaded() {
   // Keys and pads: set up on the game thread, where the key state lives.
   HostInput::instance().postInitialize();
   mLoaded = true;
+  // Listeners outside the engine (the ad overlay) learn the first size too.
+  CCSize panel;
+  {
+    PanelLock lock(panelSizeLock);
+    panel = mPanelSize;
+  }
+  platform::windowSizeChanged().raise(platform::WindowSize{panel.width, panel.height});
 }
 
 void OpenGLESPage::onVisibilityChanged(bool visible) {

@@ -191,21 +191,26 @@ TEST_F(FacadeTest, HandlersAddedAndRemovedFromSeveralThreads) {
   EXPECT_EQ(calls, 1);  // every other handler was removed
 }
 
-TEST_F(FacadeTest, AddersWithoutTheirKitFailAsTheirKindSaysAndLeaveTheFacadeUsable) {
+TEST_F(FacadeTest, DuplicateProvidersFailAsTheirAdderSaysAndLeaveTheFacadeUsable) {
   platform::ScopedDebugOutputCapture capture;
   auto& manager = adManager();
-  // Banner and Smaato/AdDuplex interstitial adders pass the failure on, naming the kit.
-  EXPECT_EQ(errorOf([&] { manager.AddSmaatoBannerProvider(1234567, 7654321, SmaatoBannerSize::_728_90); }),
-            "cannot create SmaatoBannerProvider: the Smaato ad kit is not installed");
-  EXPECT_EQ(errorOf([&] { manager.AddAdDuplexBannerProvider(u"secret-key-1", u"secret-unit-1", 90); }),
-            "cannot create AdDuplexBannerProvider: the AdDuplex ad kit is not installed");
-  EXPECT_EQ(errorOf([&] { manager.AddAdDuplexInterstitialProvider(u"secret-key-2", u"secret-unit-2"); }),
-            "cannot create AdDuplexInterstitialProvider: the AdDuplex ad kit is not installed");
-  // The others only log.
-  EXPECT_EQ(errorOf([&] { manager.AddMicrosoftVideoProvider(u"secret-app-3", u"secret-unit-3"); }), "(no error)");
+  manager.AddSmaatoInterstitialProvider(1234567, 7654321);
+  manager.AddAdDuplexInterstitialProvider(u"secret-key-1", u"secret-unit-1");
+  manager.AddMicrosoftInterstitialProvider(u"secret-app-2", u"secret-unit-2");
+  manager.AddAdDealsInterstitialProvider(nullptr, u"secret-app-3", u"secret-key-3");
+  manager.AddVungleVideoProvider(u"secret-app-4");
+  // The Smaato and AdDuplex interstitial adders pass the failure on.
+  EXPECT_EQ(errorOf([&] { manager.AddSmaatoInterstitialProvider(1234567, 7654321); }),
+            "Same interstitial provider added twice.");
+  EXPECT_EQ(errorOf([&] { manager.AddAdDuplexInterstitialProvider(u"secret-key-1", u"secret-unit-1"); }),
+            "Same interstitial provider added twice.");
+  // The others only log it.
+  EXPECT_EQ(errorOf([&] { manager.AddMicrosoftInterstitialProvider(u"secret-app-2", u"secret-unit-2"); }), "(no error)");
+  EXPECT_EQ(errorOf([&] { manager.AddAdDealsInterstitialProvider(nullptr, u"secret-app-3", u"secret-key-3"); }),
+            "(no error)");
   EXPECT_EQ(errorOf([&] { manager.AddVungleVideoProvider(u"secret-app-4"); }), "(no error)");
-  EXPECT_EQ(errorOf([&] { manager.AddAdDealsVideoProvider(nullptr, u"secret-app-5", u"secret-key-5"); }), "(no error)");
-  EXPECT_EQ(capture.count("Vungle ad kit is not installed"), 1u);
+  EXPECT_EQ(capture.count("Same interstitial provider added twice."), 2u);
+  EXPECT_EQ(capture.count("Same video provider added twice."), 1u);
   // Identifiers and keys never reach the log.
   EXPECT_EQ(capture.count("secret"), 0u);
   EXPECT_EQ(capture.count("1234567"), 0u);

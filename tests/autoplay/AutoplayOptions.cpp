@@ -176,6 +176,8 @@ const char* usageText() {
          "  --ad-library           start the ad library offline at boot, as the host does\n"
          "                         at launch: remote settings stored in the data folder\n"
          "                         (e.g. halloween_mode) then apply\n"
+         "  --host-config FILE     host configuration for the run (e.g. placeholder ad\n"
+         "                         identifiers: house ads shown and played)\n"
          "  --preset KEY=N         store integer N under the user-default KEY before the\n"
          "                         run (repeatable; e.g. vtx1-nitro=3 for three boosters)\n"
          "  --script EVENTS        key events TIME:KEY:down|up, comma-separated; TIME in\n"
@@ -249,6 +251,9 @@ bool parseCommandLine(int argc, const char* const* argv, Options* options, std::
       ok = parseUtcTime(value, &options->clockMs);
     } else if (flag == "--data-dir") {
       options->dataDir = value;
+      ok = !value.empty();
+    } else if (flag == "--host-config") {
+      options->hostConfigFile = value;
       ok = !value.empty();
     } else if (flag == "--preset") {
       const auto equals = value.find('=');

@@ -52,6 +52,9 @@ struct Options {
   // Integer user-default keys written into the store before the run starts
   // (e.g. "vtx1-nitro" = 3 boosters), after start-up has loaded the saves.
   std::vector<std::pair<std::string, int>> presetInts;
+  // A host-configuration file for the run (e.g. the ad networks' placeholder
+  // identifiers, which turn the house ads on); empty: none.
+  std::string hostConfigFile;
 
   // Empty means the default: the gas held for the whole run.
   std::vector<KeyEvent> script;

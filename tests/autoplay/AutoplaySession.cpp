@@ -34,11 +34,17 @@
 #include "world/stages/StageChallenge.h"
 #include "platform/Dispatcher.h"
 #include "platform/HostConfig.h"
+#include "platform/Overlay.h"
+#include "platform/WindowEvents.h"
 #include "vehicles/core/PlayerCar.h"
 #include "platform/Error.h"
 #include "winrt/AdBridge.h"
 #include "winrt/Cocos2dRenderer.h"
 #include "world/VertexBuffer.h"
+#include "winrt/App.h"
+#include "winrt/DeviceFamily.h"
+#include "winrt/HostAds.h"
+#include "winrt/OverlayRenderer.h"
 
 using namespace cocos2d;
 
@@ -62,7 +68,7 @@ std::set<int>& heldKeys() {
 // The process environment every session runs in, whatever the caller's
 // shell holds: its own data and config folders, English, no display, null
 // audio and the software rasteriser (so pictures compare byte for byte).
-void pinEnvironment(const fs::path& home) {
+void pinEnvironment(const fs::path& home, const std::string& hostConfigFile) {
   setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
   setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
   setenv("LANGUAGE", "en", 1);
@@ -74,6 +80,12 @@ void pinEnvironment(const fs::path& home) {
   setenv("EGL_PLATFORM", "surfaceless", 1);
   setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
   setenv("GALLIUM_DRIVER", "llvmpipe", 1);
+  if (!hostConfigFile.empty()) {
+    // The run's own configuration, in the run's own config folder.
+    std::error_code ec;
+    fs::create_directories(home / "config" / "veltrax", ec);
+    fs::copy_file(hostConfigFile, home / "config" / "veltrax" / "host.json", fs::copy_options::overwrite_existing, ec);
+  }
   platform::reloadHostConfig();
   // A server-time answer would land on whichever frame the network allows;
   // an address nothing listens on fails the same way every run.
@@ -162,7 +174,11 @@ bool Session::boot() {
     p.home = fs::absolute(m_options.dataDir, ec);
     fs::create_directories(p.home, ec);
   }
-  pinEnvironment(p.home);
+  if (!m_options.hostConfigFile.empty() && !fs::is_regular_file(m_options.hostConfigFile, ec)) {
+    m_error = "cannot read the host configuration " + m_options.hostConfigFile;
+    return false;
+  }
+  pinEnvironment(p.home, m_options.hostConfigFile);
 
   p.clock = std::make_unique<platform::ScopedManualClock>(m_options.clockMs);
   gameSrand(m_options.seed);
@@ -190,6 +206,11 @@ bool Session::boot() {
   AssetLoader::setClock([] { return platform::clock().steady(); });
   heldKeys().clear();
   GameController::initialize(true, [](int virtualKey) { return heldKeys().count(virtualKey) > 0; });
+
+  // As the application's launch does: the ad networks the configuration
+  // names, the library initialised on the UI thread (this one).
+  platform::windowSizeChanged().raise(platform::WindowSize{double(m_options.width), double(m_options.height)});
+  if (!m_options.hostConfigFile.empty()) configureAdLibrary(hostAds(), getDeviceFamily());
 
   p.renderer = std::make_unique<Cocos2dRenderer>(m_options.width, m_options.height);
   if (!CCDirector::sharedDirector()->getRunningScene() && !CCDirector::sharedDirector()->getNextScene()) {
@@ -266,6 +287,8 @@ void Session::stepFrame(bool draw) {
   CCDirector* director = CCDirector::sharedDirector();
   director->setDrawingEnabled(draw);
   director->drawFrame(m_options.frameTime);
+  // The ad overlay (house-ad banners and videos) over the game.
+  if (draw) p.renderer->overlay().draw(platform::overlaySnapshot(), m_options.width, m_options.height, platform::clock().now());
   // A drawn frame is finished as the window's buffer swap finishes it;
   // without that the software rasteriser queues frame after frame and
   // holds their memory.

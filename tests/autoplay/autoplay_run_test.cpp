@@ -569,3 +569,26 @@ TEST(AutoplayRun, VampireDriversCapeStreamsBehindHimOnCountrySide) {
 }
 
 }  // namespace
+
+// With the ad networks' placeholder identifiers the house ads are on: the
+// run still plays to its result, with the banners drawn over the game.
+TEST(AutoplayRun, WithTheHouseAdsConfiguredARunEndsOnTheResultScreen) {
+  const fs::path config = workFolder("house-ads-config") / "host.json";
+  std::ofstream(config) << R"({"network": "online",
+    "ad_microsoft_desktop_app_id": "placeholder-app", "ad_microsoft_desktop_banner_unit": "placeholder-unit",
+    "ad_smaato_publisher_id": 1, "ad_smaato_ad_space_id": 2,
+    "ad_adduplex_app_key": "placeholder-key", "ad_adduplex_ad_unit": "placeholder-unit",
+    "ad_vungle_app_id": "placeholder-app", "ad_addeals_app_id": "placeholder-app", "ad_addeals_app_key": "placeholder-key"})";
+  const ProgramRun run = runAutoplay("--host-config '" + config.string() +
+                                         "' --script 0s:right:down,20s:right:up --draw shots --shot-frames 300"
+                                         " --frame-cap 6000 --result-shots 1",
+                                     "house-ads");
+  ASSERT_EQ(run.status, 0) << logTail(run);
+  EXPECT_EQ(run.summary["end_reason"].asString(), "continue_prompt");
+  EXPECT_EQ(run.summary["runs_started"].asInt(), 1);
+}
+
+TEST(AutoplayRun, AMissingHostConfigurationFailsClearly) {
+  const ProgramRun run = runAutoplay("--host-config /nonexistent/host.json --frame-cap 60", "no-config");
+  EXPECT_NE(run.status, 0);
+}

@@ -63,7 +63,7 @@ TEST(AutoplayCommandLine, EveryOptionReachesTheRun) {
                      "--seed", "7", "--clock", "2026-03-05T13:30", "--data-dir", "/tmp/x", "--script", "1s:left:down", "--after-result", "1.5",
                      "--confirm-exit", "--stop-at", "9", "--frame-cap", "100", "--shots-dir", "pics", "--shot-frames",
                      "10,5", "--result-shots", "0.5,2", "--pilot", "level", "--preset", "vtx1-nitro=3",
-                     "--preset", "coins=-20"},
+                     "--preset", "coins=-20", "--host-config", "/tmp/host.json"},
                     &options, &error))
       << error;
   EXPECT_EQ(options.stageIndex, 2);
@@ -87,6 +87,7 @@ TEST(AutoplayCommandLine, EveryOptionReachesTheRun) {
   EXPECT_EQ(options.pilot, Pilot::level);
   const std::vector<std::pair<std::string, int>> presets{{"vtx1-nitro", 3}, {"coins", -20}};
   EXPECT_EQ(options.presetInts, presets);
+  EXPECT_EQ(options.hostConfigFile, "/tmp/host.json");
 }
 
 TEST(AutoplayScript, TheLevellingPilotDrivesWithoutTheDefaultGas) {
@@ -102,7 +103,7 @@ TEST(AutoplayCommandLine, BadValuesAreRefused) {
       {"--stage", "-1"},       {"--stop-at", "soon"},  {"--frame-cap"},           {"--no-such-option", "1"},
       {"--pilot", "auto"},     {"--preset", "=3"},     {"--preset", "vtx1-nitro"}, {"--preset", "k=three"},
       {"--preset", "k="},      {"--clock", "2026-3-5"}, {"--clock", "2026-04-31"}, {"--clock", "2026-03-05T25:00"},
-      {"--clock", "yesterday"}, {"--clock", "2026-03-05T13:30:15Z"},
+      {"--clock", "yesterday"}, {"--clock", "2026-03-05T13:30:15Z"}, {"--host-config", ""},
   };
   for (const auto& args : cases) {
     Options options;

@@ -9,6 +9,7 @@
 // configuration (connect 5 s, read 10 s, write 10 s by default).
 // Addresses and bodies are never written to the log.
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -27,5 +28,9 @@ inline constexpr std::size_t kMaxHttpBodyBytes = 4u << 20;
 Async<HttpResponse> httpGet(std::string_view url);
 // Sends `body` with "Content-Type: application/json; charset=utf-8".
 Async<HttpResponse> httpPostJson(std::string_view url, std::string body);
+
+// Tests: sees every request's method and address before it is sent (a null
+// function removes the observer).
+void setHttpRequestObserver(std::function<void(std::string_view method, std::string_view url)> observer);
 
 }  // namespace platform

@@ -14,4 +14,7 @@ struct WindowSize {
 // device-independent pixels.
 Event<WindowSize>& windowSizeChanged();
 
+// The window's bounds as last raised; 800 x 480 until the host reports one.
+WindowSize windowBounds();
+
 }  // namespace platform

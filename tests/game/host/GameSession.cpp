@@ -16,7 +16,8 @@
 
 namespace veltrax_test {
 
-GameSession::GameSession(int width, int height) {
+GameSession::GameSession(int width, int height, bool realAds) {
+  if (!realAds) mAds = std::make_unique<RecordingAds>();
   // The loader spends a frame budget; this clock moves 4 ms per look.
   AssetLoader::setClock([this] {
     mLoaderClock += std::chrono::milliseconds(4);
@@ -73,12 +74,16 @@ double GameSession::blackInDesignArea(const std::string& name) {
   const auto image = picture();
   cocos2d::CCRect area;
   onGame([&] { area = mHost->page().renderer()->view()->getViewPortRect(); });
+  keepPicture(image, name);
+  return largestBlackBlock(image, static_cast<int>(area.origin.x), static_cast<int>(area.origin.y),
+                           static_cast<int>(area.size.width), static_cast<int>(area.size.height));
+}
+
+void GameSession::keepPicture(const cocos2d::testing_support::RgbaImage& image, const std::string& name) {
   if (const char* dir = std::getenv("VELTRAX_SHOTS_DIR")) {
     cocos2d::testing_support::savePng(
         image, std::string(dir) + "/" + name + "-" + std::to_string(image.width) + "x" + std::to_string(image.height) + ".png");
   }
-  return largestBlackBlock(image, static_cast<int>(area.origin.x), static_cast<int>(area.origin.y),
-                           static_cast<int>(area.size.width), static_cast<int>(area.size.height));
 }
 
 double largestBlackBlock(const cocos2d::testing_support::RgbaImage& image, int left, int bottom, int width,

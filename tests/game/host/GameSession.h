@@ -17,7 +17,9 @@ namespace veltrax_test {
 
 class GameSession {
  public:
-  GameSession(int width, int height);
+  // With realAds the real ad library (and its kit stand-ins) serves the
+  // host; otherwise a recorder stands in for it.
+  GameSession(int width, int height, bool realAds = false);
   ~GameSession();
 
   HeadlessHarness& host() { return *mHost; }
@@ -39,9 +41,11 @@ class GameSession {
   // of the window. The picture is kept as <name>-<W>x<H>.png in
   // $VELTRAX_SHOTS_DIR when that is set.
   double blackInDesignArea(const std::string& name);
+  // Keeps the picture as <name>-<W>x<H>.png in $VELTRAX_SHOTS_DIR when set.
+  void keepPicture(const cocos2d::testing_support::RgbaImage& image, const std::string& name);
 
  private:
-  RecordingAds mAds;
+  std::unique_ptr<RecordingAds> mAds;
   std::chrono::steady_clock::time_point mLoaderClock{};
   std::unique_ptr<HeadlessHarness> mHost;
 };

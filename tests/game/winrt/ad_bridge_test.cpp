@@ -7,6 +7,7 @@
 #include "platform/DebugOutput.h"
 #include "platform/HostConfig.h"
 #include "platform/LocalSettings.h"
+#include "foundation/HostBridge.h"
 #include "winrt/AdBridge.h"
 
 namespace {
@@ -64,9 +65,10 @@ TEST_F(AdBridgeTest, WithoutTheLibraryEveryCallGivesItsDefault) {
   EXPECT_EQ(remoteSettingString("rb_conf", "{\"r\":2}"), "{\"r\":2}");
   EXPECT_EQ(remoteSettingString("xmas_mode", ""), "");
   EXPECT_FALSE(isVideoAvailable());
+  EXPECT_FALSE(isVideoShowing());
   EXPECT_NO_THROW(showBanners());
   EXPECT_NO_THROW(hideBanners());
-  EXPECT_EQ(capture_.count("WinRT Exception: class not registered: Korvane.AdSdk.AdManager"), 6u);
+  EXPECT_EQ(capture_.count("WinRT Exception: class not registered: Korvane.AdSdk.AdManager"), 7u);
   // The accessor itself raises; its callers guard it.
   EXPECT_THROW(getAdManager(), platform::PlatformError);
 }
@@ -79,4 +81,16 @@ TEST_F(AdBridgeTest, AdFreeKeepsTheBannerCallsAwayFromTheLibrary) {
   hideBanners();
   EXPECT_EQ(capture_.count("WinRT Exception"), 0u);  // a missing library is not even noticed
   EXPECT_EQ(platform::detail::componentLibraryOpenCount(), opensBefore);
+}
+
+// The game asks through the bridge whether a video holds the sound back; a
+// failing library counts as no video, and the test answer still wins.
+TEST_F(AdBridgeTest, TheGamesVideoQuestionGoesThroughTheBridge) {
+  withoutLibrary();
+  setRewardedVideoShowingQuery(isVideoShowing);
+  EXPECT_FALSE(isRewardedVideoShowing());
+  EXPECT_EQ(capture_.count("WinRT Exception: class not registered: Korvane.AdSdk.AdManager"), 1u);
+  setRewardedVideoShowingForTests(true);
+  EXPECT_TRUE(isRewardedVideoShowing());
+  setRewardedVideoShowingQuery(nullptr);
 }
