@@ -249,7 +249,6 @@ TEST(AutoplayRun, BlockBuiltStagesLastAMinuteWithTheGasHeld) {
     const MeanColour air = meanColour(image, carX - 90, carY + 100, carX + 90, carY + 160);
     const MeanColour ground = meanColour(image, carX - 90, carY - 105, carX + 90, carY - 45);
     EXPECT_GT(air.distanceTo(ground), 60.0) << stage << ": the stage's ground is under the car";
-    }
   }
 }
 
