@@ -270,6 +270,9 @@ bool Session::startRun() {
   m_platform->settingsWrites = 0;
   m_platform->saveRequestsAtStart = SaveFile::saveRequests;
   m_runFrames = 0;
+  // Start-up's chest and challenge engines seed the game's generator from
+  // the clock; the run itself plays the harness's seed.
+  gameSrand(m_options.seed);
   // The vehicle tab's play action: a new run behind a short fade.
   switchScene(CCTransitionFade::create(0.2f, GameLayer::scene()));
   return currentGameLayer != nullptr;
