@@ -18,7 +18,6 @@
 #include "objects/GameComponent.h"
 #include "objects/LevelGlobals.h"
 #include "objects/PickupCreators.h"
-#include "objects/TrackObjectCreators.h"
 #include "objects/SectionObjectCreators.h"
 #include "vehicles/core/PlayerCar.h"
 #include "vehicles/core/VehicleFactory.h"
@@ -115,7 +114,6 @@ bool GameContentLayer::initWorld() {
   if (stage->getStageId() == 0) stage->setSeed(ChallengeEngine::getInstance()->getSeed());
 
   registerPickupCreators();
-  registerTrackObjectCreators();
   registerSectionPickupCreators();
   createSpawners();
   const char* objectsFile = stage->getObjectsFile();
