@@ -18,6 +18,27 @@ constexpr float kHoldSeconds = 3.0f;
 constexpr float kStackStep = 0.14f;  // of the screen height, from 0.9 down
 constexpr float kTitleHeightShare = 0.34f;
 
+// The strip's last step before it removes itself: tells the toaster that
+// one fewer is on screen.
+class ToastFinished : public CCActionInstant {
+ public:
+  static ToastFinished* create(AchievementToaster* toaster) {
+    auto* action = new ToastFinished(toaster);
+    action->autorelease();
+    return action;
+  }
+
+ protected:
+  void execute() override {
+    if (toaster_) toaster_->onToastRemoved(getTarget());
+  }
+
+ private:
+  explicit ToastFinished(AchievementToaster* toaster) : toaster_(toaster) { CC_SAFE_RETAIN(toaster_); }
+  ~ToastFinished() override { CC_SAFE_RELEASE(toaster_); }
+  AchievementToaster* toaster_;
+};
+
 CCFiniteTimeAction* fadeInHoldOut() {
   return CCSequence::create(CCFadeIn::create(kFadeSeconds), CCDelayTime::create(kHoldSeconds),
                             CCFadeOut::create(kFadeSeconds), nullptr);
@@ -43,9 +64,7 @@ void AchievementToaster::show(const std::string& icon, const std::string& title)
   strip->setPosition(CCPoint(win.width / 2, (0.9f - kStackStep * static_cast<float>(visibleCount)) * win.height));
   strip->setOpacity(10);
   strip->setTag(static_cast<int>(scene->m_uID));
-  strip->runAction(CCSequence::create(fadeInHoldOut(),
-                                      CCCallFuncN::create(this, callfuncN_selector(AchievementToaster::onToastRemoved)),
-                                      CCRemoveSelf::create(true), nullptr));
+  strip->runAction(CCSequence::create(fadeInHoldOut(), ToastFinished::create(this), CCRemoveSelf::create(true), nullptr));
 
   if (CCSprite* picture = CCSprite::create(icon.c_str())) {
     picture->setPosition(CCPoint(54.0f * size.height / 96.0f, size.height / 2));
