@@ -68,11 +68,6 @@ bool MainMenuUpgradeCarLayer::init() {
   setTitleText(Localization::translate("UPGRADE CAR"));
 
   createBoosterButton();
-  if (mBoosterButton) {
-    mBoosterButton->setScale(0.6f);
-    mBoosterButton->setAnchorPoint(CCPoint(0.5f, 0.5f));
-  }
-  placeBoosterButton();
   fitTitle();
 
   bottomMenu = CCMenu::create();
@@ -165,11 +160,9 @@ void MainMenuUpgradeCarLayer::fitTitle() {
   setTitleText(stageInfoList[selectedStageIndex]->getTitleText());
 }
 
-void MainMenuUpgradeCarLayer::placeBoosterButton() {
-  if (!mBoosterButton) return;
-  const bool fullScreenShown = mFullScreenButton && mFullScreenButton->isVisible();
-  mBoosterButton->setPosition(CCPoint(fullScreenShown ? -205 : -140, 0));
-}
+// Left of every other title button, the video button included, at the
+// title buttons' own scale (the booster button of the other screens).
+void MainMenuUpgradeCarLayer::placeBoosterButton() { layoutBoosterButton(); }
 
 void MainMenuUpgradeCarLayer::onScreenResize(const CCSize& winSize) {
   MainMenuLayer::onScreenResize(winSize);

@@ -146,7 +146,7 @@ void MenuAbout::buildCredits() {
 void MenuAbout::update(float dt) {
   aboutScreenSeconds += dt;
   if (aboutScreenSeconds > kAchievementSeconds) {
-    unlockAchievement(WATCH_CREDITS);
+    unlockAchievement(AchievementIds::WATCH_CREDITS);
     aboutScreenSeconds = 0;
   }
   const float viewHeight = scrollView ? scrollView->getViewSize().height : 0.0f;

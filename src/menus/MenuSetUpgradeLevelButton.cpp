@@ -1,6 +1,7 @@
 #include "menus/MenuSetUpgradeLevelButton.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "SimpleAudioEngine.h"
 #include "foundation/AppDelegate.h"
@@ -25,6 +26,7 @@ using namespace cocos2d;
 
 namespace {
 
+constexpr int kBarTag = 77;  // the picture button keeps its image under tag 1
 constexpr float kPriceImageScale = 0.62f;
 constexpr float kPriceButtonScale = 1.475f;
 constexpr float kLabelScale = 0.45f;
@@ -207,11 +209,11 @@ void MenuSetUpgradeLevelButton::buildPicture() {
     levelLabel->setScale(lowRes ? 0.4725f : 0.5f);
     bar->addChild(levelLabel, 2);
   }
-  bar->setTag(1);
+  bar->setTag(kBarTag);
 }
 
 void MenuSetUpgradeLevelButton::buildBar() {
-  CCNode* bar = iconButton->getChildByTag(1);
+  CCNode* bar = iconButton->getChildByTag(kBarTag);
   // Long bars shrink to keep the column's height.
   const float scale = maxLevel > 16 ? 12.6f / maxLevel : 0.8f;
   const float step = 11.19f * scale;
@@ -242,7 +244,8 @@ void MenuSetUpgradeLevelButton::layoutPriceLabel(bool centred) {
   const float x = centred ? (button.width - width * kLabelScale) / 2 : captionX(button.width, width, kLabelScale);
   priceLabel->setPosition(CCPoint(x, button.height / 2 + 2));
   if (centred) return;
-  const CCPoint iconAt(std::max(x - 10, 15.0f), button.height / 2 + 2);
+  // Clear of the caption's first digit.
+  const CCPoint iconAt(std::max(x - 13, 15.0f), button.height / 2 + 2);
   if (offerFree && videoIcon) videoIcon->setPosition(iconAt);
   if (coinIcon) coinIcon->setPosition(iconAt);
 }

@@ -114,12 +114,12 @@ TEST_F(AboutScreenTest, CreditsAchievementCountsTimeOverVisits) {
   MenuAbout* about = open();
   ASSERT_NE(about, nullptr);
   seconds(100);
-  EXPECT_FALSE(achievementTable.at(WATCH_CREDITS).unlocked);
+  EXPECT_FALSE(achievementTable.at(AchievementIds::WATCH_CREDITS).unlocked);
   about->keyBackClicked();
   for (int i = 0; i < 30; ++i) frame();
   ASSERT_NE(open(), nullptr);
   seconds(46);
-  EXPECT_TRUE(achievementTable.at(WATCH_CREDITS).unlocked);
+  EXPECT_TRUE(achievementTable.at(AchievementIds::WATCH_CREDITS).unlocked);
   EXPECT_LT(aboutScreenSeconds, 10) << "the count starts again";
 }
 

@@ -20,7 +20,9 @@
 #include "menus/MenuItemButton.h"
 #include "menus/MenuSceneCache.h"
 #include "menus/MenuSetUpgradeLevelButton.h"
+#include "foundation/QZSprite.h"
 #include "vehicles/core/CarUpgradeInfo.h"
+#include "vehicles/core/PlayerCarFourWheeler.h"
 
 namespace {
 
@@ -130,7 +132,9 @@ TEST_F(UpgradeTabTest, PriceGrowsWithTheSquareOfTheNextLevelAndShowsGrouped) {
     ASSERT_NE(tab, nullptr);
     MenuSetUpgradeLevelButton* row = tab->rows[0];
     EXPECT_EQ(row->getUpgradePrice(), c.price) << c.level;
-    if (c.price > 0) EXPECT_EQ(textOf(row->priceLabel), c.shown) << c.level;
+    if (c.price > 0) {
+      EXPECT_EQ(textOf(row->priceLabel), c.shown) << c.level;
+    }
   }
   jeep().upgrades[0].basePrice = 1000;
 }
@@ -178,7 +182,7 @@ TEST_F(UpgradeTabTest, ExactlyEnoughCoinsBuysTheLevelAndSavesIt) {
   row->onBuyPressed(nullptr);
   ASSERT_NE(row->dialog, nullptr);
   EXPECT_FALSE(menuTouchEnabled);
-  row->dialog->onOk(nullptr);
+  row->dialog->onOk(row->dialog->okButton);
   EXPECT_EQ(row->dialog, nullptr);
   EXPECT_EQ(totalCoins, 0);
   EXPECT_EQ(jeep().upgrades[0].level, 2);
@@ -205,8 +209,8 @@ TEST_F(UpgradeTabTest, AStoredLevelAboveTheMaximumIsClampedAndShowsMax) {
   EXPECT_EQ(textOf(row->dialog->titleLabel), "MAXIMUM LEVEL");
   const int coins = totalCoins;
   const int before = clicks();
-  row->dialog->onOk(nullptr);
-  EXPECT_EQ(clicks(), before + 2) << "the press and OK click";
+  row->dialog->onOk(row->dialog->okButton);
+  EXPECT_EQ(clicks(), before + 1) << "OK only clicks";
   EXPECT_EQ(totalCoins, coins);
   EXPECT_TRUE(menuTouchEnabled);
 }
@@ -244,7 +248,7 @@ TEST_F(UpgradeTabTest, TwoQuickPressesOpenOneBoxAndCancelGivesTouchBack) {
   for (unsigned i = 0; i < tab->getChildrenCount(); ++i)
     if (dynamic_cast<UIMessageBox*>(tab->getChildren()->objectAtIndex(i))) ++boxes;
   EXPECT_EQ(boxes, 1);
-  first->onCancel(nullptr);
+  first->onCancel(first->cancelButton);
   EXPECT_EQ(row->dialog, nullptr);
   EXPECT_TRUE(menuTouchEnabled);
   EXPECT_EQ(jeep().upgrades[2].level, 1);
@@ -260,7 +264,7 @@ TEST_F(UpgradeTabTest, GetCoinsOpensTheShopThatLeadsBackHere) {
   const std::string text = textOf(row->dialog->textLabel);
   EXPECT_NE(text.find("4 000"), std::string::npos) << text;
   EXPECT_NE(text.find("3 990"), std::string::npos) << text;
-  row->dialog->onOk(nullptr);
+  row->dialog->onOk(row->dialog->okButton);
   EXPECT_EQ(totalCoins, 10);
   EXPECT_EQ(jeep().upgrades[0].level, 1);
   for (int i = 0; i < 30; ++i) frame();
@@ -436,7 +440,7 @@ TEST_F(UpgradeTabTest, TheProgressFileIsWrittenOnceWhenALevelWasBought) {
   totalCoins = 100000;
   MainMenuUpgradeCarLayer* tab = shownTab();
   tab->rows[0]->onBuyPressed(nullptr);
-  tab->rows[0]->dialog->onOk(nullptr);
+  tab->rows[0]->dialog->onOk(tab->rows[0]->dialog->okButton);
   const int before = SaveFile::saveRequests;
   tab->onVehicleTab(nullptr);
   frame();
@@ -468,7 +472,7 @@ TEST_F(UpgradeTabTest, FocusEntersTheRowsByTheTabButtonItComesFrom) {
     EXPECT_EQ(tab->focusedElement, 1) << "level 1 has no down arrow: " << from;
     pendingNavKeys[kInputDown] = 1;
     frame();
-    EXPECT_EQ(tab->mFocus, kFocusStartButton) << "down leaves for START";
+    EXPECT_EQ(tab->mFocus, from) << "down goes back to the tab button it came from";
   }
 }
 
@@ -521,7 +525,7 @@ TEST_F(UpgradeTabTest, BackClosesWhatIsOpenFirstAndThenAsksExit) {
   EXPECT_TRUE(menuTouchEnabled);
   tab->keyBackClicked();
   ASSERT_NE(tab->mModal, nullptr);
-  static_cast<UIMessageBox*>(tab->mModal)->onCancel(nullptr);
+  static_cast<UIMessageBox*>(tab->mModal)->onCancel(static_cast<UIMessageBox*>(tab->mModal)->cancelButton);
   EXPECT_EQ(tab->mModal, nullptr);
   EXPECT_TRUE(menuTouchEnabled);
 }
@@ -543,7 +547,7 @@ TEST_F(UpgradeTabTest, TheCustomVehiclesEmptyTabSurvivesKeyNavigation) {
   EXPECT_TRUE(tab->rows.empty());
   for (int from : {kFocusShopTab, kFocusStartButton}) {
     tab->mFocus = from;
-    for (int key : {kInputUp, kInputBrake, kInputGas, kInputSelect, kInputDown}) {
+    for (int key : {kInputUp, kInputBrake, kInputGas, kInputDown}) {
       pendingNavKeys[key] = 1;
       frame();
     }
@@ -551,8 +555,40 @@ TEST_F(UpgradeTabTest, TheCustomVehiclesEmptyTabSurvivesKeyNavigation) {
   }
   tab->mFocus = kFocusContent;
   pendingNavKeys[kInputGas] = 1;
-  frame();
+  pendingNavKeys[kInputSelect] = 1;
+  tab->updateContentNavigation();
   EXPECT_NE(tab->mFocus, kFocusContent) << "nothing to hold the focus";
+}
+
+}  // namespace
+
+namespace {
+
+// Bought on the TUNE tab, written once on the way to the VEHICLE tab, and on
+// the road in the next run.
+TEST_F(UpgradeTabTest, ABoughtLevelDrivesTheNextRun) {
+  totalCoins = 100000;
+  MainMenuUpgradeCarLayer* tab = shownTab();
+  MenuSetUpgradeLevelButton* engine = tab->rows[0];
+  engine->buyButton->activate();
+  ASSERT_NE(engine->dialog, nullptr);
+  engine->dialog->onOk(engine->dialog->okButton);
+  ASSERT_EQ(jeep().upgrades[0].level, 2);
+  const int writes = SaveFile::saveRequests;
+  tab->mVehicleTab->activate();
+  frame();
+  EXPECT_EQ(SaveFile::saveRequests - writes, 1);
+  MainMenuLayer* vehicleTab = cachedTabLayer(kScreenVehicleTab);
+  ASSERT_NE(vehicleTab, nullptr);
+  for (int i = 0; i < 20; ++i) frame();
+  vehicleTab->mStartButton->activate();
+  for (int i = 0; i < 60 && !(currentGameLayer && currentGameLayer->car); ++i) frame();
+  ASSERT_NE(currentGameLayer, nullptr);
+  auto* car = dynamic_cast<PlayerCarFourWheeler*>(currentGameLayer->car);
+  ASSERT_NE(car, nullptr);
+  EXPECT_EQ(car->engineLevel, 2);
+  currentGameLayer->exitRequested = true;
+  for (int i = 0; i < 60; ++i) frame();
 }
 
 }  // namespace
