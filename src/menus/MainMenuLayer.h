@@ -267,6 +267,15 @@ class MainMenuLayer : public cocos2d::CCLayer, public MenuGarageGacha::Delegate,
   virtual void leavePromotionForRace() {}
   // Locks the cached tabs' selections before a run; the base has none.
   virtual void lockTabSelections() {}
+  // runRequestedMenu calls it right before it leaves for a request's scene.
+  virtual void beforeLeavingForRequest(int request) { (void)request; }
+
+ public:
+  // The EXIT? box of the main tabs, kept in mModal; YES ends the program,
+  // NO closes the box.
+  void openExitBox();
+  void onExitConfirmed(cocos2d::CCObject* sender);
+  void onPopupCancelled(cocos2d::CCObject* sender);
 };
 
 // ScreenId of the last main tab shown.

@@ -86,6 +86,7 @@ bool MainMenuLayer::runRequestedMenu() {
   }
   // A screen that does not exist yet changes nothing.
   if (!next) return false;
+  beforeLeavingForRequest(request);
   // The three tabs replace each other at once; everything else fades.
   switchScene(isTabRequest(request) ? next : CCTransitionFade::create(kFadeSeconds, next));
   return true;

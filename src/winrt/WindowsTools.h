@@ -93,6 +93,10 @@ class WindowsTools {
   // videoRewardReady, once per started video. Game thread; the ad network's
   // glue and the tests call it.
   void finishRewardedVideo(bool watched);
+  // The store's review question, when the platform's own counters allow it.
+  // No review prompt exists on this host yet: it asks nothing.
+  void askForReview();
+  int reviewRequests() const { return mReviewRequests; }
 
   // Game thread: each takes its value and resets it, under the mutex.
   int takePendingCoins();
@@ -122,6 +126,7 @@ class WindowsTools {
   std::atomic<int> mVideoPurpose{0};
   std::atomic<bool> mVideoForGems{false};
   bool mVideoRewardDue = false;  // the started video may still pay
+  int mReviewRequests = 0;        // game thread; counted for the tests
 };
 
 // The More screen's links and the promotion buttons.

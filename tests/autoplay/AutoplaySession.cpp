@@ -449,6 +449,7 @@ Screenshot Session::takeScreenshot(const std::string& name) {
 }
 
 Summary Session::play() {
+  if (!m_options.menu.empty()) return playMenu();
   Summary summary;
   if (!ok() || !startRun()) {
     summary.endReason = "boot_failed";

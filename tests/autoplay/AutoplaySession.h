@@ -48,6 +48,9 @@ class Session {
   // Plays the options' whole scenario: starts a run, follows the key script,
   // takes the pictures and stops at the chosen end.
   Summary play();
+  // The --menu scenario: shows the screen, takes the pictures and stops.
+  Summary playMenu();
+  bool showMenu();
 
   // Frames since startRun and the simulated time they make.
   int runFrames() const { return m_runFrames; }

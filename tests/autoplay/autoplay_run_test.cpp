@@ -321,8 +321,10 @@ TEST(AutoplayRun, ConfirmOnTheResultSavesOnceAndLeavesTheRun) {
   EXPECT_EQ(s["live_run_layers"].asInt(), 0);
   EXPECT_EQ(s["saves"]["save_file"].asInt(), 1) << "the exit saves the save file once";
   // The end of the run stores the keys; the exit adds the run's distance to
-  // the distance achievements, which its save stores once more.
-  EXPECT_EQ(s["saves"]["settings"].asInt(), 2);
+  // the distance achievements, which its save stores once more; the menu it
+  // comes back to builds the TUNE tab, which counts its first builds toward
+  // the review prompt and stores the count.
+  EXPECT_EQ(s["saves"]["settings"].asInt(), 3);
 }
 
 TEST(AutoplayRun, RestartFromThePauseScreenSavesOnceAndStartsAFreshRun) {

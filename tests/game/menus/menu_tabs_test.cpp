@@ -42,7 +42,7 @@ class TabScreens : public MenuTabsTest, public ::testing::WithParamInterface<Tab
 TEST_P(TabScreens, KeptSceneHoldsAMenuScreenWithItsTabRaised) {
   CCScene* scene = tabScene();
   show(scene);
-  auto* layer = dynamic_cast<MainMenuTabLayer*>(cachedTabLayer(GetParam().screen));
+  MainMenuLayer* layer = cachedTabLayer(GetParam().screen);
   ASSERT_NE(layer, nullptr);
   EXPECT_EQ(layer->getParent(), scene);
   EXPECT_EQ(layer->mScreenId, GetParam().screen);
@@ -59,6 +59,8 @@ TEST_P(TabScreens, KeptSceneHoldsAMenuScreenWithItsTabRaised) {
 }
 
 TEST_P(TabScreens, BackGoesToTheVehicleTabAtOnce) {
+  // The UPGRADE tab asks EXIT? instead (its own tests).
+  if (GetParam().screen == kScreenUpgradeTab) GTEST_SKIP();
   show(tabScene());
   auto* layer = cachedTabLayer(GetParam().screen);
   ASSERT_NE(layer, nullptr);
@@ -72,7 +74,7 @@ TEST_P(TabScreens, BackGoesToTheVehicleTabAtOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Tabs, TabScreens,
                          ::testing::Values(TabCase{"Stage", kScreenStageTab, kFocusStageTab},
-                                           TabCase{"Upgrade", kScreenUpgradeTab, kFocusTuneTab}),
+                                           TabCase{"Upgrade", kScreenUpgradeTab, kFocusStartButton}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // What each request does on the STAGE tab: tabs switch at once, a run

@@ -1,0 +1,98 @@
+// The --menu scenarios: a menu screen in place of a run, for pictures of
+// the menus at any window size.
+#include <algorithm>
+
+#include "AutoplaySession.h"
+#include "cocos2d.h"
+#include "foundation/GameRandom.h"
+#include "foundation/GameState.h"
+#include "foundation/RemoteTunables.h"
+#include "foundation/SaveStore.h"
+#include "gameplay/GameController.h"
+#include "gameplay/GameLayer.h"
+#include "menus/MainMenuLayer.h"
+#include "menus/MainMenuUpgradeCarLayer.h"
+#include "menus/MenuAbout.h"
+#include "menus/MenuControls.h"
+#include "vehicles/core/CarCatalog.h"
+#include "winrt/WindowsTools.h"
+
+using namespace cocos2d;
+
+namespace autoplay {
+
+namespace {
+CCScene* holding(CCLayer* layer) {
+  if (!layer) return nullptr;
+  CCScene* scene = CCScene::create();
+  scene->addChild(layer);
+  return scene;
+}
+}  // namespace
+
+bool Session::showMenu() {
+  if (!ok()) return false;
+  selectedStageIndex = m_options.stageIndex;
+  selectedCarIndex = m_options.carIndex;
+  for (const auto& [key, value] : m_options.presetInts) {
+    SaveStore::setInt(key.c_str(), value);
+    if (key == "coins") totalCoins = value;
+  }
+  // Levels preset for the vehicle reach its records.
+  if (selectedCarIndex >= 0 && static_cast<size_t>(selectedCarIndex) < carCatalog.size())
+    carCatalog[selectedCarIndex].load();
+  m_runFrames = 0;
+  gameSrand(m_options.seed);
+  releaseMenuScenes();
+  CCScene* scene = nullptr;
+  const std::string& menu = m_options.menu;
+  if (menu == "upgrade" || menu == "upgrade-offer") {
+    if (menu == "upgrade-offer") {
+      adsAllowed = 1;
+      adsPerDay = std::max(adsPerDay, 10);
+      adsPerSession = std::max(adsPerSession, 10);
+      freeUpgradesPerSession = std::max(freeUpgradesPerSession, 3);
+      upgradeOfferLevelLimit = std::max(upgradeOfferLevelLimit, 4);
+      runsStarted = 8;
+      WindowsTools::getInstance()->setVideoSource({[] { return true; }, [](int, bool) {}});
+    }
+    scene = MainMenuUpgradeCarLayer::scene();
+  } else if (menu == "about") {
+    scene = holding(MenuAbout::create());
+  } else if (menu == "controls-pro" || menu == "controls-pocket") {
+    controllerKind = menu == "controls-pro" ? 2 : 3;
+    scene = holding(MenuControls::create());
+  }
+  if (!scene) return false;
+  switchScene(scene);
+  return true;
+}
+
+Summary Session::playMenu() {
+  Summary summary;
+  if (!ok() || !showMenu()) {
+    summary.endReason = "boot_failed";
+    summary.error = ok() ? "the menu screen could not be made" : m_error;
+    return summary;
+  }
+  std::vector<int> shots = m_options.screenshotFrames;
+  std::sort(shots.begin(), shots.end());
+  const int last = shots.empty() ? 60 : shots.back();
+  std::size_t next = 0;
+  while (m_runFrames <= last) {
+    if (m_runFrames >= m_options.frameCap) {
+      summary.endReason = "frame_cap";
+      break;
+    }
+    if (m_options.stopAt && simulatedSeconds() >= *m_options.stopAt) break;
+    const int frame = m_runFrames;
+    stepFrame(true);
+    while (next < shots.size() && shots[next] <= frame)
+      summary.screenshots.push_back(takeScreenshot("menu-" + m_options.menu + "-" + std::to_string(shots[next++]) + ".png"));
+  }
+  if (summary.endReason.empty()) summary.endReason = "menu_shown";
+  WindowsTools::getInstance()->setVideoSource({});
+  return summary;
+}
+
+}  // namespace autoplay
