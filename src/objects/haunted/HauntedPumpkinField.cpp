@@ -1,5 +1,6 @@
 #include "objects/haunted/HauntedPumpkinField.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "SimpleAudioEngine.h"

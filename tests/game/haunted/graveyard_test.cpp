@@ -3,6 +3,7 @@
 #include <b2compat/b2compat.h>
 
 #include <cmath>
+#include <initializer_list>
 
 #include "foundation/AppDelegate.h"
 #include "foundation/PhysicsSprite.h"
@@ -27,8 +28,13 @@ class GraveyardTest : public HauntedWorld {
     for (HauntedTreePart* p : g->treeParts) n += p->broken ? 1 : 0;
     return n;
   }
-  static void bend(HauntedTreePart* part, float angle) {
-    part->body->SetTransform(part->body->GetPosition(), part->body->GetAngle() + angle);
+  // Turns the parts (a snapped piece with what it carries) without moving
+  // their own joints: only the first one's joint to its parent bends.
+  static void bend(HauntedGraveyard* g, std::initializer_list<int> parts, float angle) {
+    for (int i : parts) {
+      b2Body* body = g->treeParts[static_cast<size_t>(i)]->body;
+      body->SetTransform(body->GetPosition(), body->GetAngle() + angle);
+    }
   }
 };
 
@@ -229,7 +235,7 @@ TEST_F(GraveyardTest, LightningBreaksEveryJointedPartButReleasesNoBats) {
 
 TEST_F(GraveyardTest, ASnapReleasesTheBatsOnceAndATrunkDoomsItsBranches) {
   HauntedGraveyard* g = make(2);
-  bend(g->treeParts[1], 0.2f);  // the lower trunk
+  bend(g, {1, 2, 3, 4, 5, 6}, 0.2f);  // the lower trunk with all it carries
   g->preFrameUpdate(1.0 / 60.0);
   HauntedTreePart* lower = g->treeParts[1];
   EXPECT_TRUE(lower->broken);
@@ -248,7 +254,7 @@ TEST_F(GraveyardTest, ASnapReleasesTheBatsOnceAndATrunkDoomsItsBranches) {
     EXPECT_EQ(bat.sprite->getParent(), g->treeParts[0]->sprite);
     EXPECT_GE(bat.velocity.y, 0.5f);
   }
-  bend(g->treeParts[2], 0.2f);
+  bend(g, {2, 3, 4}, 0.2f);
   g->preFrameUpdate(1.0 / 60.0);
   EXPECT_TRUE(g->treeParts[2]->broken);
   EXPECT_TRUE(g->treeParts[3]->broken);
@@ -257,7 +263,7 @@ TEST_F(GraveyardTest, ASnapReleasesTheBatsOnceAndATrunkDoomsItsBranches) {
 
 TEST_F(GraveyardTest, BatsFlyPerFrameThenFadeAndGo) {
   HauntedGraveyard* g = make(2);
-  bend(g->treeParts[2], 0.2f);
+  bend(g, {3}, 0.2f);  // one small branch
   g->preFrameUpdate(1.0 / 60.0);
   ASSERT_FALSE(g->bats.empty());
   const CCPoint p0 = g->bats[0].sprite->getPosition();

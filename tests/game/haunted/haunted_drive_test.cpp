@@ -88,13 +88,16 @@ TEST(HauntedDriveTest, TheJeepDrivesAWholeCycleOfFourteenSections) {
             for (HauntedTreePart* p : g->treeParts)
               if (p->broken && p->level > 0 && !p->revoluteJoint) ++treePartsSnapped;
         }
-        if (auto* f = dynamic_cast<HauntedPumpkinField*>(c))
-          if (f->struck && f->flashTime > 0.29f && std::fabs(f->target->position.x - at.x) < 15.0f) ++strikesNearCar;
+        auto* f = dynamic_cast<HauntedPumpkinField*>(c);
+        if (f && f->struck && f->flashTime > 0.29f && std::fabs(f->target->position.x - at.x) < 15.0f)
+          ++strikesNearCar;
       }
       // Every body of the world stays finite.
-      if (frame % 30 == 0)
-        for (b2Body* body = world->GetBodyList(); body; body = body->GetNext())
+      if (frame % 30 == 0) {
+        for (b2Body* body = world->GetBodyList(); body; body = body->GetNext()) {
           ASSERT_TRUE(std::isfinite(body->GetPosition().x) && std::isfinite(body->GetPosition().y)) << frame;
+        }
+      }
       if (at.x > lastProgressX + 1.0f) {
         lastProgressX = at.x;
         stuckFrames = 0;

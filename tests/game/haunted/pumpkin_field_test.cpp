@@ -197,7 +197,9 @@ TEST_F(PumpkinFieldTest, LoosePiecesStopMeetingTheCarAfterAFifthOfASecond) {
   step();
   PumpkinPiece* piece = p->pieces.back();
   EXPECT_EQ(piece->body->GetFixtureList()->GetFilterData().maskBits, 0x0978);
-  step(12);
+  step(11);
+  EXPECT_EQ(piece->body->GetFixtureList()->GetFilterData().maskBits, 0x0978);
+  step(2);
   EXPECT_EQ(piece->body->GetFixtureList()->GetFilterData().maskBits, 0x0140);
 }
 
@@ -249,10 +251,11 @@ TEST_F(PumpkinFieldTest, TheStrikeSequenceSmashesTheTargetAndBlastsTheCar) {
   EXPECT_FALSE(target->counted);  // a smash does not count
   EXPECT_EQ(plays("audio/lightning.ogg"), 1);
   step();
-  // 10 x factor 1 x 200 on each axis, away from the target, for one step.
+  // 10 x factor 1 x 200 on each axis, away from the target, for one step
+  // (the stub car stands at height 0, just below the pumpkin's 0.2).
   const float dv = 2000.0f / chassis->GetMass() / 60.0f;
   EXPECT_NEAR(chassis->GetLinearVelocity().x, -dv, dv * 0.01f);
-  EXPECT_NEAR(chassis->GetLinearVelocity().y, dv, dv * 0.01f);
+  EXPECT_NEAR(chassis->GetLinearVelocity().y, -dv, dv * 0.01f);
   f->preFrameUpdate(0.31);
   EXPECT_FALSE(f->lightning->isVisible());
   EXPECT_TRUE(f->mist->isVisible());

@@ -3,6 +3,7 @@
 // and reach, and its bones cracking with their sound clock.
 #include <b2compat/b2compat.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/PhysicsSprite.h"
@@ -59,7 +60,9 @@ TEST_F(ZombieTest, BuildsTwelveBodiesTwelveJointsAndTwelveListedSprites) {
   EXPECT_NEAR(b2compat::springFrequency(z->joints[1]), 8.08f, 1e-5f);
   EXPECT_NEAR(b2compat::springDampingRatio(z->joints[1]), 8.0f, 1e-5f);
   auto* spring = static_cast<b2DistanceJoint*>(z->joints[1]);
-  EXPECT_NEAR(spring->GetLength(), (spring->GetAnchorA() - spring->GetAnchorB()).Length(), 1e-4f);
+  // Its anchors start on one point: the rest length is Box2D's least.
+  EXPECT_NEAR(spring->GetLength(), std::max((spring->GetAnchorA() - spring->GetAnchorB()).Length(), b2_linearSlop),
+              1e-4f);
   auto* shoulder = static_cast<b2RevoluteJoint*>(z->joints[2]);
   EXPECT_EQ(shoulder->GetBodyB(), z->bodies[2]);
   EXPECT_NEAR(shoulder->GetReferenceAngle(), -6.2831802f, 1e-6f);
