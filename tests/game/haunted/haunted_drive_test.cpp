@@ -6,9 +6,11 @@
 
 #include <b2compat/b2compat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "cocos2d.h"
 #include "engine_testing/PixelHarness.h"
@@ -31,14 +33,25 @@ using namespace runworld_test;
 
 namespace {
 
-// Every body of the car, moved together.
-void shove(b2World* world, PlayerCar* car, b2Vec2 by) {
+// Sets the car back on its wheels a little further on, as a hand would:
+// every body of the car turned upright about the chassis and lifted.
+void rightAndLift(b2World* world, PlayerCar* car, b2Vec2 by) {
+  b2Body* chassis = car->chassisBody;
+  const b2Vec2 centre = chassis->GetPosition();
+  const b2Rot undo(-chassis->GetAngle());
+  for (b2Body* body = world->GetBodyList(); body; body = body->GetNext()) {
+    if (b2compat::getUserData<PhysicsObject>(body) != car) continue;
+    const b2Vec2 at = centre + b2Mul(undo, body->GetPosition() - centre) + by;
+    body->SetTransform(at, body->GetAngle() - chassis->GetAngle());
+    body->SetLinearVelocity(b2Vec2(3.0f, 0.0f));
+    body->SetAngularVelocity(0.0f);
+  }
+  car->crashed = false;
+}
+
+void setSpeed(b2World* world, PlayerCar* car, float vx) {
   for (b2Body* body = world->GetBodyList(); body; body = body->GetNext())
-    if (b2compat::getUserData<PhysicsObject>(body) == car) {
-      body->SetTransform(body->GetPosition() + by, body->GetAngle());
-      body->SetLinearVelocity(b2Vec2(4.0f, 0.0f));
-      body->SetAngularVelocity(0.0f);
-    }
+    if (b2compat::getUserData<PhysicsObject>(body) == car) body->SetLinearVelocity(b2Vec2(vx, 0.0f));
 }
 
 TEST(HauntedDriveTest, TheJeepDrivesAWholeCycleOfFourteenSections) {
@@ -64,12 +77,25 @@ TEST(HauntedDriveTest, TheJeepDrivesAWholeCycleOfFourteenSections) {
 
     std::map<float, int> sections;  // start x -> kind (0 field, 1 graveyard, 2 bridge)
     float fourteenthEnd = 0.0f;
-    std::set<Zombie*> zombiesSeen, zombiesCracked;
+    std::set<Zombie*> zombiesSeen, zombiesCracked, rammed;
     int strikesNearCar = 0, treePartsSnapped = 0;
+    std::vector<HauntedPumpkinField*> fields;  // retained until the end
+    std::set<HauntedPumpkinField*> struckSeen;
     float lastProgressX = layer->car->getPosition(true).x;
-    int stuckFrames = 0;
-    for (int frame = 0; frame < 60 * 240; ++frame) {
+    int stuckFrames = 0, shoves = 0;
+    HauntedPumpkinField* justStruck = nullptr;
+    int pushedAway = 0;
+    for (int frame = 0; frame < 60 * 420; ++frame) {
+      const b2Vec2 before = layer->car->chassisBody->GetLinearVelocity();
       layer->stepWorld(false, 1.0f / 60.0f);
+      if (justStruck) {
+        // The blast acts in the step after the strike, away from the target:
+        // 2000 (10 x 200, the Jeep's factor 1) on the chassis for one step.
+        const float dvx = layer->car->chassisBody->GetLinearVelocity().x - before.x;
+        const float side = layer->car->getPosition(true).x - justStruck->target->position.x;
+        if (std::fabs(dvx) > 5.0f && dvx * side > 0.0f) ++pushedAway;
+        justStruck = nullptr;
+      }
       harness.drawFrame(1.0 / 60.0);
       const CCPoint at = layer->car->getPosition(true);
       ASSERT_TRUE(std::isfinite(at.x) && std::isfinite(at.y)) << frame;
@@ -80,6 +106,9 @@ TEST(HauntedDriveTest, TheJeepDrivesAWholeCycleOfFourteenSections) {
           fourteenthEnd = c->getEndPoint().x;
         if (auto* g = dynamic_cast<HauntedGraveyard*>(c)) {
           for (Zombie* z : g->zombies) {
+            // Driven into it at a good speed, as on a flat run-up.
+            const float ahead = z->torso->GetPosition().x - at.x;
+            if (ahead > 2.0f && ahead < 6.0f && rammed.insert(z).second) setSpeed(world, layer->car, 12.0f);
             zombiesSeen.insert(z);
             for (b2Joint* j : z->joints)
               if (!j) zombiesCracked.insert(z);
@@ -89,8 +118,24 @@ TEST(HauntedDriveTest, TheJeepDrivesAWholeCycleOfFourteenSections) {
               if (p->broken && p->level > 0 && !p->revoluteJoint) ++treePartsSnapped;
         }
         auto* f = dynamic_cast<HauntedPumpkinField*>(c);
-        if (f && f->struck && f->flashTime > 0.29f && std::fabs(f->target->position.x - at.x) < 15.0f)
+        if (f && f->hasLightning && std::find(fields.begin(), fields.end(), f) == fields.end()) {
+          f->retain();
+          fields.push_back(f);
+        }
+      }
+      for (HauntedPumpkinField* f : fields) {
+        // The Jeep crawls these hills: the script brings it up to an armed target.
+        if (f->armed && !f->struck && f->target->position.x - at.x > 8.0f) {
+          const b2Vec2 chassis = layer->car->chassisBody->GetPosition();
+          const float to = f->target->position.x - 6.0f;
+          rightAndLift(world, layer->car, b2Vec2(to - chassis.x, layer->getGroundHeight(to) + 1.5f - chassis.y));
+        }
+        if (!f->struck || struckSeen.count(f)) continue;
+        struckSeen.insert(f);
+        if (std::fabs(f->target->position.x - at.x) < 15.0f) {
           ++strikesNearCar;
+          justStruck = f;
+        }
       }
       // Every body of the world stays finite.
       if (frame % 30 == 0) {
@@ -101,13 +146,17 @@ TEST(HauntedDriveTest, TheJeepDrivesAWholeCycleOfFourteenSections) {
       if (at.x > lastProgressX + 1.0f) {
         lastProgressX = at.x;
         stuckFrames = 0;
-      } else if (++stuckFrames > 180) {
-        shove(world, layer->car, b2Vec2(3.0f, 2.0f));  // over what stopped it
+      } else if (++stuckFrames > 120 || layer->car->isCrashed()) {
+        // Over what stopped it: a hill too steep for the Jeep, or its roof.
+        const b2Vec2 chassis = layer->car->chassisBody->GetPosition();
+        const float ahead = chassis.x + 6.0f;
+        rightAndLift(world, layer->car, b2Vec2(6.0f, layer->getGroundHeight(ahead) + 2.0f - chassis.y));
+        ++shoves;
         stuckFrames = 0;
       }
       if (sections.size() >= 14 && at.x > fourteenthEnd + 5.0f) break;
     }
-    ASSERT_GE(sections.size(), 14u);
+    ASSERT_GE(sections.size(), 14u) << shoves << " shoves";
     EXPECT_GT(layer->car->getPosition(true).x, fourteenthEnd);
     int kinds[3] = {0, 0, 0};
     for (const auto& s : sections) ++kinds[s.second];
@@ -118,7 +167,10 @@ TEST(HauntedDriveTest, TheJeepDrivesAWholeCycleOfFourteenSections) {
     EXPECT_FALSE(zombiesCracked.empty());
     EXPECT_GT(achievementTable[63].steps, 0);
     EXPECT_GT(strikesNearCar, 0);
+    EXPECT_GT(pushedAway, 0);
     EXPECT_GT(treePartsSnapped, 0);
+    EXPECT_GE(struckSeen.size(), 2u);
+    for (HauntedPumpkinField* f : fields) f->release();
   }
   // The run is gone and every pumpkin with it.
   EXPECT_EQ(livePumpkinCount, livePumpkins);

@@ -14,6 +14,7 @@
 #include "foundation/GameState.h"
 #include "foundation/PhysicsObject.h"
 #include "foundation/PhysicsWorld.h"
+#include "gameplay/ComponentSpawner.h"
 #include "gameplay/GameContentLayer.h"
 #include "runworld/runworld_support.h"
 
@@ -35,6 +36,7 @@ class HauntedWorld : public ::testing::Test {
     savedCar = selectedCarIndex;
     selectedCarIndex = 1;
     cocos2d::CCPoolManager::sharedPoolManager()->push();
+    terrainFormulaOffset = 0.0f;  // a run before may have left its road shifted
     layer = new GameContentLayer();
     layer->init();
     stage = new ZombieStage();
@@ -69,6 +71,7 @@ class HauntedWorld : public ::testing::Test {
     layer->release();
     soundEnabled = savedSound;
     selectedCarIndex = savedCar;
+    terrainFormulaOffset = 0.0f;
   }
   void step(int steps = 1) {
     for (int i = 0; i < steps; ++i) physics->step(PhysicsWorld::kStepTime);
