@@ -138,7 +138,8 @@ void GameContentLayer::onZombieContact(b2Contact* contact) {
     PhysicsObject* other = b2compat::getUserData<PhysicsObject>(bodies[1 - i]);
     if (!self || !other || self->getType() != kZombieType || !(other->getType() & kGirderType)) continue;
     auto* zombie = dynamic_cast<WorldZombie*>(self);
-    if (zombie && zombie->isJoinedTo(bodies[1 - i])) zombie->markHit();
+    // The zombie's own touching part: standing on a limb it still owns.
+    if (zombie && zombie->isJoinedTo(bodies[i])) zombie->markSupported();
     return;
   }
 }
