@@ -139,6 +139,11 @@ class MainMenuLayer : public cocos2d::CCLayer, public MenuGarageGacha::Delegate,
   void onMerchandiseButton(cocos2d::CCObject* sender);
   void onFullScreenButton(cocos2d::CCObject* sender);
   void closePopups();
+  // The Back key's EXIT? box of the main tabs, kept as the screen's message
+  // box; YES ends the program, NO closes it.
+  void openExitBox();
+  void onExitConfirmed(cocos2d::CCObject* sender);
+  void onPopupCancelled(cocos2d::CCObject* sender);
 
   // The tab bar of the three main tabs: SHOP, STAGE, VEHICLE, TUNE, START.
   void createTabBar(cocos2d::CCMenu* menu, int currentTab, cocos2d::CCObject* shopTarget,

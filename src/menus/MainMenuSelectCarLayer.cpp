@@ -427,23 +427,7 @@ void MainMenuSelectCarLayer::keyBackClicked() {
     setTouchEnabled(true);
     return;
   }
-  UIMessageBox* box = UIMessageBox::create(
-      Localization::translate("EXIT?"), Localization::translate("Do you really want to exit?"), nullptr, "icon-accept",
-      Localization::translate("YES"), this, callfuncO_selector(MainMenuSelectCarLayer::onExitConfirmed), "icon-discard",
-      Localization::translate("NO"), this, callfuncO_selector(MainMenuSelectCarLayer::onDialogClosed), 0.5f, false);
-  if (!box) return;
-  mModal = box;
-  addChild(box, 10);
-  setTouchEnabled(false);
-}
-
-void MainMenuSelectCarLayer::onExitConfirmed(CCObject*) {
-  releaseMenuScenes();
-  playMenuClick();
-  // The host shuts down in order (background path, pending saves); the
-  // menus never end the process themselves.
-  CCDirector::sharedDirector()->end();
-  requestHostQuit();
+  openExitBox();
 }
 
 void MainMenuSelectCarLayer::onDialogClosed(CCObject*) {

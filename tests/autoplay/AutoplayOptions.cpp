@@ -193,7 +193,10 @@ const char* usageText() {
          "  --frame-cap N          fail at this many frames (default 18000)\n"
          "  --shots-dir DIR        where pictures go (default autoplay-shots)\n"
          "  --shot-frames F,F,...  pictures of these frames\n"
-         "  --result-shots T,T,... pictures this long after the result opened\n";
+         "  --result-shots T,T,... pictures this long after the result opened\n"
+         "  --menu stage|vehicle|upgrade  show that main menu tab instead of a run, with\n"
+         "                         --stage and --car selected; ends at --stop-at\n"
+         "                         (default 3 s); --script keys and --shot-frames apply\n";
 }
 
 bool parseCommandLine(int argc, const char* const* argv, Options* options, std::string* error, bool* help) {
@@ -277,6 +280,9 @@ bool parseCommandLine(int argc, const char* const* argv, Options* options, std::
     } else if (flag == "--shot-frames") {
       ok = parseList<int>(value, &options->screenshotFrames,
                           [](const std::string& part, int* frame) { return parseInt(part, frame) && *frame >= 0; });
+    } else if (flag == "--menu") {
+      options->menuScreen = value;
+      ok = value == "stage" || value == "vehicle" || value == "upgrade";
     } else if (flag == "--result-shots") {
       ok = parseList<double>(value, &options->resultScreenshotTimes, [](const std::string& part, double* t) {
         return parseDouble(part, t) && *t >= 0.0;

@@ -70,6 +70,11 @@ struct Options {
   // The run fails when it reaches this many frames.
   int frameCap = 60 * 60 * 5;
 
+  // A main menu tab to show instead of a run ("stage", "vehicle" or
+  // "upgrade"), with --stage and --car as its selections; it ends at
+  // stopAt (default 3 s). Empty: a run.
+  std::string menuScreen;
+
   std::string screenshotDir = "autoplay-shots";
   std::vector<int> screenshotFrames;
   std::vector<double> resultScreenshotTimes;  // seconds after the result opened

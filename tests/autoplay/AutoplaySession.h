@@ -49,6 +49,10 @@ class Session {
   // takes the pictures and stops at the chosen end.
   Summary play();
 
+  // Shows the options' main menu tab instead of a run; frame numbers count
+  // from here. False when the tab could not be made.
+  bool showMenu();
+
   // Frames since startRun and the simulated time they make.
   int runFrames() const { return m_runFrames; }
   double simulatedSeconds() const { return m_runFrames * m_options.frameTime; }
@@ -65,6 +69,7 @@ class Session {
   void holdKey(int virtualKey, bool down);
   void observeRun(Summary& summary);
   bool leftRun() const;
+  Summary playMenu();
 
   Options m_options;
   std::string m_error;

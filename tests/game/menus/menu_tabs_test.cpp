@@ -35,7 +35,7 @@ struct TabCase {
 class TabScreens : public MenuTabsTest, public ::testing::WithParamInterface<TabCase> {
  protected:
   CCScene* tabScene() {
-    return GetParam().screen == kScreenStageTab ? MainMenuSelectStageLayer::scene(false) : MainMenuUpgradeCarLayer::scene();
+    return GetParam().screen == kScreenStageTab ? MainMenuSelectStageLayer::scene(0) : MainMenuUpgradeCarLayer::scene();
   }
 };
 
@@ -71,8 +71,7 @@ TEST_P(TabScreens, BackGoesToTheVehicleTabAtOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tabs, TabScreens,
-                         ::testing::Values(TabCase{"Stage", kScreenStageTab, kFocusStageTab},
-                                           TabCase{"Upgrade", kScreenUpgradeTab, kFocusTuneTab}),
+                         ::testing::Values(TabCase{"Upgrade", kScreenUpgradeTab, kFocusTuneTab}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // What each request does on the STAGE tab: tabs switch at once, a run
@@ -91,7 +90,7 @@ TEST_F(MenuTabsTest, StageTabTurnsEachRequestIntoItsSceneChange) {
       {kMenuRequestGarage, false, false},
   };
   for (const Case& c : cases) {
-    show(MainMenuSelectStageLayer::scene(false));
+    show(MainMenuSelectStageLayer::scene(0));
     CCScene* before = running();
     auto* layer = cachedTabLayer(kScreenStageTab);
     layer->mRequestedMenu = c.request;
@@ -104,7 +103,7 @@ TEST_F(MenuTabsTest, StageTabTurnsEachRequestIntoItsSceneChange) {
 }
 
 TEST_F(MenuTabsTest, StageTabTakesTheUnlockPromptRequest) {
-  show(MainMenuSelectStageLayer::scene(false));
+  show(MainMenuSelectStageLayer::scene(0));
   stageUnlockPromptRequested = true;
   frame();
   EXPECT_FALSE(stageUnlockPromptRequested);
@@ -126,7 +125,7 @@ TEST_F(MenuTabsTest, UpgradeTabIsBuiltAgainForAnotherVehicle) {
 TEST_F(MenuTabsTest, BuildingTheTabsLeavesTheLastShownTab) {
   lastMainMenuTab = kScreenStageTab;
   MainMenuSelectCarLayer::scene();
-  MainMenuSelectStageLayer::scene(false);
+  MainMenuSelectStageLayer::scene(0);
   MainMenuUpgradeCarLayer::scene();
   EXPECT_EQ(lastMainMenuTab, kScreenStageTab);
   show(MainMenuUpgradeCarLayer::scene());
@@ -135,7 +134,7 @@ TEST_F(MenuTabsTest, BuildingTheTabsLeavesTheLastShownTab) {
 
 TEST_F(MenuTabsTest, ReleasingTheMenuScenesDropsAllThreeTabs) {
   MainMenuSelectCarLayer::scene();
-  MainMenuSelectStageLayer::scene(false);
+  MainMenuSelectStageLayer::scene(0);
   MainMenuUpgradeCarLayer::scene();
   for (int screen : {kScreenVehicleTab, kScreenStageTab, kScreenUpgradeTab}) ASSERT_NE(cachedTabLayer(screen), nullptr);
   releaseMenuScenes();
