@@ -11,6 +11,7 @@
 #include "foundation/QZSprite.h"
 #include "foundation/ValueDisplays.h"
 #include "garage/GarageUnlockChest.h"
+#include "gameplay/GameController.h"
 #include "menus/MenuItemButton.h"
 #include "menus/MenuSceneCache.h"
 #include "menus/ShopItems.h"

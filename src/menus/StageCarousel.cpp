@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/DynamicFont.h"
 #include "foundation/GameState.h"
 #include "garage/GarageUnlockChest.h"
+#include "gameplay/GameController.h"
 #include "menus/MainMenuSelectStageLayer.h"
 
 using namespace cocos2d;

@@ -8,6 +8,9 @@
 #include "foundation/MessageBox.h"
 #include "foundation/SaveFile.h"
 #include "foundation/SaveStore.h"
+#include "garage/GarageUnlockChest.h"
+#include "gameplay/GameLayer.h"
+#include "menus/MainMenuSelectCarLayer.h"
 #include "menus/MenuItemButton.h"
 #include "stage_tab_support.h"
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/GameState.h"
+#include "foundation/RemoteTunables.h"
 #include "foundation/SaveStore.h"
 #include "gameplay/ChallengeEngine.h"
 #include "menu_support.h"
@@ -27,7 +28,7 @@ class StageTabTest : public CatalogueMenuTest {
     // No day change in the middle of a test; the test sets the values.
     engine->dayCheckEnabled = false;
     setChallengeSlotSource([] { return 4; });
-    saved = {challengeFreeAttempts, challengeReward, challengeGoal, challengeVideoOffer, adsWatchedToday,
+    saved = {challengeFreeAttempts, challengeReward, challengeGoal, challengeVideoOffer ? 1 : 0, adsWatchedToday,
              videosWatchedSinceStart, adsPerDay, adsPerSession, adsAllowed};
     savedCompleted = engine->completed;
     savedServerTime = engine->serverTimeKnown;

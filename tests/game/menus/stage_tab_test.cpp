@@ -19,6 +19,7 @@
 #include "menus/LanguageMenu.h"
 #include "menus/MainMenuSelectCarLayer.h"
 #include "menus/MainMenuUpgradeCarLayer.h"
+#include "menus/MenuItemButton.h"
 #include "menus/ShopItems.h"
 #include "stage_tab_support.h"
 #include "vehicles/core/CarCatalog.h"
