@@ -20,6 +20,7 @@ using namespace cocos2d;
 namespace {
 
 constexpr ccColor3B kPressedTint{80, 80, 80};
+constexpr float kFeeLabelY = -80.0f;
 
 bool videoOfferable() { return adsAllowed && WindowsTools::getInstance()->isRewardedVideoAvailable(); }
 
@@ -82,7 +83,8 @@ void MainMenuSelectStageLayer::buildChallengePanel() {
   if (entry.feeLabel) {
     entry.feeLabel->setScale(0.8f);
     entry.feeLabel->setAnchorPoint(CCPoint(1.0f, 0.5f));
-    entry.feeLabel->setPosition(CCPoint(freeTries ? 446 : 410, -95));
+    // Raised from the card's foot so the tab bar does not cover it.
+    entry.feeLabel->setPosition(CCPoint(freeTries ? 446 : 410, kFeeLabelY));
     container->addChild(entry.feeLabel, 1);
     if (!freeTries) {
       if (CCSprite* gem = CCSprite::create("diamond.png")) {
