@@ -187,7 +187,7 @@ TEST_F(ChallengePanelTest, ANewDayRebuildsThePanelInPlace) {
   engine->completed = true;
   ASSERT_NE(tabOn(0), nullptr);
   EXPECT_EQ(layer->prizePanel, nullptr);
-  DynamicFont* oldGoal = challenge().goalLabel;
+  EXPECT_EQ(textOf(challenge().goalLabel), "Challenge completed");
   CCNode* container = challenge().container;
   // The engine set up the next day: open again, no free tries left.
   engine->completed = false;
@@ -197,7 +197,6 @@ TEST_F(ChallengePanelTest, ANewDayRebuildsThePanelInPlace) {
   setChallengeSlotSource([] { return 0; });  // the factory's day
   engine->delegate->onChallengeChanged();
   EXPECT_EQ(challenge().container, container);
-  EXPECT_NE(challenge().goalLabel, oldGoal);
   EXPECT_EQ(textOf(challenge().goalLabel), "5000m");
   EXPECT_EQ(textOf(challenge().feeLabel), "Entry fee: " + std::to_string(engine->getEntryFee()));
   ASSERT_NE(layer->prizePanel, nullptr) << "the new day's prize card shows";

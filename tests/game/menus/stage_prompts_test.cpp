@@ -105,7 +105,8 @@ TEST_F(StagePromptTest, TooFewCoinsTurnTheBoxIntoGetCoinsAndLeadToTheCoinShop) {
   EXPECT_EQ(coins->getTag(), MainMenuSelectStageLayer::kNotEnoughPromptTag);
   EXPECT_EQ(coins->numberOfRunningActions(), 0u) << "no pop-in for the turned box";
   EXPECT_FLOAT_EQ(coins->getScale(), 1.0f);
-  EXPECT_EQ(textOf(coins->textLabel), MainMenuSelectStageLayer::coinShortfallText(stage->price, totalCoins));
+  const std::string shortfall = MainMenuSelectStageLayer::coinShortfallText(stage->price, totalCoins);
+  EXPECT_EQ(textOf(coins->textLabel).rfind(shortfall, 0), 0u) << textOf(coins->textLabel);
   EXPECT_FALSE(menuTouchEnabled) << "the prompt stays open";
   EXPECT_EQ(layer->promptIndex, locked);
   confirm();

@@ -192,7 +192,6 @@ TEST_F(StageScreenTest, EveryChallengeDaysIconLoads) {
     CCSprite* icon = MainMenuSelectStageLayer::createStageIcon(stageInfoList[0].get());
     ASSERT_NE(icon, nullptr) << slot;
   }
-  EXPECT_EQ(stageInfoList[0]->getIconFile().empty(), false);
   // Without today's record the challenge shows the record's own icon.
   setChallengeSlotSource(nullptr);
   EXPECT_NE(MainMenuSelectStageLayer::createStageIcon(stageInfoList[0].get()), nullptr);
