@@ -139,6 +139,11 @@ class MainMenuLayer : public cocos2d::CCLayer, public MenuGarageGacha::Delegate,
   void onMerchandiseButton(cocos2d::CCObject* sender);
   void onFullScreenButton(cocos2d::CCObject* sender);
   void closePopups();
+  // The Back key's EXIT? box of the main tabs, kept as the screen's message
+  // box; YES ends the program, NO closes it.
+  void openExitBox();
+  void onExitConfirmed(cocos2d::CCObject* sender);
+  void onPopupCancelled(cocos2d::CCObject* sender);
 
   // The tab bar of the three main tabs: SHOP, STAGE, VEHICLE, TUNE, START.
   void createTabBar(cocos2d::CCMenu* menu, int currentTab, cocos2d::CCObject* shopTarget,
@@ -270,12 +275,6 @@ class MainMenuLayer : public cocos2d::CCLayer, public MenuGarageGacha::Delegate,
   // runRequestedMenu calls it right before it leaves for a request's scene.
   virtual void beforeLeavingForRequest(int request) { (void)request; }
 
- public:
-  // The EXIT? box of the main tabs, kept in mModal; YES ends the program,
-  // NO closes the box.
-  void openExitBox();
-  void onExitConfirmed(cocos2d::CCObject* sender);
-  void onPopupCancelled(cocos2d::CCObject* sender);
 };
 
 // ScreenId of the last main tab shown.

@@ -1,9 +1,9 @@
-// The EXIT? box that Back opens on the three main tabs.
-#include "cocos2d.h"
+// The EXIT? box the Back key opens on the main tabs.
 #include "foundation/HostBridge.h"
 #include "foundation/Localization.h"
 #include "foundation/MessageBox.h"
 #include "menus/MainMenuLayer.h"
+#include "menus/MenuItemButton.h"
 
 using namespace cocos2d;
 
@@ -11,8 +11,9 @@ void MainMenuLayer::openExitBox() {
   UIMessageBox* box = UIMessageBox::create(
       Localization::translate("EXIT?"), Localization::translate("Do you really want to exit?"), nullptr, "icon-accept",
       Localization::translate("YES"), this, callfuncO_selector(MainMenuLayer::onExitConfirmed), "icon-discard",
-      Localization::translate("NO"), this, callfuncO_selector(MainMenuLayer::onPopupCancelled), 0.5f, false);
+      Localization::translate("NO"), this, callfuncO_selector(MainMenuLayer::onPopupCancelled), 1.0f, false);
   if (!box) return;
+  if (box->okButton && box->okButton->iconSprite) box->okButton->iconSprite->setScale(0.5f);
   mModal = box;
   addChild(box, 10);
   setTouchEnabled(false);

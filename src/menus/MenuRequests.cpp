@@ -52,7 +52,7 @@ bool MainMenuLayer::runRequestedMenu() {
   CCScene* next = nullptr;
   switch (request) {
     case kMenuRequestStageTab:
-      next = MainMenuSelectStageLayer::scene(false);
+      next = MainMenuSelectStageLayer::scene(0);
       break;
     case kMenuRequestUpgradeTab:
       next = MainMenuUpgradeCarLayer::scene();

@@ -11,10 +11,13 @@
 #include "gameplay/GameController.h"
 #include "gameplay/GameLayer.h"
 #include "menus/MainMenuLayer.h"
+#include "menus/MainMenuSelectCarLayer.h"
+#include "menus/MainMenuSelectStageLayer.h"
 #include "menus/MainMenuUpgradeCarLayer.h"
 #include "menus/MenuAbout.h"
 #include "menus/MenuControls.h"
 #include "vehicles/core/CarCatalog.h"
+#include "world/StageInfo.h"
 #include "winrt/WindowsTools.h"
 
 using namespace cocos2d;
@@ -34,11 +37,15 @@ bool Session::showMenu() {
   if (!ok()) return false;
   selectedStageIndex = m_options.stageIndex;
   selectedCarIndex = m_options.carIndex;
-  for (const auto& [key, value] : m_options.presetInts) {
-    SaveStore::setInt(key.c_str(), value);
-    if (key == "coins") totalCoins = value;
+  for (const auto& [key, value] : m_options.presetInts) SaveStore::setInt(key.c_str(), value);
+  // Presets of saved records (coins, gems, unlocks, levels) reach the menus
+  // once the records read their keys again.
+  if (!m_options.presetInts.empty()) {
+    totalCoins = SaveStore::getInt("coins", totalCoins);
+    totalGems = SaveStore::getInt("gems", totalGems);
+    for (auto& stage : stageInfoList)
+      if (stage) stage->load();
   }
-  // Levels preset for the vehicle reach its records.
   if (selectedCarIndex >= 0 && static_cast<size_t>(selectedCarIndex) < carCatalog.size())
     carCatalog[selectedCarIndex].load();
   m_runFrames = 0;
@@ -46,7 +53,11 @@ bool Session::showMenu() {
   releaseMenuScenes();
   CCScene* scene = nullptr;
   const std::string& menu = m_options.menu;
-  if (menu == "upgrade" || menu == "upgrade-offer") {
+  if (menu == "stage") {
+    scene = MainMenuSelectStageLayer::scene(0);
+  } else if (menu == "vehicle") {
+    scene = MainMenuSelectCarLayer::scene();
+  } else if (menu == "upgrade" || menu == "upgrade-offer") {
     if (menu == "upgrade-offer") {
       adsAllowed = 1;
       adsPerDay = std::max(adsPerDay, 10);
@@ -66,33 +77,6 @@ bool Session::showMenu() {
   if (!scene) return false;
   switchScene(scene);
   return true;
-}
-
-Summary Session::playMenu() {
-  Summary summary;
-  if (!ok() || !showMenu()) {
-    summary.endReason = "boot_failed";
-    summary.error = ok() ? "the menu screen could not be made" : m_error;
-    return summary;
-  }
-  std::vector<int> shots = m_options.screenshotFrames;
-  std::sort(shots.begin(), shots.end());
-  const int last = shots.empty() ? 60 : shots.back();
-  std::size_t next = 0;
-  while (m_runFrames <= last) {
-    if (m_runFrames >= m_options.frameCap) {
-      summary.endReason = "frame_cap";
-      break;
-    }
-    if (m_options.stopAt && simulatedSeconds() >= *m_options.stopAt) break;
-    const int frame = m_runFrames;
-    stepFrame(true);
-    while (next < shots.size() && shots[next] <= frame)
-      summary.screenshots.push_back(takeScreenshot("menu-" + m_options.menu + "-" + std::to_string(shots[next++]) + ".png"));
-  }
-  if (summary.endReason.empty()) summary.endReason = "menu_shown";
-  WindowsTools::getInstance()->setVideoSource({});
-  return summary;
 }
 
 }  // namespace autoplay

@@ -160,7 +160,7 @@ bool parseUtcTime(const std::string& text, std::int64_t* milliseconds) {
 }
 
 bool isMenuScreenName(const std::string& name) {
-  for (const char* known : {"upgrade", "upgrade-offer", "about", "controls-pro", "controls-pocket"})
+  for (const char* known : {"stage", "vehicle", "upgrade", "upgrade-offer", "about", "controls-pro", "controls-pocket"})
     if (name == known) return true;
   return false;
 }
@@ -197,13 +197,17 @@ const char* usageText() {
          "  --confirm-exit         then confirm and leave through the exit procedure\n"
          "  --stop-at SECONDS      end at this simulated time\n"
          "  --frame-cap N          fail at this many frames (default 18000)\n"
-         "  --menu SCREEN          show a menu screen instead of a run: upgrade (the\n"
-         "                         TUNE tab; presets such as jeep_engine=5 set levels,\n"
+         "  --menu SCREEN          show a menu screen instead of a run, with --stage and\n"
+         "                         --car selected: stage, vehicle, upgrade (the TUNE\n"
+         "                         tab; presets such as jeep_engine=5 set levels,\n"
          "                         coins=N the coins), upgrade-offer (with a free\n"
-         "                         upgrade offered), about, controls-pro, controls-pocket\n"
+         "                         upgrade offered), about, controls-pro, controls-pocket;\n"
+         "                         ends at --stop-at (default 3 s); --script keys and\n"
+         "                         --shot-frames apply\n"
          "  --shots-dir DIR        where pictures go (default autoplay-shots)\n"
          "  --shot-frames F,F,...  pictures of these frames\n"
-         "  --result-shots T,T,... pictures this long after the result opened\n";
+         "  --result-shots T,T,... pictures this long after the result opened\n"
+;
 }
 
 bool parseCommandLine(int argc, const char* const* argv, Options* options, std::string* error, bool* help) {

@@ -70,9 +70,11 @@ struct Options {
   // The run fails when it reaches this many frames.
   int frameCap = 60 * 60 * 5;
 
-  // A menu screen to show instead of a run (see kMenuScreens); pictures by
-  // --shot-frames, the end by --stop-at or the last picture.
+  // A menu screen to show instead of a run (see isMenuScreenName), with
+  // stageIndex and carIndex as its selections; pictures by --shot-frames, the
+  // end at stopAt (default 3 s). Empty: a run.
   std::string menu;
+
   std::string screenshotDir = "autoplay-shots";
   std::vector<int> screenshotFrames;
   std::vector<double> resultScreenshotTimes;  // seconds after the result opened

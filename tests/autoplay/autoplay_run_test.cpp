@@ -567,3 +567,22 @@ TEST(AutoplayRun, AMissingHostConfigurationFailsClearly) {
   const ProgramRun run = runAutoplay("--host-config /nonexistent/host.json --frame-cap 60", "no-config");
   EXPECT_NE(run.status, 0);
 }
+
+// The STAGE tab instead of a run: shown with the selection asked for, ends
+// at its time, and its picture is of the menu (no run started).
+TEST(AutoplayRun, TheStageTabIsShownAndPicturedInsteadOfARun) {
+  const ProgramRun run = runAutoplay("--menu stage --stage 3 --preset coins=50000 --shot-frames 60 --stop-at 1.5",
+                                     "stage-tab");
+  ASSERT_EQ(run.status, 0) << logTail(run);
+  const Json::Value& s = run.summary;
+  EXPECT_EQ(s["end_reason"].asString(), "time_limit");
+  EXPECT_EQ(s["frames"].asInt(), 90);
+  EXPECT_EQ(s["runs_started"].asInt(), 0);
+  ASSERT_EQ(s["screenshots"].size(), 1u);
+  const RgbaImage image = loadPng((run.folder / "autoplay-shots" / s["screenshots"][0]["file"].asString()).string());
+  ASSERT_EQ(image.width, 800);
+  // The middle entry's icon differs from the menu's background at the edge.
+  const auto* middle = image.at(400, 480 - 300);
+  const auto* edge = image.at(4, 240);
+  EXPECT_NE(middle[0] + middle[1] + middle[2], edge[0] + edge[1] + edge[2]);
+}
