@@ -50,7 +50,7 @@ class StorePurchaseTest : public ::testing::Test {
     std::filesystem::create_directories(folder);
     root = std::make_unique<platform::ScopedDataRoot>(folder);
     listing = std::make_unique<platform::ScopedHostValue>(
-        "store_listing_file", std::string(VELTRAX_TEST_RESOURCE_DIR) + "/store/listing.json");
+        "store_listing_file", std::string(VELTRAX_STORE_LISTING));
     Store::resetForTesting();
     Store::setScriptMode(true);
     app = std::make_unique<AppDelegate>();
