@@ -25,6 +25,7 @@
 #include "gameplay/GameLayer.h"
 #include "garage/GarageGachaEngine.h"
 #include "garage/GarageWorkshop.h"
+#include "menus/HostDialogs.h"
 #include "menus/IapPackInfo.h"
 #include "platform/Device.h"
 #include "platform/MemoryLimit.h"
@@ -114,6 +115,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
   buildAchievements();
   if (!GarageGachaEngine::instance) (new GarageGachaEngine())->init();
   registerIapCatalog();
+  installHostDialogPresenters();
   boosterPriceGems = remoteInt("nitro_price", 30);
   if (!ChallengeEngine::instance) new ChallengeEngine();
   registerChallengeStageMaker(&ChallengeEngine::makeChallengeStage);

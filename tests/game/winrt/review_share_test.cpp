@@ -20,6 +20,10 @@
 #include "winrt/DesktopShare.h"
 #include "winrt/WindowsTools.h"
 
+namespace platform::detail {
+long pendingCount() noexcept;  // operations in flight
+}
+
 namespace {
 
 constexpr const char* kShouldAsk = "windows_store_review_should_ask";
@@ -42,9 +46,9 @@ class ReviewTest : public ::testing::Test {
     platform::clearShownMessageDialogs();
   }
   static void settle() {
-    for (int round = 0; round < 50; ++round) {
+    for (int round = 0; round < 2000; ++round) {
       const std::size_t ran = platform::uiDispatcher().drain() + platform::gameThreadQueue().drain();
-      if (ran == 0 && round > 5) break;
+      if (ran == 0 && round > 5 && platform::detail::pendingCount() == 0) break;
       if (ran == 0) platform::gameThreadQueue().waitForWork(std::chrono::milliseconds(5));
     }
   }
@@ -105,7 +109,9 @@ TEST_F(ReviewTest, EachAnswerStopsPostponesOrOpensTheReview) {
     EXPECT_EQ(SaveStore::getInt(kCounter, 99), c.counter);
     const auto launches = platform::recordedLaunches();
     ASSERT_EQ(launches.size(), c.launches);
-    if (c.launches) EXPECT_EQ(launches[0], "https://review.example/veltrax");
+    if (c.launches) {
+      EXPECT_EQ(launches[0], "https://review.example/veltrax");
+    }
   }
 }
 

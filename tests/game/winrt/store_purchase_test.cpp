@@ -31,6 +31,11 @@
 #include "winrt/StoreTransactions.h"
 #include "winrt/WindowsTools.h"
 
+// The platform's count of operations in flight (its own tests wait on it too).
+namespace platform::detail {
+long pendingCount() noexcept;
+}
+
 namespace {
 
 using platform::Store;
@@ -62,13 +67,13 @@ class StorePurchaseTest : public ::testing::Test {
     settle();
     collect();  // anything an earlier test left
     SaveStore::setString(kGrantedTransactionsKey, "");
-    CCSetMessageBoxHandler([this](const std::string& text, const std::string& title) { boxes.push_back(title + ": " + text); });
+    cocos2d::CCSetMessageBoxHandler([this](const std::string& text, const std::string& title) { boxes.push_back(title + ": " + text); });
     totalCoins = 0;
     totalGems = 0;
     pendingRewardBundle = 0;
   }
   void TearDown() override {
-    CCSetMessageBoxHandler(nullptr);
+    cocos2d::CCSetMessageBoxHandler(nullptr);
     settle();
     collect();
     Store::resetForTesting();
@@ -87,7 +92,7 @@ class StorePurchaseTest : public ::testing::Test {
     int quiet = 0;
     while (quiet < 20 && std::chrono::steady_clock::now() < deadline) {
       const std::size_t ran = platform::uiDispatcher().drain() + platform::gameThreadQueue().drain();
-      quiet = ran == 0 ? quiet + 1 : 0;
+      quiet = ran == 0 && platform::detail::pendingCount() == 0 ? quiet + 1 : 0;
       if (ran == 0) platform::gameThreadQueue().waitForWork(std::chrono::milliseconds(5));
     }
   }
