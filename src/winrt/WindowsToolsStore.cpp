@@ -141,6 +141,11 @@ void useListingFile() {
 }  // namespace
 
 void WindowsTools::requestListing() {
+  {
+    // A fake store installed by tests has no listing.
+    std::lock_guard lock(mStoreMutex);
+    if (mStorePurchase) return;
+  }
   useListingFile();
   runOnUIThread([] {
     platform::Store::loadListing()
