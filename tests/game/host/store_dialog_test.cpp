@@ -10,6 +10,7 @@
 #include "foundation/GameState.h"
 #include "foundation/MessageBox.h"
 #include "menus/MainMenuLayer.h"
+#include "menus/MenuItemButton.h"
 #include "platform/Store.h"
 #include "winrt/WindowsTools.h"
 
