@@ -49,13 +49,12 @@ MainMenuLayer* runningMenu() {
 // Owns the box on screen and answers it once, whatever closes it.
 class DialogPump : public CCObject {
  public:
+  // Scheduled anew on every call: a new director (a restarted host) has a
+  // new scheduler, and scheduling twice only updates the interval.
   static DialogPump* shared() {
-    static DialogPump* pump = [] {
-      auto* made = new DialogPump();
-      CCDirector::sharedDirector()->getScheduler()->scheduleSelector(schedule_selector(DialogPump::tick), made, 0.0f,
-                                                                      kCCRepeatForever, 0.0f, false);
-      return made;
-    }();
+    static DialogPump* pump = new DialogPump();
+    CCDirector::sharedDirector()->getScheduler()->scheduleSelector(schedule_selector(DialogPump::tick), pump, 0.0f,
+                                                                    kCCRepeatForever, 0.0f, false);
     return pump;
   }
 
