@@ -44,13 +44,29 @@ void BM_LiveTileUpdate(benchmark::State& state) {
   platform::ScopedDataRoot scoped(root);
   fillCatalogue();
   LiveTileNotifier* notifier = LiveTileNotifier::getInstance();
-  for (auto _ : state) notifier->update();
+  // Every save changes a text here (the coins go up), so every update stores.
+  for (auto _ : state) {
+    ++totalCoins;
+    notifier->update();
+  }
   std::size_t texts = 0;
   for (const auto& [kind, list] : notifier->texts()) texts += list.size();
   state.counters["texts"] = static_cast<double>(texts);
   std::filesystem::remove_all(root);
 }
 BENCHMARK(BM_LiveTileUpdate)->Unit(benchmark::kMicrosecond);
+
+// The common save: nothing the tile shows has changed.
+void BM_LiveTileUpdateUnchanged(benchmark::State& state) {
+  const std::filesystem::path root = std::filesystem::temp_directory_path() / ("veltrax-tile-bench-" + std::to_string(::getpid()));
+  platform::ScopedDataRoot scoped(root);
+  fillCatalogue();
+  LiveTileNotifier* notifier = LiveTileNotifier::getInstance();
+  notifier->update();
+  for (auto _ : state) notifier->update();
+  std::filesystem::remove_all(root);
+}
+BENCHMARK(BM_LiveTileUpdateUnchanged)->Unit(benchmark::kMicrosecond);
 
 void BM_LiveTileCompose(benchmark::State& state) {
   fillCatalogue();

@@ -1,5 +1,7 @@
 #include "winrt/LiveTileNotifier.h"
 
+#include <utility>
+
 #include "foundation/GameState.h"
 #include "foundation/TranslatedFormat.h"
 #include "platform/DebugOutput.h"
@@ -109,8 +111,12 @@ bool LiveTileNotifier::store(const TextMap& texts) {
 void LiveTileNotifier::update() {
   ++mUpdateCount;
   try {
-    mTexts = compose();
-    store(mTexts);
+    TextMap texts = compose();
+    // Storing syncs the settings file to disk: most saves change no text,
+    // and those need not pay for it on the game thread.
+    if (mStored && texts == mTexts) return;
+    mTexts = std::move(texts);
+    mStored = store(mTexts);
   } catch (const std::exception& error) {
     // Inside a save: the save must go on whatever the tile does.
     platform::logWarning(std::string("live tile: the update failed: ") + error.what());

@@ -34,5 +34,6 @@ class LiveTileNotifier {
  private:
   LiveTileNotifier();
   TextMap mTexts;
+  bool mStored = false;  // mTexts is what the container holds
   int mUpdateCount = 0;
 };
