@@ -32,11 +32,11 @@ struct Names {
 constexpr Names kBrownNames{"snake-head_top", "snake-head_jaw", "snake-body"};
 constexpr Names kGreenNames{"snake-green-head_top", "snake-green-head_jaw", "snake-green-body"};
 
-constexpr std::array<b2Vec2, 4> kHead{{{-0.314998f, 0.761857f},
+const std::array<b2Vec2, 4> kHead{{{-0.314998f, 0.761857f},
                                        {-0.21459f, -0.754485f},
                                        {0.116204f, -0.71336f},
                                        {0.200548f, 0.766408f}}};
-constexpr std::array<b2Vec2, 4> kJaw{{{-0.350104f, 0.70933f},
+const std::array<b2Vec2, 4> kJaw{{{-0.350104f, 0.70933f},
                                       {0.0596986f, -0.564888f},
                                       {0.238879f, -0.46003f},
                                       {-0.0638129f, 0.795684f}}};

@@ -33,7 +33,7 @@ struct LegPiece {
   float imagePixels;
 };
 // The left side; the right one mirrors every x and every angle.
-constexpr LegPiece kPieces[3] = {
+const LegPiece kPieces[3] = {
     {"spider-leg_back", {-1.03068f, -2.304799f}, {0.245872f, 0.710876f}, 0.5f, {-1.01406f, -1.7954f}, -50.0f,
      1.42175f, 397.0f},
     {"spider-leg_middle", {-1.03068f, -3.5158f}, {0.289479f, 0.836956f}, 0.2f, {-1.03887f, -2.903701f}, 15.0f,
@@ -174,7 +174,7 @@ void Spider::build(const char* imageFile, float s, float imageScale) {
   anchorStartX = anchorBody->GetPosition().x;
   anchorStartY = anchorBody->GetPosition().y;
 
-  constexpr b2Vec2 kEyes[4] = {{80.0f, 125.0f}, {180.0f, 125.0f}, {40.0f, 140.0f}, {220.0f, 140.0f}};
+  const b2Vec2 kEyes[4] = {{80.0f, 125.0f}, {180.0f, 125.0f}, {40.0f, 140.0f}, {220.0f, 140.0f}};
   constexpr float kEyeScales[4] = {0.4f, 0.4f, 0.3f, 0.3f};
   for (std::size_t i = 0; i < eyes.size(); ++i) {
     if (!headSprite) break;
