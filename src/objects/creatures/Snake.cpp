@@ -72,6 +72,7 @@ Snake* Snake::createFromJson(JsonObjectNode* sceneNode, PhysicsWorld* physicsWor
   snake->physicsWorld = physicsWorld;
   snake->world = physicsWorld->world;
   snake->sceneNode = sceneNode;
+  snake->baseBody = baseBody;
   snake->setType(kType);
   snake->setSubtype(kDeadlySubtype);
   snake->build(imageFile, scale, imageScale);
