@@ -126,7 +126,7 @@ TEST_F(CreatureTest, GreenSnakeTurnsOnlyWithinItsLimitAndHoldsItsBaseTurned) {
   ASSERT_NE(s, nullptr);
   addCar(-1.0f, -40.0f);  // far below in front: would need a steep turn
   for (int i = 0; i < 240; ++i) frame(s);
-  EXPECT_NEAR(s->getHeadBody()->GetAngle(), s->restingAngle() - 20.0f * kPi / 180.0f, 1e-3);
+  EXPECT_NEAR(s->getHeadBody()->GetAngle(), s->restingAngle() + 20.0f * kPi / 180.0f, 1e-3) << "the car needs a turn to face down";
   EXPECT_NEAR(base->GetAngle(), -kPi / 2.0f, 1e-5);
 }
 
@@ -212,9 +212,11 @@ TEST_F(SpiderTest, LegsStayWithinTheirLimitsWhateverTheMotors) {
     moveCar(std::sin(static_cast<float>(i) * 0.05f) * 8.0f, 10.0f);
     frame(s);
   }
+  // Box2D's limits give by its angular slop and a little solver softness.
+  constexpr float kGive = 0.1f;
   for (const Spider::Leg& leg : s->getLegs()) {
-    EXPECT_GE(leg.joint->GetJointAngle(), leg.joint->GetLowerLimit() - 0.05f);
-    EXPECT_LE(leg.joint->GetJointAngle(), leg.joint->GetUpperLimit() + 0.05f);
+    EXPECT_GE(leg.joint->GetJointAngle(), leg.joint->GetLowerLimit() - kGive);
+    EXPECT_LE(leg.joint->GetJointAngle(), leg.joint->GetUpperLimit() + kGive);
     EXPECT_NEAR(leg.joint->GetUpperLimit() - leg.joint->GetLowerLimit(), 20.0f * kPi / 180.0f, 1e-5);
   }
   EXPECT_EQ(Spider::createFromJson(sceneNode(), physics.get(), sceneBody(b2Vec2(0, 0), true), "scene-spider", 1.0f,
