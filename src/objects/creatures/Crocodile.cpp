@@ -75,6 +75,9 @@ void Crocodile::build(const char* imageFile, float s, float imageScale) {
   startY = baseBody->GetPosition().y;
   b2compat::setUserData<PhysicsObject>(baseBody, this);
   scene_objects::setFilter(baseBody, kCategory, kMask, true);
+  // It floats on its anchor's spring: a fixed body would leave both ends of
+  // the spring immovable.
+  if (baseBody->GetType() != b2_dynamicBody) baseBody->SetType(b2_dynamicBody);
 
   b2BodyDef anchorDef;
   anchorDef.type = b2_kinematicBody;

@@ -77,6 +77,8 @@ void Spider::build(const char* imageFile, float s, float imageScale) {
   startY = body->GetPosition().y;
   b2compat::setUserData<PhysicsObject>(body, this);
   body->SetFixedRotation(true);
+  // It hangs from its anchor's spring and drops on it: a fixed body could not.
+  if (body->GetType() != b2_dynamicBody) body->SetType(b2_dynamicBody);
   scene_objects::setFilter(body, kCategory, kMask, true);
 
   for (int side = 0; side < 2; ++side) {
