@@ -192,8 +192,12 @@ void VineBridge::buildPlanks(PhysicsWorld* physicsWorld, b2Body* anchor, b2Body*
   }
   if (closingA == endBottom) return;  // a hinge cannot join a body to itself
   const float half = usable ? length * 0.5f : 0.0f;
-  closingHinge = hinge(closingA, endBottom, b2Vec2(half, 0.0f), b2Vec2(0.3f, -0.5f),
-                       !settings.looseAttachment);
+  // An end vine without links ends at the end point, which lies on the
+  // anchor's frame away from the anchor itself: tie the row there, not back
+  // at the start.
+  b2Vec2 endTie(0.3f, -0.5f);
+  if (endBottom == anchor) endTie += b2Vec2(settings.endOffsetX, settings.endOffsetY);
+  closingHinge = hinge(closingA, endBottom, b2Vec2(half, 0.0f), endTie, !settings.looseAttachment);
 }
 
 VineBridge::~VineBridge() {

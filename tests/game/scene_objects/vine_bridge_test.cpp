@@ -127,3 +127,21 @@ TEST_F(VineBridgeTest, TheFireTrucksWaterLandsOnThePlanks) {
 }
 
 }  // namespace
+
+namespace {
+
+// Without end links the last plank is tied at the end point, not dragged
+// back to the anchor 18 units away.
+TEST_F(VineBridgeTest, WithoutEndLinksTheRowIsTiedAtTheEndPoint) {
+  VineBridge* bridge =
+      build(R"({"bridgeSegmentLength":1.5,"bridgeSegments":12,"curvature":8,"endOffsetX":18,"endOffsetY":0})");
+  ASSERT_NE(bridge, nullptr);
+  ASSERT_NE(bridge->getClosingHinge(), nullptr);
+  EXPECT_NEAR(bridge->getClosingHinge()->GetAnchorB().x, 28.3f, 1e-4);
+  for (int i = 0; i < 180; ++i) physics->step(PhysicsWorld::kStepTime);
+  const b2Body* last = bridge->getPlanks().back();
+  EXPECT_GT(last->GetPosition().x, 26.0f) << "the row still spans to the end point";
+  for (const b2Body* plank : bridge->getPlanks()) EXPECT_GT(plank->GetPosition().y, 15.0f) << "and hangs, not folds";
+}
+
+}  // namespace
