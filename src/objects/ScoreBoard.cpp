@@ -30,7 +30,7 @@ std::string vehicleIcon() {
 }
 }  // namespace
 
-std::string ScoreBoard::readout(int metres) { return formatTranslated(kReadout, {metres, bestJump()}); }
+std::string ScoreBoard::readout(int metres) { return formatTranslated("%dm (BEST %dm)", {metres, bestJump()}); }
 
 ScoreBoard* ScoreBoard::create(PhysicsWorld* physicsWorld, const char* imageFile, float height) {
   auto* board = new ScoreBoard();

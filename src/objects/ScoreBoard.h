@@ -11,7 +11,6 @@ class PhysicsWorld;
 
 class ScoreBoard : public cocos2d::CCNode, public PlayerCar::PlayerCarTrickListener {
  public:
-  static constexpr const char* kReadout = "%dm (BEST %dm)";
 
   // The board stands `height` world units tall with its lower left corner
   // at the node's position.

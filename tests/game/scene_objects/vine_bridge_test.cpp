@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "gameplay/GameContentLayer.h"
 #include "objects/VineBridge.h"
+#include "runworld/runworld_support.h"
 #include "scene_objects_support.h"
 
 using namespace cocos2d;
@@ -142,6 +144,64 @@ TEST_F(VineBridgeTest, WithoutEndLinksTheRowIsTiedAtTheEndPoint) {
   const b2Body* last = bridge->getPlanks().back();
   EXPECT_GT(last->GetPosition().x, 26.0f) << "the row still spans to the end point";
   for (const b2Body* plank : bridge->getPlanks()) EXPECT_GT(plank->GetPosition().y, 15.0f) << "and hangs, not folds";
+}
+
+}  // namespace
+
+namespace {
+
+VineBridge* findVineBridge(CCNode* node) {
+  if (auto* bridge = dynamic_cast<VineBridge*>(node)) return bridge;
+  CCArray* children = node->getChildren();
+  for (unsigned i = 0; children && i < children->count(); ++i)
+    if (VineBridge* found = findVineBridge(static_cast<CCNode*>(children->objectAtIndex(i)))) return found;
+  return nullptr;
+}
+
+// Jungle with the gas held: the Jeep reaches the first vine bridge and
+// drives across its planks, which sag under it and swing.
+TEST(VineBridgeRunTest, JeepDrivesAcrossAJungleVineBridge) {
+  PixelHarness harness(480, 320);
+  if (!harness.ok()) GTEST_SKIP() << harness.error();
+  constexpr int kJungle = 30;
+  runworld_test::DrivingRun drive(kJungle, 1, harness.scene());
+  GameContentLayer* layer = drive.layer;
+  ASSERT_NE(layer, nullptr);
+  VineBridge* bridge = nullptr;
+  std::vector<float> rest;
+  float deepestSag = 0.0f;
+  float fastestTurn = 0.0f;
+  bool crossed = false;
+  for (int frame = 0; frame < 60 * 40 && !crossed; ++frame) {
+    layer->stepWorld(false, 1.0f / 60.0f);
+    harness.drawFrame(1.0 / 60.0);
+    const CCPoint car = layer->car->getPosition(false);
+    ASSERT_TRUE(std::isfinite(car.x) && std::isfinite(car.y)) << frame;
+    if (!bridge && (bridge = findVineBridge(layer))) {
+      bridge->retain();
+      continue;
+    }
+    if (!bridge || bridge->getPlanks().empty()) continue;
+    const auto& planks = bridge->getPlanks();
+    const float start = bridge->getStartPoint().x;
+    const float end = bridge->getEndPoint().x;
+    if (car.x < start - 6.0f) {
+      rest.clear();
+      for (b2Body* p : planks) rest.push_back(p->GetPosition().y);
+    } else if (car.x > start && car.x < end && !rest.empty()) {
+      for (std::size_t i = 0; i < planks.size(); ++i) {
+        deepestSag = std::max(deepestSag, rest[i] - planks[i]->GetPosition().y);
+        fastestTurn = std::max(fastestTurn, std::fabs(planks[i]->GetAngularVelocity()));
+      }
+    }
+    crossed = car.x > end + 3.0f;
+  }
+  ASSERT_NE(bridge, nullptr) << "no vine bridge met";
+  EXPECT_TRUE(crossed) << "the car crossed the bridge";
+  EXPECT_FALSE(layer->car->crashed);
+  EXPECT_GT(deepestSag, 0.05f) << "the planks give under the car";
+  EXPECT_GT(fastestTurn, 0.2f) << "and swing";
+  bridge->release();
 }
 
 }  // namespace
