@@ -16,19 +16,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Run {
+struct StageRun {
   int status = -1;
   Json::Value summary;
 };
 
-Run play(const std::string& arguments, const std::string& name) {
+StageRun play(const std::string& arguments, const std::string& name) {
   fs::path folder = veltrax_test::freshHome();
   if (folder.empty()) folder = fs::temp_directory_path();
   folder /= name;
   fs::create_directories(folder);
   const std::string command =
       "cd '" + folder.string() + "' && '" VELTRAX_AUTOPLAY_PROGRAM "' " + arguments + " 2>autoplay.log";
-  Run run;
+  StageRun run;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return run;
   std::string output;
@@ -50,7 +50,7 @@ TEST(SceneObjectsRun, JungleBootCampAndTrickTrackPlayAMinutePastTheirSceneObject
     int pastFirstObjects;  // metres: beyond the first snake, crocodile, bridge, ball or board
   };
   for (const Stage& stage : {Stage{30, "jungle", 150}, Stage{8, "bootcamp", 100}, Stage{29, "tricktrack", 150}}) {
-    const Run run = play("--stage " + std::to_string(stage.index) +
+    const StageRun run = play("--stage " + std::to_string(stage.index) +
                              " --size 1280x720 --stop-at 60 --draw shots --shot-frames 900 --frame-cap 4000",
                          std::string("scene-objects-") + stage.name);
     ASSERT_EQ(run.status, 0) << stage.name;
