@@ -18,6 +18,7 @@
 #include "objects/GameComponent.h"
 #include "objects/LevelGlobals.h"
 #include "objects/PickupCreators.h"
+#include "objects/SceneSpecialCreators.h"
 #include "objects/SectionObjectCreators.h"
 #include "vehicles/core/PlayerCar.h"
 #include "vehicles/core/VehicleFactory.h"
@@ -115,6 +116,7 @@ bool GameContentLayer::initWorld() {
 
   registerPickupCreators();
   registerSectionPickupCreators();
+  registerSceneSpecialCreators();
   createSpawners();
   const char* objectsFile = stage->getObjectsFile();
   if (objectsFile && *objectsFile) JsonObjectParser::getInstance()->load(objectsFile);

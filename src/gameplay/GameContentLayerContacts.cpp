@@ -14,6 +14,7 @@
 #include "objects/Collectable.h"
 #include "objects/GameComponent.h"
 #include "objects/Package.h"
+#include "objects/ParticleSensor.h"
 #include "objects/Sensor.h"
 #include "vehicles/core/PlayerCar.h"
 #include "vehicles/core/RunEvents.h"
