@@ -19,6 +19,7 @@
 #include "objects/LevelGlobals.h"
 #include "objects/PickupCreators.h"
 #include "objects/SectionObjectCreators.h"
+#include "objects/SiteObjectCreators.h"
 #include "vehicles/core/PlayerCar.h"
 #include "vehicles/core/VehicleFactory.h"
 #include "winrt/AdBridge.h"
@@ -115,6 +116,7 @@ bool GameContentLayer::initWorld() {
 
   registerPickupCreators();
   registerSectionPickupCreators();
+  registerSiteObjectCreators();
   createSpawners();
   const char* objectsFile = stage->getObjectsFile();
   if (objectsFile && *objectsFile) JsonObjectParser::getInstance()->load(objectsFile);
