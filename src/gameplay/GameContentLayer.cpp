@@ -20,6 +20,7 @@
 #include "objects/PickupCreators.h"
 #include "objects/SceneSpecialCreators.h"
 #include "objects/SectionObjectCreators.h"
+#include "objects/SiteObjectCreators.h"
 #include "vehicles/core/PlayerCar.h"
 #include "vehicles/core/VehicleFactory.h"
 #include "winrt/AdBridge.h"
@@ -117,6 +118,7 @@ bool GameContentLayer::initWorld() {
   registerPickupCreators();
   registerSectionPickupCreators();
   registerSceneSpecialCreators();
+  registerSiteObjectCreators();
   createSpawners();
   const char* objectsFile = stage->getObjectsFile();
   if (objectsFile && *objectsFile) JsonObjectParser::getInstance()->load(objectsFile);

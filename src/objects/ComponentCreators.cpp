@@ -4,6 +4,7 @@
 
 #include "gameplay/ComponentSpawner.h"
 #include "objects/Bridge.h"
+#include "objects/SiteObjectCreators.h"
 #include "objects/Building.h"
 #include "world/Stage.h"
 #include "world/sections/JsonComponent.h"
@@ -41,6 +42,8 @@ const std::map<int, ComponentCreator>& builtInCreators() {
   static const std::map<int, ComponentCreator> table{
       {ComponentSpawner::kBridge, buildBridge},
       {ComponentSpawner::kBuilding, buildBuilding},
+      {ComponentSpawner::kJunkyard, buildJunkyardPiece},
+      {ComponentSpawner::kConstruction, buildConstructionSite},
       {ComponentSpawner::kBlockSection, buildBlockSection},
   };
   return table;
