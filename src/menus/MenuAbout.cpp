@@ -188,7 +188,7 @@ void MenuAbout::keyBackClicked() {
   CCScene* tab = nullptr;
   switch (returnTarget) {
     case 0: tab = MainMenuSelectCarLayer::scene(); break;
-    case 1: tab = MainMenuSelectStageLayer::scene(false); break;
+    case 1: tab = MainMenuSelectStageLayer::scene(0); break;
     case 2: tab = MainMenuUpgradeCarLayer::scene(); break;
     default: returnToMainMenu(); break;
   }

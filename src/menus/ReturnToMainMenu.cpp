@@ -24,15 +24,15 @@ void returnToMainMenu() {
   // first so that switching tabs afterwards is instant.
   CCScene* shown = nullptr;
   if (lastMainMenuTab == kScreenUpgradeTab) {
-    MainMenuSelectStageLayer::scene(false);
+    MainMenuSelectStageLayer::scene(0);
     MainMenuSelectCarLayer::scene();
     shown = MainMenuUpgradeCarLayer::scene();
   } else if (lastMainMenuTab == kScreenStageTab) {
     MainMenuUpgradeCarLayer::scene();
     MainMenuSelectCarLayer::scene();
-    shown = MainMenuSelectStageLayer::scene(false);
+    shown = MainMenuSelectStageLayer::scene(0);
   } else {
-    MainMenuSelectStageLayer::scene(false);
+    MainMenuSelectStageLayer::scene(0);
     MainMenuUpgradeCarLayer::scene();
     shown = MainMenuSelectCarLayer::scene();
   }

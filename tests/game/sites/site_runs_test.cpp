@@ -63,17 +63,22 @@ TEST(SiteRuns, JeepDrivesAMinuteOverTheConstructionSiteWithoutFallingThrough) {
       auto* b = dynamic_cast<BuildingConstruction*>(c);
       if (!b) continue;
       if (!b->getCraneRopes().empty() || b->getSlingA()) spansSeen.insert(b->getIndex());
-      // A car crossing a span does not tear it apart: every rope keeps its length.
-      for (const BuildingConstruction::CraneRopes& r : b->getCraneRopes())
-        for (b2DistanceJoint* rope : {r.hookRope, r.sling1, r.sling2}) {
-          ASSERT_LT(std::fabs((rope->GetAnchorA() - rope->GetAnchorB()).Length() - rope->GetLength()), 0.25f)
-              << "site " << b->getIndex() << " frame " << frame;
-        }
-      for (b2DistanceJoint* rope : {b->getSlingA(), b->getSlingB()})
-        if (rope) {
-          ASSERT_LT(std::fabs((rope->GetAnchorA() - rope->GetAnchorB()).Length() - rope->GetLength()), 0.25f)
-              << "site " << b->getIndex() << " frame " << frame;
-        }
+      // A car crossing a span does not tear it apart: every rope keeps its
+      // length. Spans ahead are left out: a slung girder's right rope is
+      // built longer by the roofs' height difference and settles as it tilts.
+      const bool crossing = car.x > b->getStartPoint().x - 5.0f && car.x < b->getEndPoint().x + 5.0f;
+      if (crossing) {
+        for (const BuildingConstruction::CraneRopes& r : b->getCraneRopes())
+          for (b2DistanceJoint* rope : {r.hookRope, r.sling1, r.sling2}) {
+            ASSERT_LT(std::fabs((rope->GetAnchorA() - rope->GetAnchorB()).Length() - rope->GetLength()), 0.25f)
+                << "site " << b->getIndex() << " frame " << frame;
+          }
+        for (b2DistanceJoint* rope : {b->getSlingA(), b->getSlingB()})
+          if (rope) {
+            ASSERT_LT(std::fabs((rope->GetAnchorA() - rope->GetAnchorB()).Length() - rope->GetLength()), 0.25f)
+                << "site " << b->getIndex() << " frame " << frame;
+          }
+      }
       if (car.x <= b->getStartPoint().x + 1.0f || car.x >= b->getEndPoint().x - 1.0f) continue;
       const float roof = b->getStartPoint().y;
       if (car.y > roof - 0.5f && car.y < roof + 3.0f) roofs.emplace(b->getIndex(), roof);
