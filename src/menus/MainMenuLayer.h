@@ -142,6 +142,10 @@ class MainMenuLayer : public cocos2d::CCLayer, public MenuGarageGacha::Delegate,
   // The Back key's EXIT? box of the main tabs, kept as the screen's message
   // box; YES ends the program, NO closes it.
   void openExitBox();
+  // The Back key of the STAGE and VEHICLE tabs: closes the booster dialog,
+  // else (after a click) nothing under the settings popup, else the message
+  // box, else opens EXIT?.
+  void backOnMainTab();
   void onExitConfirmed(cocos2d::CCObject* sender);
   void onPopupCancelled(cocos2d::CCObject* sender);
 

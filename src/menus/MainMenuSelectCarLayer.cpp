@@ -418,16 +418,7 @@ void MainMenuSelectCarLayer::ccTouchesEnded(CCSet* touches, CCEvent*) {
 
 void MainMenuSelectCarLayer::keyBackClicked() {
   if (!mTransitionDone) return;
-  if (backClosesBoosterDialog()) return;
-  playMenuClick();
-  if (mSettingsPopup) return;
-  if (mModal) {
-    mModal->removeFromParentAndCleanup(true);
-    mModal = nullptr;
-    setTouchEnabled(true);
-    return;
-  }
-  openExitBox();
+  backOnMainTab();
 }
 
 void MainMenuSelectCarLayer::onDialogClosed(CCObject*) {

@@ -422,14 +422,5 @@ void MainMenuSelectStageLayer::onChestCommitted(ChestItem* chest) {
 
 void MainMenuSelectStageLayer::keyBackClicked() {
   if (!mTransitionDone) return;
-  if (backClosesBoosterDialog()) return;
-  playMenuClick();
-  if (mSettingsPopup) return;
-  if (mModal) {
-    mModal->removeFromParentAndCleanup(true);
-    mModal = nullptr;
-    setTouchEnabled(true);
-    return;
-  }
-  openExitBox();
+  backOnMainTab();
 }

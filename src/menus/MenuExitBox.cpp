@@ -33,3 +33,16 @@ void MainMenuLayer::onPopupCancelled(CCObject*) {
   mModal = nullptr;
   setTouchEnabled(true);
 }
+
+void MainMenuLayer::backOnMainTab() {
+  if (backClosesBoosterDialog()) return;
+  playMenuClick();
+  if (mSettingsPopup) return;
+  if (mModal) {
+    mModal->removeFromParentAndCleanup(true);
+    mModal = nullptr;
+    setTouchEnabled(true);
+    return;
+  }
+  openExitBox();
+}

@@ -47,4 +47,35 @@ void playEffect(const char* file) {
   if (soundEnabled) CocosDenshion::SimpleAudioEngine::sharedEngine()->playEffect(file, false, 0.9f, 1.0f);
 }
 
+b2Body* hangOnVerticalSpring(b2World* world, b2Body* body, const b2Vec2& at, float dampingRatio, float lower,
+                             float upper) {
+  b2BodyDef anchorDef;
+  anchorDef.type = b2_kinematicBody;
+  anchorDef.position = at;
+  b2Body* anchor = world->CreateBody(&anchorDef);
+
+  b2compat::DistanceJointDef spring;
+  spring.bodyA = body;
+  spring.bodyB = anchor;
+  spring.localAnchorA.SetZero();
+  spring.localAnchorB.SetZero();
+  spring.length = 0.0f;
+  spring.frequencyHz = 2.0f;
+  spring.dampingRatio = dampingRatio;
+  b2compat::createDistanceJoint(world, spring);
+
+  b2PrismaticJointDef slide;
+  slide.bodyA = body;
+  slide.bodyB = anchor;
+  slide.localAnchorA.SetZero();
+  slide.localAnchorB.SetZero();
+  slide.localAxisA.Set(0.0f, 1.0f);
+  slide.referenceAngle = 0.0f;
+  slide.enableLimit = true;
+  slide.lowerTranslation = lower;
+  slide.upperTranslation = upper;
+  world->CreateJoint(&slide);
+  return anchor;
+}
+
 }  // namespace scene_objects

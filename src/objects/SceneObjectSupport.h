@@ -30,4 +30,9 @@ bool worldAlive(b2World* world);
 
 void playEffect(const char* file);
 
+// Hangs body on a zero-length 2 Hz spring to a new kinematic anchor at `at`,
+// free to slide only vertically between lower and upper. Returns the anchor.
+b2Body* hangOnVerticalSpring(b2World* world, b2Body* body, const b2Vec2& at, float dampingRatio, float lower,
+                             float upper);
+
 }  // namespace scene_objects

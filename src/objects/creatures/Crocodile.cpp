@@ -79,32 +79,7 @@ void Crocodile::build(const char* imageFile, float s, float imageScale) {
   // the spring immovable.
   if (baseBody->GetType() != b2_dynamicBody) baseBody->SetType(b2_dynamicBody);
 
-  b2BodyDef anchorDef;
-  anchorDef.type = b2_kinematicBody;
-  anchorDef.position = baseBody->GetPosition();
-  anchorBody = world->CreateBody(&anchorDef);
-
-  b2compat::DistanceJointDef spring;
-  spring.bodyA = baseBody;
-  spring.bodyB = anchorBody;
-  spring.localAnchorA.SetZero();
-  spring.localAnchorB.SetZero();
-  spring.length = 0.0f;
-  spring.frequencyHz = 2.0f;
-  spring.dampingRatio = 0.0f;
-  b2compat::createDistanceJoint(world, spring);
-
-  b2PrismaticJointDef slide;
-  slide.bodyA = baseBody;
-  slide.bodyB = anchorBody;
-  slide.localAnchorA.SetZero();
-  slide.localAnchorB.SetZero();
-  slide.localAxisA.Set(0.0f, 1.0f);
-  slide.referenceAngle = 0.0f;
-  slide.enableLimit = true;
-  slide.lowerTranslation = -0.5f;
-  slide.upperTranslation = 0.5f;
-  world->CreateJoint(&slide);
+  anchorBody = scene_objects::hangOnVerticalSpring(world, baseBody, baseBody->GetPosition(), 0.0f, -0.5f, 0.5f);
 
   b2BodyDef jawDef;
   jawDef.type = b2_dynamicBody;

@@ -145,33 +145,7 @@ void Spider::build(const char* imageFile, float s, float imageScale) {
     bodySprite->addChild(webSprite, -1);
   }
 
-  b2BodyDef anchorDef;
-  anchorDef.type = b2_kinematicBody;
-  anchorDef.position.Set(startX, startY);
-  anchorBody = world->CreateBody(&anchorDef);
-
-  b2compat::DistanceJointDef spring;
-  spring.bodyA = body;
-  spring.bodyB = anchorBody;
-  spring.localAnchorA.SetZero();
-  spring.localAnchorB.SetZero();
-  spring.length = 0.0f;
-  spring.frequencyHz = 2.0f;
-  spring.dampingRatio = 0.2f;
-  b2compat::createDistanceJoint(world, spring);
-
-  b2PrismaticJointDef slide;
-  slide.bodyA = body;
-  slide.bodyB = anchorBody;
-  slide.localAnchorA.SetZero();
-  slide.localAnchorB.SetZero();
-  slide.localAxisA.Set(0.0f, 1.0f);
-  slide.referenceAngle = 0.0f;
-  slide.enableLimit = true;
-  slide.lowerTranslation = -5.5f;
-  slide.upperTranslation = 0.5f;
-  slide.enableMotor = false;
-  world->CreateJoint(&slide);
+  anchorBody = scene_objects::hangOnVerticalSpring(world, body, b2Vec2(startX, startY), 0.2f, -5.5f, 0.5f);
 
   anchorStartX = anchorBody->GetPosition().x;
   anchorStartY = anchorBody->GetPosition().y;
