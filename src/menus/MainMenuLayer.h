@@ -146,6 +146,9 @@ class MainMenuLayer : public cocos2d::CCLayer, public MenuGarageGacha::Delegate,
   // else (after a click) nothing under the settings popup, else the message
   // box, else opens EXIT?.
   void backOnMainTab();
+  // Closes the screen's message box and gives the touch back; false when
+  // none was open.
+  bool closeMessageBox();
   void onExitConfirmed(cocos2d::CCObject* sender);
   void onPopupCancelled(cocos2d::CCObject* sender);
 

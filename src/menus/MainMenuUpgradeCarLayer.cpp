@@ -361,12 +361,7 @@ void MainMenuUpgradeCarLayer::keyBackClicked() {
   if (!mTransitionDone) return;
   playMenuClick();
   if (mSettingsPopup) return;
-  if (mModal) {
-    mModal->removeFromParentAndCleanup(true);
-    mModal = nullptr;
-    setTouchEnabled(true);
-    return;
-  }
+  if (closeMessageBox()) return;
   if (mBoosterDialog) {
     // The same press may also wait as a navigation key.
     pendingNavKeys[kInputBack] = 0;

@@ -38,11 +38,14 @@ void MainMenuLayer::backOnMainTab() {
   if (backClosesBoosterDialog()) return;
   playMenuClick();
   if (mSettingsPopup) return;
-  if (mModal) {
-    mModal->removeFromParentAndCleanup(true);
-    mModal = nullptr;
-    setTouchEnabled(true);
-    return;
-  }
+  if (closeMessageBox()) return;
   openExitBox();
+}
+
+bool MainMenuLayer::closeMessageBox() {
+  if (!mModal) return false;
+  mModal->removeFromParentAndCleanup(true);
+  mModal = nullptr;
+  setTouchEnabled(true);
+  return true;
 }

@@ -198,16 +198,7 @@ void WindowsTools::requestPurchase(const std::string& productId) {
                   grantPurchase(productId, result.transactionId);
                   break;
                 case platform::StorePurchaseStatus::NotFulfilled:
-                  platform::Store::unfulfilledConsumables()
-                      .then(platform::gameThreadQueue(),
-                            [this](const std::vector<platform::UnfulfilledConsumable>& list) {
-                              std::vector<StoreTransaction> unfulfilled;
-                              for (const auto& item : list) unfulfilled.push_back({item.productId, item.transactionId});
-                              redeemUnfulfilled(unfulfilled);
-                            })
-                      .onError(platform::gameThreadQueue(), [](const platform::PlatformError& error) {
-                        platform::logWarning("store: unfulfilled purchases unavailable: " + error.message());
-                      });
+                  checkUnfulfilledConsumables();
                   break;
                 default:
                   showPurchaseFailed();
