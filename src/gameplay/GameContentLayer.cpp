@@ -12,7 +12,7 @@
 #include "gameplay/ComponentSpawner.h"
 #include "gameplay/GameContentNode.h"
 #include "gameplay/UiTouch.h"
-#include "gameplay/WorldObjectHooks.h"
+#include "world/WorldObjectHooks.h"
 #include "world/scene/WorldSceneObjects.h"
 #include "world/scene/WorldTerrainBlocks.h"
 #include "objects/GameComponent.h"

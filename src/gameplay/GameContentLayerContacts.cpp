@@ -10,7 +10,7 @@
 #include "gameplay/AchievementReports.h"
 #include "gameplay/ComponentSpawner.h"
 #include "gameplay/GameContentLayer.h"
-#include "gameplay/WorldObjectHooks.h"
+#include "world/WorldObjectHooks.h"
 #include "objects/Collectable.h"
 #include "objects/GameComponent.h"
 #include "objects/Package.h"

@@ -5,7 +5,7 @@
 
 #include <map>
 
-#include "gameplay/WorldObjectHooks.h"
+#include "world/WorldObjectHooks.h"
 #include "objects/Package.h"
 #include "runworld_support.h"
 
