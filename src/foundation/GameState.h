@@ -47,7 +47,8 @@ extern int challengeRunCount;       // "chalrc"
 extern int challengeGoal;           // "chalgoal"
 extern int challengeReward;         // "chalrew"
 extern bool challengeVideoOffer;    // "chalv"
-extern int challengeDay;            // "chalprev"
+extern int challengeDay;            // "chalprev"; kNoChallengeDay before the first draw
+inline constexpr int kNoChallengeDay = -1;
 extern int lowriderHopRecord;       // "lowrider_hop"
 extern int lowriderJumpRecord;      // "lowrider_jump"
 

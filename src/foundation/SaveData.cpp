@@ -122,7 +122,9 @@ void SaveData::load() {
   challengeGoal = SaveStore::getInt("chalgoal", 0);
   challengeReward = SaveStore::getInt("chalrew", 0);
   challengeVideoOffer = SaveStore::getBool("chalv", true);
-  challengeDay = SaveStore::getInt("chalprev", 0);
+  // A store that never saw a challenge has no day yet: reading 0 would make a
+  // first start on 1 January look like a day already drawn, with no goal.
+  challengeDay = SaveStore::getInt("chalprev", kNoChallengeDay);
   lowriderHopRecord = SaveStore::getInt("lowrider_hop", 0);
   lowriderJumpRecord = SaveStore::getInt("lowrider_jump", 0);
 

@@ -51,6 +51,17 @@ TEST_F(ChallengeTest, FirstStartDrawsTheDaysGoalRewardAndAttemptsAndSavesThem) {
   EXPECT_EQ(store->getIntegerForKey("chalfa", -1), 5);
 }
 
+TEST_F(ChallengeTest, AFirstStartOnTheFirstOfJanuaryDrawsAChallenge) {
+  // Day 0 of the year must not pass for a day already drawn on a fresh store.
+  clock->setNow(utcMs(2027, 1, 1));
+  ChallengeEngine* e = start();
+  EXPECT_EQ(e->dayOfYear, 0);
+  EXPECT_EQ(challengeDay, 0);
+  EXPECT_GT(challengeGoal, 0);
+  EXPECT_GT(challengeReward, 0);
+  EXPECT_EQ(challengeFreeAttempts, 5);
+}
+
 TEST_F(ChallengeTest, GoalsAndRewardsStayInTheirRangesAndStepsEveryDay) {
   ChallengeEngine* e = start();
   for (int day = 0; day < 366; ++day) {
