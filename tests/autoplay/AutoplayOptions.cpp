@@ -1,4 +1,5 @@
 #include "AutoplayOptions.h"
+#include "AutoplayTaps.h"
 
 #include <algorithm>
 #include <cctype>
@@ -207,6 +208,9 @@ const char* usageText() {
          "  --shots-dir DIR        where pictures go (default autoplay-shots)\n"
          "  --shot-frames F,F,...  pictures of these frames\n"
          "  --result-shots T,T,... pictures this long after the result opened\n"
+         "  --result-tap NAME[@T]  tap the result screen's NAME button (share) T seconds\n"
+         "                         after the result opened (default 1.5); shares are\n"
+         "                         recorded, their picture copied to the pictures folder\n"
 ;
 }
 
@@ -298,6 +302,11 @@ bool parseCommandLine(int argc, const char* const* argv, Options* options, std::
       ok = parseList<double>(value, &options->resultScreenshotTimes, [](const std::string& part, double* t) {
         return parseDouble(part, t) && *t >= 0.0;
       });
+    } else if (flag == "--result-tap") {
+      const auto at = value.find('@');
+      options->resultTap = value.substr(0, at);
+      ok = isResultTapTarget(options->resultTap);
+      if (ok && at != std::string::npos) ok = parseDouble(value.substr(at + 1), &options->resultTapAt) && options->resultTapAt >= 0.0;
     } else {
       *error = "unknown option " + flag;
       return false;

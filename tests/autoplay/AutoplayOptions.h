@@ -78,6 +78,11 @@ struct Options {
   std::string screenshotDir = "autoplay-shots";
   std::vector<int> screenshotFrames;
   std::vector<double> resultScreenshotTimes;  // seconds after the result opened
+
+  // A button of the result screen tapped this long after the result opened
+  // (see isResultTapTarget); empty: no tap.
+  std::string resultTap;
+  double resultTapAt = 1.5;
 };
 
 // The script in force: the given one, or the gas held from the start.

@@ -1,4 +1,5 @@
 #include "AutoplaySession.h"
+#include "AutoplayTaps.h"
 
 #include <GLES2/gl2.h>
 #include <sys/inotify.h>
@@ -29,6 +30,7 @@
 #include "host/HeadlessHost.h"
 #include "menus/MainMenuLayer.h"
 #include "menus/MainMenuSelectCarLayer.h"
+#include "menus/ShareResult.h"
 #include "objects/attachments/Cape.h"
 #include "platform/Clock.h"
 #include "world/stages/StageChallenge.h"
@@ -186,6 +188,13 @@ bool Session::boot() {
   // This thread plays both the UI thread and the game thread.
   platform::gameThreadQueue().attachToCurrentThread();
   platform::uiDispatcher().attachToCurrentThread();
+  // Shares reach the platform services as the host sends them; with no share
+  // target installed they are recorded for the summary.
+  WindowsTools::getInstance()->setShareTarget(nullptr);
+  WindowsTools::getInstance()->clearRecordedShares();
+  setShareHandler([](const ShareRequest& request) {
+    WindowsTools::getInstance()->presentShare(request.title, request.text, true, true);
+  });
   if (m_options.adLibrary) {
     // Offline, so nothing is fetched and every run plays the same.
     platform::setHostValue("network", std::string("offline"));
@@ -233,6 +242,7 @@ bool Session::boot() {
 
 void Session::shutDown() {
   if (!m_platform) return;
+  setShareHandler(nullptr);
   Platform& p = *m_platform;
   if (p.renderer) {
     SaveFile::finishPendingWork(std::chrono::seconds(10));
@@ -500,6 +510,7 @@ Summary Session::play() {
   resultShots.erase(std::unique(resultShots.begin(), resultShots.end()), resultShots.end());
   std::size_t nextFrameShot = 0, nextResultShot = 0;
   int confirmPressedAt = -1;
+  bool tapPending = !m_options.resultTap.empty();
 
   for (;;) {
     if (m_runFrames >= m_options.frameCap) {
@@ -549,9 +560,14 @@ Summary Session::play() {
     }
     GameLayer* layer = currentGameLayer;
     if (summary.resultFrame < 0 || !layer) continue;
+    if (tapPending && (frame - summary.resultFrame) * dt >= m_options.resultTapAt - kTimeSlack) {
+      tapPending = false;
+      std::string tapError;
+      if (!tapResultButton(layer, m_options.resultTap, &tapError)) summary.error = tapError;
+    }
     const bool endReached = m_options.afterResult ? (frame - summary.resultFrame) * dt >= *m_options.afterResult - kTimeSlack
                                                   : layer->continuePromptShown;
-    if (!endReached || nextResultShot < resultShots.size()) continue;
+    if (!endReached || nextResultShot < resultShots.size() || tapPending) continue;
     if (m_options.confirmExit) {
       pressKey(kVirtualKeyEnter, true);
       confirmPressedAt = m_runFrames;
@@ -563,7 +579,25 @@ Summary Session::play() {
   // Let the save writer finish, so the count covers every save asked for.
   SaveFile::finishPendingWork(std::chrono::seconds(10));
   observeRun(summary);
+  collectShares(summary);
   return summary;
+}
+
+void Session::collectShares(Summary& summary) {
+  platform::uiDispatcher().drain();
+  for (const WindowsTools::SharePackage& package : WindowsTools::getInstance()->recordedShares()) {
+    SharedPackage shared{package.title, ""};
+    if (!package.picturePath.empty()) {
+      const fs::path picture(package.picturePath);
+      shared.picture = picture.filename().string();
+      // Kept beside the pictures, so the shared image can be looked at.
+      std::error_code ignored;
+      fs::create_directories(m_options.screenshotDir, ignored);
+      fs::copy_file(picture, fs::path(m_options.screenshotDir) / shared.picture,
+                    fs::copy_options::overwrite_existing, ignored);
+    }
+    summary.shares.push_back(std::move(shared));
+  }
 }
 
 }  // namespace autoplay

@@ -69,6 +69,8 @@ class Session {
   void observeRun(Summary& summary);
   bool leftRun() const;
   Summary playMenu();
+  // The shares the run asked for, their pictures copied beside the others.
+  void collectShares(Summary& summary);
 
   Options m_options;
   std::string m_error;

@@ -52,6 +52,11 @@ std::string Summary::toJson() const {
     out << "{\"file\":" << quoted(shot.file) << ",\"frame\":" << shot.frame << ",\"car\":[" << shot.carX << ","
         << shot.carY << "]}";
   }
+  out << "],\"shares\":[";
+  for (std::size_t i = 0; i < shares.size(); ++i) {
+    if (i) out << ",";
+    out << "{\"title\":" << quoted(shares[i].title) << ",\"picture\":" << quoted(shares[i].picture) << "}";
+  }
   out << "]";
   if (!error.empty()) out << ",\"error\":" << quoted(error);
   out << "}";

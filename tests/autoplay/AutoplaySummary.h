@@ -14,6 +14,12 @@ struct Screenshot {
   int carY = -1;
 };
 
+// A share the run asked for, as the share target received it.
+struct SharedPackage {
+  std::string title;
+  std::string picture;  // the shared picture's file name; empty: none
+};
+
 struct Summary {
   int car = -1;  // the vehicle index the run actually built (-1: no run)
   // The stage whose look was played: the stage's id, or for the daily
@@ -49,6 +55,7 @@ struct Summary {
   double capeTrail = 0.0;
   std::string error;
   std::vector<Screenshot> screenshots;
+  std::vector<SharedPackage> shares;
 
   bool failed() const { return endReason == "frame_cap" || endReason == "boot_failed" || !error.empty(); }
   // One line, keys in a fixed order, numbers printed the same way every time.

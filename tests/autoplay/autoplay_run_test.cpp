@@ -563,6 +563,36 @@ TEST(AutoplayRun, WithTheHouseAdsConfiguredARunEndsOnTheResultScreen) {
   EXPECT_EQ(run.summary["runs_started"].asInt(), 1);
 }
 
+// The result screen's share button pressed with a finger: the run's picture
+// is written as "share.jpg" and handed to the share target with the title
+// of the run; the shared picture is kept beside the other pictures.
+TEST(AutoplayRun, TheShareButtonOnTheResultSharesTheRunsPicture) {
+  const ProgramRun run = runAutoplay(
+      "--script 0s:right:down,12s:right:up --draw shots --frame-cap 6000 --result-tap share@1.5 --result-shots 1.4",
+      "share-tap");
+  ASSERT_EQ(run.status, 0) << logTail(run);
+  const Json::Value& s = run.summary;
+  EXPECT_EQ(s["end_reason"].asString(), "continue_prompt");
+  ASSERT_EQ(s["shares"].size(), 1u) << logTail(run);
+  const Json::Value& share = s["shares"][0];
+  EXPECT_EQ(share["picture"].asString(), "share.jpg");
+  EXPECT_EQ(share["title"].asString().rfind("Veltrax: I reached ", 0), 0u) << share["title"].asString();
+  EXPECT_NE(share["title"].asString().find(std::to_string(s["distance"].asInt()) + "m"), std::string::npos);
+
+  std::ifstream picture(run.folder / "autoplay-shots" / "share.jpg", std::ios::binary);
+  ASSERT_TRUE(picture) << "the shared picture is kept beside the others";
+  const std::string bytes((std::istreambuf_iterator<char>(picture)), std::istreambuf_iterator<char>());
+  ASSERT_GT(bytes.size(), 2000u);
+  EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 0xFF) << "a JPEG";
+  EXPECT_EQ(static_cast<unsigned char>(bytes[1]), 0xD8);
+}
+
+// Only the result buttons the harness knows can be tapped.
+TEST(AutoplayRun, AResultTapOnAnUnknownButtonIsRefused) {
+  const ProgramRun bad = runAutoplay("--result-tap nothing --frame-cap 60", "bad-tap");
+  EXPECT_NE(bad.status, 0);
+}
+
 TEST(AutoplayRun, AMissingHostConfigurationFailsClearly) {
   const ProgramRun run = runAutoplay("--host-config /nonexistent/host.json --frame-cap 60", "no-config");
   EXPECT_NE(run.status, 0);
