@@ -208,9 +208,12 @@ const char* usageText() {
          "  --shots-dir DIR        where pictures go (default autoplay-shots)\n"
          "  --shot-frames F,F,...  pictures of these frames\n"
          "  --result-shots T,T,... pictures this long after the result opened\n"
-         "  --result-tap NAME[@T]  tap the result screen's NAME button (share) T seconds\n"
-         "                         after the result opened (default 1.5); shares are\n"
+         "  --result-tap NAME[@T],...  tap the result screen's NAME button (share, or\n"
+         "                         double: the video offer's accept) T seconds after\n"
+         "                         the result opened (default 1.5); shares are\n"
          "                         recorded, their picture copied to the pictures folder\n"
+         "  --watch-videos         close a full-screen video ad once its close button\n"
+         "                         shows (watched to the end)\n"
 ;
 }
 
@@ -228,6 +231,10 @@ bool parseCommandLine(int argc, const char* const* argv, Options* options, std::
     }
     if (flag == "--ad-library") {
       options->adLibrary = true;
+      continue;
+    }
+    if (flag == "--watch-videos") {
+      options->watchVideos = true;
       continue;
     }
     if (i + 1 >= argc) {
@@ -303,10 +310,14 @@ bool parseCommandLine(int argc, const char* const* argv, Options* options, std::
         return parseDouble(part, t) && *t >= 0.0;
       });
     } else if (flag == "--result-tap") {
-      const auto at = value.find('@');
-      options->resultTap = value.substr(0, at);
-      ok = isResultTapTarget(options->resultTap);
-      if (ok && at != std::string::npos) ok = parseDouble(value.substr(at + 1), &options->resultTapAt) && options->resultTapAt >= 0.0;
+      ok = parseList<Options::ResultTap>(value, &options->resultTaps, [](const std::string& part, Options::ResultTap* tap) {
+        const auto at = part.find('@');
+        tap->target = part.substr(0, at);
+        if (!isResultTapTarget(tap->target)) return false;
+        return at == std::string::npos || (parseDouble(part.substr(at + 1), &tap->seconds) && tap->seconds >= 0.0);
+      });
+      std::stable_sort(options->resultTaps.begin(), options->resultTaps.end(),
+                       [](const Options::ResultTap& a, const Options::ResultTap& b) { return a.seconds < b.seconds; });
     } else {
       *error = "unknown option " + flag;
       return false;

@@ -79,10 +79,16 @@ struct Options {
   std::vector<int> screenshotFrames;
   std::vector<double> resultScreenshotTimes;  // seconds after the result opened
 
-  // A button of the result screen tapped this long after the result opened
-  // (see isResultTapTarget); empty: no tap.
-  std::string resultTap;
-  double resultTapAt = 1.5;
+  // Buttons of the result screen tapped this long after the result opened
+  // (see isResultTapTarget), in time order.
+  struct ResultTap {
+    std::string target;
+    double seconds = 1.5;
+  };
+  std::vector<ResultTap> resultTaps;
+  // A full-screen video ad is closed as soon as its close button shows, as a
+  // player who watches it to the end does.
+  bool watchVideos = false;
 };
 
 // The script in force: the given one, or the gas held from the start.

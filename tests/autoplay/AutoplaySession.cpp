@@ -510,7 +510,8 @@ Summary Session::play() {
   resultShots.erase(std::unique(resultShots.begin(), resultShots.end()), resultShots.end());
   std::size_t nextFrameShot = 0, nextResultShot = 0;
   int confirmPressedAt = -1;
-  bool tapPending = !m_options.resultTap.empty();
+  std::size_t nextTap = 0;
+  const auto& taps = m_options.resultTaps;
 
   for (;;) {
     if (m_runFrames >= m_options.frameCap) {
@@ -538,6 +539,7 @@ Summary Session::play() {
     for (int ahead = 1; ahead <= kPictureLeadFrames; ++ahead)
       pictureSoon = pictureSoon || frameShotDueAt(frame + ahead) || resultShotDueAt(frame + ahead);
     stepFrame(drawThisFrame(pictureSoon));
+    if (m_options.watchVideos && closeFinishedVideo()) ++summary.videosWatched;
     observeRun(summary);
     while (nextFrameShot < frameShots.size() && frameShots[nextFrameShot] <= frame)
       summary.screenshots.push_back(takeScreenshot(pictureName("frame", frameShots[nextFrameShot++])));
@@ -560,14 +562,13 @@ Summary Session::play() {
     }
     GameLayer* layer = currentGameLayer;
     if (summary.resultFrame < 0 || !layer) continue;
-    if (tapPending && (frame - summary.resultFrame) * dt >= m_options.resultTapAt - kTimeSlack) {
-      tapPending = false;
+    while (nextTap < taps.size() && (frame - summary.resultFrame) * dt >= taps[nextTap].seconds - kTimeSlack) {
       std::string tapError;
-      if (!tapResultButton(layer, m_options.resultTap, &tapError)) summary.error = tapError;
+      if (!tapResultButton(layer, taps[nextTap++].target, &tapError)) summary.error = tapError;
     }
     const bool endReached = m_options.afterResult ? (frame - summary.resultFrame) * dt >= *m_options.afterResult - kTimeSlack
                                                   : layer->continuePromptShown;
-    if (!endReached || nextResultShot < resultShots.size() || tapPending) continue;
+    if (!endReached || nextResultShot < resultShots.size() || nextTap < taps.size()) continue;
     if (m_options.confirmExit) {
       pressKey(kVirtualKeyEnter, true);
       confirmPressedAt = m_runFrames;

@@ -52,7 +52,7 @@ std::string Summary::toJson() const {
     out << "{\"file\":" << quoted(shot.file) << ",\"frame\":" << shot.frame << ",\"car\":[" << shot.carX << ","
         << shot.carY << "]}";
   }
-  out << "],\"shares\":[";
+  out << "],\"videos_watched\":" << videosWatched << ",\"shares\":[";
   for (std::size_t i = 0; i < shares.size(); ++i) {
     if (i) out << ",";
     out << "{\"title\":" << quoted(shares[i].title) << ",\"picture\":" << quoted(shares[i].picture) << "}";

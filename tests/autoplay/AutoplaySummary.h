@@ -56,6 +56,7 @@ struct Summary {
   std::string error;
   std::vector<Screenshot> screenshots;
   std::vector<SharedPackage> shares;
+  int videosWatched = 0;  // full-screen video ads closed after their countdown
 
   bool failed() const { return endReason == "frame_cap" || endReason == "boot_failed" || !error.empty(); }
   // One line, keys in a fixed order, numbers printed the same way every time.

@@ -3,9 +3,14 @@
 #include "base/CCSet.h"
 #include "nodes/CCNode.h"
 #include "director/CCDirector.h"
+#include "foundation/UIRewardDialog.h"
+#include "menus/MenuItemButton.h"
 #include "gameplay/GameLayer.h"
 #include "input/CCTouch.h"
 #include "input/CCTouchDispatcher.h"
+#include "platform/Clock.h"
+#include "platform/Overlay.h"
+#include "winrt/OverlayLayout.h"
 
 namespace autoplay {
 
@@ -16,12 +21,13 @@ constexpr int kTapTouchId = 41;  // apart from the host's pointer ids
 cocos2d::CCNode* resultButton(GameLayer* layer, const std::string& target) {
   if (!layer) return nullptr;
   if (target == "share") return layer->shareButton;
+  if (target == "double") return layer->bonusDialog ? layer->bonusDialog->acceptButton : nullptr;
   return nullptr;
 }
 
 }  // namespace
 
-bool isResultTapTarget(const std::string& name) { return name == "share"; }
+bool isResultTapTarget(const std::string& name) { return name == "share" || name == "double"; }
 
 bool tapResultButton(GameLayer* layer, const std::string& target, std::string* error) {
   cocos2d::CCNode* button = resultButton(layer, target);
@@ -43,6 +49,16 @@ bool tapResultButton(GameLayer* layer, const std::string& target, std::string* e
   dispatcher->touchesBegan(&touches, nullptr);
   dispatcher->touchesEnded(&touches, nullptr);
   return true;
+}
+
+bool closeFinishedVideo() {
+  const platform::OverlaySnapshot snapshot = platform::overlaySnapshot();
+  for (const platform::OverlayItem& item : snapshot.items) {
+    if (item.content.kind != platform::OverlayContent::Kind::FullScreen || !item.content.video) continue;
+    if (!cocos2d::closeButtonShown(item.content, platform::clock().now())) continue;
+    return platform::deliverOverlayAction(item.id, "close");
+  }
+  return false;
 }
 
 }  // namespace autoplay

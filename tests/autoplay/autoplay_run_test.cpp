@@ -472,20 +472,23 @@ TEST(AutoplayRun, HauntedAndNorthpoleRunAMinuteOverTheirSections) {
   }
 }
 
-// The remote Halloween switch as the ad library keeps it, in a data folder
-// that a run is then given (the player's own Halloween option is on by default).
-void storeHalloweenSwitch(const fs::path& dataDir) {
+// A remote setting as the ad library keeps it, in a data folder that a run
+// is then given.
+void storeRemoteSetting(const fs::path& dataDir, const std::string& key, const std::string& value) {
   const char* saved = std::getenv("XDG_DATA_HOME");
   const std::string previous = saved ? saved : "";
   setenv("XDG_DATA_HOME", (dataDir / "data").c_str(), 1);
   auto container = platform::localSettings().createContainer("Korvane.AdSdk", platform::CreateDisposition::Always);
   ASSERT_TRUE(container);
-  ASSERT_TRUE(container.value().insert("Settings", platform::CompositeValue{{"halloween_mode", std::string("1")}}));
+  ASSERT_TRUE(container.value().insert("Settings", platform::CompositeValue{{key, value}}));
   if (saved)
     setenv("XDG_DATA_HOME", previous.c_str(), 1);
   else
     unsetenv("XDG_DATA_HOME");
 }
+
+// The remote Halloween switch (the player's own Halloween option is on by default).
+void storeHalloweenSwitch(const fs::path& dataDir) { storeRemoteSetting(dataDir, "halloween_mode", "1"); }
 
 // Pixels of the box within `threshold` (channel sum) of a colour.
 long pixelsNear(const RgbaImage& image, const MeanColour& colour, int x0, int y0, int x1, int y1, double threshold) {
@@ -547,13 +550,20 @@ TEST(AutoplayRun, VampireDriversCapeStreamsBehindHimOnCountrySide) {
 
 // With the ad networks' placeholder identifiers the house ads are on: the
 // run still plays to its result, with the banners drawn over the game.
-TEST(AutoplayRun, WithTheHouseAdsConfiguredARunEndsOnTheResultScreen) {
-  const fs::path config = workFolder("house-ads-config") / "host.json";
+// A host configuration with the ad networks' placeholder identifiers: the
+// house ads stand in for every network.
+fs::path houseAdsConfig(const std::string& folderName) {
+  const fs::path config = workFolder(folderName) / "host.json";
   std::ofstream(config) << R"({"network": "online",
     "ad_microsoft_desktop_app_id": "placeholder-app", "ad_microsoft_desktop_banner_unit": "placeholder-unit",
     "ad_smaato_publisher_id": 1, "ad_smaato_ad_space_id": 2,
     "ad_adduplex_app_key": "placeholder-key", "ad_adduplex_ad_unit": "placeholder-unit",
     "ad_vungle_app_id": "placeholder-app", "ad_addeals_app_id": "placeholder-app", "ad_addeals_app_key": "placeholder-key"})";
+  return config;
+}
+
+TEST(AutoplayRun, WithTheHouseAdsConfiguredARunEndsOnTheResultScreen) {
+  const fs::path config = houseAdsConfig("house-ads-config");
   const ProgramRun run = runAutoplay("--host-config '" + config.string() +
                                          "' --script 0s:right:down,20s:right:up --draw shots --shot-frames 300"
                                          " --frame-cap 6000 --result-shots 1",
@@ -591,6 +601,34 @@ TEST(AutoplayRun, TheShareButtonOnTheResultSharesTheRunsPicture) {
 TEST(AutoplayRun, AResultTapOnAnUnknownButtonIsRefused) {
   const ProgramRun bad = runAutoplay("--result-tap nothing --frame-cap 60", "bad-tap");
   EXPECT_NE(bad.status, 0);
+}
+
+// The daily double offered on the result screen, accepted with a tap: the
+// house-ad video plays to its end, is closed, and the run's coins double
+// against the same run left while the offer waits.
+TEST(AutoplayRun, TheDailyDoubleVideoWatchedToItsEndDoublesTheRunsCoins) {
+  const fs::path config = houseAdsConfig("double-config");
+  const std::string options = "--host-config '" + config.string() +
+                              "' --script 0s:right:down,12s:right:up --draw shots --frame-cap 9000";
+  const fs::path plainData = workFolder("double-plain-data");
+  storeRemoteSetting(plainData, "double_coins_reward", "2");
+  // Left while the offer waits for an answer.
+  const ProgramRun plain =
+      runAutoplay(options + " --data-dir '" + plainData.string() + "' --after-result 3", "double-plain");
+  ASSERT_EQ(plain.status, 0) << logTail(plain);
+  const int coins = plain.summary["coins"].asInt();
+  ASSERT_GT(coins, 0) << "the run collects coins to double";
+
+  const fs::path data = workFolder("double-data");
+  storeRemoteSetting(data, "double_coins_reward", "2");
+  const ProgramRun run = runAutoplay(options + " --data-dir '" + data.string() +
+                                         "' --watch-videos --result-tap double@3 --result-shots 3,5,16",
+                                     "double");
+  ASSERT_EQ(run.status, 0) << logTail(run);
+  EXPECT_EQ(run.summary["end_reason"].asString(), "continue_prompt");
+  EXPECT_EQ(run.summary["videos_watched"].asInt(), 1);
+  EXPECT_EQ(run.summary["coins"].asInt(), 2 * coins);
+  EXPECT_EQ(run.summary["distance"].asInt(), plain.summary["distance"].asInt());
 }
 
 TEST(AutoplayRun, AMissingHostConfigurationFailsClearly) {

@@ -63,7 +63,8 @@ TEST(AutoplayCommandLine, EveryOptionReachesTheRun) {
                      "--seed", "7", "--clock", "2026-03-05T13:30", "--data-dir", "/tmp/x", "--script", "1s:left:down", "--after-result", "1.5",
                      "--confirm-exit", "--stop-at", "9", "--frame-cap", "100", "--shots-dir", "pics", "--shot-frames",
                      "10,5", "--result-shots", "0.5,2", "--pilot", "level", "--preset", "vtx1-nitro=3",
-                     "--preset", "coins=-20", "--host-config", "/tmp/host.json"},
+                     "--preset", "coins=-20", "--host-config", "/tmp/host.json", "--result-tap", "share@9,double@2.5",
+                     "--watch-videos"},
                     &options, &error))
       << error;
   EXPECT_EQ(options.stageIndex, 2);
@@ -88,6 +89,12 @@ TEST(AutoplayCommandLine, EveryOptionReachesTheRun) {
   const std::vector<std::pair<std::string, int>> presets{{"vtx1-nitro", 3}, {"coins", -20}};
   EXPECT_EQ(options.presetInts, presets);
   EXPECT_EQ(options.hostConfigFile, "/tmp/host.json");
+  // Taps happen in time order, whatever order they were given in.
+  ASSERT_EQ(options.resultTaps.size(), 2u);
+  EXPECT_EQ(options.resultTaps[0].target, "double");
+  EXPECT_DOUBLE_EQ(options.resultTaps[0].seconds, 2.5);
+  EXPECT_EQ(options.resultTaps[1].target, "share");
+  EXPECT_TRUE(options.watchVideos);
 }
 
 TEST(AutoplayScript, TheLevellingPilotDrivesWithoutTheDefaultGas) {
@@ -104,6 +111,7 @@ TEST(AutoplayCommandLine, BadValuesAreRefused) {
       {"--pilot", "auto"},     {"--preset", "=3"},     {"--preset", "vtx1-nitro"}, {"--preset", "k=three"},
       {"--preset", "k="},      {"--clock", "2026-3-5"}, {"--clock", "2026-04-31"}, {"--clock", "2026-03-05T25:00"},
       {"--clock", "yesterday"}, {"--clock", "2026-03-05T13:30:15Z"}, {"--host-config", ""},
+      {"--result-tap", "pause"}, {"--result-tap", "share@-1"}, {"--result-tap", "share@soon"},
   };
   for (const auto& args : cases) {
     Options options;
