@@ -7,6 +7,7 @@
 #include "platform/DebugOutput.h"
 #include "platform/Files.h"
 #include "platform/HostConfig.h"
+#include "platform/JsonText.h"
 
 namespace korvane::kits {
 namespace {
@@ -108,16 +109,13 @@ std::optional<Scenario> parseScenario(std::string_view text, std::string& why) {
     why = "the scenario is larger than 256 KiB";
     return std::nullopt;
   }
-  Json::Value root;
-  Json::CharReaderBuilder builder;
-  builder["collectComments"] = false;
-  builder["stackLimit"] = 64;
-  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
   std::string errors;
-  if (!reader->parse(text.data(), text.data() + text.size(), &root, &errors)) {
+  const std::optional<Json::Value> parsed = platform::parseJson(text, &errors);
+  if (!parsed) {
     why = "not JSON: " + errors;
     return std::nullopt;
   }
+  const Json::Value& root = *parsed;
   if (!root.isObject() || !root["networks"].isObject()) {
     why = "the scenario needs a \"networks\" object";
     return std::nullopt;

@@ -10,6 +10,7 @@
 #include "cocos2d.h"
 #include "foundation/Base64.h"
 #include "gameplay/ChallengeScramble.h"
+#include "platform/JsonText.h"
 
 namespace {
 
@@ -119,14 +120,12 @@ bool applyChallengeConfigText(const std::string& remoteText, ChallengeConfig& co
   std::string json = base64Decode(remoteText);
   scrambleChallengeConfig(json);
 
-  Json::CharReaderBuilder builder;
-  const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-  Json::Value root;
-  std::string errors;
-  if (json.empty() || !reader->parse(json.data(), json.data() + json.size(), &root, &errors)) {
+  const std::optional<Json::Value> parsed = json.empty() ? std::nullopt : platform::parseJson(json);
+  if (!parsed) {
     cocos2d::CCLog("ch_conf: not readable; the defaults stay");
     return false;
   }
+  const Json::Value& root = *parsed;
   if (!root.isObject()) {
     cocos2d::CCLog("ch_conf: not a JSON object; the defaults stay");
     return false;

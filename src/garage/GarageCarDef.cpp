@@ -39,11 +39,18 @@ float readFloat(const Json::Value& value) {
   return static_cast<float>(wide);
 }
 
+// Tune values are named in printable ASCII; anything else in a hand-edited
+// file (control or broken UTF-8 bytes) would not survive the next write.
+bool isTuneName(const std::string& name) {
+  return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) { return c >= 0x20 && c < 0x7f; });
+}
+
 // Every integer member not named in `skip` is a tune value.
 template <std::size_t N>
 void readTuneValues(const Json::Value& object, GaragePartDef& def, const char* const (&skip)[N]) {
   for (auto it = object.begin(); it != object.end(); ++it) {
     const std::string name = it.name();
+    if (!isTuneName(name)) continue;
     if (std::find_if(std::begin(skip), std::end(skip), [&](const char* s) { return name == s; }) != std::end(skip))
       continue;
     if (it->isInt()) def.setProperty(name, it->asInt());

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "cocos2d.h"
+#include "platform/JsonText.h"
 
 namespace cocos2d {
 namespace {
@@ -31,15 +32,15 @@ std::optional<std::vector<HouseAdCreative>> parseHouseAdCreatives(std::string_vi
     why = "the creatives file is larger than 64 KiB";
     return std::nullopt;
   }
-  Json::Value root;
-  Json::CharReaderBuilder builder;
-  builder["stackLimit"] = 32;
-  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
   std::string errors;
-  if (!reader->parse(json.data(), json.data() + json.size(), &root, &errors)) {
+  platform::JsonReadOptions options;
+  options.maxDepth = 32;
+  const std::optional<Json::Value> parsed = platform::parseJson(json, &errors, options);
+  if (!parsed) {
     why = "not JSON: " + errors;
     return std::nullopt;
   }
+  const Json::Value& root = *parsed;
   if (!root.isObject() || !root["creatives"].isArray()) {
     why = "no \"creatives\" list";
     return std::nullopt;

@@ -123,6 +123,10 @@ TEST(CarDef, ReadsEditedAndDamagedCarFiles) {
       {"no object", "[1,2,3,4,5,6,7]", false, 0, {}, {}},
       {"a number", "12345678901", false, 0, {}, {}},
       {"broken json", R"({"chassis":{"lib":3,"type":0})", false, 0, {}, {}},
+      // Names that could not be written back as read are no tune values.
+      {"unprintable tune names", std::string(R"({"chassis":{"lib":1,"A\u0000B":1,"T)") + "\xff\xfe" +
+                                     R"(":2,"":3,"OK":4}})",
+       true, 1, {{"OK", 4}}, {}},
   };
   for (const Case& c : cases) {
     GarageCarDef car;
