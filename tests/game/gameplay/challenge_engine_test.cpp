@@ -427,6 +427,15 @@ TEST(ChallengeConfigText, WrongTypesKeepTheirDefaults) {
   EXPECT_EQ(config.rewardMax, defaults.rewardMax);
 }
 
+// A remote text nested far too deep is refused like any unreadable one,
+// without an exception escaping the reader.
+TEST(ChallengeConfigText, DeepNestingIsRefusedAndTheDefaultsStay) {
+  ChallengeConfig config;
+  const std::string deep = R"({"ChDMin": )" + std::string(5000, '[') + std::string(5000, ']') + "}";
+  EXPECT_FALSE(applyChallengeConfigText(encodeChallengeConfig(deep), config));
+  EXPECT_EQ(config.distanceMin, ChallengeConfig().distanceMin);
+}
+
 TEST(ChallengeConfigText, OutOfContractValuesFallBackToTheirDefaults) {
   const ChallengeConfig defaults;
   const struct {

@@ -20,7 +20,10 @@ TEST(HouseAdCreatives, ReadsTheEntriesItCanUseAndRefusesAFileWithoutAny) {
   ASSERT_EQ(creatives->size(), 2u);
   EXPECT_EQ((*creatives)[0].icon, "car-icon-jeep");
   EXPECT_EQ((*creatives)[1].text, "Build!");
-  for (const char* bad : {"", "{}", R"({"creatives": []})", R"({"creatives": [{"icon": "/abs", "text": "t"}]})", "[1"}) {
+  const std::string deep = R"({"creatives": )" + std::string(40, '[') + std::string(40, ']') + "}";
+  for (const std::string& bad : {std::string(), std::string("{}"), std::string(R"({"creatives": []})"),
+                                std::string(R"({"creatives": [{"icon": "/abs", "text": "t"}]})"), std::string("[1"),
+                                deep}) {
     EXPECT_FALSE(cocos2d::parseHouseAdCreatives(bad, why)) << bad;
     EXPECT_FALSE(why.empty());
   }
