@@ -8,6 +8,7 @@
 #include "platform/DataFolders.h"
 #include "platform/Files.h"
 #include "platform/JsonText.h"
+#include "platform/String.h"
 
 namespace platform {
 namespace {
@@ -77,8 +78,11 @@ std::optional<TileState> parseTileState(std::string_view text) {
   TileState state;
   state.cleared = (*root)["cleared"].asBool();
   state.queueEnabled = (*root)["queue"].asBool();
+  // The game writes UTF-8; broken text would be rewritten differently on the next store.
+  const auto validUtf8 = [](const std::string& text) { return utf16ToUtf8(utf8ToUtf16(text)) == text; };
   for (const Json::Value& entry : list) {
     if (!entry.isObject() || !entry["tag"].isString() || !entry["xml"].isString()) return std::nullopt;
+    if (!validUtf8(entry["tag"].asString()) || !validUtf8(entry["xml"].asString())) return std::nullopt;
     state.notifications.push_back({entry["tag"].asString(), entry["xml"].asString()});
   }
   return state;

@@ -246,3 +246,18 @@ TEST_F(LiveTileTest, AnUnregisteredTaskFailsWithALogLine) {
 }
 
 }  // namespace
+
+// A stored tile is read back exactly as written; text that is not UTF-8
+// would be rewritten differently, so it reads as a damaged (cleared) tile.
+TEST(TileStateText, ValidTextRoundTripsAndBrokenTextIsRefused) {
+  const std::string good = R"({"cleared":false,"queue":true,"notifications":[{"tag":"CarUnlock","xml":"<t>Café ✓</t>"}]})";
+  const auto state = platform::parseTileState(good);
+  ASSERT_TRUE(state);
+  const auto again = platform::parseTileState(platform::writeTileState(*state));
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->notifications, state->notifications);
+
+  const std::string broken = std::string(R"({"cleared":false,"queue":true,"notifications":[{"tag":"CarUnlock","xml":"<t)") +
+                             "\x97\x89" + R"(e/>"}]})";
+  EXPECT_FALSE(platform::parseTileState(broken));
+}
