@@ -500,6 +500,7 @@ Summary Session::play() {
   resultShots.erase(std::unique(resultShots.begin(), resultShots.end()), resultShots.end());
   std::size_t nextFrameShot = 0, nextResultShot = 0;
   int confirmPressedAt = -1;
+  int leftAtFrame = -1;
 
   for (;;) {
     if (m_runFrames >= m_options.frameCap) {
@@ -541,7 +542,8 @@ Summary Session::play() {
       break;
     }
     if (confirmPressedAt >= 0) {
-      if (summary.leftRun) {
+      if (summary.leftRun && leftAtFrame < 0) leftAtFrame = frame;
+      if (leftAtFrame >= 0 && frame - leftAtFrame >= m_options.menuFramesAfterExit) {
         summary.endReason = "left_run";
         break;
       }

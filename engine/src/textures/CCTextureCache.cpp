@@ -27,7 +27,11 @@ std::string CCTextureCache::keyFor(const char* path) const {
   return CCFileUtils::sharedFileUtils()->fullPathForFilename(path);
 }
 
-CCTexture2D* CCTextureCache::addImage(const char* path) {
+CCTexture2D* CCTextureCache::addImage(const char* path) { return loadImage(path, false); }
+
+CCTexture2D* CCTextureCache::addImageParked(const char* path) { return loadImage(path, true); }
+
+CCTexture2D* CCTextureCache::loadImage(const char* path, bool parked) {
   if (!path || !*path) {
     CCLog("CCTextureCache: empty image path");
     return nullptr;
@@ -42,7 +46,7 @@ CCTexture2D* CCTextureCache::addImage(const char* path) {
   {
     // Tied to its file below: a copy of the pixels would only be dropped again.
     ScopedNoKeptPixels noCopy;
-    made = texture->initWithImage(&image);
+    made = parked ? texture->initParked(&image, key) : texture->initWithImage(&image);
   }
   if (!made) {
     CCLog("CCTextureCache: cannot create a texture from \"%s\"", path);
@@ -109,6 +113,15 @@ void CCTextureCache::removeUnusedTextures() {
       ++it;
     }
   }
+}
+
+size_t CCTextureCache::parkTexturesUnusedSince(unsigned int usePeriod) {
+  size_t parked = 0;
+  for (auto& [key, texture] : m_textures) {
+    if (texture->isParked() || texture->lastUsePeriod() >= usePeriod) continue;
+    if (texture->park()) ++parked;
+  }
+  return parked;
 }
 
 void CCTextureCache::removeAllTextures() {
