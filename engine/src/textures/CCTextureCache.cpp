@@ -3,7 +3,10 @@
 #include "base/CCCommon.h"
 #include "support/CCFileUtils.h"
 #include "textures/CCImage.h"
+#include "textures/ImageCodec.h"
 #include "textures/TextureKeeping.h"
+
+#include <memory>
 
 namespace cocos2d {
 
@@ -38,6 +41,37 @@ CCTexture2D* CCTextureCache::loadImage(const char* path, bool parked) {
   }
   const std::string key = keyFor(path);
   if (CCTexture2D* cached = textureForKey(key.c_str())) return cached;
+  if (parked) {
+    unsigned long size = 0;
+    std::unique_ptr<unsigned char[]> bytes(CCFileUtils::sharedFileUtils()->getFileData(key.c_str(), "rb", &size));
+    if (!bytes) return nullptr;  // the file layer logged the path
+    // The header gives the size; the pixels are decoded when first drawn.
+    int width = 0;
+    int height = 0;
+    if (!detail::probeImage(bytes.get(), size, width, height)) {
+      CCLog("CCImage: cannot decode image \"%s\"", key.c_str());
+      return nullptr;
+    }
+    auto* texture = new CCTexture2D();
+    bool made = false;
+    {
+      ScopedNoKeptPixels noCopy;
+      // Blank storage that park() gives straight back.
+      made = texture->initWithData(nullptr, kCCTexture2DPixelFormat_RGBA8888, static_cast<unsigned int>(width),
+                                   static_cast<unsigned int>(height), CCSize(width, height));
+    }
+    if (!made) {
+      CCLog("CCTextureCache: cannot create a texture from \"%s\"", path);
+      texture->release();
+      return nullptr;
+    }
+    // Decoded files are premultiplied (PNG on decoding, JPEG being opaque).
+    texture->setHasPremultipliedAlpha(true);
+    texture->setSourceFile(key);
+    texture->park();
+    m_textures[key] = texture;
+    return texture;
+  }
 
   CCImage image;
   if (!image.initWithImageFile(key.c_str())) return nullptr;  // CCImage logged the path
@@ -46,7 +80,7 @@ CCTexture2D* CCTextureCache::loadImage(const char* path, bool parked) {
   {
     // Tied to its file below: a copy of the pixels would only be dropped again.
     ScopedNoKeptPixels noCopy;
-    made = parked ? texture->initParked(&image, key) : texture->initWithImage(&image);
+    made = texture->initWithImage(&image);
   }
   if (!made) {
     CCLog("CCTextureCache: cannot create a texture from \"%s\"", path);
