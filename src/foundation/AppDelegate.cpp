@@ -64,6 +64,7 @@ AppDelegate::AppDelegate()
       }),
       exitProcess([](int status) { std::exit(status); }) {
   appDelegate = this;
+  returnLargeBlocksPromptly();
 }
 
 AppDelegate::~AppDelegate() {
@@ -182,6 +183,7 @@ void AppDelegate::applicationFrameUpdate(double dt) {
     CCTextureCache::sharedTextureCache()->removeUnusedTextures();
     texturePurgeTimer = 0.0;
   }
+  textureParking.frameUpdate(CCDirector::sharedDirector()->getRunningScene());
   if (currentGameLayer) {
     if (GameContentLayer* content = currentGameLayer->getContentLayer())
       content->stepWorld(false, static_cast<float>(dt));

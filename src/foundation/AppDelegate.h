@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "director/CCApplication.h"
+#include "foundation/TextureParking.h"
 
 namespace cocos2d {
 class CCGLProgram;
@@ -49,6 +50,7 @@ class AppDelegate : public cocos2d::CCApplication {
   int musicMode = 0;       // 0 none, 1 the default track, 2 a caller's track
   float musicVolume = 0.0f;
   double texturePurgeTimer = 0.0;
+  TextureParking textureParking;
   float musicTimer = 0.0f;  // seconds since the music mode last changed
   int menuVariant = 0;
   bool fastNightShaders = false;

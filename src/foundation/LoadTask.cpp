@@ -18,7 +18,8 @@ void LoadTextureTask::run() {
     return;
   }
   const std::string file = resolveTextureFile(baseName);
-  if (CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addImage(file.c_str())) {
+  // Parked until first drawn: a screen that never shows it costs no texture memory.
+  if (CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addImageParked(file.c_str())) {
     texture->retain();
     preloadedTextures.push_back(texture);
   }

@@ -196,6 +196,8 @@ const char* usageText() {
          "  --after-result SECONDS end this long after the result opens\n"
          "                         (default: when the continue prompt shows)\n"
          "  --confirm-exit         then confirm and leave through the exit procedure\n"
+         "  --menu-frames N        after the exit, draw N frames of the menu it returns\n"
+         "                         to (pictures by --shot-frames) before ending\n"
          "  --stop-at SECONDS      end at this simulated time\n"
          "  --frame-cap N          fail at this many frames (default 18000)\n"
          "  --menu SCREEN          show a menu screen instead of a run, with --stage and\n"
@@ -294,6 +296,8 @@ bool parseCommandLine(int argc, const char* const* argv, Options* options, std::
     } else if (flag == "--after-result") {
       ok = parseDouble(value, &number) && number >= 0.0;
       options->afterResult = number;
+    } else if (flag == "--menu-frames") {
+      ok = parseInt(value, &options->menuFramesAfterExit) && options->menuFramesAfterExit >= 0;
     } else if (flag == "--stop-at") {
       ok = parseDouble(value, &number) && number >= 0.0;
       options->stopAt = number;

@@ -65,6 +65,8 @@ struct Options {
   std::optional<double> afterResult;
   // Then press and release confirm and wait until the run has been left.
   bool confirmExit = false;
+  // Frames of the menu the exit returns to, drawn before the end.
+  int menuFramesAfterExit = 0;
   // Ends the run early at this simulated time (a normal end, for short runs).
   std::optional<double> stopAt;
   // The run fails when it reaches this many frames.

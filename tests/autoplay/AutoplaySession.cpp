@@ -512,6 +512,7 @@ Summary Session::play() {
   int confirmPressedAt = -1;
   std::size_t nextTap = 0;
   const auto& taps = m_options.resultTaps;
+  int leftAtFrame = -1;
 
   for (;;) {
     if (m_runFrames >= m_options.frameCap) {
@@ -554,7 +555,8 @@ Summary Session::play() {
       break;
     }
     if (confirmPressedAt >= 0) {
-      if (summary.leftRun) {
+      if (summary.leftRun && leftAtFrame < 0) leftAtFrame = frame;
+      if (leftAtFrame >= 0 && frame - leftAtFrame >= m_options.menuFramesAfterExit) {
         summary.endReason = "left_run";
         break;
       }

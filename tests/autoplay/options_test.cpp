@@ -61,7 +61,7 @@ TEST(AutoplayCommandLine, EveryOptionReachesTheRun) {
   std::string error;
   ASSERT_TRUE(parse({"--stage", "2", "--car", "5", "--frame-time", "0.02", "--size", "640x360", "--draw", "shots",
                      "--seed", "7", "--clock", "2026-03-05T13:30", "--data-dir", "/tmp/x", "--script", "1s:left:down", "--after-result", "1.5",
-                     "--confirm-exit", "--stop-at", "9", "--frame-cap", "100", "--shots-dir", "pics", "--shot-frames",
+                     "--confirm-exit", "--menu-frames", "12", "--stop-at", "9", "--frame-cap", "100", "--shots-dir", "pics", "--shot-frames",
                      "10,5", "--result-shots", "0.5,2", "--pilot", "level", "--preset", "vtx1-nitro=3",
                      "--preset", "coins=-20", "--host-config", "/tmp/host.json", "--result-tap", "share@9,double@2.5",
                      "--watch-videos"},
@@ -80,6 +80,7 @@ TEST(AutoplayCommandLine, EveryOptionReachesTheRun) {
   EXPECT_EQ(options.script[0].virtualKey, kVirtualKeyLeft);
   EXPECT_DOUBLE_EQ(options.afterResult.value_or(-1), 1.5);
   EXPECT_TRUE(options.confirmExit);
+  EXPECT_EQ(options.menuFramesAfterExit, 12);
   EXPECT_DOUBLE_EQ(options.stopAt.value_or(-1), 9.0);
   EXPECT_EQ(options.frameCap, 100);
   EXPECT_EQ(options.screenshotDir, "pics");

@@ -37,7 +37,9 @@ class CCTexture2D : public CCObject {
   // Uploads a decoded image (premultiplied).
   bool initWithImage(CCImage* image);
 
-  GLuint getName() const { return m_uName; }
+  // The GL name to draw with. A parked texture reads its file back first;
+  // every call marks the texture as used in the current use period.
+  GLuint getName() const;
   unsigned int getPixelsWide() const { return m_uPixelsWide; }
   unsigned int getPixelsHigh() const { return m_uPixelsHigh; }
   CCTexture2DPixelFormat getPixelFormat() const { return m_ePixelFormat; }
@@ -65,6 +67,20 @@ class CCTexture2D : public CCObject {
   void setSourceFile(const std::string& path);
   const std::string& getSourceFile() const { return m_sourceFile; }
 
+  // Parking: a file-backed texture gives up its GL storage (size, format and
+  // parameters stay) and reads its file again the next time it is drawn.
+  // Returns false for textures without a file, which cannot come back.
+  bool park();
+  bool isParked() const { return m_bParked; }
+  // Made from a decoded image of its file, but parked straight away: nothing
+  // reaches GL until the texture is first drawn.
+  bool initParked(CCImage* image, const std::string& sourceFile);
+
+  // Use periods: a new one starts when asked; textures drawn (or made) since
+  // then carry its number.
+  static unsigned int beginUsePeriod();
+  unsigned int lastUsePeriod() const { return m_lastUsePeriod; }
+
   // Context loss: forget the GL name without deleting it, then upload again
   // (from the file, else the kept pixels) with the same parameters.
   void forgetGLName() { m_uName = 0; }
@@ -73,8 +89,12 @@ class CCTexture2D : public CCObject {
  private:
   void setFilters(GLint filter);
   bool upload(const void* data);
+  bool uploadFromSourceFile();
+  void applyParameters();
 
   GLuint m_uName = 0;
+  bool m_bParked = false;
+  mutable unsigned int m_lastUsePeriod = 0;
   std::string m_sourceFile;
   std::vector<unsigned char> m_keptPixels;
   ccTexParams m_texParams{GL_LINEAR, GL_LINEAR, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE};

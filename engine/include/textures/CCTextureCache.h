@@ -21,6 +21,10 @@ class CCTextureCache : public CCObject {
   // line with the path when it cannot be read or decoded. Not autoreleased:
   // the cache holds it.
   CCTexture2D* addImage(const char* path);
+  // As addImage, but a texture new to the cache is left parked: the file is
+  // decoded once to check it and learn its size, and reaches GL only when
+  // the texture is first drawn. A cached texture is returned as it is.
+  CCTexture2D* addImageParked(const char* path);
   // Makes a texture of an image under a key of the caller's choosing.
   CCTexture2D* addUIImage(CCImage* image, const char* key);
   CCTexture2D* textureForKey(const char* key);
@@ -30,12 +34,16 @@ class CCTextureCache : public CCObject {
   // Drops textures nobody but the cache holds.
   void removeUnusedTextures();
   void removeAllTextures();
+  // Parks every file-backed texture not drawn since the given use period
+  // (CCTexture2D::beginUsePeriod); returns how many went.
+  size_t parkTexturesUnusedSince(unsigned int usePeriod);
 
   size_t textureCount() const { return m_textures.size(); }
 
  private:
   CCTextureCache() = default;
   std::string keyFor(const char* path) const;
+  CCTexture2D* loadImage(const char* path, bool parked);
 
   std::map<std::string, CCTexture2D*> m_textures;
 };

@@ -418,6 +418,29 @@ bool CCSprite::updateTransformToBatch(const CCAffineTransform& parentToBatch, bo
 
 // ---- Drawing --------------------------------------------------------------------
 
+namespace {
+
+// True when all four corners lie beyond one and the same side of the clip
+// volume (all in front of the eye), so clipping would drop the whole quad.
+bool outsideClipVolume(const ccV3F_C4B_T2F_Quad& quad, const kmMat4& projection) {
+  const float* m = projection.mat;
+  int left = 0, right = 0, below = 0, above = 0;
+  for (const ccV3F_C4B_T2F* corner : {&quad.tl, &quad.bl, &quad.tr, &quad.br}) {
+    const float x = corner->vertices.x, y = corner->vertices.y, z = corner->vertices.z;
+    const float cx = m[0] * x + m[4] * y + m[8] * z + m[12];
+    const float cy = m[1] * x + m[5] * y + m[9] * z + m[13];
+    const float cw = m[3] * x + m[7] * y + m[11] * z + m[15];
+    if (!(cw > 0.0f)) return false;
+    left += cx < -cw;
+    right += cx > cw;
+    below += cy < -cw;
+    above += cy > cw;
+  }
+  return left == 4 || right == 4 || below == 4 || above == 4;
+}
+
+}  // namespace
+
 void CCSprite::draw() {
   // Batched sprites are drawn by their batch node.
   if (m_pobBatchNode || !m_pobTexture || !m_pShaderProgram || !m_pShaderProgram->isLinked()) return;
@@ -431,6 +454,9 @@ void CCSprite::draw() {
     kmVec3Transform(&point, &point, &modelView);
     corner->vertices = vertex3(point.x, point.y, point.z);
   }
+  // A quad wholly outside the view gives no pixel; skipping it also leaves
+  // a parked texture parked (a long list's far entries).
+  if (outsideClipVolume(quad, projection)) return;
   CCQuadBatcher::sharedBatcher().addQuad(quad, m_pobTexture->getName(), m_pShaderProgram, m_sBlendFunc,
                                          projection);
 }

@@ -10,6 +10,7 @@ namespace cocos2d {
 
 namespace {
 thread_local int t_noKeptPixelsDepth = 0;
+unsigned int g_usePeriod = 0;
 }  // namespace
 
 ScopedNoKeptPixels::ScopedNoKeptPixels() { ++t_noKeptPixelsDepth; }
@@ -47,6 +48,45 @@ CCTexture2D::~CCTexture2D() { releaseGLTexture(); }
 void CCTexture2D::releaseGLTexture() {
   if (m_uName) ccGLDeleteTexture(m_uName);
   m_uName = 0;
+  m_bParked = false;
+}
+
+unsigned int CCTexture2D::beginUsePeriod() { return ++g_usePeriod; }
+
+GLuint CCTexture2D::getName() const {
+  m_lastUsePeriod = g_usePeriod;
+  if (m_bParked) {
+    // Drawing asks for the pixels again: the file gives them back as they were.
+    auto* self = const_cast<CCTexture2D*>(this);
+    self->m_bParked = false;
+    self->uploadFromSourceFile();
+  }
+  return m_uName;
+}
+
+bool CCTexture2D::park() {
+  if (m_sourceFile.empty() || m_uPixelsWide == 0 || m_uPixelsHigh == 0) return false;
+  if (m_uName) ccGLDeleteTexture(m_uName);
+  m_uName = 0;
+  m_bParked = true;
+  return true;
+}
+
+bool CCTexture2D::initParked(CCImage* image, const std::string& sourceFile) {
+  if (!image || !image->getData() || sourceFile.empty() || image->getWidth() == 0 || image->getHeight() == 0)
+    return false;
+  releaseGLTexture();
+  m_uPixelsWide = image->getWidth();
+  m_uPixelsHigh = image->getHeight();
+  m_ePixelFormat = kCCTexture2DPixelFormat_RGBA8888;
+  m_tContentSize = CCSize(image->getWidth(), image->getHeight());
+  m_bHasPremultipliedAlpha = image->isPremultipliedAlpha();
+  m_texParams = ccTexParams{GL_LINEAR, GL_LINEAR, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE};
+  std::vector<unsigned char>().swap(m_keptPixels);
+  m_sourceFile = sourceFile;
+  m_bParked = true;
+  m_lastUsePeriod = g_usePeriod;
+  return true;
 }
 
 bool CCTexture2D::initWithData(const void* data, CCTexture2DPixelFormat pixelFormat, unsigned int pixelsWide,
@@ -67,6 +107,7 @@ bool CCTexture2D::initWithData(const void* data, CCTexture2DPixelFormat pixelFor
   m_texParams = ccTexParams{GL_LINEAR, GL_LINEAR, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE};
   m_sourceFile.clear();
   m_keptPixels.clear();
+  m_lastUsePeriod = g_usePeriod;
   if (data && !ScopedNoKeptPixels::active()) {
     const auto* bytes = static_cast<const unsigned char*>(data);
     m_keptPixels.assign(bytes, bytes + static_cast<size_t>(pixelsWide) * pixelsHigh * bytesPerPixel(pixelFormat));
@@ -84,11 +125,25 @@ bool CCTexture2D::upload(const void* data) {
   glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), static_cast<GLsizei>(m_uPixelsWide),
                static_cast<GLsizei>(m_uPixelsHigh), 0, format, GL_UNSIGNED_BYTE, data);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  applyParameters();
+  return true;
+}
+
+void CCTexture2D::applyParameters() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(m_texParams.minFilter));
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(m_texParams.magFilter));
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, static_cast<GLint>(m_texParams.wrapS));
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, static_cast<GLint>(m_texParams.wrapT));
-  return true;
+}
+
+bool CCTexture2D::uploadFromSourceFile() {
+  CCImage image;
+  if (image.initWithImageFile(m_sourceFile.c_str()) && image.getWidth() == m_uPixelsWide &&
+      image.getHeight() == m_uPixelsHigh) {
+    return upload(image.getData());
+  }
+  CCLog("CCTexture2D: cannot read \"%s\" again; it stays blank", m_sourceFile.c_str());
+  return upload(nullptr);
 }
 
 bool CCTexture2D::initWithImage(CCImage* image) {
@@ -110,15 +165,9 @@ void CCTexture2D::setSourceFile(const std::string& path) {
 bool CCTexture2D::reloadAfterContextLoss() {
   m_uName = 0;
   if (m_uPixelsWide == 0 || m_uPixelsHigh == 0) return false;
-  if (!m_sourceFile.empty()) {
-    CCImage image;
-    if (image.initWithImageFile(m_sourceFile.c_str()) && image.getWidth() == m_uPixelsWide &&
-        image.getHeight() == m_uPixelsHigh) {
-      return upload(image.getData());
-    }
-    CCLog("CCTexture2D: cannot reload \"%s\" after the context loss; it stays blank", m_sourceFile.c_str());
-    return upload(nullptr);
-  }
+  // A parked texture comes back when it is next drawn, not before.
+  if (m_bParked) return true;
+  if (!m_sourceFile.empty()) return uploadFromSourceFile();
   // Without kept pixels (an uninitialised target) it comes back cleared.
   if (m_keptPixels.empty()) {
     const std::vector<unsigned char> cleared(
@@ -129,7 +178,10 @@ bool CCTexture2D::reloadAfterContextLoss() {
 }
 
 void CCTexture2D::setTexParameters(ccTexParams* texParams) {
-  if (!texParams || !m_uName) return;
+  if (!texParams) return;
+  // A parked texture takes them when it comes back.
+  if (m_bParked) m_texParams = *texParams;
+  if (!m_uName) return;
   m_texParams = *texParams;
   ccGLBindTexture2D(m_uName);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(texParams->minFilter));
@@ -139,6 +191,7 @@ void CCTexture2D::setTexParameters(ccTexParams* texParams) {
 }
 
 void CCTexture2D::setFilters(GLint filter) {
+  if (m_bParked) m_texParams.minFilter = m_texParams.magFilter = static_cast<GLuint>(filter);
   if (!m_uName) return;
   m_texParams.minFilter = m_texParams.magFilter = static_cast<GLuint>(filter);
   ccGLBindTexture2D(m_uName);

@@ -3,7 +3,10 @@
 #include "base/CCCommon.h"
 #include "support/CCFileUtils.h"
 #include "textures/CCImage.h"
+#include "textures/ImageCodec.h"
 #include "textures/TextureKeeping.h"
+
+#include <memory>
 
 namespace cocos2d {
 
@@ -27,13 +30,48 @@ std::string CCTextureCache::keyFor(const char* path) const {
   return CCFileUtils::sharedFileUtils()->fullPathForFilename(path);
 }
 
-CCTexture2D* CCTextureCache::addImage(const char* path) {
+CCTexture2D* CCTextureCache::addImage(const char* path) { return loadImage(path, false); }
+
+CCTexture2D* CCTextureCache::addImageParked(const char* path) { return loadImage(path, true); }
+
+CCTexture2D* CCTextureCache::loadImage(const char* path, bool parked) {
   if (!path || !*path) {
     CCLog("CCTextureCache: empty image path");
     return nullptr;
   }
   const std::string key = keyFor(path);
   if (CCTexture2D* cached = textureForKey(key.c_str())) return cached;
+  if (parked) {
+    unsigned long size = 0;
+    std::unique_ptr<unsigned char[]> bytes(CCFileUtils::sharedFileUtils()->getFileData(key.c_str(), "rb", &size));
+    if (!bytes) return nullptr;  // the file layer logged the path
+    // The header gives the size; the pixels are decoded when first drawn.
+    int width = 0;
+    int height = 0;
+    if (!detail::probeImage(bytes.get(), size, width, height)) {
+      CCLog("CCImage: cannot decode image \"%s\"", key.c_str());
+      return nullptr;
+    }
+    auto* texture = new CCTexture2D();
+    bool made = false;
+    {
+      ScopedNoKeptPixels noCopy;
+      // Blank storage that park() gives straight back.
+      made = texture->initWithData(nullptr, kCCTexture2DPixelFormat_RGBA8888, static_cast<unsigned int>(width),
+                                   static_cast<unsigned int>(height), CCSize(width, height));
+    }
+    if (!made) {
+      CCLog("CCTextureCache: cannot create a texture from \"%s\"", path);
+      texture->release();
+      return nullptr;
+    }
+    // Decoded files are premultiplied (PNG on decoding, JPEG being opaque).
+    texture->setHasPremultipliedAlpha(true);
+    texture->setSourceFile(key);
+    texture->park();
+    m_textures[key] = texture;
+    return texture;
+  }
 
   CCImage image;
   if (!image.initWithImageFile(key.c_str())) return nullptr;  // CCImage logged the path
@@ -109,6 +147,15 @@ void CCTextureCache::removeUnusedTextures() {
       ++it;
     }
   }
+}
+
+size_t CCTextureCache::parkTexturesUnusedSince(unsigned int usePeriod) {
+  size_t parked = 0;
+  for (auto& [key, texture] : m_textures) {
+    if (texture->isParked() || texture->lastUsePeriod() >= usePeriod) continue;
+    if (texture->park()) ++parked;
+  }
+  return parked;
 }
 
 void CCTextureCache::removeAllTextures() {

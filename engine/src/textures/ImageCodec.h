@@ -13,6 +13,8 @@ struct DecodedImage {
   std::vector<unsigned char> rgba;  // straight alpha, row 0 at the top
 };
 
+// Reads only the header: the picture's size, without decoding its pixels.
+bool probeImage(const unsigned char* bytes, size_t length, int& width, int& height);
 bool decodeImage(const unsigned char* bytes, size_t length, DecodedImage& out, std::string& error);
 bool encodePng(const unsigned char* rgba, int width, int height, std::vector<unsigned char>& out);
 bool encodeJpeg(const unsigned char* rgb, int width, int height, int quality, std::vector<unsigned char>& out);

@@ -23,6 +23,13 @@ void appendToVector(void* context, void* data, int size) {
 }
 }  // namespace
 
+bool probeImage(const unsigned char* bytes, size_t length, int& width, int& height) {
+  if (!bytes || length == 0 || length > 0x7fffffff) return false;
+  int channels = 0;
+  return stbi_info_from_memory(bytes, static_cast<int>(length), &width, &height, &channels) != 0 && width > 0 &&
+         height > 0;
+}
+
 bool decodeImage(const unsigned char* bytes, size_t length, DecodedImage& out, std::string& error) {
   if (!bytes || length == 0 || length > 0x7fffffff) {
     error = "empty or oversized data";

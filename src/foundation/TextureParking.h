@@ -1,0 +1,28 @@
+#pragma once
+// After a screen change, the textures the new screen does not draw give up
+// their GL memory (they come back from their files when drawn again): a run
+// does not carry the menus' pictures, and the menus not the run's.
+namespace cocos2d {
+class CCScene;
+}
+
+class TextureParking {
+ public:
+  // Frames the new screen draws before the textures it did not draw are parked.
+  static constexpr int kSettleFrames = 2;
+
+  // Once per frame, before drawing, with the director's running scene (a
+  // transition counts as no change yet). Returns the number of textures
+  // parked in this frame.
+  int frameUpdate(cocos2d::CCScene* runningScene);
+
+ private:
+  cocos2d::CCScene* m_shownScene = nullptr;  // compared only, never dereferenced
+  unsigned int m_usePeriod = 0;
+  int m_framesToPark = -1;
+};
+
+// Decoded pictures and texture storage are large blocks that come and go
+// with the screens: they are given back to the system when freed instead of
+// staying in the heap for whatever comes next.
+void returnLargeBlocksPromptly();

@@ -1,0 +1,70 @@
+// A screen left behind gives up the GL memory of the pictures the new screen
+// does not draw, and draws them exactly as before when it comes back (the
+// kept vehicle tab around a run).
+#include <gtest/gtest.h>
+
+#include "foundation/TextureParking.h"
+#include "startup_support.h"
+
+namespace {
+
+using namespace cocos2d;
+using startup_test::StartupTest;
+
+CCScene* sceneShowing(CCTexture2D* texture, const CCPoint& at) {
+  CCScene* scene = CCScene::create();
+  CCSprite* sprite = CCSprite::createWithTexture(texture);
+  sprite->setPosition(at);
+  scene->addChild(sprite);
+  return scene;
+}
+
+class TextureParkingTest : public StartupTest {
+ protected:
+  void drawFrames(int count) {
+    for (int i = 0; i < count; ++i) harness->drawFrame();
+  }
+  std::vector<unsigned char> picture() {
+    harness->readBack();
+    return harness->frame().pixels;
+  }
+};
+
+TEST_F(TextureParkingTest, TheMenusPicturesAreParkedDuringARunAndComeBackIntact) {
+  CCTextureCache* cache = CCTextureCache::sharedTextureCache();
+  CCTexture2D* menuArt = cache->addImage("menu-bg.png");
+  CCTexture2D* runArt = cache->addImage("fuel-canister.png");
+  ASSERT_NE(menuArt, nullptr);
+  ASSERT_NE(runArt, nullptr);
+  // Both scenes live on, as the kept vehicle tab does while a run plays.
+  CCScene* menu = sceneShowing(menuArt, ccp(400, 240));
+  CCScene* run = sceneShowing(runArt, ccp(300, 200));
+  menu->retain();
+  run->retain();
+  CCDirector* director = CCDirector::sharedDirector();
+
+  director->replaceScene(menu);
+  drawFrames(TextureParking::kSettleFrames + 3);
+  EXPECT_FALSE(menuArt->isParked());
+  const std::vector<unsigned char> menuBefore = picture();
+
+  // The run comes in behind a fade, through which the menu is still drawn.
+  director->replaceScene(CCTransitionFade::create(0.2f, run));
+  drawFrames(3);
+  EXPECT_FALSE(menuArt->isParked()) << "parked while the fade still draws it";
+  drawFrames(20 + TextureParking::kSettleFrames + 2);
+  ASSERT_EQ(director->getRunningScene(), run);
+  EXPECT_TRUE(menuArt->isParked());
+  EXPECT_FALSE(runArt->isParked());
+
+  director->replaceScene(menu);
+  drawFrames(TextureParking::kSettleFrames + 3);
+  EXPECT_FALSE(menuArt->isParked());
+  EXPECT_TRUE(runArt->isParked());
+  EXPECT_EQ(picture(), menuBefore) << "the menu came back different";
+
+  menu->release();
+  run->release();
+}
+
+}  // namespace
