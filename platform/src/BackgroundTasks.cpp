@@ -47,7 +47,7 @@ Result<std::vector<BackgroundTaskRegistration>> readRegistrations() {
 }  // namespace
 
 std::optional<std::vector<BackgroundTaskRegistration>> parseTaskRegistrations(std::string_view text) {
-  const auto root = parseJson(text, nullptr, JsonReadOptions{8, false, true});
+  const auto root = parseJson(text, nullptr, JsonReadOptions{8, false, true, true});
   if (!root || !root->isObject()) return std::nullopt;
   const Json::Value& tasks = (*root)["tasks"];
   if (!tasks.isArray() || tasks.size() > kMaxTasks) return std::nullopt;

@@ -5,7 +5,27 @@
 #include <exception>
 #include <memory>
 
+#include "platform/String.h"
+
 namespace platform {
+namespace {
+
+bool isUtf8(const std::string& text) { return utf16ToUtf8(utf8ToUtf16(text)) == text; }
+
+// Depth is bounded by the parser's own nesting limit.
+bool allTextIsUtf8(const Json::Value& value) {
+  if (value.isString()) return isUtf8(value.asString());
+  if (value.isArray()) {
+    for (const Json::Value& element : value)
+      if (!allTextIsUtf8(element)) return false;
+  } else if (value.isObject()) {
+    for (auto it = value.begin(); it != value.end(); ++it)
+      if (!isUtf8(it.name()) || !allTextIsUtf8(*it)) return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 std::optional<Json::Value> parseJson(std::string_view text, std::string* error,
                                      const JsonReadOptions& options) {
@@ -18,7 +38,11 @@ std::optional<Json::Value> parseJson(std::string_view text, std::string* error,
   Json::Value root;
   std::string parserMessage;
   try {
-    if (reader->parse(text.data(), text.data() + text.size(), &root, &parserMessage)) return root;
+    if (reader->parse(text.data(), text.data() + text.size(), &root, &parserMessage)) {
+      if (!options.utf8Only || allTextIsUtf8(root)) return root;
+      if (error) *error = "holds text that is not UTF-8";
+      return std::nullopt;
+    }
     // The parser's own message quotes the input; keep only that it failed.
     if (error) *error = "not valid JSON";
   } catch (const std::exception&) {

@@ -168,7 +168,7 @@ std::optional<std::vector<StoreListingEntry>> parseStoreListing(std::string_view
 }
 
 std::optional<std::vector<UnfulfilledConsumable>> parseUnfulfilledConsumables(std::string_view text) {
-  const auto root = parseJson(text, nullptr, JsonReadOptions{8, false, true});
+  const auto root = parseJson(text, nullptr, JsonReadOptions{8, false, true, true});
   if (!root || !root->isObject()) return std::nullopt;
   const Json::Value& entries = (*root)["unfulfilled"];
   if (!entries.isArray() || entries.size() > kMaxEntries) return std::nullopt;

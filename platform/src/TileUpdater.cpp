@@ -8,7 +8,6 @@
 #include "platform/DataFolders.h"
 #include "platform/Files.h"
 #include "platform/JsonText.h"
-#include "platform/String.h"
 
 namespace platform {
 namespace {
@@ -71,18 +70,15 @@ Result<void> TileUpdater::update(const TileNotification& notification) {
 }
 
 std::optional<TileState> parseTileState(std::string_view text) {
-  const auto root = parseJson(text, nullptr, JsonReadOptions{8, false, true});
+  const auto root = parseJson(text, nullptr, JsonReadOptions{8, false, true, true});
   if (!root || !root->isObject() || !(*root)["cleared"].isBool() || !(*root)["queue"].isBool()) return std::nullopt;
   const Json::Value& list = (*root)["notifications"];
   if (!list.isArray() || list.size() > kMaxQueue) return std::nullopt;
   TileState state;
   state.cleared = (*root)["cleared"].asBool();
   state.queueEnabled = (*root)["queue"].asBool();
-  // The game writes UTF-8; broken text would be rewritten differently on the next store.
-  const auto validUtf8 = [](const std::string& text) { return utf16ToUtf8(utf8ToUtf16(text)) == text; };
   for (const Json::Value& entry : list) {
     if (!entry.isObject() || !entry["tag"].isString() || !entry["xml"].isString()) return std::nullopt;
-    if (!validUtf8(entry["tag"].asString()) || !validUtf8(entry["xml"].asString())) return std::nullopt;
     state.notifications.push_back({entry["tag"].asString(), entry["xml"].asString()});
   }
   return state;

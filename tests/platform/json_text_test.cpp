@@ -66,5 +66,21 @@ TEST(ParseJsonTest, BrokenInputIsRefusedWithAReason) {
   }
 }
 
+// Files the program writes itself hold UTF-8 only: with utf8Only, a broken
+// byte anywhere (a value, a member name, deep in a list) refuses the file.
+TEST(ParseJsonTest, Utf8OnlyRefusesBrokenTextAnywhere) {
+  JsonReadOptions utf8;
+  utf8.utf8Only = true;
+  EXPECT_TRUE(parseJson("{\"name\":\"Caf\xc3\xa9 \xe2\x9c\x93\",\"list\":[\"\xf0\x9f\x9a\x97\"]}", nullptr, utf8));
+  const char* broken[] = {"{\"name\":\"T\xff\xfe\"}", "{\"n\x97\":1}", "{\"a\":[[\"ok\",\"\xc3\"]]}",
+                          "[\"\xed\xa0\x80\"]"};
+  for (const char* text : broken) {
+    std::string error;
+    EXPECT_FALSE(parseJson(text, &error, utf8)) << text;
+    EXPECT_EQ(error, "holds text that is not UTF-8");
+    EXPECT_TRUE(parseJson(text)) << "only asked for, never by default";
+  }
+}
+
 }  // namespace
 }  // namespace platform

@@ -20,6 +20,9 @@ struct JsonReadOptions {
   bool strict = false;
   // Refuse text after the value (strict mode always does).
   bool failIfExtra = false;
+  // Refuse strings and member names that are not UTF-8: files this program
+  // wrote itself never hold any, and a writer would not give them back as read.
+  bool utf8Only = false;
 };
 
 // Parses `text`. On failure returns nothing and, when `error` is given, sets
