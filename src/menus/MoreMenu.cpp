@@ -34,11 +34,23 @@ const char* onOff(bool on, const char* onText, const char* offText) {
   return Localization::translate(on ? onText : offText);
 }
 
+constexpr float kCaptionScale = 1.1f;
+
+// A long translation shrinks to end before the button's right edge.
+void fitWideCaption(MenuItemButton* button) {
+  CCNode* label = button->getValue();
+  if (!label) return;
+  label->setScale(kCaptionScale);
+  button->captionFit = 1.0f;
+  button->fitCaption(button->getContentSize().width - label->getPositionX() - 30);
+}
+
 void setCaption(MenuItemButton* button, const char* text) {
   auto* label = button ? dynamic_cast<DynamicFont*>(button->getValue()) : nullptr;
   if (!label) return;
   label->setString(text);
   label->updateLayout();
+  fitWideCaption(button);
 }
 
 void showScene(CCLayer* layer) {
@@ -75,6 +87,8 @@ bool MoreMenu::init() {
   mFocus = kFocusContent;
   focusIndex = 0;
   if (!initMenu(nullptr, true)) return false;
+  // Up from the list's top leads to the settings item.
+  createSettingsButtons();
   setKeypadEnabled(true);
   setTitleText(Localization::translate("MORE"));
   const CCSize win = CCDirector::sharedDirector()->getWinSize();
@@ -209,9 +223,10 @@ void MoreMenu::buildButtons() {
 
 MenuItemButton* MoreMenu::createWideButton(const char* icon, const char* caption, SEL_MenuHandler selector) {
   // Icon at the left edge, caption left-aligned beside it.
-  MenuItemButton* button = createTextButton("wide-button-bg", icon, caption, this, selector, 1.1f, kTextButtonLeft, 25,
+  MenuItemButton* button = createTextButton("wide-button-bg", icon, caption, this, selector, kCaptionScale, kTextButtonLeft, 25,
                                             false, 0.5f, 1.0f, 36);
   if (!button) return nullptr;
+  fitWideCaption(button);
   button->setIcon("wide-button-bg_focus", false);
   button->setScale(0.8f);
   return button;

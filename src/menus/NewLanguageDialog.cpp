@@ -1,5 +1,7 @@
 #include "menus/NewLanguageDialog.h"
 
+#include <algorithm>
+
 #include "foundation/AppDelegate.h"
 #include "foundation/DynamicFont.h"
 #include "foundation/Localization.h"
@@ -26,6 +28,8 @@ constexpr float kColumnStep = 220.0f;
 constexpr float kFirstRowY = 102.0f;
 constexpr float kRowStep = 40.0f;
 constexpr ccColor3B kNameColor{54, 195, 234};
+// Shown width a name may take right of its flag.
+constexpr float kNameRoom = 140.0f;
 
 // Brings back the language in use with its full texts, also when a names
 // file on the way fails to load.
@@ -161,8 +165,10 @@ void NewLanguageDialog::addLanguageButton(const char* flagSprite, const Language
                                                CCSize(0, 0), false)) {
     label->setAnchorPoint(CCPoint(0, 0.5f));
     label->setPosition(CCPoint(60, size.height * 0.5f));
-    label->setScaleX(0.5f / kScaleX);
-    label->setScaleY(0.5f / kScaleY);
+    // A long name shrinks to end before the next column.
+    const float fit = std::min(1.0f, kNameRoom / (label->getContentSize().width * 0.5f));
+    label->setScaleX(0.5f * fit / kScaleX);
+    label->setScaleY(0.5f * fit / kScaleY);
     label->setColor(kNameColor);
     button->addChild(label);
     button->setValue(label);

@@ -1,5 +1,6 @@
 #include "menus/NewSettingsMenu.h"
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -29,6 +30,8 @@ constexpr float kFadeSeconds = 0.2f;
 constexpr float kPanelRaise = 35.0f;
 constexpr ccColor3B kLanguageNameColor{54, 195, 234};
 constexpr ccColor3B kStripeColor{90, 110, 120};
+// Shown width the language's name may take right of its flag.
+constexpr float kLanguageNameRoom = 140.0f;
 
 DynamicFont* makeLabel(const char* text, int fontSize) {
   return DynamicFont::create(text, fontSize, kCCTextAlignmentLeft, kCCVerticalTextAlignmentCenter, CCSize(0, 0),
@@ -219,8 +222,10 @@ void NewSettingsMenu::addLanguageButton(float y) {
   if (DynamicFont* name = makeLabel(Localization::translate("ID_LANGUAGE_NAME"), 40)) {
     name->setAnchorPoint(CCPoint(0, 0.5f));
     name->setPosition(CCPoint(60, h * 0.5f));
-    name->setScaleX(0.5f / kScaleX);
-    name->setScaleY(0.5f / kScaleY);
+    // A long name shrinks to end before the switches' column.
+    const float fit = std::min(1.0f, kLanguageNameRoom / (name->getContentSize().width * 0.5f));
+    name->setScaleX(0.5f * fit / kScaleX);
+    name->setScaleY(0.5f * fit / kScaleY);
     name->setColor(kLanguageNameColor);
     button->addChild(name);
   }
