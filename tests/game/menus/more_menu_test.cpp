@@ -16,10 +16,13 @@
 #include "menus/MainMenuSelectCarLayer.h"
 #include "menus/MainMenuSelectStageLayer.h"
 #include "menus/MainMenuUpgradeCarLayer.h"
+#include "menus/MenuAbout.h"
 #include "menus/MenuItemButton.h"
 #include "menus/MoreMenu.h"
 #include "menus/NewSettingsMenu.h"
 #include "platform/Dispatcher.h"
+#include "platform/HostConfig.h"
+#include "platform/Launcher.h"
 #include "settings_support.h"
 #include "winrt/WindowsTools.h"
 
@@ -272,6 +275,45 @@ TEST_F(MoreMenuTest, ShareAndHighScoresLeadWhereTheySay) {
   more->onHighScores(nullptr);
   HighscoreMenu* scores = menu_test::shownLayer<HighscoreMenu>(harness->director(), [this] { frame(); });
   ASSERT_NE(scores, nullptr);
+}
+
+TEST_F(MoreMenuTest, AboutFadesToTheAboutScreenThatReturnsToTheLastTab) {
+  MoreMenu* more = open();
+  ASSERT_NE(more, nullptr);
+  more->aboutButton->activate();
+  MenuAbout* about = menu_test::shownLayer<MenuAbout>(harness->director(), [this] { frame(); });
+  ASSERT_NE(about, nullptr);
+  EXPECT_EQ(about->returnTarget, 3);
+}
+
+TEST_F(MoreMenuTest, LinksOpenTheirConfiguredPagesOrNothing) {
+  struct Link {
+    const char* key;
+    void (MoreMenu::*open)(CCObject*);
+  };
+  const Link links[] = {{"privacy_policy_url", &MoreMenu::openPrivacyPolicy},
+                        {"social_page_url", &MoreMenu::openSocialPage},
+                        {"publisher_page_url", &MoreMenu::openPublisherPage}};
+  MoreMenu* more = open();
+  ASSERT_NE(more, nullptr);
+  for (const Link& link : links) {
+    SCOPED_TRACE(link.key);
+    platform::clearRecordedLaunches();
+    {
+      platform::ScopedHostValue none(link.key, std::string(""));
+      (more->*link.open)(nullptr);
+      platform::uiDispatcher().drain();
+    }
+    EXPECT_TRUE(platform::recordedLaunches().empty()) << "an empty address does nothing";
+    const std::string address = std::string("https://example.com/") + link.key;
+    {
+      platform::ScopedHostValue configured(link.key, address);
+      (more->*link.open)(nullptr);
+      platform::uiDispatcher().drain();
+    }
+    EXPECT_EQ(platform::recordedLaunches(), (std::vector<std::string>{address}));
+  }
+  platform::clearRecordedLaunches();
 }
 
 TEST_F(MoreMenuTest, TheVehicleTabsRequestOpensItWithTheVehicleTabAsReturn) {
