@@ -6,6 +6,7 @@
 #include "foundation/ScrollViewEx.h"
 #include "foundation/TextButton.h"
 #include "gameplay/GameController.h"
+#include "menus/LanguageFlags.h"
 #include "menus/LanguageSwitch.h"
 #include "menus/MainMenuSelectCarLayer.h"
 #include "menus/MainMenuSelectStageLayer.h"
@@ -40,12 +41,12 @@ class CurrentLanguageGuard {
 }  // namespace
 
 const std::vector<LanguageListEntry> languageList = {
-    {1, "lang-english"},   {5, "lang-german"},    {3, "lang-french"},
-    {4, "lang-spanish"},   {6, "lang-italian"},   {2, "lang-finnish"},
-    {7, "lang-polish"},    {10, "lang-chinese"},  {8, "lang-russian"},
-    {9, "lang-japanese"},  {11, "lang-brazilian"}, {12, "lang-chinese-traditional"},
-    {13, "lang-dutch"},    {14, "lang-korean"},   {15, "lang-hindi"},
-    {16, "lang-turkish"},  {17, "lang-thai"},     {18, "lang-malay"},
+    {1, languageFlagSprites[1]},   {5, languageFlagSprites[5]},   {3, languageFlagSprites[3]},
+    {4, languageFlagSprites[4]},   {6, languageFlagSprites[6]},   {2, languageFlagSprites[2]},
+    {7, languageFlagSprites[7]},   {10, languageFlagSprites[10]}, {8, languageFlagSprites[8]},
+    {9, languageFlagSprites[9]},   {11, languageFlagSprites[11]}, {12, languageFlagSprites[12]},
+    {13, languageFlagSprites[13]}, {14, languageFlagSprites[14]}, {15, languageFlagSprites[15]},
+    {16, languageFlagSprites[16]}, {17, languageFlagSprites[17]}, {18, languageFlagSprites[18]},
 };
 
 LanguageMenu* LanguageMenu::create() {

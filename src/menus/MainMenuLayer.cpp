@@ -16,6 +16,7 @@
 #include "menus/MenuItemButton.h"
 #include "menus/AchievementMenu.h"
 #include "menus/MenuScreenFactories.h"
+#include "menus/NewSettingsMenu.h"
 #include "winrt/AdBridge.h"
 #include "winrt/DeviceFamily.h"
 #include "winrt/WindowsTools.h"

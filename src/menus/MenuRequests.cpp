@@ -8,6 +8,7 @@
 #include "menus/MainMenuSelectStageLayer.h"
 #include "menus/MainMenuUpgradeCarLayer.h"
 #include "menus/MenuScreenFactories.h"
+#include "menus/MoreMenu.h"
 #include "menus/ReturnToMainMenu.h"
 
 using namespace cocos2d;
@@ -73,7 +74,10 @@ bool MainMenuLayer::runRequestedMenu() {
       next = LanguageMenu::scene(languageReturnTarget());
       break;
     case kMenuRequestMore:
-      next = sceneHolding(MoreMenu::create());
+      if (MoreMenu* more = MoreMenu::create()) {
+        more->returnTarget = moreReturnTargetFor(mScreenId);
+        next = sceneHolding(more);
+      }
       break;
     case kMenuRequestGarage:
       next = MenuGarageMain::scene();

@@ -6,16 +6,6 @@
 
 #include "cocos2d.h"
 
-class NewSettingsMenu : public cocos2d::CCLayer {
- public:
-  static NewSettingsMenu* create() { return nullptr; }
-};
-
-class MoreMenu : public cocos2d::CCLayer {
- public:
-  static MoreMenu* create() { return nullptr; }
-};
-
 class MenuGarageMain : public cocos2d::CCLayer {
  public:
   static cocos2d::CCScene* scene() { return nullptr; }

@@ -16,6 +16,9 @@
 #include "menus/MainMenuUpgradeCarLayer.h"
 #include "menus/MenuAbout.h"
 #include "menus/MenuControls.h"
+#include "menus/MenuSceneCache.h"
+#include "menus/MoreMenu.h"
+#include "menus/NewSettingsMenu.h"
 #include "vehicles/core/CarCatalog.h"
 #include "world/StageInfo.h"
 #include "winrt/WindowsTools.h"
@@ -73,6 +76,13 @@ bool Session::showMenu() {
   } else if (menu == "controls-pro" || menu == "controls-pocket") {
     controllerKind = menu == "controls-pro" ? 2 : 3;
     scene = holding(MenuControls::create());
+  } else if (menu == "settings" || menu == "language") {
+    scene = MainMenuSelectCarLayer::scene();
+    MainMenuLayer* tab = cachedTabLayer(kScreenVehicleTab);
+    if (tab) tab->onSettingsButton(nullptr);
+    if (tab && tab->mSettingsPopup && menu == "language") tab->mSettingsPopup->onLanguage(nullptr);
+  } else if (menu == "more") {
+    scene = holding(MoreMenu::create());
   }
   if (!scene) return false;
   switchScene(scene);

@@ -161,7 +161,8 @@ bool parseUtcTime(const std::string& text, std::int64_t* milliseconds) {
 }
 
 bool isMenuScreenName(const std::string& name) {
-  for (const char* known : {"stage", "vehicle", "upgrade", "upgrade-offer", "about", "controls-pro", "controls-pocket"})
+  for (const char* known : {"stage", "vehicle", "upgrade", "upgrade-offer", "about", "controls-pro", "controls-pocket",
+                            "settings", "language", "more"})
     if (name == known) return true;
   return false;
 }
@@ -204,7 +205,9 @@ const char* usageText() {
          "                         --car selected: stage, vehicle, upgrade (the TUNE\n"
          "                         tab; presets such as jeep_engine=5 set levels,\n"
          "                         coins=N the coins), upgrade-offer (with a free\n"
-         "                         upgrade offered), about, controls-pro, controls-pocket;\n"
+         "                         upgrade offered), about, controls-pro, controls-pocket,\n"
+         "                         settings (the pop-up over the VEHICLE tab), language\n"
+         "                         (its language dialog), more (the MORE screen);\n"
          "                         ends at --stop-at (default 3 s); --script keys and\n"
          "                         --shot-frames apply\n"
          "  --shots-dir DIR        where pictures go (default autoplay-shots)\n"

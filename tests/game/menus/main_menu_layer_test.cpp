@@ -10,6 +10,7 @@
 #include "foundation/DynamicFont.h"
 #include "foundation/ValueDisplays.h"
 #include "menu_support.h"
+#include "menus/NewSettingsMenu.h"
 #include "menus/MenuItemButton.h"
 #include "platform/Dispatcher.h"
 #include "platform/HostConfig.h"
@@ -202,15 +203,21 @@ TEST_F(MenuTest, CounterTapsAskForTheShopOnTheirPage) {
   EXPECT_EQ(clicks(), 2);
 }
 
-TEST_F(MenuTest, SettingsWithoutAPopupKeepsTouchOn) {
+TEST_F(MenuTest, SettingsOpensThePopupAndASecondPressClosesIt) {
   MainMenuLayer* layer = screen();
   layer->setTouchEnabled(true);
   layer->onSettingsButton(nullptr);
+  ASSERT_NE(layer->mSettingsPopup, nullptr);
+  EXPECT_EQ(layer->mSettingsPopup->getParent(), layer);
+  EXPECT_EQ(layer->mSettingsPopup->getZOrder(), 10);
+  EXPECT_FALSE(layer->isTouchEnabled());
+  EXPECT_FALSE(layer->mTitleMenu->isTouchEnabled());
+  layer->onSettingsButton(nullptr);
   EXPECT_EQ(layer->mSettingsPopup, nullptr);
-  EXPECT_TRUE(layer->isTouchEnabled()) << "nothing would turn touch on again";
+  EXPECT_TRUE(layer->isTouchEnabled()) << "closing turns touch on again";
   EXPECT_TRUE(menuTouchEnabled);
   EXPECT_TRUE(layer->mTitleMenu->isTouchEnabled());
-  EXPECT_EQ(clicks(), 1);
+  EXPECT_EQ(clicks(), 2);
 }
 
 TEST_F(MenuTest, SettingsDismissesAnOpenMessageBoxAndTurnsTouchBackOn) {

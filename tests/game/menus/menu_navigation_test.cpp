@@ -158,7 +158,10 @@ TEST_F(NavigationTest, ConfirmOnTitleItemsAndContent) {
   layer->mFocus = kFocusSettings;
   press(kInputSelect);
   layer->updateNavigation();
-  EXPECT_EQ(clicks(), 1) << "settings without its pop-up only clicks";
+  EXPECT_EQ(clicks(), 1);
+  ASSERT_NE(layer->mSettingsPopup, nullptr) << "confirm on settings opens the pop-up";
+  EXPECT_FALSE(layer->isTouchEnabled());
+  layer->closePopups();
   EXPECT_TRUE(menuTouchEnabled);
 
   layer->mFocus = kFocusFullScreen;

@@ -74,7 +74,7 @@ TEST_F(MenuTabsTest, StageTabTurnsEachRequestIntoItsSceneChange) {
   const Case cases[] = {
       {kMenuRequestStageTab, false, false}, {kMenuRequestVehicleTab, true, false},
       {kMenuRequestUpgradeTab, true, false}, {kMenuRequestShop, true, true},
-      {kMenuRequestLanguage, true, true},    {kMenuRequestMore, false, false},
+      {kMenuRequestLanguage, true, true},    {kMenuRequestMore, true, true},
       {kMenuRequestGarage, false, false},
   };
   for (const Case& c : cases) {

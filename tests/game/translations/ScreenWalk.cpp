@@ -19,6 +19,8 @@
 #include "menus/MainMenuLayer.h"
 #include "menus/MainMenuSelectCarLayer.h"
 #include "menus/MenuItemButton.h"
+#include "menus/NewLanguageDialog.h"
+#include "menus/NewSettingsMenu.h"
 #include "menus/NitroConfirmDialog.h"
 #include "platform/HostConfig.h"
 #include "vehicles/core/CarCatalog.h"
@@ -431,7 +433,7 @@ const RequestVisit kRequests[] = {
     {kMenuRequestRace, 0, "run on a touch screen", nullptr, walkTouchRun, onATouchScreen},
     {kMenuRequestShop, kScreenShop, "shop", nullptr, walkShop},
     {kMenuRequestLanguage, kScreenLanguage, "language menu", nullptr, menuScreen},
-    {kMenuRequestMore, kScreenMore, "more menu", "the more menu is not built yet", menuScreen},
+    {kMenuRequestMore, kScreenMore, "more menu", nullptr, menuScreen},
     {kMenuRequestGarage, kScreenGarage, "garage", "the garage is not built yet", menuScreen},
     {kMenuRequestWorkbench, kScreenWorkbench, "workbench", "the request table has no workbench screen yet", menuScreen},
 };
@@ -468,6 +470,14 @@ bool openSettings(Walker& w, MainMenuSelectCarLayer* tab) {
   w.frames(3);
   if (!tab->mSettingsPopup) return false;
   w.checkCaptions();
+  // Its language dialog, closed again.
+  tab->mSettingsPopup->onLanguage(nullptr);
+  w.frames(3);
+  NewLanguageDialog* dialog = tab->mSettingsPopup->languageDialog;
+  if (!dialog) return false;
+  w.checkCaptions();
+  dialog->onClose(nullptr);
+  w.frames(2);
   tab->onSettingsButton(nullptr);  // closes it
   w.frames(2);
   return true;
@@ -491,7 +501,7 @@ struct TitleBarVisit {
 };
 
 const TitleBarVisit kTitleBar[] = {
-    {"settings pop-up", "the settings pop-up is not built yet", openSettings},
+    {"settings pop-up", nullptr, openSettings},
     {"achievements", nullptr, openAchievements},
 };
 
