@@ -18,6 +18,7 @@
 #include "objects/GameComponent.h"
 #include "objects/LevelGlobals.h"
 #include "objects/PickupCreators.h"
+#include "objects/TrackObjectCreators.h"
 #include "objects/SectionObjectCreators.h"
 #include "vehicles/core/PlayerCar.h"
 #include "vehicles/core/VehicleFactory.h"
@@ -114,6 +115,7 @@ bool GameContentLayer::initWorld() {
   if (stage->getStageId() == 0) stage->setSeed(ChallengeEngine::getInstance()->getSeed());
 
   registerPickupCreators();
+  registerTrackObjectCreators();
   registerSectionPickupCreators();
   createSpawners();
   const char* objectsFile = stage->getObjectsFile();

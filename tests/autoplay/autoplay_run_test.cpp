@@ -456,6 +456,32 @@ TEST(AutoplayRun, NeonDrivesItsBlocksTheSameDrawnOrNot) {
       << "the glowing car stands out from the sky: the world is drawn";
 }
 
+// The stages with loops, pits, trees, ice shards and roof tops: half a
+// minute of the levelling driver over them, pictures kept for review
+// (track-objects-<stage>-<frame>.png).
+TEST(AutoplayRun, TrackObjectStagesDriveHalfAMinuteOverTheirObjects) {
+  for (int stage : {20, 17, 13, 12, 22}) {
+    const std::string name = "track-objects-" + std::to_string(stage);
+    const ProgramRun run = runAutoplay("--stage " + std::to_string(stage) +
+                                           " --pilot level --stop-at 30 --draw shots --shot-frames 600,1200,1700",
+                                       name);
+    ASSERT_EQ(run.status, 0) << stage << logTail(run);
+    const Json::Value& s = run.summary;
+    const std::string reason = s["end_reason"].asString();
+    EXPECT_TRUE(reason == "time_limit" || reason == "continue_prompt") << stage << " " << reason;
+    // The forest's trees can hold the Jeep up on a climb; the others carry it further.
+    EXPECT_GT(s["distance"].asInt(), stage == 13 ? 40 : 100) << stage << ": over the first objects";
+    for (const Json::Value& shot : s["screenshots"]) {
+      const fs::path picture = run.folder / "autoplay-shots" / shot["file"].asString();
+      const RgbaImage image = loadPng(picture.string());
+      EXPECT_EQ(image.width, 800) << stage;
+      std::error_code ignored;
+      fs::copy_file(picture, fs::current_path() / (name + "-" + shot["file"].asString()),
+                    fs::copy_options::overwrite_existing, ignored);
+    }
+  }
+}
+
 // Haunted and the north pole lay their road from sections whose components
 // arrive later: a minute of gas still runs over their lengths and gaps.
 TEST(AutoplayRun, HauntedAndNorthpoleRunAMinuteOverTheirSections) {
