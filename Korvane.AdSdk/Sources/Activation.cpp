@@ -4,6 +4,7 @@
 #include "AdManager.h"
 #include "AdSdk.h"
 #include "platform/Activation.h"
+#include "UpdateTileTask.h"
 
 namespace korvane::adsdk {
 namespace {
@@ -47,5 +48,6 @@ extern "C" __attribute__((visibility("default"))) platform::ActivationFactory* p
   if (!runtimeClassName) return nullptr;
   if (std::strcmp(runtimeClassName, kAdManagerClassName) == 0) return new AdManagerFactory();
   if (std::strcmp(runtimeClassName, kProvidersClassName) == 0) return new ProvidersFactory();
-  return nullptr;
+  // The module also carries the game's background tasks.
+  return veltrax::backgroundtasks::backgroundTaskFactory(runtimeClassName);
 }

@@ -33,6 +33,7 @@ struct Registry {
     if (defaultsAdded) return;
     defaultsAdded = true;
     namespaces.emplace("Korvane.AdSdk", executableFolder() / "libadwick.so");
+    namespaces.emplace("Veltrax.BackgroundTasks", executableFolder() / "libadwick.so");
   }
 
   // Needs mutex.

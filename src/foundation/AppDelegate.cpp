@@ -25,12 +25,14 @@
 #include "gameplay/GameLayer.h"
 #include "garage/GarageGachaEngine.h"
 #include "garage/GarageWorkshop.h"
+#include "menus/HostDialogs.h"
 #include "menus/IapPackInfo.h"
 #include "platform/Device.h"
 #include "platform/MemoryLimit.h"
 #include "vehicles/core/CarCatalog.h"
 #include "winrt/AdBridge.h"
 #include "winrt/DeviceFamily.h"
+#include "winrt/StoreTransactions.h"
 #include "winrt/WindowsTools.h"
 #include "world/CreateStage.h"
 #include "world/StageInfo.h"
@@ -113,6 +115,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
   buildAchievements();
   if (!GarageGachaEngine::instance) (new GarageGachaEngine())->init();
   registerIapCatalog();
+  installHostDialogPresenters();
   boosterPriceGems = remoteInt("nitro_price", 30);
   if (!ChallengeEngine::instance) new ChallengeEngine();
   registerChallengeStageMaker(&ChallengeEngine::makeChallengeStage);
@@ -257,7 +260,8 @@ void AppDelegate::showPurchaseRewardMessage() {
   const int pendingGems = tools->takePendingGems();
   const int purchases = tools->takePendingPurchases();
   const std::deque<int> bundles = tools->takePendingPackKinds();
-  if (pendingCoins <= 0 && pendingGems <= 0 && purchases < 1 && bundles.empty()) return;
+  const std::vector<WindowsTools::StoreTransaction> transactions = tools->takePendingTransactions();
+  if (pendingCoins <= 0 && pendingGems <= 0 && purchases < 1 && bundles.empty() && transactions.empty()) return;
 
   // Several purchases collected together are still purchases.
   const bool purchased = purchases >= 1;
@@ -271,6 +275,12 @@ void AppDelegate::showPurchaseRewardMessage() {
                                       : "You have been rewarded %s gems. ",
                             pendingGems);
   }
+  // The transactions ride in the same flush as their rewards, so a crash
+  // never grants one twice: the next start finds them saved and only
+  // reports them. They go in before the bundles, whose grants save early.
+  std::vector<std::string> transactionIds;
+  for (const auto& transaction : transactions) transactionIds.push_back(transaction.transactionId);
+  if (!transactionIds.empty()) addGrantedTransactions(transactionIds);
   // Every bundle is granted, also when coins or gems came with it.
   std::int64_t coins = std::max(pendingCoins, 0);
   std::int64_t gems = std::max(pendingGems, 0);
@@ -285,6 +295,7 @@ void AppDelegate::showPurchaseRewardMessage() {
     adFreePurchased = true;
   }
   SaveData::save(true);
+  tools->reportFulfilled(transactions);
   if (!message.empty()) CCMessageBox(message.c_str(), Localization::translate("Purchase complete"));
   tools->requestListing();
 }

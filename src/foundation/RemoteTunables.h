@@ -9,5 +9,7 @@ extern int adsPerDay;               // "apd": rewarded videos a day
 extern int adsPerSession;           // "aps": rewarded videos since start
 extern int freeUpgradesPerSession;  // "ups": free upgrades by video since start
 extern int upgradeOfferLevelLimit;  // "mul": highest level offered a free upgrade
+// Free upgrades granted by video since the program started (not saved).
+extern int freeUpgradesThisSession;
 
 void setVideoOfferLimits(int perDay, int perSession, int upgradesPerSession, int levelLimit);

@@ -5,7 +5,7 @@
 
 #include "foundation/PhysicsWorld.h"
 #include "gameplay/GameContentLayer.h"
-#include "gameplay/WorldObjectHooks.h"
+#include "world/WorldObjectHooks.h"
 #include "objects/ComponentCreators.h"
 #include "objects/GameComponent.h"
 #include "vehicles/core/PlayerCar.h"

@@ -12,14 +12,16 @@
 #include "gameplay/ComponentSpawner.h"
 #include "gameplay/GameContentNode.h"
 #include "gameplay/UiTouch.h"
-#include "gameplay/WorldObjectHooks.h"
+#include "world/WorldObjectHooks.h"
 #include "world/scene/WorldSceneObjects.h"
 #include "world/scene/WorldTerrainBlocks.h"
 #include "objects/GameComponent.h"
 #include "objects/LevelGlobals.h"
 #include "objects/PickupCreators.h"
+#include "objects/SceneSpecialCreators.h"
 #include "objects/TrackObjectCreators.h"
 #include "objects/SectionObjectCreators.h"
+#include "objects/SiteObjectCreators.h"
 #include "vehicles/core/PlayerCar.h"
 #include "vehicles/core/VehicleFactory.h"
 #include "winrt/AdBridge.h"
@@ -117,6 +119,8 @@ bool GameContentLayer::initWorld() {
   registerPickupCreators();
   registerTrackObjectCreators();
   registerSectionPickupCreators();
+  registerSceneSpecialCreators();
+  registerSiteObjectCreators();
   createSpawners();
   const char* objectsFile = stage->getObjectsFile();
   if (objectsFile && *objectsFile) JsonObjectParser::getInstance()->load(objectsFile);

@@ -92,7 +92,7 @@ class GameContentLayer : public cocos2d::CCLayer, public PhysicsWorldOwner, publ
   void PreSolve(b2Contact* contact, const b2Manifold* oldManifold) override;
   void PostSolve(b2Contact* contact, const b2ContactImpulse* impulse) override;
   void handleObjectContact(b2Contact* contact);
-  // A girder joined to a zombie's body hits it.
+  // A zombie part that still hangs on its torso touches solid ground.
   void onZombieContact(b2Contact* contact);
   // A present that reaches a trigger field sets it off.
   void onPresentContact(b2Contact* contact);

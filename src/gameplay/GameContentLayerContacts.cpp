@@ -10,10 +10,11 @@
 #include "gameplay/AchievementReports.h"
 #include "gameplay/ComponentSpawner.h"
 #include "gameplay/GameContentLayer.h"
-#include "gameplay/WorldObjectHooks.h"
+#include "world/WorldObjectHooks.h"
 #include "objects/Collectable.h"
 #include "objects/GameComponent.h"
 #include "objects/Package.h"
+#include "objects/ParticleSensor.h"
 #include "objects/Sensor.h"
 #include "vehicles/core/PlayerCar.h"
 #include "vehicles/core/RunEvents.h"
@@ -138,7 +139,8 @@ void GameContentLayer::onZombieContact(b2Contact* contact) {
     PhysicsObject* other = b2compat::getUserData<PhysicsObject>(bodies[1 - i]);
     if (!self || !other || self->getType() != kZombieType || !(other->getType() & kGirderType)) continue;
     auto* zombie = dynamic_cast<WorldZombie*>(self);
-    if (zombie && zombie->isJoinedTo(bodies[1 - i])) zombie->markHit();
+    // The zombie's own touching part: standing on a limb it still owns.
+    if (zombie && zombie->isJoinedTo(bodies[i])) zombie->markSupported();
     return;
   }
 }

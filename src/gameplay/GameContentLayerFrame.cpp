@@ -13,7 +13,7 @@
 #include "gameplay/ComponentSpawner.h"
 #include "gameplay/GameContentLayer.h"
 #include "gameplay/GameContentNode.h"
-#include "gameplay/WorldObjectHooks.h"
+#include "world/WorldObjectHooks.h"
 #include "objects/GameComponent.h"
 #include "objects/ObjectCreators.h"
 #include "vehicles/core/PlayerCar.h"

@@ -9,7 +9,7 @@
 #include "gameplay/ChallengeEngine.h"
 #include "gameplay/ComponentSpawner.h"
 #include "gameplay/GameContentLayer.h"
-#include "gameplay/WorldObjectHooks.h"
+#include "world/WorldObjectHooks.h"
 #include "objects/GameComponent.h"
 #include "vehicles/core/PlayerCar.h"
 #include "world/Stage.h"

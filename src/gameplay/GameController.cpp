@@ -30,6 +30,8 @@ int actionOf(int virtualKey) {
 
 }  // namespace
 
+int controllerKind = 0;
+
 bool takeNavKey(int action) {
   const bool set = pendingNavKeys[action] != 0;
   pendingNavKeys[action] = 0;

@@ -19,6 +19,11 @@ extern std::uint8_t pendingNavKeys[kInputActionCount];
 // While set (a rewarded video plays) key events change nothing.
 extern bool keyInputBlocked;
 
+// The kind of controller the input code reports: 0 none, 1 keyboard; 2 and
+// 3 are the two gamepad models the controller guide explains (no host
+// reports them yet).
+extern int controllerKind;
+
 class GameController {
  public:
   // Whether a virtual key is down now (the window's key-state query).

@@ -441,7 +441,7 @@ void GameLayer::saveForExit() {
 
 void GameLayer::leaveToMenus() {
   CCScene* carTab = MainMenuSelectCarLayer::scene();
-  CCScene* stageTab = MainMenuSelectStageLayer::scene(false);
+  CCScene* stageTab = MainMenuSelectStageLayer::scene(0);
   CCScene* upgradeTab = MainMenuUpgradeCarLayer::scene();
   CCScene* target = upgradeTab;
   if (selectedCarIndex == 0) {

@@ -16,10 +16,10 @@
 #include "gameplay/GameContentLayer.h"
 #include "gameplay/GameLayer.h"
 #include "menus/ShareResult.h"
-#include "platform/HostConfig.h"
 #include "vehicles/core/PlayerCar.h"
 #include "world/postprocess/PostProcess.h"
 #include "winrt/DeviceFamily.h"
+#include "winrt/WindowsTools.h"
 #include "world/StageInfo.h"
 
 using namespace cocos2d;
@@ -30,7 +30,6 @@ constexpr int kConsoleFamily = 2;
 constexpr int kEnglishId = 1;
 constexpr int kThumbnailPixels = 512;
 constexpr const char* kShareFile = "share.jpg";
-constexpr const char* kDefaultStorePage = "https://veltrax.korvane.example/";
 
 // ASCII letters only; letters of other scripts keep their case.
 std::string lowerCase(std::string text) {
@@ -53,8 +52,6 @@ DynamicFont* panelText(CCNode* panel, const std::string& text, int fontSize, con
   return font;
 }
 
-// The store page the share message links to; the host settings may name another.
-std::string storePageAddress() { return platform::hostString("store_page_url").value_or(kDefaultStorePage); }
 
 }  // namespace
 
@@ -210,7 +207,7 @@ void GameLayer::onShareButton(CCObject*) {
   const std::string stageName = lowerCase(info ? info->getTitle() : std::string());
   const std::string title = formatTranslated("Veltrax: I reached %dm in %s", {distance, stageName});
   const std::string message = formatTranslated("I reached %dm in %s. Check out how far you go: %s",
-                                               {distance, stageName, storePageAddress()});
+                                               {distance, stageName, WindowsTools::getStoreLink()});
   shareResult(CCFileUtils::sharedFileUtils()->getWriteablePath() + kShareFile, title, message);
 }
 

@@ -157,11 +157,12 @@ void registerBundle(int key, int gems, int vehicleIndex, int stageIndex, const c
 }
 
 void registerProduct(const char* productId, const char* amountText, const char* icon, bool specialOffer, bool gemPack,
-                     int packKey) {
+                     int packKey, const char* bonusText) {
   IapProductInfo product;
   product.productId = text(productId);
   product.amountText = text(amountText);
   product.icon = text(icon);
+  product.bonusText = text(bonusText);
   product.specialOffer = specialOffer;
   product.gemPack = gemPack;
   std::function<void()> work = [product = std::move(product), packKey]() mutable {

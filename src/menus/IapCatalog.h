@@ -17,6 +17,7 @@ struct IapProductInfo {
   std::string priceText = "-.--";
   std::string amountText;  // "150 000"; empty for bundles
   std::string icon;        // shown as "shop/" + icon; empty for bundles
+  std::string bonusText;   // "+25%"; empty when the pack has none
   bool bestOffer = false;
   bool mostPopular = false;
   bool specialOffer = false;
@@ -39,7 +40,7 @@ void registerBundle(int key, int gems, int vehicleIndex, int stageIndex, const c
 // Any thread: off the game thread the call is posted to the game thread's
 // queue and takes effect at the next frame.
 void registerProduct(const char* productId, const char* amountText, const char* icon, bool specialOffer, bool gemPack,
-                     int packKey);
+                     int packKey, const char* bonusText = "");
 void setProductPrice(const char* productId, const char* priceText);
 
 // Game thread. A copy, so a later price never pulls the text from under a reader.

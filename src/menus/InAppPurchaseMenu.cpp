@@ -188,7 +188,7 @@ void InAppPurchaseMenu::keyBackClicked() {
   CCScene* next = nullptr;
   switch (returnTarget) {
     case kShopReturnVehicleTab: next = MainMenuSelectCarLayer::scene(); break;
-    case kShopReturnStageTab: next = MainMenuSelectStageLayer::scene(false); break;
+    case kShopReturnStageTab: next = MainMenuSelectStageLayer::scene(0); break;
     case kShopReturnUpgradeTab: next = MainMenuUpgradeCarLayer::scene(); break;
     case kShopReturnGarage:
       // Until the garage screens can be built, the VEHICLE tab stands in.

@@ -195,7 +195,7 @@ void LanguageMenu::keyBackClicked() {
   CCScene* next = nullptr;
   switch (returnTarget) {
     case 1:
-      next = MainMenuSelectStageLayer::scene(false);
+      next = MainMenuSelectStageLayer::scene(0);
       break;
     case 2:
       next = MainMenuUpgradeCarLayer::scene();

@@ -139,6 +139,18 @@ class MainMenuLayer : public cocos2d::CCLayer, public MenuGarageGacha::Delegate,
   void onMerchandiseButton(cocos2d::CCObject* sender);
   void onFullScreenButton(cocos2d::CCObject* sender);
   void closePopups();
+  // The Back key's EXIT? box of the main tabs, kept as the screen's message
+  // box; YES ends the program, NO closes it.
+  void openExitBox();
+  // The Back key of the STAGE and VEHICLE tabs: closes the booster dialog,
+  // else (after a click) nothing under the settings popup, else the message
+  // box, else opens EXIT?.
+  void backOnMainTab();
+  // Closes the screen's message box and gives the touch back; false when
+  // none was open.
+  bool closeMessageBox();
+  void onExitConfirmed(cocos2d::CCObject* sender);
+  void onPopupCancelled(cocos2d::CCObject* sender);
 
   // The tab bar of the three main tabs: SHOP, STAGE, VEHICLE, TUNE, START.
   void createTabBar(cocos2d::CCMenu* menu, int currentTab, cocos2d::CCObject* shopTarget,
@@ -267,6 +279,9 @@ class MainMenuLayer : public cocos2d::CCLayer, public MenuGarageGacha::Delegate,
   virtual void leavePromotionForRace() {}
   // Locks the cached tabs' selections before a run; the base has none.
   virtual void lockTabSelections() {}
+  // runRequestedMenu calls it right before it leaves for a request's scene.
+  virtual void beforeLeavingForRequest(int request) { (void)request; }
+
 };
 
 // ScreenId of the last main tab shown.

@@ -418,32 +418,7 @@ void MainMenuSelectCarLayer::ccTouchesEnded(CCSet* touches, CCEvent*) {
 
 void MainMenuSelectCarLayer::keyBackClicked() {
   if (!mTransitionDone) return;
-  if (backClosesBoosterDialog()) return;
-  playMenuClick();
-  if (mSettingsPopup) return;
-  if (mModal) {
-    mModal->removeFromParentAndCleanup(true);
-    mModal = nullptr;
-    setTouchEnabled(true);
-    return;
-  }
-  UIMessageBox* box = UIMessageBox::create(
-      Localization::translate("EXIT?"), Localization::translate("Do you really want to exit?"), nullptr, "icon-accept",
-      Localization::translate("YES"), this, callfuncO_selector(MainMenuSelectCarLayer::onExitConfirmed), "icon-discard",
-      Localization::translate("NO"), this, callfuncO_selector(MainMenuSelectCarLayer::onDialogClosed), 0.5f, false);
-  if (!box) return;
-  mModal = box;
-  addChild(box, 10);
-  setTouchEnabled(false);
-}
-
-void MainMenuSelectCarLayer::onExitConfirmed(CCObject*) {
-  releaseMenuScenes();
-  playMenuClick();
-  // The host shuts down in order (background path, pending saves); the
-  // menus never end the process themselves.
-  CCDirector::sharedDirector()->end();
-  requestHostQuit();
+  backOnMainTab();
 }
 
 void MainMenuSelectCarLayer::onDialogClosed(CCObject*) {

@@ -131,7 +131,6 @@ class MainMenuSelectCarLayer : public MainMenuLayer {
   void clampSelection();
   void layoutItems();
   void handleRequest();
-  void onExitConfirmed(cocos2d::CCObject* sender);
   void onDialogClosed(cocos2d::CCObject* sender);
   // Shows an unlock-path box with the vehicle's picture on its panel.
   void presentUnlockBox(UIMessageBox* box, int tag, const CarInfo& car);

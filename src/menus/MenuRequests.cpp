@@ -52,7 +52,7 @@ bool MainMenuLayer::runRequestedMenu() {
   CCScene* next = nullptr;
   switch (request) {
     case kMenuRequestStageTab:
-      next = MainMenuSelectStageLayer::scene(false);
+      next = MainMenuSelectStageLayer::scene(0);
       break;
     case kMenuRequestUpgradeTab:
       next = MainMenuUpgradeCarLayer::scene();
@@ -86,6 +86,7 @@ bool MainMenuLayer::runRequestedMenu() {
   }
   // A screen that does not exist yet changes nothing.
   if (!next) return false;
+  beforeLeavingForRequest(request);
   // The three tabs replace each other at once; everything else fades.
   switchScene(isTabRequest(request) ? next : CCTransitionFade::create(kFadeSeconds, next));
   return true;

@@ -13,7 +13,9 @@
 #include "garage/GarageCarDef.h"
 #include "garage/GarageCarStore.h"
 #include "menus/MainMenuLayer.h"
+#include "menus/MainMenuSelectStageLayer.h"
 #include "menus/MenuItemButton.h"
+#include "menus/MenuSceneCache.h"
 #include "menus/MenuScreenFactories.h"
 #include "vehicles/core/CarCatalog.h"
 #include "world/StageInfo.h"
@@ -318,5 +320,8 @@ void MainMenuLayer::onStartRace(CCObject*) {
     }
   }
   lockTabSelections();
+  // Whichever tab starts the run, the STAGE tab keeps the stage it runs on.
+  if (auto* stageTab = dynamic_cast<MainMenuSelectStageLayer*>(cachedTabLayer(kScreenStageTab)))
+    stageTab->selectionFrozen = true;
   mRequestedMenu = kMenuRequestRace;
 }

@@ -1,5 +1,8 @@
 #include "menus/ReturnToMainMenu.h"
 
+#include <cstring>
+
+#include "gameplay/GameController.h"
 #include "gameplay/GameLayer.h"
 #include "menus/MainMenuLayer.h"
 #include "menus/MainMenuSelectCarLayer.h"
@@ -14,20 +17,22 @@ void returnToMainMenu() {
     currentGameLayer->gasPressed = false;
     currentGameLayer->brakePressed = false;
   }
+  // A key pressed just before must not act on the tab that comes in (a
+  // kept tab runs its navigation once when it is shown again).
+  std::memset(pendingNavKeys, 0, sizeof(pendingNavKeys));
   // The tab to show is fetched last; the other two are built (or refreshed)
-  // first so that switching tabs afterwards is instant. switchScene clears
-  // the pending navigation keys.
+  // first so that switching tabs afterwards is instant.
   CCScene* shown = nullptr;
   if (lastMainMenuTab == kScreenUpgradeTab) {
-    MainMenuSelectStageLayer::scene(false);
+    MainMenuSelectStageLayer::scene(0);
     MainMenuSelectCarLayer::scene();
     shown = MainMenuUpgradeCarLayer::scene();
   } else if (lastMainMenuTab == kScreenStageTab) {
     MainMenuUpgradeCarLayer::scene();
     MainMenuSelectCarLayer::scene();
-    shown = MainMenuSelectStageLayer::scene(false);
+    shown = MainMenuSelectStageLayer::scene(0);
   } else {
-    MainMenuSelectStageLayer::scene(false);
+    MainMenuSelectStageLayer::scene(0);
     MainMenuUpgradeCarLayer::scene();
     shown = MainMenuSelectCarLayer::scene();
   }

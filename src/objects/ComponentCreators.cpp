@@ -4,6 +4,7 @@
 
 #include "gameplay/ComponentSpawner.h"
 #include "objects/Bridge.h"
+#include "objects/SiteObjectCreators.h"
 #include "objects/Building.h"
 #include "objects/Loop.h"
 #include "objects/Pit.h"
@@ -62,6 +63,8 @@ const std::map<int, ComponentCreator>& builtInCreators() {
       {ComponentSpawner::kPit, buildPit},
       {ComponentSpawner::kLoop, buildLoop},
       {ComponentSpawner::kBuilding, buildBuilding},
+      {ComponentSpawner::kJunkyard, buildJunkyardPiece},
+      {ComponentSpawner::kConstruction, buildConstructionSite},
       {ComponentSpawner::kBlockSection, buildBlockSection},
   };
   return table;

@@ -1,6 +1,6 @@
 #include "objects/SectionBackdropCreators.h"
 
-#include "gameplay/WorldObjectHooks.h"
+#include "world/WorldObjectHooks.h"
 
 namespace {
 WeatherCreator& weather() {

@@ -14,21 +14,3 @@ class Sensor : public PhysicsObject {
   // True passes the contact on to the car's own contact handling.
   virtual bool passOn() { return false; }
 };
-
-// A sensor that only fires its particles, once, at the first contact.
-class ParticleSensor : public Sensor {
- public:
-  explicit ParticleSensor(int type) : Sensor(type) {}
-  void fire() {
-    if (fired_) return;
-    fired_ = true;
-    onFire();
-  }
-  bool hasFired() const { return fired_; }
-
- protected:
-  virtual void onFire() {}
-
- private:
-  bool fired_ = false;
-};

@@ -9,7 +9,7 @@
 
 #include "cocos2d.h"
 #include "foundation/PhysicsObject.h"
-#include "gameplay/WorldObjectHooks.h"
+#include "world/WorldObjectHooks.h"
 
 class GameContentLayer;
 

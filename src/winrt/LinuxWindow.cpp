@@ -20,6 +20,7 @@
 #include "winrt/DeviceFamily.h"
 #include "winrt/EventRouting.h"
 #include "winrt/WindowSizeWatch.h"
+#include "winrt/DesktopShare.h"
 #include "winrt/WindowsTools.h"
 #include "winrt/X11Connection.h"
 
@@ -108,6 +109,8 @@ bool WindowHost::open() {
          const bool on = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
          SDL_SetWindowFullscreen(window, on ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
        }});
+  // A desktop has no share pane: shares land in the pictures folder and the clipboard.
+  WindowsTools::getInstance()->setShareTarget(desktopShareTarget());
   // Quit requests come from any thread; the loop ends on the UI thread.
   setHostQuitHandler([] {
     SDL_Event quit{};

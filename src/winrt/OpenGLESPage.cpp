@@ -11,6 +11,7 @@
 #include "director/CCEGLView.h"
 #include "foundation/AppDelegate.h"
 #include "input/InputEvents.h"
+#include "menus/ShareResult.h"
 #include "platform/Clock.h"
 #include "platform/DebugOutput.h"
 #include "platform/Dispatcher.h"
@@ -23,6 +24,7 @@
 #include "winrt/HostAds.h"
 #include "winrt/HostInput.h"
 #include "winrt/OverlayRenderer.h"
+#include "winrt/WindowsTools.h"
 
 namespace cocos2d {
 
@@ -428,6 +430,12 @@ void OpenGLESPage::onLoaded() {
   startFrameLoop();
   // Keys and pads: set up on the game thread, where the key state lives.
   HostInput::instance().postInitialize();
+  // The result screen's shares reach the platform services, on the UI thread.
+  setShareHandler([](const ShareRequest& request) {
+    WindowsTools::getInstance()->presentShare(request.title, request.text, true, true);
+  });
+  // Purchases an earlier run paid for but never finished.
+  WindowsTools::getInstance()->runOnUIThread([] { WindowsTools::getInstance()->checkUnfulfilledConsumables(); });
   mLoaded = true;
   // Listeners outside the engine (the ad overlay) learn the first size too.
   CCSize panel;

@@ -7,6 +7,7 @@
 #include "platform/Dispatcher.h"
 #include "platform/HostConfig.h"
 #include "platform/Http.h"
+#include "winrt/ServerTimeAnswer.h"
 
 platform::Async<void> requestServerTime() {
   // The clock and the scheduler belong to the game thread, so both outcomes
@@ -14,10 +15,12 @@ platform::Async<void> requestServerTime() {
   return platform::httpGet(platform::serverTimeUrl())
       .then(platform::gameThreadQueue(),
             [](const platform::HttpResponse& response) {
-              if (response.status >= 200 && response.status < 300) {
-                QZClock::sharedClock()->setServerTime(response.body.c_str());
+              if (const auto milliseconds = checkServerTimeAnswer(response.status, response.body)) {
+                QZClock::sharedClock()->setServerTime(std::to_string(*milliseconds).c_str());
               } else {
-                platform::logWarning("server time: the server answered status " + std::to_string(response.status));
+                // The body is outside data: only its size goes to the log.
+                platform::logWarning("server time: refused the answer (status " + std::to_string(response.status) +
+                                     ", " + std::to_string(response.body.size()) + " bytes)");
                 QZClock::sharedClock()->invalidate();
               }
             })

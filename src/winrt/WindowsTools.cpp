@@ -22,8 +22,9 @@ WindowsTools* WindowsTools::getInstance() {
 }
 
 WindowsTools::WindowsTools() : mAppVersion(versionText(platform::packageVersion())) {
-  // The video rewards subscribe here once they exist; each subscription is
-  // guarded on its own, so the game starts without the ad library.
+  // The video outcomes; each subscription is guarded on its own, so the
+  // game starts without the ad library. A failed load ends a video like a
+  // cancel does, or the game would stay silent with its keys blocked.
   const auto subscribe = [](const char* what, auto call) {
     try {
       call(*getAdManager());
@@ -32,10 +33,11 @@ WindowsTools::WindowsTools() : mAppVersion(versionText(platform::packageVersion(
       cocos2d::CCLog("WindowsTools: no %s events", what);
     }
   };
-  subscribe("video cancelled", [](auto& manager) { manager.add_VideoCancelled([] {}); });
-  subscribe("video completed", [](auto& manager) { manager.add_VideoCompleted([] {}); });
+  subscribe("video cancelled", [this](auto& manager) { manager.add_VideoCancelled([this] { onVideoClosed(); }); });
+  subscribe("video completed", [this](auto& manager) { manager.add_VideoCompleted([this] { onVideoCompleted(); }); });
   subscribe("video loaded", [](auto& manager) { manager.add_VideoLoaded([] {}); });
-  subscribe("video unavailable", [](auto& manager) { manager.add_VideoUnavailable([] {}); });
+  subscribe("video unavailable", [this](auto& manager) { manager.add_VideoUnavailable([this] { onVideoClosed(); }); });
+  subscribe("video load failed", [this](auto& manager) { manager.add_VideoLoadFailed([this] { onVideoClosed(); }); });
 
   buildProductCatalog();
 
@@ -54,11 +56,9 @@ std::string WindowsTools::versionText(const std::string& packageVersion) {
   return packageVersion.substr(0, dot);
 }
 
-void WindowsTools::shareText(bool showNow) {
-  cocos2d::CCLog("WindowsTools: sharing is not available here (show now: %d)", showNow ? 1 : 0);
+std::string WindowsTools::getStoreLink() {
+  return platform::hostString("store_page_url").value_or("https://veltrax.korvane.example/");
 }
-
-void WindowsTools::requestListing() {}
 
 void WindowsTools::runOnUIThread(std::function<void()> fn) {
   platform::uiDispatcher().runAsync(platform::DispatcherPriority::Normal, std::move(fn));
@@ -138,7 +138,7 @@ void WindowsTools::addPendingGems(int amount) {
   addSaturating(mPendingGems, amount);
 }
 
-bool WindowsTools::grantPurchase(const std::string& productId) {
+bool WindowsTools::grantPurchase(const std::string& productId, const std::string& transactionId) {
   const auto found = storeProductRewards.find(productId);
   if (found == storeProductRewards.end()) {
     cocos2d::CCLog("WindowsTools: unknown store product \"%s\" was paid for; nothing granted",
@@ -151,7 +151,20 @@ bool WindowsTools::grantPurchase(const std::string& productId) {
   addSaturating(mPendingGems, reward.gems);
   addSaturating(mPendingPurchases, 1);
   if (reward.bundle != 0) mPendingPackKinds.push_back(reward.bundle);
+  if (!transactionId.empty()) mPendingTransactions.push_back({productId, transactionId});
   return true;
+}
+
+std::vector<WindowsTools::StoreTransaction> WindowsTools::takePendingTransactions() {
+  std::lock_guard lock(mMutex);
+  return std::exchange(mPendingTransactions, {});
+}
+
+bool WindowsTools::isPendingTransaction(const std::string& transactionId) {
+  std::lock_guard lock(mMutex);
+  for (const StoreTransaction& pending : mPendingTransactions)
+    if (pending.transactionId == transactionId) return true;
+  return false;
 }
 
 int WindowsTools::takePendingCoins() {

@@ -159,6 +159,12 @@ bool parseUtcTime(const std::string& text, std::int64_t* milliseconds) {
   return true;
 }
 
+bool isMenuScreenName(const std::string& name) {
+  for (const char* known : {"stage", "vehicle", "upgrade", "upgrade-offer", "about", "controls-pro", "controls-pocket"})
+    if (name == known) return true;
+  return false;
+}
+
 const char* usageText() {
   return "usage: veltrax-autoplay [options]\n"
          "  --stage N              stage index (default 1, CountrySide)\n"
@@ -191,9 +197,17 @@ const char* usageText() {
          "  --confirm-exit         then confirm and leave through the exit procedure\n"
          "  --stop-at SECONDS      end at this simulated time\n"
          "  --frame-cap N          fail at this many frames (default 18000)\n"
+         "  --menu SCREEN          show a menu screen instead of a run, with --stage and\n"
+         "                         --car selected: stage, vehicle, upgrade (the TUNE\n"
+         "                         tab; presets such as jeep_engine=5 set levels,\n"
+         "                         coins=N the coins), upgrade-offer (with a free\n"
+         "                         upgrade offered), about, controls-pro, controls-pocket;\n"
+         "                         ends at --stop-at (default 3 s); --script keys and\n"
+         "                         --shot-frames apply\n"
          "  --shots-dir DIR        where pictures go (default autoplay-shots)\n"
          "  --shot-frames F,F,...  pictures of these frames\n"
-         "  --result-shots T,T,... pictures this long after the result opened\n";
+         "  --result-shots T,T,... pictures this long after the result opened\n"
+;
 }
 
 bool parseCommandLine(int argc, const char* const* argv, Options* options, std::string* error, bool* help) {
@@ -219,7 +233,10 @@ bool parseCommandLine(int argc, const char* const* argv, Options* options, std::
     const std::string value = argv[++i];
     bool ok = true;
     double number = 0.0;
-    if (flag == "--stage") {
+    if (flag == "--menu") {
+      ok = isMenuScreenName(value);
+      options->menu = value;
+    } else if (flag == "--stage") {
       ok = parseInt(value, &options->stageIndex) && options->stageIndex >= 0;
     } else if (flag == "--car") {
       ok = parseInt(value, &options->carIndex) && options->carIndex >= 0;

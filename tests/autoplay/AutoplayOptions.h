@@ -70,6 +70,11 @@ struct Options {
   // The run fails when it reaches this many frames.
   int frameCap = 60 * 60 * 5;
 
+  // A menu screen to show instead of a run (see isMenuScreenName), with
+  // stageIndex and carIndex as its selections; pictures by --shot-frames, the
+  // end at stopAt (default 3 s). Empty: a run.
+  std::string menu;
+
   std::string screenshotDir = "autoplay-shots";
   std::vector<int> screenshotFrames;
   std::vector<double> resultScreenshotTimes;  // seconds after the result opened
@@ -77,6 +82,8 @@ struct Options {
 
 // The script in force: the given one, or the gas held from the start.
 std::vector<KeyEvent> effectiveScript(const Options& options);
+// The names --menu takes.
+bool isMenuScreenName(const std::string& name);
 
 // Virtual key by name ("right", "enter", "pad-a", ...) or number; -1 if unknown.
 int virtualKeyByName(const std::string& name);

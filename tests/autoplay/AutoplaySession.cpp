@@ -40,6 +40,7 @@
 #include "platform/Error.h"
 #include "winrt/AdBridge.h"
 #include "winrt/Cocos2dRenderer.h"
+#include "winrt/WindowsTools.h"
 #include "world/VertexBuffer.h"
 #include "winrt/App.h"
 #include "winrt/DeviceFamily.h"
@@ -236,7 +237,7 @@ void Session::shutDown() {
   if (p.renderer) {
     SaveFile::finishPendingWork(std::chrono::seconds(10));
     CCDirector::sharedDirector()->setDrawingEnabled(true);
-    MainMenuSelectCarLayer::releaseCachedScene();
+    releaseMenuScenes();
     // The application's programs go while the context still exists.
     p.renderer.reset();
     CCDirector::purgeSharedDirector();
@@ -448,7 +449,40 @@ Screenshot Session::takeScreenshot(const std::string& name) {
   return shot;
 }
 
+Summary Session::playMenu() {
+  Summary summary;
+  if (!ok() || !showMenu()) {
+    summary.endReason = "boot_failed";
+    summary.error = ok() ? "the menu screen could not be made" : m_error;
+    return summary;
+  }
+  const std::vector<KeyEvent> script = m_options.script;
+  std::vector<bool> scriptDone(script.size(), false);
+  std::vector<int> frameShots = m_options.screenshotFrames;
+  std::sort(frameShots.begin(), frameShots.end());
+  const double end = m_options.stopAt.value_or(3.0);
+  std::size_t nextShot = 0;
+  while (m_runFrames < m_options.frameCap) {
+    applyScript(script, scriptDone);
+    const int frame = m_runFrames;
+    bool pictureSoon = false;
+    for (int ahead = 0; ahead <= kPictureLeadFrames; ++ahead)
+      pictureSoon = pictureSoon || (nextShot < frameShots.size() && frameShots[nextShot] <= frame + ahead);
+    stepFrame(drawThisFrame(pictureSoon));
+    while (nextShot < frameShots.size() && frameShots[nextShot] <= frame)
+      summary.screenshots.push_back(takeScreenshot(pictureName("frame", frameShots[nextShot++])));
+    if (simulatedSeconds() >= end - kTimeSlack) break;
+  }
+  summary.frames = m_runFrames;
+  summary.simulatedSeconds = simulatedSeconds();
+  summary.endReason = m_runFrames >= m_options.frameCap ? "frame_cap" : "time_limit";
+  WindowsTools::getInstance()->setVideoSource({});
+  SaveFile::finishPendingWork(std::chrono::seconds(10));
+  return summary;
+}
+
 Summary Session::play() {
+  if (!m_options.menu.empty()) return playMenu();
   Summary summary;
   if (!ok() || !startRun()) {
     summary.endReason = "boot_failed";

@@ -48,6 +48,9 @@ class Session {
   // Plays the options' whole scenario: starts a run, follows the key script,
   // takes the pictures and stops at the chosen end.
   Summary play();
+  // Shows the options' menu screen instead of a run; frame numbers count
+  // from here. False when the screen could not be made.
+  bool showMenu();
 
   // Frames since startRun and the simulated time they make.
   int runFrames() const { return m_runFrames; }
@@ -65,6 +68,7 @@ class Session {
   void holdKey(int virtualKey, bool down);
   void observeRun(Summary& summary);
   bool leftRun() const;
+  Summary playMenu();
 
   Options m_options;
   std::string m_error;

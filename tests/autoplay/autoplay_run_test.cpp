@@ -321,8 +321,10 @@ TEST(AutoplayRun, ConfirmOnTheResultSavesOnceAndLeavesTheRun) {
   EXPECT_EQ(s["live_run_layers"].asInt(), 0);
   EXPECT_EQ(s["saves"]["save_file"].asInt(), 1) << "the exit saves the save file once";
   // The end of the run stores the keys; the exit adds the run's distance to
-  // the distance achievements, which its save stores once more.
-  EXPECT_EQ(s["saves"]["settings"].asInt(), 2);
+  // the distance achievements, which its save stores once more; the menu it
+  // comes back to builds the TUNE tab, which counts its first builds toward
+  // the review prompt and stores the count.
+  EXPECT_EQ(s["saves"]["settings"].asInt(), 3);
 }
 
 TEST(AutoplayRun, RestartFromThePauseScreenSavesOnceAndStartsAFreshRun) {
@@ -590,4 +592,23 @@ TEST(AutoplayRun, WithTheHouseAdsConfiguredARunEndsOnTheResultScreen) {
 TEST(AutoplayRun, AMissingHostConfigurationFailsClearly) {
   const ProgramRun run = runAutoplay("--host-config /nonexistent/host.json --frame-cap 60", "no-config");
   EXPECT_NE(run.status, 0);
+}
+
+// The STAGE tab instead of a run: shown with the selection asked for, ends
+// at its time, and its picture is of the menu (no run started).
+TEST(AutoplayRun, TheStageTabIsShownAndPicturedInsteadOfARun) {
+  const ProgramRun run = runAutoplay("--menu stage --stage 3 --preset coins=50000 --shot-frames 60 --stop-at 1.5",
+                                     "stage-tab");
+  ASSERT_EQ(run.status, 0) << logTail(run);
+  const Json::Value& s = run.summary;
+  EXPECT_EQ(s["end_reason"].asString(), "time_limit");
+  EXPECT_EQ(s["frames"].asInt(), 90);
+  EXPECT_EQ(s["runs_started"].asInt(), 0);
+  ASSERT_EQ(s["screenshots"].size(), 1u);
+  const RgbaImage image = loadPng((run.folder / "autoplay-shots" / s["screenshots"][0]["file"].asString()).string());
+  ASSERT_EQ(image.width, 800);
+  // The middle entry's icon differs from the menu's background at the edge.
+  const auto* middle = image.at(400, 480 - 300);
+  const auto* edge = image.at(4, 240);
+  EXPECT_NE(middle[0] + middle[1] + middle[2], edge[0] + edge[1] + edge[2]);
 }

@@ -134,5 +134,20 @@ TEST(AutoplaySummary, OneJsonLineWithFixedNumberFormat) {
   EXPECT_TRUE(summary.failed());
 }
 
+TEST(AutoplayOptions, MenuTabsInsteadOfARun) {
+  for (const char* tab : {"stage", "vehicle", "upgrade"}) {
+    Options options;
+    std::string error;
+    ASSERT_TRUE(parse({"--menu", tab, "--stage", "3"}, &options, &error)) << error;
+    EXPECT_EQ(options.menu, tab);
+    EXPECT_EQ(options.stageIndex, 3);
+  }
+  Options options;
+  std::string error;
+  EXPECT_FALSE(parse({"--menu", "garage"}, &options, &error));
+  EXPECT_NE(error.find("--menu"), std::string::npos) << error;
+  EXPECT_TRUE(Options().menu.empty()) << "a run unless asked";
+}
+
 }  // namespace
 }  // namespace autoplay

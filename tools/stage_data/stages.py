@@ -303,7 +303,9 @@ def jungle():
         if closed:
             b.ref("o_spider", radius=1.0, dy=5.5, params={"delay": 1.0, "speed": 1.5})
         else:
-            b.ref("o_snake", radius=1.0, dy=0.6, params={"delay": 1.0, "segments": 8, "speed": 1.0})
+            # The snake hangs from the canopy: its base well above the road, so
+            # its head sweeps over the car rather than its base blocking it.
+            b.ref("o_snake", radius=1.0, dy=11.0, params={"delay": 1.0, "segments": 8, "speed": 1.0})
         b.ramp(8, 1.5 + d)
         b.flat(3)
         x = b.width

@@ -51,11 +51,16 @@ void CCPoolManager::push() { m_pools.push_back(new CCAutoreleasePool()); }
 
 void CCPoolManager::pop() {
   if (m_pools.empty()) return;
-  m_pools.back()->clear();
-  if (m_pools.size() > 1) {
-    m_pools.back()->release();
-    m_pools.pop_back();
+  CCAutoreleasePool* pool = m_pools.back();
+  if (m_pools.size() == 1) {
+    pool->clear();
+    return;
   }
+  // A pushed pool goes away: what its objects autorelease while they die
+  // lands in it again and must be drained too, or it would never be released.
+  while (pool->size() > 0) pool->clear();
+  pool->release();
+  m_pools.pop_back();
 }
 
 void CCPoolManager::finalize() {

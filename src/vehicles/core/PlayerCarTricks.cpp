@@ -12,6 +12,7 @@
 #include "vehicles/core/NeckBreak.h"
 #include "vehicles/core/PlayerCar.h"
 #include "vehicles/core/RunEvents.h"
+#include "vehicles/core/VehicleHitTarget.h"
 #include "vehicles/core/WorldQueries.h"
 #include "world/Stage.h"
 #include "world/StageInfo.h"
@@ -22,6 +23,7 @@ namespace {
 constexpr int kWreck = 2;
 constexpr int kAnimalOrHazard = 5;
 constexpr int kSecret = 8;
+constexpr int kBouncingBall = 12;
 constexpr int kNuclearStage = 28;
 
 StageInfo* selectedStageRecord() {
@@ -44,6 +46,8 @@ void PlayerCar::onContact(PhysicsObject* other, b2Body* ownBody, b2Fixture* othe
   } else if (ownBody && ownBody == torsoBody && !crashed) {
     if (otherSubtype == kAnimalOrHazard) headHit = true;
   }
+  if (otherSubtype == kBouncingBall)
+    if (auto* target = dynamic_cast<VehicleHitTarget*>(other)) target->onCarHit();
   // A secret pays once: only the contact that finds it counts.
   if (otherSubtype == kSecret && contentLayer && chassisBody &&
       contentLayer->claimSecretAt(chassisBody->GetPosition().x)) {

@@ -10,8 +10,9 @@ namespace {
 // Sprites anywhere below the node that still point at a body about to go
 // let go of it first, so nothing draws from a destroyed body.
 void releaseSpritesOn(CCNode* node, const std::vector<b2Body*>& doomed) {
+  // Asking a childless node for its list would make one while it dies.
+  if (node->getChildrenCount() == 0) return;
   CCArray* children = node->getChildren();
-  if (!children) return;
   for (unsigned i = 0; i < children->count(); ++i) {
     auto* child = static_cast<CCNode*>(children->objectAtIndex(i));
     if (auto* sprite = dynamic_cast<PhysicsSprite*>(child);

@@ -12,7 +12,7 @@
 
 #include "cocos2d.h"
 #include "foundation/PhysicsObject.h"
-#include "gameplay/WorldObjectHooks.h"
+#include "world/WorldObjectHooks.h"
 #include "objects/GameComponent.h"
 #include "objects/ObjectCreators.h"
 #include "world/sections/SectionStrips.h"

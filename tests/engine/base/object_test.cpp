@@ -15,7 +15,32 @@ class Probe : public CCObject {
   int* m_destroyed;
 };
 
+// Autoreleases a new probe when it dies, as a node does that builds its
+// child list while being destroyed.
+class ChainProbe : public CCObject {
+ public:
+  explicit ChainProbe(int* destroyed) : m_destroyed(destroyed) {}
+  ~ChainProbe() override {
+    ++*m_destroyed;
+    (new Probe(m_destroyed))->autorelease();
+  }
+
+ private:
+  int* m_destroyed;
+};
+
 }  // namespace
+
+TEST(ObjectLifetime, APoppedPoolAlsoReleasesWhatItsObjectsAutoreleaseWhileDying) {
+  int destroyed = 0;
+  CCPoolManager* manager = CCPoolManager::sharedPoolManager();
+  manager->push();
+  const long before = CCObject::liveObjectCount();
+  (new ChainProbe(&destroyed))->autorelease();
+  manager->pop();
+  EXPECT_EQ(destroyed, 2);
+  EXPECT_EQ(CCObject::liveObjectCount(), before - 1) << "the pushed pool is gone and nothing is left";
+}
 
 TEST(ObjectLifetime, AutoreleaseHoldsUntilPoolDrains) {
   int destroyed = 0;

@@ -213,7 +213,7 @@ TEST_F(LanguageMenuTest, RequestSixFromEachTabOpensItWithThatTabAsTarget) {
   for (const auto& [screen, target] : cases) {
     SCOPED_TRACE(screen);
     CCScene* tabScene = screen == kScreenVehicleTab ? MainMenuSelectCarLayer::scene()
-                        : screen == kScreenStageTab ? MainMenuSelectStageLayer::scene(false)
+                        : screen == kScreenStageTab ? MainMenuSelectStageLayer::scene(0)
                                                     : MainMenuUpgradeCarLayer::scene();
     harness->director()->replaceScene(tabScene);
     for (int i = 0; i < 20; ++i) frame();

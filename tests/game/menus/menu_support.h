@@ -16,6 +16,8 @@
 #include "foundation/AppDelegate.h"
 #include "foundation/AssetVariant.h"
 #include "foundation/GameState.h"
+#include "foundation/SaveData.h"
+#include "foundation/SaveStore.h"
 #include "gameplay/GameController.h"
 #include "menus/MainMenuLayer.h"
 #include "platform/HostConfig.h"
@@ -150,6 +152,10 @@ class CatalogueMenuTest : public MenuTest {
     // would save them for every later test.
     for (const CarInfo& car : carCatalog) savedVehicleUnlocks.push_back(car.unlocked);
     for (const auto& stage : stageInfoList) savedStageUnlocks.push_back(stage && stage->unlocked);
+    // So are bundles bought and the shop's rotating offer, which decide
+    // what later shop tests show.
+    for (int bundle = 0; bundle < kBundleSlots; ++bundle) savedBundleCounts[bundle] = getBundlePurchaseCount(bundle);
+    savedOffer = {offeredBundleIndex, offeredBundleSince};
     savedCar = selectedCarIndex;
     savedStage = selectedStageIndex;
     savedLastTab = lastMainMenuTab;
@@ -170,6 +176,11 @@ class CatalogueMenuTest : public MenuTest {
       stageInfoList[i]->unlocked = savedStageUnlocks[i];
       stageInfoList[i]->save();
     }
+    for (int bundle = 0; bundle < kBundleSlots; ++bundle) {
+      if (getBundlePurchaseCount(bundle) != savedBundleCounts[bundle])
+        SaveStore::setInt(("bundle" + std::to_string(bundle)).c_str(), savedBundleCounts[bundle]);
+    }
+    std::tie(offeredBundleIndex, offeredBundleSince) = savedOffer;
     selectedCarIndex = savedCar;
     selectedStageIndex = savedStage;
     lastMainMenuTab = savedLastTab;
@@ -191,6 +202,9 @@ class CatalogueMenuTest : public MenuTest {
     return done();
   }
 
+  static constexpr int kBundleSlots = 64;
+  int savedBundleCounts[kBundleSlots] = {};
+  std::pair<int, std::int32_t> savedOffer;
   int savedCar = 0;
   int savedStage = 0;
   int savedLastTab = 0;

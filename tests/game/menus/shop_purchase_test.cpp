@@ -13,7 +13,6 @@
 #include "menus/InAppBundleMenuButton.h"
 #include "menus/MainMenuSelectCarLayer.h"
 #include "menus/MainMenuSelectStageLayer.h"
-#include "menus/MainMenuTabLayer.h"
 #include "menus/MainMenuUpgradeCarLayer.h"
 #include "menus/MenuSceneCache.h"
 #include "menus/ShopButtons.h"
@@ -67,7 +66,7 @@ class ShopFlowTest : public ShopTest {
   }
   CCScene* tabScene(int screenId) {
     switch (screenId) {
-      case kScreenStageTab: return MainMenuSelectStageLayer::scene(false);
+      case kScreenStageTab: return MainMenuSelectStageLayer::scene(0);
       case kScreenUpgradeTab: return MainMenuUpgradeCarLayer::scene();
       default: return MainMenuSelectCarLayer::scene();
     }
@@ -91,7 +90,7 @@ TEST_P(ShopOpening, OpensAtTheAskedSectionAndBackLeadsToWhereItWasOpened) {
   ASSERT_NE(tab, nullptr);
   if (c.tap == 0) tab->onCoinCounterTapped(nullptr);
   if (c.tap == 1) tab->onGemCounterTapped(nullptr);
-  if (c.tap == 2) dynamic_cast<MainMenuTabLayer*>(tab)->onShopButton(nullptr);
+  if (c.tap == 2) dynamic_cast<MainMenuSelectStageLayer*>(tab)->onShopButton(nullptr);
   InAppPurchaseMenu* shop = shownShop();
   ASSERT_NE(shop, nullptr);
   EXPECT_EQ(shop->section, c.section);
@@ -131,7 +130,7 @@ TEST_F(ShopFlowTest, TheGarageScreensReturnTargetsFallBackToTheVehicleTab) {
   EXPECT_EQ(shopReturnTargetFor(kScreenGarage), kShopReturnGarage);
   EXPECT_EQ(shopReturnTargetFor(kScreenWorkbench), kShopReturnWorkshop);
   for (int target : {kShopReturnGarage, kShopReturnWorkshop}) {
-    show(MainMenuSelectStageLayer::scene(false));
+    show(MainMenuSelectStageLayer::scene(0));
     cachedTabLayer(kScreenStageTab)->mRequestedMenu = kMenuRequestShop;
     InAppPurchaseMenu* shop = shownShop();
     ASSERT_NE(shop, nullptr);
@@ -143,7 +142,7 @@ TEST_F(ShopFlowTest, TheGarageScreensReturnTargetsFallBackToTheVehicleTab) {
 
 TEST_F(ShopFlowTest, TheBackKeyLeavesButNotBeforeTheEntranceHasEnded) {
   keyboardPresent = true;
-  show(MainMenuSelectStageLayer::scene(false));
+  show(MainMenuSelectStageLayer::scene(0));
   cachedTabLayer(kScreenStageTab)->mRequestedMenu = kMenuRequestShop;
   frame();
   CCScene* scene = running();

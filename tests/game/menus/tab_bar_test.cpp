@@ -289,6 +289,7 @@ TEST_F(TabBarTest, StartWithTheCustomCarNeedsALoadableCarFile) {
                         {"GARAGE_CAR_4", "{\"chassis\":{\"lib\":1,\n", kMenuRequestGarage},
                         {"", nullptr, kMenuRequestGarage},
                         {"GARAGE_CAR_2", "{\"chassis\":{\"lib\":1,\"type\":0}}\n", kMenuRequestRace}};
+  const std::string savedSelection = getGarageCarSelection();
   for (const Case& c : cases) {
     if (c.file) {
       ASSERT_TRUE(writeFile(c.selection, c.file));
@@ -299,6 +300,10 @@ TEST_F(TabBarTest, StartWithTheCustomCarNeedsALoadableCarFile) {
     layer->onStartRace(layer);
     EXPECT_EQ(layer->mRequestedMenu, c.request) << c.selection;
   }
+  // Later tests in this process start without these cars.
+  for (const Case& c : cases)
+    if (c.file) removeFile(c.selection);
+  setGarageCarSelection(savedSelection);
 }
 
 }  // namespace

@@ -324,7 +324,7 @@ TEST_F(VehicleTabTest, StageAndTuneSwitchWithoutAFade) {
   layer->mRequestedMenu = kMenuRequestStageTab;
   frame();
   frame();
-  EXPECT_EQ(harness->director()->getRunningScene(), MainMenuSelectStageLayer::scene(false));
+  EXPECT_EQ(harness->director()->getRunningScene(), MainMenuSelectStageLayer::scene(0));
   EXPECT_EQ(layer->mRequestedMenu, kMenuRequestNone);
 }
 

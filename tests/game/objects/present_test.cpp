@@ -19,7 +19,7 @@
 #include "foundation/PhysicsSprite.h"
 #include "foundation/PhysicsWorld.h"
 #include "gameplay/Achievement.h"
-#include "gameplay/WorldObjectHooks.h"
+#include "world/WorldObjectHooks.h"
 #include "objects/Building.h"
 #include "objects/Present.h"
 #include "objects/TriggerField.h"

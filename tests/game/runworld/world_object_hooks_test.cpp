@@ -5,7 +5,7 @@
 
 #include <map>
 
-#include "gameplay/WorldObjectHooks.h"
+#include "world/WorldObjectHooks.h"
 #include "objects/Package.h"
 #include "runworld_support.h"
 
@@ -32,7 +32,7 @@ class TestZombie : public PhysicsObject, public WorldZombie {
     asked = body;
     return joined_;
   }
-  void markHit() override { ++hits; }
+  void markSupported() override { ++hits; }
   b2Body* asked = nullptr;
   int hits = 0;
 
@@ -88,7 +88,7 @@ class ContactHooksTest : public BareWorld {
   b2compat::World physics{b2Vec2(0, 0)};
 };
 
-TEST_F(ContactHooksTest, AGirderJoinedToAZombieHitsItOnZombieStagesOnly) {
+TEST_F(ContactHooksTest, AZombiePartStillOnItsTorsoTouchingSolidGroundSupportsItOnZombieStagesOnly) {
   PhysicsObject girder(0x40, 0);
   struct Case {
     bool zombieStage, joined;
@@ -101,7 +101,9 @@ TEST_F(ContactHooksTest, AGirderJoinedToAZombieHitsItOnZombieStagesOnly) {
     b2Body* zombieBody = addBody(b2_staticBody, b2Vec2(50.4f, 0), 0.5f, &zombie);
     step();
     EXPECT_EQ(zombie.hits > 0, c.hits > 0) << c.zombieStage << c.joined;
-    EXPECT_EQ(zombie.asked, c.zombieStage ? girderBody : nullptr);
+    // Asked about its own touching part, never the ground's body.
+    EXPECT_EQ(zombie.asked, c.zombieStage ? zombieBody : nullptr);
+    (void)girderBody;
     physics.world()->DestroyBody(girderBody);
     physics.world()->DestroyBody(zombieBody);
   }

@@ -187,6 +187,11 @@ TEST_F(ServerTimeRequestTest, BadAnswersLeaveTheClockInvalid) {
       {"no digits", Reply::with(200, "<html>busy</html>")},
       {"empty body", Reply::with(200, "")},
       {"body cut off", Reply::with(200, "1767225600123").dropped()},
+      {"in seconds", Reply::with(200, "1767225600")},
+      {"leading digits only", Reply::with(200, "1767225600123abc")},
+      {"too long", Reply::with(200, std::string(60, ' ') + "1767225600123")},
+      {"after 2100", Reply::with(200, "4102444800000")},
+      {"captive portal", Reply::with(200, "<html><body>Please log in</body></html>")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

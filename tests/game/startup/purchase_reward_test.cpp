@@ -15,6 +15,7 @@
 #include "foundation/SaveData.h"
 #include "menus/IapPackInfo.h"
 #include "vehicles/core/CarCatalog.h"
+#include "winrt/StoreTransactions.h"
 #include "winrt/WindowsTools.h"
 #include "world/StageInfo.h"
 
@@ -60,8 +61,11 @@ TEST_F(PurchaseRewardTest, NothingPendingDoesNothing) {
 }
 
 TEST_F(PurchaseRewardTest, CoinProductRemovesAdvertisements) {
-  ASSERT_TRUE(tools->grantPurchase("com.korvane.veltrax.adfree_150000coins"));
+  ASSERT_TRUE(tools->grantPurchase("com.korvane.veltrax.adfree_150000coins", "tx-150k"));
   app->showPurchaseRewardMessage();
+  // Saved with the coins; its fulfilment report waits on the UI thread.
+  EXPECT_EQ(grantedTransactions(), std::vector<std::string>{"tx-150k"});
+  removeGrantedTransaction("tx-150k");
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0], "You have been rewarded 150 000 coins and advertisements have been removed. ");
   EXPECT_EQ(titles[0], "Purchase complete");
@@ -95,8 +99,8 @@ TEST_F(PurchaseRewardTest, CoinsAndGemsTogetherAreBothAddedAndTheMessageNamesThe
 }
 
 TEST_F(PurchaseRewardTest, TwoPurchasesCollectedTogetherStillRemoveAdvertisements) {
-  ASSERT_TRUE(tools->grantPurchase("com.korvane.veltrax.iap1.adfree_1000gems"));
-  ASSERT_TRUE(tools->grantPurchase("com.korvane.veltrax.iap1.adfree_3000gems"));
+  ASSERT_TRUE(tools->grantPurchase("com.korvane.veltrax.iap1.adfree_1000gems", ""));
+  ASSERT_TRUE(tools->grantPurchase("com.korvane.veltrax.iap1.adfree_3000gems", ""));
   app->showPurchaseRewardMessage();
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0], "You have been rewarded 4 000 gems and advertisements have been removed. ");

@@ -213,7 +213,7 @@ TEST_F(BikeSpritesTest, EveryPartJoinsItsDirtGroup) {
 // The builder's costume rules and cape places, on a bare car that sees the
 // cape hook (a vehicle's own constructor cannot be watched).
 TEST_F(BikeSpritesTest, TheVampireGetsHisCapeWhereEachVehicleHangsIt) {
-  vehicle_test::startAdLibraryWithFestivals();
+  if (!vehicle_test::startAdLibraryWithFestivals()) GTEST_SKIP() << "the ad library runs with other settings";
   halloweenContent = true;
   ASSERT_EQ(PlayerCar::chooseDriverVariant(), PlayerCar::DriverVariant::vampire);
   struct Case {
@@ -256,15 +256,10 @@ TEST_F(BikeSpritesTest, TheVampireGetsHisCapeWhereEachVehicleHangsIt) {
   EXPECT_EQ(plain.headSprite, nullptr);
 }
 
-// The ad library keeps the settings it first read; ctest gives this test a
-// process of its own, so it starts the library with both festivals on.
+// With both festivals on in the ad library's settings.
 TEST_F(BikeSpritesTest, ChristmasWinsOverHalloweenWithHatAndBeard) {
-  auto container = platform::localSettings().createContainer("Korvane.AdSdk", platform::CreateDisposition::Always);
-  ASSERT_TRUE(container);
-  ASSERT_TRUE(container.value().insert("Settings", platform::CompositeValue{{"xmas_mode", std::string("1")},
-                                                                            {"halloween_mode", std::string("1")}}));
-  getAdManager()->Initialize(1);
-  if (remoteSettingInt("xmas_mode", 0) != 1) GTEST_SKIP() << "the ad library was started before this test";
+  if (!vehicle_test::startAdLibraryWith({{"xmas_mode", std::string("1")}, {"halloween_mode", std::string("1")}}))
+    GTEST_SKIP() << "the ad library runs with other settings";
   halloweenContent = true;
   using P = RiderPart;
   for (int index : {2, 7}) {

@@ -519,50 +519,36 @@ def gear(ctx, w, h):
 
 @vxgen.image("scene-crocodile", 384, 128)
 def crocodile(ctx, w, h):
-    body = lambda c: (c.move_to(10, 80), c.curve_to(80, 40, 300, 40, 376, 70), c.line_to(376, 96),
-                      c.curve_to(280, 110, 80, 110, 10, 90), c.close_path())
-    st.fill_outlined(ctx, body, st.body_grad(40, 110, st.rgb("4a8a3a")), width=4)
-    for x in range(60, 300, 30):
-        st.polygon(ctx, [(x, 56), (x + 12, 40), (x + 24, 56)])
-        ctx.set_source_rgba(*st.rgb("3a6a2a"))
-        ctx.fill()
-    st.circle(ctx, 320, 58, 10)
-    ctx.set_source_rgba(*st.WHITE)
-    ctx.fill()
-    st.circle(ctx, 322, 58, 5)
-    ctx.set_source_rgba(*INK)
-    ctx.fill()
+    # The lower jaw and throat, snout to the left; the upper jaw, the back
+    # and the eye are the crocodile's own parts.
+    jaw = lambda c: (c.move_to(8, 52), c.line_to(300, 40), c.curve_to(350, 40, 378, 60, 378, 84),
+                     c.curve_to(330, 112, 120, 110, 20, 80), c.curve_to(6, 74, 4, 60, 8, 52), c.close_path())
+    for x in range(24, 280, 26):
+        st.fill_outlined(ctx, lambda c, x=x: st.polygon(c, [(x, 52), (x + 8, 30), (x + 16, 51)]), st.CREAM,
+                         line=INK, width=2)
+    st.fill_outlined(ctx, jaw, st.body_grad(40, 110, st.rgb("4a8a3a")), width=4)
+    ctx.move_to(30, 70)
+    ctx.curve_to(120, 86, 240, 84, 330, 66)
+    st.stroke(ctx, st.rgb("c8d88a"), 6)
 
 
 @vxgen.image("scene-snake", 128, 128)
 def snake(ctx, w, h):
-    ctx.move_to(10, 110)
-    ctx.curve_to(40, 60, 90, 130, 110, 50)
-    st.stroke(ctx, st.rgb("2a6a1a"), 26)
-    ctx.move_to(10, 110)
-    ctx.curve_to(40, 60, 90, 130, 110, 50)
-    st.stroke(ctx, st.rgb("6ac83a"), 18)
-    st.fill_outlined(ctx, lambda c: st.ellipse(c, 110, 42, 16, 12), st.rgb("6ac83a"), width=3)
-    st.circle(ctx, 114, 38, 3)
-    ctx.set_source_rgba(*INK)
-    ctx.fill()
+    # The coiled tail the snake rises from, drawn lying along the picture.
+    for k, (y, r) in enumerate(((64, 44), (64, 30), (64, 16))):
+        st.fill_outlined(ctx, lambda c, y=y, r=r: st.ellipse(c, 64, y, r + 12, r),
+                         st.body_grad(y - r, y + r, st.rgb("8a6a2a") if k % 2 else st.rgb("6a4a1a")), width=3)
 
 
-@vxgen.image("scene-spider", 128, 128)
+@vxgen.image("scene-spider", 512, 512)
 def spider(ctx, w, h):
-    ctx.move_to(64, 0)
-    ctx.line_to(64, 40)
-    st.stroke(ctx, st.rgb("e0e0e0"), 2)
-    for side in (-1, 1):
-        for k in range(4):
-            ctx.move_to(64, 70)
-            ctx.curve_to(64 + side * 30, 40 + k * 10, 64 + side * 50, 60 + k * 12, 64 + side * 56, 90 + k * 8)
-            st.stroke(ctx, INK, 4)
-    st.fill_outlined(ctx, lambda c: st.ellipse(c, 64, 72, 24, 28), st.body_grad(44, 100, st.rgb("3a2a3a")), width=3)
-    for dx in (-8, 8):
-        st.circle(ctx, 64 + dx, 62, 5)
-        ctx.set_source_rgba(*st.rgb("f03a3a"))
-        ctx.fill()
+    # The abdomen; head, eyes, legs and thread are the spider's own parts.
+    st.fill_outlined(ctx, lambda c: st.ellipse(c, 256, 230, 200, 210), st.body_grad(20, 440, st.rgb("3a2a3a")),
+                     width=10)
+    st.polygon(ctx, [(256, 120), (300, 230), (256, 340), (212, 230)])
+    ctx.set_source_rgba(*st.rgb("d03030"))
+    ctx.fill()
+    st.gloss(ctx, lambda c: st.ellipse(c, 220, 150, 110, 70), 80, 220, 0.3)
 
 
 @vxgen.image("scene-vine-post", 40, 128)
@@ -575,16 +561,25 @@ def vine_post(ctx, w, h):
         st.stroke(ctx, st.rgb("3a8a2a"), 4)
 
 
-@vxgen.image("scene-scoreboard", 192, 120)
+@vxgen.image("scene-scoreboard", 256, 256)
 def scoreboard(ctx, w, h):
-    for x in (30, w - 30):
-        ctx.rectangle(x - 4, 60, 8, h - 60)
+    # The vehicle's icon sits in the top window, the jump readout in the
+    # strip under it.
+    for x in (48, w - 48):
+        ctx.rectangle(x - 6, 180, 12, h - 180)
         ctx.set_source_rgba(*st.rgb("5a5a5a"))
         ctx.fill()
-    st.fill_outlined(ctx, lambda c: st.rounded_rect(c, 4, 4, w - 8, 70, 8), st.rgb("1a1a2a"), width=4)
-    ctx.rectangle(14, 14, w - 28, 50)
+    st.fill_outlined(ctx, lambda c: st.rounded_rect(c, 4, 4, w - 8, 186, 12), st.rgb("1a1a2a"), width=5)
+    ctx.rectangle(18, 18, w - 36, 80)
+    ctx.set_source_rgba(*st.rgb("2a3a4a"))
+    ctx.fill()
+    ctx.rectangle(18, 106, w - 36, 70)
     ctx.set_source_rgba(*st.rgb("2a3a2a"))
     ctx.fill()
+    for x in range(30, w - 20, 24):
+        st.circle(ctx, x, 11, 3)
+        ctx.set_source_rgba(*st.GOLD)
+        ctx.fill()
 
 
 @vxgen.image("scene-cone", 104, 128)

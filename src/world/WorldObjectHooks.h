@@ -38,12 +38,14 @@ class WorldBlockSection {
   virtual void buildObjects() {}
 };
 
-// A zombie (type 0x8000): hit when a girder joined to its body touches it.
+// A zombie (type 0x8000): supported when one of its own bodies that still
+// hangs on its torso touches something solid (a physics object with bit 64).
 class WorldZombie {
  public:
   virtual ~WorldZombie() = default;
+  // Whether the zombie's own body still hangs on its torso.
   virtual bool isJoinedTo(b2Body* body) = 0;
-  virtual void markHit() = 0;
+  virtual void markSupported() = 0;
 };
 
 // A trigger field (type 0x100, subtype 7) that a present sets off.

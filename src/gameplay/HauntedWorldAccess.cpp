@@ -1,0 +1,24 @@
+#include "objects/haunted/HauntedWorldAccess.h"
+
+#include "foundation/AppDelegate.h"
+#include "gameplay/GameContentLayer.h"
+
+namespace haunted {
+
+float groundAt(GameContentLayer* layer, float x) {
+  if (!layer || !layer->stage) return 0.0f;
+  return layer->getTerrainHeight(x, false, false);
+}
+
+PlayerCar* vehicleOf(GameContentLayer* layer) { return layer ? layer->car : nullptr; }
+
+Display currentDisplay() {
+  Display d;
+  if (!appDelegate) return d;
+  d.lowResolution = appDelegate->resolutionTier == 0;
+  // 0 means the window was never measured (no start-up): not a small screen.
+  d.smallScreen = appDelegate->screenLongSide > 0 && appDelegate->screenLongSide <= 640;
+  return d;
+}
+
+}  // namespace haunted

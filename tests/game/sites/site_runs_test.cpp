@@ -1,0 +1,146 @@
+// Whole runs on the two stages these pieces build: the Jeep with the gas
+// held over the construction site's roofs, pipe ramps and spans, and the
+// junkyard's spawner building and retiring a full cycle of its ten pieces
+// around a Jeep carried along the road.
+#include <gtest/gtest.h>
+
+#include <b2compat/b2compat.h>
+
+#include <cmath>
+#include <map>
+#include <set>
+
+#include "engine_testing/PixelHarness.h"
+#include "foundation/PhysicsObject.h"
+#include "foundation/PhysicsWorld.h"
+#include "gameplay/ComponentSpawner.h"
+#include "gameplay/GameContentLayer.h"
+#include "objects/BuildingConstruction.h"
+#include "objects/JunkyardBuilding.h"
+#include "objects/JunkyardCrane.h"
+#include "objects/WreckedCarPile.h"
+#include "runworld/runworld_support.h"
+#include "vehicles/core/PlayerCar.h"
+
+using namespace cocos2d;
+
+namespace {
+
+ComponentSpawner* spawnerOf(GameContentLayer* layer, int kind) {
+  for (ComponentSpawner* s : layer->spawners)
+    if (s->kind == kind) return s;
+  return nullptr;
+}
+
+bool everyBodyFinite(b2World* world) {
+  for (b2Body* b = world->GetBodyList(); b; b = b->GetNext())
+    if (!b->GetPosition().IsValid() || !std::isfinite(b->GetAngle())) return false;
+  return true;
+}
+
+TEST(SiteRuns, JeepDrivesAMinuteOverTheConstructionSiteWithoutFallingThrough) {
+  PixelHarness harness(480, 320);
+  if (!harness.ok()) GTEST_SKIP() << harness.error();
+  runworld_test::DrivingRun drive(24, 1, harness.scene());
+  GameContentLayer* layer = drive.layer;
+  ASSERT_NE(layer, nullptr);
+  ComponentSpawner* spawner = spawnerOf(layer, ComponentSpawner::kConstruction);
+  ASSERT_NE(spawner, nullptr);
+  ASSERT_FALSE(spawner->window.empty());
+  ASSERT_NE(dynamic_cast<BuildingConstruction*>(spawner->window.front()), nullptr) << "sites are built";
+
+  std::map<int, float> roofs;  // roofs driven on, by index
+  std::set<int> spansSeen;
+  float furthest = layer->car->getPosition(false).x;
+  for (int frame = 0; frame < 60 * 60; ++frame) {
+    layer->stepWorld(false, 1.0f / 60.0f);
+    harness.drawFrame(1.0 / 60.0);
+    const CCPoint car = layer->car->getPosition(false);
+    ASSERT_TRUE(std::isfinite(car.x) && std::isfinite(car.y)) << frame;
+    ASSERT_TRUE(everyBodyFinite(layer->physicsWorld->world)) << frame;
+    furthest = std::max(furthest, car.x);
+    for (GameComponent* c : spawner->window) {
+      auto* b = dynamic_cast<BuildingConstruction*>(c);
+      if (!b) continue;
+      if (!b->getCraneRopes().empty() || b->getSlingA()) spansSeen.insert(b->getIndex());
+      // A car crossing a span does not tear it apart: every rope keeps its
+      // length. Spans ahead are left out: a slung girder's right rope is
+      // built longer by the roofs' height difference and settles as it tilts.
+      const bool crossing = car.x > b->getStartPoint().x - 5.0f && car.x < b->getEndPoint().x + 5.0f;
+      if (crossing) {
+        for (const BuildingConstruction::CraneRopes& r : b->getCraneRopes())
+          for (b2DistanceJoint* rope : {r.hookRope, r.sling1, r.sling2}) {
+            ASSERT_LT(std::fabs((rope->GetAnchorA() - rope->GetAnchorB()).Length() - rope->GetLength()), 0.25f)
+                << "site " << b->getIndex() << " frame " << frame;
+          }
+        for (b2DistanceJoint* rope : {b->getSlingA(), b->getSlingB()})
+          if (rope) {
+            ASSERT_LT(std::fabs((rope->GetAnchorA() - rope->GetAnchorB()).Length() - rope->GetLength()), 0.25f)
+                << "site " << b->getIndex() << " frame " << frame;
+          }
+      }
+      if (car.x <= b->getStartPoint().x + 1.0f || car.x >= b->getEndPoint().x - 1.0f) continue;
+      const float roof = b->getStartPoint().y;
+      if (car.y > roof - 0.5f && car.y < roof + 3.0f) roofs.emplace(b->getIndex(), roof);
+      auto on = roofs.find(b->getIndex());
+      if (on != roofs.end()) {
+        ASSERT_GT(car.y, on->second - 1.5f) << "sank into site " << b->getIndex();
+      }
+    }
+  }
+  EXPECT_GE(roofs.size(), 3u) << "roofs driven on";
+  EXPECT_FALSE(spansSeen.empty()) << "spans were built on the way";
+  // Gas alone rears the Jeep over on the first steep girder: it gets a few
+  // roofs and a span along, no further.
+  EXPECT_GT(furthest, 60.0f);
+}
+
+// Carries every body of the car to x, just above the ground there.
+void carryCarTo(GameContentLayer* layer, float x) {
+  b2World* world = layer->physicsWorld->world;
+  const CCPoint now = layer->car->getPosition(false);
+  const float groundY = layer->getGroundHeight(x);
+  const b2Vec2 shift(x - now.x, groundY + 2.0f - now.y);
+  for (b2Body* b = world->GetBodyList(); b; b = b->GetNext()) {
+    auto* owner = b2compat::getUserData<PhysicsObject>(b);
+    if (!owner || owner->getType() != 8) continue;
+    b->SetTransform(b->GetPosition() + shift, b->GetAngle());
+    b->SetLinearVelocity(b2Vec2_zero);
+    b->SetAngularVelocity(0.0f);
+  }
+}
+
+TEST(SiteRuns, JunkyardBuildsAndRetiresAFullCycleOfItsPieces) {
+  PixelHarness harness(480, 320);
+  if (!harness.ok()) GTEST_SKIP() << harness.error();
+  runworld_test::DrivingRun drive(23, 1, harness.scene());
+  GameContentLayer* layer = drive.layer;
+  ASSERT_NE(layer, nullptr);
+  ComponentSpawner* spawner = spawnerOf(layer, ComponentSpawner::kJunkyard);
+  ASSERT_NE(spawner, nullptr);
+  std::set<std::string> kinds;
+  int retired = 0;
+  GameComponent* lastPrevious = nullptr;
+  float x = layer->car->getPosition(false).x;
+  for (int frame = 0; frame < 60 * 90 && spawner->count <= 11; ++frame) {
+    x += 0.6f;
+    carryCarTo(layer, x);
+    layer->stepWorld(false, 1.0f / 60.0f);
+    if (frame % 4 == 0) harness.drawFrame(1.0 / 60.0);
+    ASSERT_TRUE(everyBodyFinite(layer->physicsWorld->world)) << frame;
+    for (GameComponent* c : {spawner->current, spawner->previous}) {
+      if (dynamic_cast<JunkyardCrane*>(c)) kinds.insert("crane");
+      if (dynamic_cast<JunkyardBuilding*>(c)) kinds.insert("building");
+      if (dynamic_cast<WreckedCarPile*>(c)) kinds.insert("pile");
+    }
+    if (spawner->previous != lastPrevious) {
+      if (lastPrevious) ++retired;
+      lastPrevious = spawner->previous;
+    }
+  }
+  EXPECT_GE(spawner->count, 11) << "a whole cycle of ten placed";
+  EXPECT_GE(retired, 8) << "and retired behind the car";
+  EXPECT_EQ(kinds, (std::set<std::string>{"building", "crane", "pile"}));
+}
+
+}  // namespace

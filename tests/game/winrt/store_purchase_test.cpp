@@ -1,0 +1,349 @@
+// Store purchases through the local test store in script mode: the product
+// catalogue with its bonus texts, listing prices, the statuses and their
+// boxes or grants, unknown products, and the order grant -> save -> fulfil,
+// also across a crash at either step.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "cocos2d.h"
+#include "foundation/AppDelegate.h"
+#include "foundation/GameState.h"
+#include "foundation/SaveData.h"
+#include "foundation/SaveStore.h"
+#include "menus/IapCatalog.h"
+#include "menus/IapPackInfo.h"
+#include "platform/DataFolders.h"
+#include "platform/Dispatcher.h"
+#include "platform/Files.h"
+#include "platform/HostConfig.h"
+#include "platform/Store.h"
+#include "winrt/StoreTransactions.h"
+#include "winrt/WindowsTools.h"
+
+// The platform's count of operations in flight (its own tests wait on it too).
+namespace platform::detail {
+long pendingCount() noexcept;
+}
+
+namespace {
+
+using platform::Store;
+using platform::StorePurchaseStatus;
+
+std::string id(const char* rest) { return std::string(kProductPrefix) + rest; }
+
+class StorePurchaseTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::uiDispatcher().attachToCurrentThread();
+    platform::gameThreadQueue().attachToCurrentThread();
+    folder = std::filesystem::temp_directory_path() /
+             ("veltrax-store-" + std::to_string(::getpid()) + "-" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    root = std::make_unique<platform::ScopedDataRoot>(folder);
+    listing = std::make_unique<platform::ScopedHostValue>(
+        "store_listing_file", std::string(VELTRAX_STORE_LISTING));
+    Store::resetForTesting();
+    Store::setScriptMode(true);
+    app = std::make_unique<AppDelegate>();
+    app->remoteInt = [this](const std::string& key, int fallback) {
+      auto found = remote.find(key);
+      return found == remote.end() ? fallback : found->second;
+    };
+    registerIapCatalog();
+    settle();
+    collect();  // anything an earlier test left
+    SaveStore::setString(kGrantedTransactionsKey, "");
+    cocos2d::CCSetMessageBoxHandler([this](const std::string& text, const std::string& title) { boxes.push_back(title + ": " + text); });
+    totalCoins = 0;
+    totalGems = 0;
+    pendingRewardBundle = 0;
+  }
+  void TearDown() override {
+    cocos2d::CCSetMessageBoxHandler(nullptr);
+    settle();
+    collect();
+    Store::resetForTesting();
+    for (auto& [product, info] : productTable) info.priceText = kNoPriceText;
+    iapPackRegistry.clear();
+    app.reset();
+    listing.reset();
+    root.reset();
+    std::filesystem::remove_all(folder);
+  }
+
+  // Runs both queues until the store's work items have answered and nothing
+  // is left to run (or a generous deadline passes).
+  void settle() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    int quiet = 0;
+    while (quiet < 20 && std::chrono::steady_clock::now() < deadline) {
+      const std::size_t ran = platform::uiDispatcher().drain() + platform::gameThreadQueue().drain();
+      quiet = ran == 0 && platform::detail::pendingCount() == 0 ? quiet + 1 : 0;
+      if (ran == 0) platform::gameThreadQueue().waitForWork(std::chrono::milliseconds(5));
+    }
+  }
+  void collect() {
+    app->showPurchaseRewardMessage();
+    settle();
+  }
+  std::vector<platform::UnfulfilledConsumable> unfulfilled() {
+    auto result = Store::unfulfilledConsumables();
+    result.waitFor(std::chrono::seconds(10));
+    return result.isDone() && result.result().ok() ? result.result().value() : std::vector<platform::UnfulfilledConsumable>{};
+  }
+  bool hasBox(const std::string& title) {
+    return std::any_of(boxes.begin(), boxes.end(), [&](const std::string& box) { return box.rfind(title, 0) == 0; });
+  }
+  void buy(const char* rest, Store::ScriptedOutcome outcome) {
+    Store::queueOutcome(outcome);
+    WindowsTools::getInstance()->purchase(id(rest));
+    settle();
+  }
+
+  std::filesystem::path folder;
+  std::unique_ptr<platform::ScopedDataRoot> root;
+  std::unique_ptr<platform::ScopedHostValue> listing;
+  std::unique_ptr<AppDelegate> app;
+  std::map<std::string, int> remote;
+  std::vector<std::string> boxes;
+};
+
+TEST_F(StorePurchaseTest, TheCatalogueHoldsEveryProductWithTheBonusOfItsScheme) {
+  struct Case {
+    std::optional<int> scheme;
+    const char* offers[3];
+  };
+  const Case cases[] = {
+      {std::nullopt, {"+8212%", "+1562%", "+316%"}},
+      {0, {"+33150%", "+6550%", "+1562%"}},
+      {1, {"+16525%", "+3225%", "+731%"}},
+      {3, {"+4056%", "+731%", "+108%"}},
+      {7, {"+8212%", "+1562%", "+316%"}},  // outside the table: the default scheme
+      {-1, {"+8212%", "+1562%", "+316%"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scheme ? *c.scheme : 99);
+    remote.clear();
+    if (c.scheme) remote["iap_scheme"] = *c.scheme;
+    productTable.clear();
+    WindowsTools::buildProductCatalog();
+    settle();
+    ASSERT_EQ(productTable.size(), 56u);
+    EXPECT_EQ(findProduct(id("specialoffer1").c_str())->bonusText, c.offers[0]);
+    EXPECT_EQ(findProduct(id("specialoffer2").c_str())->bonusText, c.offers[1]);
+    EXPECT_EQ(findProduct(id("specialoffer3").c_str())->bonusText, c.offers[2]);
+    EXPECT_EQ(findProduct(id("specialoffer1gems").c_str())->bonusText, "+232%");
+  }
+  const std::map<std::string, std::string> bonuses = {
+      {"adfree_150000coins", ""},          {"iap4.adfree_2400000coins", "+25%"},
+      {"iap3.adfree_80000000coins", "+431%"}, {"iap2.adfree_500gems", ""},
+      {"iap2.adfree_2000gems", "+132%"},   {"iap1.adfree_50000gems", "+199%"},
+      {"special_garage1", ""},             {"bundle19", ""},
+  };
+  for (const auto& [rest, bonus] : bonuses) {
+    const IapProductInfo* product = findProduct(id(rest.c_str()).c_str());
+    ASSERT_NE(product, nullptr) << rest;
+    EXPECT_EQ(product->bonusText, bonus) << rest;
+  }
+  EXPECT_EQ(getPack(12).productId, id("bundle12"));
+}
+
+TEST_F(StorePurchaseTest, TheListingPricesTheListedProductsAndAnOfflineStoreSaysSo) {
+  WindowsTools::buildProductCatalog();
+  settle();
+  WindowsTools::getInstance()->requestListing();
+  settle();
+  EXPECT_EQ(getProductPrice(id("adfree_150000coins").c_str()), "$0.99");
+  EXPECT_EQ(getProductPrice(id("iap1.adfree_50000gems").c_str()), "$19.99");
+  EXPECT_EQ(getProductPrice(id("iap2.adfree_500gems").c_str()), kNoPriceText);  // not sold here
+  EXPECT_TRUE(boxes.empty());
+
+  for (auto& [product, info] : productTable) info.priceText = kNoPriceText;
+  Store::setListingOffline(true);
+  WindowsTools::getInstance()->requestListing();
+  settle();
+  EXPECT_EQ(getProductPrice(id("adfree_150000coins").c_str()), kNoPriceText);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0], "Connection failed: Unable to connect to the Windows Store. Please try again later.");
+}
+
+TEST_F(StorePurchaseTest, EachStatusGivesItsGrantOrItsBox) {
+  struct Case {
+    const char* name;
+    Store::ScriptedOutcome outcome;
+    bool granted;
+  };
+  const Case cases[] = {
+      {"bought", {StorePurchaseStatus::Succeeded, false}, true},
+      {"already purchased", {StorePurchaseStatus::AlreadyPurchased, false}, false},
+      {"cancelled", {StorePurchaseStatus::NotPurchased, false}, false},
+      {"store error", {StorePurchaseStatus::Succeeded, true}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    boxes.clear();
+    totalCoins = 0;
+    buy("adfree_150000coins", c.outcome);
+    collect();
+    EXPECT_EQ(totalCoins, c.granted ? 150000 : 0);
+    EXPECT_EQ(hasBox("Purchase failed"), !c.granted);
+    EXPECT_EQ(hasBox("Purchase complete"), c.granted);
+    EXPECT_TRUE(unfulfilled().empty());
+  }
+  // An empty script is a purchase the player did not make.
+  boxes.clear();
+  WindowsTools::getInstance()->purchase(id("adfree_150000coins"));
+  settle();
+  EXPECT_TRUE(hasBox("Purchase failed"));
+}
+
+TEST_F(StorePurchaseTest, NotFulfilledRedeemsThePendingPurchaseOnceWithoutABox) {
+  // A paid purchase whose game crashed before it granted anything.
+  Store::setFulfillmentFails(true);
+  buy("adfree_300000coins", {StorePurchaseStatus::Succeeded, false});
+  WindowsTools::getInstance()->takePendingTransactions();  // the crash: the grant never reached a save
+  WindowsTools::getInstance()->takePendingCoins();
+  WindowsTools::getInstance()->takePendingPurchases();
+  Store::setFulfillmentFails(false);
+  ASSERT_EQ(unfulfilled().size(), 1u);
+
+  boxes.clear();
+  buy("adfree_300000coins", {StorePurchaseStatus::Succeeded, false});  // the store answers status 2
+  EXPECT_TRUE(boxes.empty());
+  collect();
+  EXPECT_EQ(totalCoins, 300000);
+  EXPECT_TRUE(unfulfilled().empty());
+  EXPECT_TRUE(grantedTransactions().empty());
+}
+
+TEST_F(StorePurchaseTest, TwoBundlesBoughtBeforeOneCollectionAreBothGranted) {
+  iapPackRegistry.clear();
+  registerIapCatalog();
+  buy("bundle10", {StorePurchaseStatus::Succeeded, false});
+  buy("bundle11", {StorePurchaseStatus::Succeeded, false});
+  EXPECT_EQ(unfulfilled().size(), 2u);
+  const int before10 = getBundlePurchaseCount(10);
+  const int before11 = getBundlePurchaseCount(11);
+  collect();
+  EXPECT_EQ(getBundlePurchaseCount(10), before10 + 1);
+  EXPECT_EQ(getBundlePurchaseCount(11), before11 + 1);
+  EXPECT_TRUE(unfulfilled().empty());
+}
+
+TEST_F(StorePurchaseTest, AProductWithoutARewardIsRefusedAndNeverFulfilled) {
+  // Listed by a doctored listing, but the game has nothing to give for it.
+  const std::filesystem::path doctored = folder / "listing.json";
+  ASSERT_TRUE(platform::writeFileAtomic(doctored, "{\"products\":[{\"id\":\"" + id("iap2.adfree_500gems") +
+                                                      "\",\"price\":\"$1\"}]}"));
+  platform::ScopedHostValue other("store_listing_file", doctored.string());
+  buy("iap2.adfree_500gems", {StorePurchaseStatus::Succeeded, false});
+  EXPECT_TRUE(hasBox("Purchase failed"));
+  EXPECT_TRUE(unfulfilled().empty()) << "the store was never asked";
+
+  // Such a transaction left by someone else stays, on every path.
+  ASSERT_TRUE(platform::writeFileAtomic(Store::unfulfilledFilePath(),
+                                        platform::writeUnfulfilledConsumables({{id("iap2.adfree_500gems"), "t-1"}})));
+  WindowsTools::getInstance()->checkUnfulfilledConsumables();
+  settle();
+  collect();
+  EXPECT_EQ(totalGems, 0);
+  EXPECT_EQ(unfulfilled().size(), 1u);
+}
+
+TEST_F(StorePurchaseTest, AnUnlistedProductIsAStoreError) {
+  const std::filesystem::path small = folder / "listing.json";
+  ASSERT_TRUE(platform::writeFileAtomic(small, "{\"products\":[]}"));
+  platform::ScopedHostValue other("store_listing_file", small.string());
+  buy("adfree_150000coins", {StorePurchaseStatus::Succeeded, false});
+  collect();
+  EXPECT_EQ(totalCoins, 0);
+  EXPECT_TRUE(hasBox("Purchase failed"));
+}
+
+TEST_F(StorePurchaseTest, FulfilmentIsReportedOnlyAfterTheCollectorsSave) {
+  buy("adfree_150000coins", {StorePurchaseStatus::Succeeded, false});
+  ASSERT_EQ(unfulfilled().size(), 1u) << "granted but not saved: still unfulfilled";
+  const std::string transaction = unfulfilled()[0].transactionId;
+  app->showPurchaseRewardMessage();
+  // The save wrote the transaction beside the coins before any report ran.
+  EXPECT_EQ(grantedTransactions(), std::vector<std::string>{transaction});
+  EXPECT_EQ(unfulfilled().size(), 1u);
+  settle();
+  EXPECT_TRUE(unfulfilled().empty());
+  EXPECT_TRUE(grantedTransactions().empty());
+  EXPECT_EQ(totalCoins, 150000);
+}
+
+TEST_F(StorePurchaseTest, ACrashAtEitherStepGrantsExactlyOnceOverTheNextStarts) {
+  // Crash between grant and save: the next start grants it.
+  buy("adfree_150000coins", {StorePurchaseStatus::Succeeded, false});
+  WindowsTools::getInstance()->takePendingTransactions();
+  WindowsTools::getInstance()->takePendingCoins();
+  WindowsTools::getInstance()->takePendingPurchases();
+  for (int start = 0; start < 2; ++start) {
+    WindowsTools::getInstance()->checkUnfulfilledConsumables();
+    settle();
+    collect();
+  }
+  EXPECT_EQ(totalCoins, 150000);
+  EXPECT_TRUE(unfulfilled().empty());
+
+  // Crash between save and report: the next starts only report it.
+  totalCoins = 0;
+  Store::setFulfillmentFails(true);
+  buy("adfree_300000coins", {StorePurchaseStatus::Succeeded, false});
+  collect();
+  EXPECT_EQ(totalCoins, 300000);
+  EXPECT_EQ(grantedTransactions().size(), 1u);
+  WindowsTools::getInstance()->checkUnfulfilledConsumables();  // the store still refuses the report
+  settle();
+  collect();
+  EXPECT_EQ(grantedTransactions().size(), 1u);
+  Store::setFulfillmentFails(false);
+  for (int start = 0; start < 2; ++start) {
+    WindowsTools::getInstance()->checkUnfulfilledConsumables();
+    settle();
+    collect();
+  }
+  EXPECT_EQ(totalCoins, 300000);
+  EXPECT_TRUE(unfulfilled().empty());
+  EXPECT_TRUE(grantedTransactions().empty());
+}
+
+TEST(StoreFilesTest, ReadersRefuseMalformedFiles) {
+  EXPECT_TRUE(platform::parseStoreListing("{\"products\":[{\"id\":\"a\",\"price\":\"$1\"}]}"));
+  const char* badListings[] = {
+      "",
+      "[]",
+      "{\"products\":{}}",
+      "{\"products\":[{\"id\":\"a\"}]}",
+      "{\"products\":[{\"id\":\"\",\"price\":\"1\"}]}",
+      "{\"products\":[{\"id\":\"a\",\"price\":1}]}",
+      "{\"products\":[{\"id\":\"a\",\"price\":\"1\"},{\"id\":\"a\",\"price\":\"2\"}]}",
+      "{\"products\":[{\"id\":\"a\\nb\",\"price\":\"1\"}]}",
+      "{\"products\":[]} trailing",
+  };
+  for (const char* text : badListings) EXPECT_FALSE(platform::parseStoreListing(text)) << text;
+  const std::vector<platform::UnfulfilledConsumable> list = {{"a", "1"}, {"b", "2"}};
+  EXPECT_EQ(platform::parseUnfulfilledConsumables(platform::writeUnfulfilledConsumables(list)), list);
+  EXPECT_FALSE(platform::parseUnfulfilledConsumables("{\"unfulfilled\":[{\"id\":\"a\"}]}"));
+  EXPECT_EQ(parseGrantedTransactions("[\"a\",\"b\",\"a\"]"), (std::vector<std::string>{"a", "b"}));
+  EXPECT_FALSE(parseGrantedTransactions("[\"a\",1]"));
+  EXPECT_FALSE(parseGrantedTransactions("{}"));
+}
+
+}  // namespace
