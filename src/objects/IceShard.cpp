@@ -52,7 +52,10 @@ void IceShard::build(const CCPoint& hanging, b2Body* ceilingBody, float densityF
     body->CreateFixture(&fixture);
 
     // The first piece starts below the hanging point; the hinge pulls it up.
-    b2RevoluteJointDef hinge;
+    // The limit stops a hinge only once reached, so a hard knock can bend it
+    // past the break angle within one step.
+    b2compat::RevoluteJointDef hinge;
+    hinge.lateLimit = true;
     hinge.bodyA = previous;
     hinge.bodyB = body;
     hinge.localAnchorA = k == 1 ? ceilingBody->GetLocalPoint(b2Vec2(hanging.x, hanging.y)) : b2Vec2(0.0f, -kHalfLength);
@@ -64,7 +67,7 @@ void IceShard::build(const CCPoint& hanging, b2Body* ceilingBody, float densityF
     hinge.enableMotor = false;
 
     Piece& piece = addPiece(body);
-    piece.hinge = static_cast<b2RevoluteJoint*>(world->CreateJoint(&hinge));
+    piece.hinge = b2compat::createRevoluteJoint(world, hinge);
 
     PhysicsSprite* sprite = physicsWorld->createSpriteFromFile("iceshard", body, 0.9f * u, kSpriteHeight);
     sprite->angleOffset = kPi;

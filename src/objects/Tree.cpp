@@ -67,7 +67,10 @@ void Tree::build(const CCPoint& base, b2Body* groundBody, float densityFactor) {
     if (scenery) body->SetEnabled(false);
 
     const bool first = previous == groundBody;
-    b2RevoluteJointDef hinge;
+    // The limit stops a hinge only once reached, so a hard knock can bend it
+    // past the break angle within one step.
+    b2compat::RevoluteJointDef hinge;
+    hinge.lateLimit = true;
     hinge.bodyA = previous;
     hinge.bodyB = body;
     hinge.localAnchorA = first ? groundBody->GetLocalPoint(b2Vec2(base.x, base.y)) : b2Vec2(0.0f, -0.5f * w);
@@ -79,7 +82,7 @@ void Tree::build(const CCPoint& base, b2Body* groundBody, float densityFactor) {
     hinge.enableMotor = false;
 
     Piece& piece = addPiece(body);
-    piece.hinge = static_cast<b2RevoluteJoint*>(world->CreateJoint(&hinge));
+    piece.hinge = b2compat::createRevoluteJoint(world, hinge);
 
     b2compat::DistanceJointDef spring;
     spring.bodyA = previous;

@@ -125,8 +125,11 @@ TEST_F(TreeTest, TreeIsAStackOfHingedSprungPieces) {
     EXPECT_EQ(f->GetFilterData().maskBits, 0x878);
     EXPECT_FLOAT_EQ(f->GetDensity(), 0.2f);
     EXPECT_FLOAT_EQ(f->GetFriction(), 0.8f);
-    EXPECT_TRUE(p.hinge->IsLimitEnabled());
-    EXPECT_FLOAT_EQ(p.hinge->GetUpperLimit(), 0.05f);
+    // The limit holds once reached; a hard knock bends the hinge past it.
+    float lower = 0.0f, upper = 0.0f;
+    ASSERT_TRUE(b2compat::lateLimits(p.hinge, &lower, &upper));
+    EXPECT_FLOAT_EQ(lower, -0.05f);
+    EXPECT_FLOAT_EQ(upper, 0.05f);
     EXPECT_NEAR(p.hinge->GetJointAngle(), 0.0f, 1e-5f);
     EXPECT_EQ(p.hinge->GetBodyA(), i == 0 ? ground : pieces[i - 1]->body);
     // The spring pulls two points beside the hinge together: it stiffens the joint.
@@ -303,7 +306,9 @@ TEST_F(TreeTest, IceShardHangsSmallerPiecesAndAnEmptyOneHasNone) {
     EXPECT_NEAR(p.body->GetPosition().y, 20.0f - 0.75f * (k + 1), 1e-5f);
     EXPECT_FLOAT_EQ(p.body->GetFixtureList()->GetDensity(), 1.5f);
     EXPECT_EQ(p.body->GetFixtureList()->GetFilterData().maskBits, 0x78);
-    EXPECT_FLOAT_EQ(p.hinge->GetUpperLimit(), 0.15f);
+    float upper = 0.0f;
+    ASSERT_TRUE(b2compat::lateLimits(p.hinge, nullptr, &upper));
+    EXPECT_FLOAT_EQ(upper, 0.15f);
     EXPECT_NEAR(p.sprite->getContentSize().width * p.sprite->getScaleX(), width, 1e-3f);
     EXPECT_NEAR(p.sprite->getContentSize().height * p.sprite->getScaleY(), -0.95625f, 1e-3f);
     EXPECT_NEAR(p.sprite->angleOffset, 3.14159f, 1e-5f);
@@ -326,6 +331,34 @@ TEST_F(TreeTest, IceShardHangsSmallerPiecesAndAnEmptyOneHasNone) {
     ASSERT_NE(empty, nullptr);
     EXPECT_TRUE(empty->getPieces().empty());
     empty->physicsStep(PhysicsWorld::kStepTime);
+  }
+}
+
+TEST_F(TreeTest, UntouchedTreesAndShardsStandForAMinute) {
+  // Their limits act only once reached: settling under their own weight
+  // (the fir's top pieces sink into the trunk) must never bend them to a break.
+  soundEnabled = false;
+  const struct {
+    const char* what;
+    int christmas;
+    int shardPieces;
+  } cases[] = {{"tree", 0, 0}, {"fir", 1, 0}, {"shard of 2", 0, 2}, {"shard of 4", 0, 4}};
+  std::vector<BreakableChain*> chains;
+  float x = -80.0f;
+  for (const auto& c : cases) {
+    BreakableChain* chain = c.shardPieces > 0 ? static_cast<BreakableChain*>(shard(x, c.shardPieces))
+                                              : static_cast<BreakableChain*>(tree(x, false, c.christmas));
+    ASSERT_NE(chain, nullptr) << c.what;
+    chains.push_back(chain);
+    x += 20.0f;
+  }
+  step(60 * 60);
+  for (std::size_t k = 0; k < chains.size(); ++k) {
+    SCOPED_TRACE(cases[k].what);
+    for (const auto& p : chains[k]->getPieces()) {
+      EXPECT_NE(p->hinge, nullptr);
+      EXPECT_EQ(p->fallTime, 0.0f);
+    }
   }
 }
 
