@@ -377,6 +377,9 @@ TEST(LoopRunTest, DISABLED_JeepStartedTowardsALoopGoesRoundAndLeavesOnTheRight) 
       // test puts the car on the ring's bottom at its speed.
       const float x = loop->getCentreX() - 4.0f;
       placeCar(layer, layer->car->chassisBody, b2Vec2(x, layer->getTerrainHeight(x, false, false) + 1.2f), kSpeed);
+      // Rolling, not skidding: wheels that stood still would brake the car hard.
+      jeep->rearWheel->SetAngularVelocity(-kSpeed / jeep->rearWheelRadius);
+      jeep->frontWheel->SetAngularVelocity(-kSpeed / jeep->wheelRadius);
       // An engine that keeps that speed (the plain Jeep's wheels top out near 11 m/s).
       jeep->motorSpeed = kSpeed / jeep->rearWheelRadius;
       launched = true;
