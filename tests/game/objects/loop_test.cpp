@@ -344,11 +344,9 @@ void placeCar(GameContentLayer* layer, b2Body* chassis, const b2Vec2& target, fl
   }
 }
 
-// Disabled: put on the ring's bottom at 30 m/s with an engine set to keep
-// that speed, the Jeep loses a third of it within a sixth of a second and
-// only climbs to the ring's centre height before sliding back. Why it
-// slows that hard is not found yet.
-TEST(LoopRunTest, DISABLED_JeepStartedTowardsALoopGoesRoundAndLeavesOnTheRight) {
+// Put on the ring's bottom at 30 m/s, wheels rolling, with an engine set to
+// keep that speed: just enough to stay on the ring over the top.
+TEST(LoopRunTest, JeepStartedTowardsALoopGoesRoundAndLeavesOnTheRight) {
   PixelHarness harness(480, 320);
   if (!harness.ok()) GTEST_SKIP() << harness.error();
   DrivingRun drive(20, 1, harness.scene());  // Rollercoaster, Jeep
