@@ -446,7 +446,7 @@ std::vector<b2Body*> carBodies(GameContentLayer* layer) {
 TEST(TreeRunTest, AJeepDrivenIntoATreeBreaksItAndTheCullLeavesNothing) {
   PixelHarness harness(480, 320);
   if (!harness.ok()) GTEST_SKIP() << harness.error();
-  runworld_test::DrivingRun drive(13, 1, harness.scene());  // Forest, Jeep
+  runworld_test::DrivingRun drive(10, 1, harness.scene());  // Christmas, Jeep
   GameContentLayer* layer = drive.layer;
   ASSERT_NE(layer, nullptr);
   const int soundWas = soundEnabled;
