@@ -19,6 +19,7 @@
 #include "objects/LevelGlobals.h"
 #include "objects/PickupCreators.h"
 #include "objects/SceneSpecialCreators.h"
+#include "objects/TrackObjectCreators.h"
 #include "objects/SectionObjectCreators.h"
 #include "objects/SiteObjectCreators.h"
 #include "vehicles/core/PlayerCar.h"
@@ -116,6 +117,7 @@ bool GameContentLayer::initWorld() {
   if (stage->getStageId() == 0) stage->setSeed(ChallengeEngine::getInstance()->getSeed());
 
   registerPickupCreators();
+  registerTrackObjectCreators();
   registerSectionPickupCreators();
   registerSceneSpecialCreators();
   registerSiteObjectCreators();

@@ -125,7 +125,7 @@ class GameLayer : public cocos2d::CCLayer, public ValueBarOwner, public RunEvent
   void awardLoop() override;
   void awardNeckFlip() override;
   void showSecretFound() override;
-  void awardPresentDelivered();
+  void awardPresentDelivered() override;
   void showJumpDistance(float metres) override;
   void increaseToxicLevel() override;
   float toxicLevel() const override { return toxicAmount; }

@@ -10,6 +10,7 @@
 #include "foundation/GameRandom.h"
 #include "foundation/PhysicsWorld.h"
 #include "foundation/QZSprite.h"
+#include "objects/TriggerField.h"
 
 using namespace cocos2d;
 
@@ -136,6 +137,9 @@ Building::~Building() {
   // A world torn down first took the body with it.
   if (body && b2compat::World::find(world)) world->DestroyBody(body);
   body = nullptr;
+  // The trigger field destroys its own body when the node tree lets it go.
+  if (trigger) removeChild(trigger, true);
+  trigger = nullptr;
   sprites.clear();
 }
 
@@ -253,7 +257,12 @@ void Building::addDecoration(const std::string& imageName, bool trigger, float x
     sprites.push_back(sprite);
   }
   addPlank(x - 3.5f, y - 0.48f, x - 0.95f, y + 0.97f);
-  if (trigger) hasTrigger = true;
+  if (trigger) {
+    hasTrigger = true;
+    if (this->trigger) removeChild(this->trigger, true);  // one trigger per building
+    this->trigger = TriggerField::create(layer, world, this, smokeSource.x, smokeSource.y, 1.0f, 1.0f);
+    if (this->trigger) addChild(this->trigger);
+  }
 }
 
 void Building::updateSmoke() {

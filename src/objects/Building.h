@@ -16,6 +16,7 @@
 
 class GameContentLayer;
 class PhysicsWorld;
+class TriggerField;
 
 class Building : public GameComponent {
  public:
@@ -54,6 +55,7 @@ class Building : public GameComponent {
   bool isLowResolution() const { return lowResolution; }
   int getIndex() const { return index; }
   bool hasTriggerChimney() const { return hasTrigger; }
+  TriggerField* getTrigger() const { return trigger; }
   cocos2d::CCParticleSystemQuad* getSmoke() const { return smoke; }
   const cocos2d::CCPoint& getSmokeSource() const { return smokeSource; }
   const std::vector<cocos2d::CCSprite*>& getSprites() const { return sprites; }
@@ -86,5 +88,6 @@ class Building : public GameComponent {
   bool gapRamp = false;
   bool lowResolution = false;
   bool hasTrigger = false;
+  TriggerField* trigger = nullptr;  // a child; owned by the node tree
   int index = 0;
 };

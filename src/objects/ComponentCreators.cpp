@@ -6,6 +6,8 @@
 #include "objects/Bridge.h"
 #include "objects/SiteObjectCreators.h"
 #include "objects/Building.h"
+#include "objects/Loop.h"
+#include "objects/Pit.h"
 #include "world/Stage.h"
 #include "world/sections/JsonComponent.h"
 
@@ -16,6 +18,23 @@ constexpr float kBridgePlankThickness = 0.3f;
 GameComponent* buildBridge(const ComponentPlacement& p) {
   return Bridge::create(p.parent, p.physicsWorld, p.groundBody, p.width, kBridgePlankThickness, p.start.x, p.start.y,
                         p.end.x, p.end.y);
+}
+
+// The stage's liquid in a basin as wide as the placement, one strip
+// column per terrain point.
+GameComponent* buildPit(const ComponentPlacement& p) {
+  if (!p.stage) return nullptr;
+  constexpr float kDepth = 1.0f;
+  return Pit::create(p.stage->getLiquidKind(), p.parent, p.physicsWorld, p.layer, p.terrainSpacing,
+                     p.stage->getLiquidTexture(), kDepth, p.start.x, p.start.y, p.end.x, p.end.y);
+}
+
+// A ring exactly as wide as the placement, two segments per unit.
+GameComponent* buildLoop(const ComponentPlacement& p) {
+  constexpr float kThickness = 0.3f;
+  const float length = static_cast<float>(p.width);
+  return Loop::create(p.parent, p.physicsWorld, 2 * p.width, kThickness, length * 0.5f, p.layer, p.start.x,
+                      p.start.y, p.end.x, p.end.y);
 }
 
 // A block-built stage's next section; the spawner never places a lead-in.
@@ -41,6 +60,8 @@ GameComponent* buildBuilding(const ComponentPlacement& p) {
 const std::map<int, ComponentCreator>& builtInCreators() {
   static const std::map<int, ComponentCreator> table{
       {ComponentSpawner::kBridge, buildBridge},
+      {ComponentSpawner::kPit, buildPit},
+      {ComponentSpawner::kLoop, buildLoop},
       {ComponentSpawner::kBuilding, buildBuilding},
       {ComponentSpawner::kJunkyard, buildJunkyardPiece},
       {ComponentSpawner::kConstruction, buildConstructionSite},

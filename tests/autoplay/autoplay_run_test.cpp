@@ -208,7 +208,10 @@ TEST(AutoplayRun, BlockBuiltStagesDriveHalfAMinuteOnTheirOwnRoad) {
     const Json::Value& s = run.summary;
     EXPECT_EQ(s["end_reason"].asString(), "time_limit") << stage;
     EXPECT_EQ(s["run_end"].asString(), "none") << stage << ": the car neither crashed nor fell through";
-    EXPECT_GT(s["distance"].asInt(), 150) << stage << ": half a minute of gas on a joined-up road";
+    // Factory's acid and oil pits: in the liquid the chassis is damped to a
+    // crawl, so its half minute covers less road.
+    EXPECT_GT(s["distance"].asInt(), stage == 19 ? 120 : 150)
+        << stage << ": half a minute of gas on a joined-up road";
     for (const Json::Value& shot : s["screenshots"]) {
       const RgbaImage image = loadPng((run.folder / "autoplay-shots" / shot["file"].asString()).string());
       const int carX = shot["car"][0].asInt();
@@ -456,6 +459,31 @@ TEST(AutoplayRun, NeonDrivesItsBlocksTheSameDrawnOrNot) {
   const MeanColour sky = meanColour(image, 420, 380, 620, 430);
   EXPECT_GT(shareAwayFrom(image, sky, carX - 40, carY - 30, carX + 40, carY + 30, 90.0), 0.25)
       << "the glowing car stands out from the sky: the world is drawn";
+}
+
+// The stages with loops, pits, trees, ice shards and roof tops: half a
+// minute of the levelling driver over them, pictures kept for review
+// (track-objects-<stage>-<frame>.png).
+TEST(AutoplayRun, TrackObjectStagesDriveHalfAMinuteOverTheirObjects) {
+  for (int stage : {20, 17, 10, 12, 22}) {
+    const std::string name = "track-objects-" + std::to_string(stage);
+    const ProgramRun run = runAutoplay("--stage " + std::to_string(stage) +
+                                           " --pilot level --stop-at 30 --draw shots --shot-frames 600,1200,1700",
+                                       name);
+    ASSERT_EQ(run.status, 0) << stage << logTail(run);
+    const Json::Value& s = run.summary;
+    const std::string reason = s["end_reason"].asString();
+    EXPECT_TRUE(reason == "time_limit" || reason == "continue_prompt") << stage << " " << reason;
+    EXPECT_GT(s["distance"].asInt(), 100) << stage << ": over the first objects";
+    for (const Json::Value& shot : s["screenshots"]) {
+      const fs::path picture = run.folder / "autoplay-shots" / shot["file"].asString();
+      const RgbaImage image = loadPng(picture.string());
+      EXPECT_EQ(image.width, 800) << stage;
+      std::error_code ignored;
+      fs::copy_file(picture, fs::current_path() / (name + "-" + shot["file"].asString()),
+                    fs::copy_options::overwrite_existing, ignored);
+    }
+  }
 }
 
 // Haunted and the north pole lay their road from sections whose components

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <utility>
 
+#include "hinge_limits.h"
 #include "spring_math.h"
 
 namespace b2compat {
@@ -68,6 +69,7 @@ World* World::find(const b2World* world) {
 
 void World::step(float dt, int velocityIterations, int positionIterations) {
   refreshSprings();
+  detail::HingeAccess::applyLimits(*this);
   world_->Step(dt, velocityIterations, positionIterations);
   replaySensorContacts();
 }
@@ -114,7 +116,10 @@ void World::sweepSprings(bool refresh) {
   std::erase_if(springs_, [this](const auto& entry) { return entry.second.seenInPass != pass_; });
 }
 
-void World::forgetJoint(b2Joint* joint) { springs_.erase(joint); }
+void World::forgetJoint(b2Joint* joint) {
+  springs_.erase(joint);
+  hinges_.erase(joint);
+}
 
 void World::replaySensorContacts() {
   b2ContactListener* listener = world_->GetContactManager().m_contactListener;

@@ -41,6 +41,8 @@ class RunEvents {
   virtual void scrollDistanceBar(float x) { (void)x; }
   virtual void showSeasonYearCompleted(int blockIndex) { (void)blockIndex; }
   virtual void showChallengeCompleted() {}
+  // A present landed in a chimney: the delivery pop-up and its bonus.
+  virtual void awardPresentDelivered() {}
   // Puts a pop-up (a level object's message) on the run layer at zOrder,
   // unless it already has a parent. A run layer that is itself a node
   // needs no override.

@@ -1,6 +1,7 @@
 """Open country: CountrySide's sun and clouds and the scenery of the meadow,
 desert, forest, cave, mountain, mud pool, volcano and beach stages, with
-the grounds, surfaces, skies and liquids those stages name."""
+the grounds, surfaces and skies those stages name (their pit liquids are
+made with the other track objects)."""
 import math
 
 import numpy as np
@@ -333,26 +334,6 @@ def beach_near(ctx, w, h):
 bd.register_layer("beach-bg-far", beach_far)
 bd.register_layer("beach-bg-near", beach_near)
 
-
-# Liquids of the pit stages: tileable both ways ------------------------------------
-
-def liquid(ctx, w, h, deep, light, seed, bubbles):
-    ctx.rectangle(0, 0, w, h)
-    ctx.set_source(st.vgrad(0, h, [(0, st.rgb(light)), (1, st.rgb(deep))]))
-    ctx.fill()
-    rng = np.random.default_rng(seed)
-    rings = [(rng.uniform(0, w), rng.uniform(0, h), rng.uniform(4, 12)) for _ in range(bubbles)]
-
-    def draw(c):
-        for x, y, r in rings:
-            st.circle(c, x, y, r)
-            st.stroke(c, st.alpha(st.lighter(st.rgb(light), 0.4), 0.6), 2)
-    vxtex.wrapped(ctx, w, h, draw)
-
-
-vxgen.image("mud", 256, 256)(lambda ctx, w, h: liquid(ctx, w, h, "3e2614", "6b4a2a", 611, 14))
-vxgen.image("lava", 256, 256)(lambda ctx, w, h: liquid(ctx, w, h, "c0301a", "ffb030", 612, 10))
-vxgen.image("water", 256, 256)(lambda ctx, w, h: liquid(ctx, w, h, "1a7ab8", "60d0f0", 613, 18))
 
 if __name__ == "__main__":
     vxgen.run()

@@ -3,6 +3,7 @@
 // Everything the game needs on top of Box2D 2.4.
 #include "b2compat/edges.h"
 #include "b2compat/error.h"
+#include "b2compat/hinges.h"
 #include "b2compat/log.h"
 #include "b2compat/polygon.h"
 #include "b2compat/springs.h"

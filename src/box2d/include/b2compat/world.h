@@ -23,6 +23,15 @@ struct SpringRecord {
   std::uint32_t seenInPass;
 };
 struct SpringAccess;
+// A hinge whose limit acts only once reached (see hinges.h): the limits it
+// was given and the side Box2D is shown (-1 lower, 0 none, 1 upper).
+struct HingeRecord {
+  float lower;
+  float upper;
+  std::uintptr_t stamp;
+  int side;
+};
+struct HingeAccess;
 }  // namespace detail
 
 // Called when Box2D destroys a joint or fixture together with its body, so
@@ -67,6 +76,7 @@ class World {
  private:
   class DestructionListener;
   friend struct detail::SpringAccess;
+  friend struct detail::HingeAccess;
   using Spring = detail::SpringRecord;
 
   // Registers a freshly created spring joint and sets its stiffness.
@@ -85,6 +95,7 @@ class World {
   std::uintptr_t nextStamp_ = 1;
   std::uint32_t pass_ = 0;
   GoodbyeHook goodbye_;
+  std::unordered_map<b2Joint*, detail::HingeRecord> hinges_;
 };
 
 }  // namespace b2compat
