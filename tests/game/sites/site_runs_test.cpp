@@ -91,8 +91,11 @@ TEST(SiteRuns, JeepDrivesAMinuteOverTheConstructionSiteWithoutFallingThrough) {
   }
   EXPECT_GE(roofs.size(), 3u) << "roofs driven on";
   EXPECT_FALSE(spansSeen.empty()) << "spans were built on the way";
-  // Gas alone rears the Jeep over on the first steep girder: it gets a few
-  // roofs and a span along, no further.
+  // Gas alone rears the Jeep over at the first kicker before a one-hook
+  // girder (index 4): held gas turns it nose-up in the air, it lands on the
+  // girder's near end, and the girder, hung from a single point and twice
+  // the Jeep's weight, tips up under it. It gets a few roofs and a span
+  // along, no further.
   EXPECT_GT(furthest, 60.0f);
 }
 
