@@ -26,6 +26,12 @@ constexpr sp::PartSpec kMagnet{"junkyard-magnet", true, 1.9f, 0.2f, 0.3f, 0.1f, 
 constexpr float kCarSpriteWidth = 3.657143f;
 constexpr float kCarSpriteHeight = 1.828571f;
 
+// The hook rope gives a little under load, as the old solver's rigid ropes
+// did: the car's weight stretches it by a few hundredths; a vehicle ramming
+// the car jerks it past the magnet's tenth.
+constexpr float kHookRopeStiffness = 400.0f;
+constexpr float kHookRopeDamping = 4.0f;
+
 b2Vec2 centreOf(PhysicsSpriteShape* part) { return part && part->body ? part->body->GetWorldCenter() : b2Vec2_zero; }
 }  // namespace
 
@@ -55,7 +61,11 @@ void JunkyardCrane::build(float c, float y) {
   PhysicsSpriteShape* swingingHook =
       sp::makePart(world, sp::kSwingingHook, CCPoint(c + 7.3f, y + 13.9f - kHookRopeLength));
   addChild(swingingHook, 1);
-  hookRope = sp::rope(world, fixedHook->body, centreOf(fixedHook), swingingHook->body, centreOf(swingingHook));
+  b2compat::StretchRopeDef hookRopeDef;
+  hookRopeDef.initialize(fixedHook->body, swingingHook->body, centreOf(fixedHook), centreOf(swingingHook));
+  hookRopeDef.stiffness = kHookRopeStiffness;
+  hookRopeDef.damping = kHookRopeDamping;
+  hookRope = b2compat::createStretchRope(world, hookRopeDef);
 
   PhysicsSpriteShape* magnet = sp::makePart(world, kMagnet, CCPoint(c + 7.4f, y + 3.9f));
   addChild(magnet, 1);

@@ -66,4 +66,19 @@ TEST(SiteStagesRun, ConstructionAndJunkyardPlayAMinuteWithTheGasHeld) {
   }
 }
 
+// The trick track hangs a girder from a crane hook high over its whoops: a
+// minute with the gas held passes under the first one (about 280 m) and
+// keeps its wheels down, and the girder is built from the block file.
+TEST(SiteStagesRun, TrickTrackDrivesAMinuteUnderItsSwingingGirders) {
+  const SiteRun run = runSiteStage(29, "--size 1280x720 --stop-at 60 --draw shots --shot-frames 1680 --frame-cap 4000");
+  ASSERT_EQ(run.status, 0) << run.output << "\n" << run.log.substr(run.log.size() > 3000 ? run.log.size() - 3000 : 0);
+  const Json::Value& s = run.summary;
+  EXPECT_EQ(s["end_reason"].asString(), "time_limit");
+  EXPECT_EQ(s["run_end"].asString(), "none") << "the girder did not end the run";
+  EXPECT_GT(s["distance"].asInt(), 400) << "well past the first whoops";
+  EXPECT_EQ(run.log.find("No creator for section object \"Girder\""), std::string::npos);
+  for (const char* name : {"construction-girder", "junkyard-crane-hook", "junkyard-rope"})
+    EXPECT_EQ(run.log.find(std::string("image missing: ") + name), std::string::npos) << name;
+}
+
 }  // namespace

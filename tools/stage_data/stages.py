@@ -260,6 +260,9 @@ def tricktrack():
         b.ramp(10, -(2.0 + 1.5 * d))
         b.obj("JumpDistanceSensor", polygon=box(b.width - 16, b.height + 4, 30, 10))
         b.flat(4)
+        if names[k % len(names)] == "whoops":
+            # A girder swinging from a crane hook high over the whoops.
+            b.obj("Girder", x=b.width + 7.0, dy=6.0, params={"length": 10.0}, z=-1)
         b.bumps(3 + k // 4, 4.5, 0.5 + 0.4 * d)
         b.flat(4)
         if not closed:
@@ -310,6 +313,9 @@ def jungle():
         b.flat(3)
         x = b.width
         b.ramp(6, -2.0)
+        if k % 3 == 1:
+            # A scrapped car lies in the ravine under the vine bridge.
+            b.obj("WreckedCar", x=b.width + 2.5, dy=0.05)
         b.flat(6)
         b.ramp(6, 2.0)
         b.ref("o_vinebridge", radius=1.0, x=x, dy=0.0, params={"endOffsetX": 18.0, "endOffsetY": 0.0, "bridgeSegments": 12,

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "engine_testing/PixelHarness.h"
 #include "foundation/PhysicsObject.h"
@@ -90,9 +91,52 @@ TEST(SiteRuns, JeepDrivesAMinuteOverTheConstructionSiteWithoutFallingThrough) {
   }
   EXPECT_GE(roofs.size(), 3u) << "roofs driven on";
   EXPECT_FALSE(spansSeen.empty()) << "spans were built on the way";
-  // Gas alone rears the Jeep over on the first steep girder: it gets a few
-  // roofs and a span along, no further.
+  // Gas alone rears the Jeep over at the first kicker before a one-hook
+  // girder (index 4): held gas turns it nose-up in the air, it lands on the
+  // girder's near end, and the girder, hung from a single point and twice
+  // the Jeep's weight, tips up under it. It gets a few roofs and a span
+  // along, no further.
   EXPECT_GT(furthest, 60.0f);
+}
+
+// A Jeep with the gas held drives into a crane's hanging car, the crane set
+// in a dip so the car hangs at the Jeep's height: the blow stretches the
+// hook rope and the magnet lets go. A second crane nobody comes near swings
+// for the whole minute and keeps its car.
+TEST(SiteRuns, AJeepRammingTheCraneCarDropsItWhileAnUntouchedCraneHoldsOn) {
+  PixelHarness harness(480, 320);
+  if (!harness.ok()) GTEST_SKIP() << harness.error();
+  runworld_test::DrivingRun drive(23, 1, harness.scene());
+  GameContentLayer* layer = drive.layer;
+  ASSERT_NE(layer, nullptr);
+  const float carX = 30.0f;  // where the hanging car is, 17.4 past the crane's start
+  const float road = layer->getGroundHeight(carX);
+  JunkyardCrane* rammed =
+      JunkyardCrane::create(nullptr, layer->physicsWorld, layer, 2, carX - 17.4f, road - 2.2f, carX + 2.6f, road - 2.2f);
+  JunkyardCrane* untouched = JunkyardCrane::create(nullptr, layer->physicsWorld, layer, 4, 2000.0f, 0.0f, 2020.0f, 0.0f);
+  ASSERT_NE(rammed, nullptr);
+  ASSERT_NE(untouched, nullptr);
+  layer->addChild(rammed, -1);
+  layer->addChild(untouched, -1);
+  // Out again before the run tears its world down, as the spawner's pieces are.
+  struct TakeOut {
+    std::vector<CCNode*> nodes;
+    ~TakeOut() {
+      for (CCNode* n : nodes) n->removeFromParentAndCleanup(true);
+    }
+  } takeOut{{rammed, untouched}};
+  float reached = 0.0f;
+  for (int frame = 0; frame < 60 * 60; ++frame) {
+    layer->stepWorld(false, 1.0f / 60.0f);
+    harness.drawFrame(1.0 / 60.0);  // the frame hook turns the held pedal into gas
+    reached = std::max(reached, layer->car->getPosition(false).x);
+    ASSERT_FALSE(untouched->hasDropped()) << "frame " << frame;
+    if (frame == 60 * 10) {
+      EXPECT_GT(reached, carX - 4.0f) << "the Jeep got to the car";
+      EXPECT_TRUE(rammed->hasDropped()) << "the blow pulled the hook rope past a tenth";
+    }
+  }
+  EXPECT_TRUE(everyBodyFinite(layer->physicsWorld->world));
 }
 
 // Carries every body of the car to x, just above the ground there.

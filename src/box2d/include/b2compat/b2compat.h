@@ -7,5 +7,6 @@
 #include "b2compat/log.h"
 #include "b2compat/polygon.h"
 #include "b2compat/springs.h"
+#include "b2compat/stretch_rope.h"
 #include "b2compat/user_data.h"
 #include "b2compat/world.h"
