@@ -22,7 +22,6 @@ const int languageDialogOrder[18] = {1, 5, 3, 4, 6, 2, 7, 10, 8, 9, 11, 12, 13, 
 
 namespace {
 
-constexpr float kPanelRaise = 35.0f;
 constexpr float kColumnLeft = -220.0f;
 constexpr float kColumnStep = 220.0f;
 constexpr float kFirstRowY = 102.0f;
@@ -81,19 +80,8 @@ bool NewLanguageDialog::init() {
 
 void NewLanguageDialog::buildPanel() {
   if (panel) panel->removeFromParentAndCleanup(true);
-  const CCSize win = CCDirector::sharedDirector()->getWinSize();
-  panel = CCNode::create();
-  panel->setAnchorPoint(CCPoint(0.5f, 0.5f));
-  panel->setPosition(CCPoint(win.width * 0.5f, win.height * 0.5f + kPanelRaise));
-  addChild(panel, 0);
   // No dimming of its own: the panel covers the pop-up's panel exactly.
-  background = QZSprite::create("menu-settings-bg");
-  if (background) {
-    background->setScaleX(0.85f);
-    background->setScaleY(0.83f);
-    background->setPositionY(-35);
-    panel->addChild(background);
-  }
+  panel = NewSettingsMenu::addPanel(this, CCDirector::sharedDirector()->getWinSize(), &background);
   buildContents();
 }
 
@@ -183,7 +171,7 @@ void NewLanguageDialog::addLanguageButton(const char* flagSprite, const Language
 
 void NewLanguageDialog::onScreenResize(const CCSize& size) {
   CCLayer::onScreenResize(size);
-  if (panel) panel->setPosition(CCPoint(size.width * 0.5f, size.height * 0.5f + kPanelRaise));
+  if (panel) panel->setPosition(NewSettingsMenu::panelPosition(size));
 }
 
 void NewLanguageDialog::setTouchEnabled(bool enabled) {

@@ -104,18 +104,7 @@ bool NewSettingsMenu::init() {
 void NewSettingsMenu::buildPanel() {
   if (panel) panel->removeFromParentAndCleanup(true);
   const CCSize win = CCDirector::sharedDirector()->getWinSize();
-  panel = CCNode::create();
-  panel->setAnchorPoint(CCPoint(0.5f, 0.5f));
-  panel->setPosition(CCPoint(win.width * 0.5f, win.height * 0.5f + kPanelRaise));
-  addChild(panel, 0);
-
-  background = QZSprite::create("menu-settings-bg");
-  if (background) {
-    background->setScaleX(0.85f);
-    background->setScaleY(0.83f);
-    background->setPositionY(-35);
-    panel->addChild(background);
-  }
+  panel = addPanel(this, win, &background);
 
   versionLabel = makeLabel(WindowsTools::getInstance()->appVersion().c_str(), 40);
   if (versionLabel) {
@@ -279,7 +268,26 @@ void NewSettingsMenu::refreshSwitch(MenuItemButton* toggle, bool on) {
 
 void NewSettingsMenu::onScreenResize(const CCSize& size) {
   CCLayer::onScreenResize(size);
-  if (panel) panel->setPosition(CCPoint(size.width * 0.5f, size.height * 0.5f + kPanelRaise));
+  if (panel) panel->setPosition(panelPosition(size));
+}
+
+CCPoint NewSettingsMenu::panelPosition(const CCSize& win) {
+  return CCPoint(win.width * 0.5f, win.height * 0.5f + kPanelRaise);
+}
+
+CCNode* NewSettingsMenu::addPanel(CCNode* owner, const CCSize& win, CCSprite** background) {
+  CCNode* panel = CCNode::create();
+  panel->setAnchorPoint(CCPoint(0.5f, 0.5f));
+  panel->setPosition(panelPosition(win));
+  owner->addChild(panel, 0);
+  *background = QZSprite::create("menu-settings-bg");
+  if (*background) {
+    (*background)->setScaleX(0.85f);
+    (*background)->setScaleY(0.83f);
+    (*background)->setPositionY(-35);
+    panel->addChild(*background);
+  }
+  return panel;
 }
 
 void NewSettingsMenu::setTouchEnabled(bool enabled) {

@@ -70,6 +70,12 @@ class NewSettingsMenu : public cocos2d::CCLayer {
   MenuItemButton* addSwitch(bool on, cocos2d::SEL_MenuHandler selector, float y);
   MenuItemButton* addBlueButton(const char* text, cocos2d::SEL_MenuHandler selector, float x, float y);
   static void refreshSwitch(MenuItemButton* toggle, bool on);
+
+ public:
+  // The popup's panel with its background picture, centred a little high in
+  // a window of `win`; the language dialog lays its own over it the same way.
+  static cocos2d::CCNode* addPanel(cocos2d::CCNode* owner, const cocos2d::CCSize& win, cocos2d::CCSprite** background);
+  static cocos2d::CCPoint panelPosition(const cocos2d::CCSize& win);
 };
 
 // The banners through the pop-up's test hook (the ad bridge in the game).
