@@ -180,15 +180,7 @@ void NewLanguageDialog::setTouchEnabled(bool enabled) {
 }
 
 void NewLanguageDialog::ccTouchesBegan(CCSet* touches, CCEvent*) {
-  if (!isTouchEnabled() || !background || !touches) return;
-  CCNode* space = background->getParent();
-  for (CCObject* object : *touches) {
-    const CCPoint at = space->convertTouchToNodeSpaceAR(static_cast<CCTouch*>(object));
-    if (!background->boundingBox().containsPoint(at)) {
-      onClose(this);
-      return;
-    }
-  }
+  if (isTouchEnabled() && NewSettingsMenu::touchesOutsidePanel(background, touches)) onClose(this);
 }
 
 void NewLanguageDialog::keyBackClicked() {

@@ -271,6 +271,16 @@ void NewSettingsMenu::onScreenResize(const CCSize& size) {
   if (panel) panel->setPosition(panelPosition(size));
 }
 
+bool NewSettingsMenu::touchesOutsidePanel(CCSprite* background, CCSet* touches) {
+  if (!background || !touches || !background->getParent()) return false;
+  CCNode* space = background->getParent();
+  for (CCObject* object : *touches) {
+    const CCPoint at = space->convertTouchToNodeSpaceAR(static_cast<CCTouch*>(object));
+    if (!background->boundingBox().containsPoint(at)) return true;
+  }
+  return false;
+}
+
 CCPoint NewSettingsMenu::panelPosition(const CCSize& win) {
   return CCPoint(win.width * 0.5f, win.height * 0.5f + kPanelRaise);
 }
@@ -297,15 +307,7 @@ void NewSettingsMenu::setTouchEnabled(bool enabled) {
 }
 
 void NewSettingsMenu::ccTouchesBegan(CCSet* touches, CCEvent*) {
-  if (!isTouchEnabled() || !background || !touches) return;
-  CCNode* space = background->getParent();
-  for (CCObject* object : *touches) {
-    const CCPoint at = space->convertTouchToNodeSpaceAR(static_cast<CCTouch*>(object));
-    if (!background->boundingBox().containsPoint(at)) {
-      onClose(this);
-      return;
-    }
-  }
+  if (isTouchEnabled() && NewSettingsMenu::touchesOutsidePanel(background, touches)) onClose(this);
 }
 
 void NewSettingsMenu::keyBackClicked() {
