@@ -6,3 +6,11 @@ if(TARGET veltrax-taskhost)
   add_dependencies(${area_target} veltrax-taskhost adwick)
   target_compile_definitions(${area_target} PRIVATE VELTRAX_TASKHOST="$<TARGET_FILE:veltrax-taskhost>")
 endif()
+
+# The purchase crash tests kill a whole game start, so it runs in a process
+# of its own.
+add_executable(store_purchase_child ${CMAKE_CURRENT_LIST_DIR}/child/store_purchase_child.cpp)
+target_link_libraries(store_purchase_child PRIVATE ${game_test_libs})
+add_dependencies(${area_target} store_purchase_child)
+target_compile_definitions(${area_target} PRIVATE
+  VELTRAX_STORE_PURCHASE_CHILD="$<TARGET_FILE:store_purchase_child>")

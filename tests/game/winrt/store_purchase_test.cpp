@@ -14,7 +14,14 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <fstream>
+#include <sstream>
 
 #include "cocos2d.h"
 #include "foundation/AppDelegate.h"
@@ -322,6 +329,81 @@ TEST_F(StorePurchaseTest, ACrashAtEitherStepGrantsExactlyOnceOverTheNextStarts) 
   EXPECT_EQ(totalCoins, 300000);
   EXPECT_TRUE(unfulfilled().empty());
   EXPECT_TRUE(grantedTransactions().empty());
+}
+
+// Real crashes: each game start is a process of its own, and the buying one
+// is killed at the step, so only what reached the disk survives it.
+class StorePurchaseCrashTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = std::filesystem::temp_directory_path() /
+             ("veltrax-store-crash-" + std::to_string(::getpid()) + "-" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "data");
+  }
+  void TearDown() override { std::filesystem::remove_all(folder); }
+
+  struct Start {
+    int status = -1;  // the raw wait status
+    std::map<std::string, long> values;
+  };
+  Start run(const std::vector<std::string>& stepArgs) {
+    std::vector<std::string> args = {VELTRAX_STORE_PURCHASE_CHILD, (folder / "data").string(), VELTRAX_STORE_LISTING};
+    args.insert(args.end(), stepArgs.begin(), stepArgs.end());
+    std::vector<char*> argv;
+    for (auto& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    const std::string out = (folder / "out.txt").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    Start start;
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+      ADD_FAILURE() << "cannot start " << argv[0];
+      return start;
+    }
+    ::waitpid(pid, &start.status, 0);
+    std::ifstream in(out);
+    std::string line;
+    while (std::getline(in, line)) {
+      const auto eq = line.find('=');
+      if (eq != std::string::npos) start.values[line.substr(0, eq)] = std::stol(line.substr(eq + 1));
+    }
+    return start;
+  }
+  static bool killed(const Start& start) { return WIFSIGNALED(start.status) && WTERMSIG(start.status) == SIGKILL; }
+  static bool clean(const Start& start) { return WIFEXITED(start.status) && WEXITSTATUS(start.status) == 0; }
+
+  std::filesystem::path folder;
+};
+
+TEST_F(StorePurchaseCrashTest, AKillAtEitherStepGrantsExactlyOnceOverTheNextStarts) {
+  struct Case {
+    const char* step;
+    const char* product;
+    long coins;
+  };
+  const Case cases[] = {
+      {"buy-then-die-before-save", "adfree_150000coins", 150000},
+      {"buy-then-die-before-report", "adfree_300000coins", 300000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.step);
+    std::filesystem::remove_all(folder / "data");
+    std::filesystem::create_directories(folder / "data");
+    ASSERT_TRUE(killed(run({c.step, c.product})));
+    for (int next = 0; next < 2; ++next) {
+      const Start start = run({"start"});
+      ASSERT_TRUE(clean(start)) << "start " << next;
+      EXPECT_EQ(start.values.at("coins"), c.coins) << "start " << next;
+      EXPECT_EQ(start.values.at("unfulfilled"), 0) << "start " << next;
+      EXPECT_EQ(start.values.at("granted"), 0) << "start " << next;
+    }
+  }
 }
 
 TEST(StoreFilesTest, ReadersRefuseMalformedFiles) {
