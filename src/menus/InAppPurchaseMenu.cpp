@@ -157,7 +157,10 @@ bool InAppPurchaseMenu::initWithSection(int shopSection) {
                        static_cast<CCNode*>(mGemCounter)})
     if (node && node->getParent()) node->getParent()->reorderChild(node, 5);
   // The base tick shows it again once a video is ready.
-  if (mVideoButton) mVideoButton->setVisible(false);
+  if (mVideoButton) {
+    mVideoButton->setVisible(false);
+    mVideoButtonWaitsForVideo = true;
+  }
 
   setTouchEnabled(true);
   schedule(schedule_selector(InAppPurchaseMenu::updateShop));

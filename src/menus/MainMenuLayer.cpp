@@ -95,6 +95,7 @@ bool MainMenuLayer::initMenu(const char* backgroundName, bool showGems) {
   mStepCooldown = 0.0f;
   mStepRepeats = 0;
   mVideoButton = nullptr;
+  mVideoButtonWaitsForVideo = false;
   mShopTarget = -1;
   setKeypadEnabled(true);
 
@@ -284,6 +285,7 @@ void MainMenuLayer::tick(float dt) {
     showPurchaseReward();
   }
   ++mFrameCounter;
+  showVideoButtonWhenReady();
   if (keyboardPresent) {
     updateNavigation();
     if (mCustomNavigation) return;

@@ -168,6 +168,8 @@ class MainMenuLayer : public cocos2d::CCLayer, public MenuGarageGacha::Delegate,
   // offered: videos allowed and available, an amount above 0, and room in
   // both allowances.
   void createVideoButton(bool gems);
+  // Shows a video button its screen hid until a video is ready (the shop's).
+  void showVideoButtonWhenReady();
   void onVideoButton(cocos2d::CCObject* sender);
   void onRewardConfirmed(cocos2d::CCObject* sender);
   void addRewardRow(cocos2d::CCNode* panel, const char* iconName, float iconScale, int count,
@@ -238,6 +240,7 @@ class MainMenuLayer : public cocos2d::CCLayer, public MenuGarageGacha::Delegate,
   int mStepRepeats = 0;
   cocos2d::CCSize mWinSize;
   MenuItemButton* mVideoButton = nullptr;
+  bool mVideoButtonWaitsForVideo = false;
   NitroConfirmDialog* mBoosterDialog = nullptr;
   InAppNitroMenuButton* mBoosterButton = nullptr;
   cocos2d::CCMenuItem* mExtraTitleItem = nullptr;

@@ -96,6 +96,12 @@ void MainMenuLayer::layoutVideoButton() {
   mVideoButton->setPosition(CCPoint(toggleShown ? -205 : -140, -2));
 }
 
+void MainMenuLayer::showVideoButtonWhenReady() {
+  if (!mVideoButtonWaitsForVideo || !mVideoButton || !rewardedVideoOffered() || !videoAllowanceLeft()) return;
+  mVideoButtonWaitsForVideo = false;
+  mVideoButton->setVisible(true);
+}
+
 void MainMenuLayer::onVideoButton(CCObject* sender) {
   mFocus = kFocusContent;
   if (auto* faded = dynamic_cast<CCRGBAProtocol*>(sender); faded && faded->getOpacity() < kFadedOpacity) return;
@@ -115,6 +121,7 @@ void MainMenuLayer::onVideoButton(CCObject* sender) {
     CCMessageBox(Localization::translate("Unfortunately there were no videos available right now. Try again later."),
                  Localization::translate("No videos to view currently"));
   }
+  mVideoButtonWaitsForVideo = false;
   if (mVideoButton) mVideoButton->setVisible(false);
 }
 

@@ -59,6 +59,27 @@ bool GameSession::waitForTab(int screenId, int maxFrames) {
   return framesUntil([&] { return shownTab(screenId) != nullptr; }, maxFrames);
 }
 
+bool GameSession::clickNode(const std::function<cocos2d::CCNode*()>& find) {
+  float x = -1;
+  float y = -1;
+  cocos2d::CCSize frame;
+  onGame([&] {
+    cocos2d::CCNode* node = find();
+    if (!node) return;
+    const cocos2d::CCSize size = node->getContentSize();
+    const cocos2d::CCPoint centre = node->convertToWorldSpace(cocos2d::CCPoint(size.width / 2, size.height / 2));
+    cocos2d::CCEGLView* view = mHost->page().renderer()->view();
+    const cocos2d::CCRect& area = view->getViewPortRect();
+    frame = view->getFrameSize();
+    x = area.origin.x + centre.x * view->getScaleX();
+    y = frame.height - (area.origin.y + centre.y * view->getScaleY());
+  });
+  if (x <= 0 || y <= 0 || x >= frame.width || y >= frame.height) return false;
+  mHost->mouse(SDL_MOUSEBUTTONDOWN, static_cast<int>(x), static_cast<int>(y));
+  mHost->mouse(SDL_MOUSEBUTTONUP, static_cast<int>(x), static_cast<int>(y));
+  return mHost->page().flushInput();
+}
+
 bool GameSession::sceneSwitching() {
   cocos2d::CCScene* running = cocos2d::CCDirector::sharedDirector()->getRunningScene();
   return running && running->getNodeType() == cocos2d::kCCNodeTypeTransitionScene;

@@ -12,6 +12,9 @@
 #include "engine_testing/ImageCompare.h"
 
 class MainMenuLayer;
+namespace cocos2d {
+class CCNode;
+}
 
 namespace veltrax_test {
 
@@ -34,6 +37,11 @@ class GameSession {
   MainMenuLayer* shownTab(int screenId);
   bool waitForTab(int screenId, int maxFrames = 1500);
   bool sceneSwitching();
+
+  // Clicks the window where the node's centre is drawn, as a player's mouse
+  // would (the show-all bars shift every point); false when that point is
+  // outside the window. Read on the game thread.
+  bool clickNode(const std::function<cocos2d::CCNode*()>& find);
 
   // The surface as last drawn.
   cocos2d::testing_support::RgbaImage picture();

@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "GameSession.h"
+#include "foundation/GameState.h"
 #include "foundation/HostBridge.h"
 #include "menus/MainMenuLayer.h"
+#include "menus/MenuItemButton.h"
 #include "platform/Clock.h"
 #include "platform/HostConfig.h"
 #include "platform/Overlay.h"
@@ -129,6 +131,57 @@ TEST_F(HouseAdsTest, ABannerOnTheVehicleTabAndARewardedVideoWithItsCountdown) {
   EXPECT_EQ(completed, 1);
   EXPECT_EQ(cancelled, 1);
   EXPECT_TRUE(itemsOf(Kind::FullScreen).empty());
+}
+
+// The running menu screen (the shop is not a cached tab).
+MainMenuLayer* runningMenu() {
+  cocos2d::CCScene* scene = cocos2d::CCDirector::sharedDirector()->getRunningScene();
+  auto* layer = scene && scene->getChildrenCount() > 0
+                    ? dynamic_cast<MainMenuLayer*>(scene->getChildren()->objectAtIndex(0))
+                    : nullptr;
+  return layer && layer->mTransitionDone ? layer : nullptr;
+}
+
+// The whole reward path from the menu: once the house ads have loaded, the
+// shop (opened at the coin counter) offers a video in its title bar; the
+// player clicks it, watches the house ad to the end and the coins arrive.
+TEST_F(HouseAdsTest, TheMenuVideoButtonPlaysAHouseAdWhoseEndPaysTheCoins) {
+  GameSession game(kWidth, kHeight, /*realAds=*/true);
+  ASSERT_TRUE(game.waitForTab(kScreenVehicleTab));
+  advance(game, 3s);
+  ASSERT_TRUE(game.clickNode([&] { return game.shownTab(kScreenVehicleTab)->mCoinButton; }));
+  ASSERT_TRUE(game.framesUntil([] { return runningMenu() && runningMenu()->mScreenId == kScreenShop; }, 120));
+  // The shop shows the button once its tick has seen a video ready.
+  ASSERT_TRUE(game.framesUntil(
+      [] { return runningMenu()->mVideoButton && runningMenu()->mVideoButton->isVisible(); }, 120))
+      << "the shop offers a video once the house ads are loaded";
+  int coinsBefore = 0;
+  game.onGame([&] { coinsBefore = totalCoins; });
+  game.keepPicture(game.picture(), "housead-menu-video-button");
+
+  ASSERT_TRUE(game.clickNode([] { return runningMenu()->mVideoButton; }));
+  advance(game, 1s);
+  const auto videos = itemsOf(Kind::FullScreen);
+  ASSERT_EQ(videos.size(), 1u) << "the click played the video";
+  EXPECT_TRUE(isRewardedVideoShowing()) << "the game waits for the video";
+  advance(game, 5s);
+  ASSERT_TRUE(cocos2d::closeButtonShown(videos.front().content, clock->now()));
+  int coinsDuringVideo = 0;
+  game.onGame([&] { coinsDuringVideo = totalCoins; });
+  EXPECT_EQ(coinsDuringVideo, coinsBefore) << "nothing is paid before the end";
+
+  tap(game, cocos2d::layoutFullScreenAd(videos.front()).close);
+  advance(game, 1s);
+  EXPECT_TRUE(itemsOf(Kind::FullScreen).empty());
+  EXPECT_FALSE(isRewardedVideoShowing());
+  // The menu collects grants once a second (every 60 frames).
+  EXPECT_TRUE(game.framesUntil([&] { return totalCoins == coinsBefore + 15000; }, 90))
+      << "the video's default reward arrives";
+  ASSERT_TRUE(game.frames(30));
+  int coinsLater = 0;
+  game.onGame([&] { coinsLater = totalCoins; });
+  EXPECT_EQ(coinsLater, coinsBefore + 15000) << "paid once";
+  game.keepPicture(game.picture(), "housead-menu-video-reward");
 }
 
 }  // namespace

@@ -86,25 +86,9 @@ TEST_P(WindowSizeTest, EveryScreenFillsTheWindow) {
 
 // Clicks where START is drawn: the run starts, whatever the window's shape
 // (the bars of a 21:9 window shift every point).
-void clickStartStartsTheRun(GameSession& game, int width, int height) {
-  float x = 0;
-  float y = 0;
-  game.onGame([&] {
-    MenuItemButton* start = game.shownTab(kScreenVehicleTab)->mStartButton;
-    const cocos2d::CCSize size = start->getContentSize();
-    const cocos2d::CCPoint centre = start->convertToWorldSpace(cocos2d::CCPoint(size.width / 2, size.height / 2));
-    cocos2d::CCEGLView* view = game.host().page().renderer()->view();
-    const cocos2d::CCRect& area = view->getViewPortRect();
-    x = area.origin.x + centre.x * view->getScaleX();
-    y = view->getFrameSize().height - (area.origin.y + centre.y * view->getScaleY());
-  });
-  ASSERT_GT(x, 0);
-  ASSERT_LT(x, width);
-  ASSERT_GT(y, 0);
-  ASSERT_LT(y, height);
-  game.host().mouse(SDL_MOUSEBUTTONDOWN, static_cast<int>(x), static_cast<int>(y));
-  game.host().mouse(SDL_MOUSEBUTTONUP, static_cast<int>(x), static_cast<int>(y));
-  ASSERT_TRUE(game.host().page().flushInput());
+void clickStartStartsTheRun(GameSession& game) {
+  ASSERT_TRUE(game.clickNode([&] { return game.shownTab(kScreenVehicleTab)->mStartButton; }))
+      << "START is drawn inside the window";
   EXPECT_TRUE(game.framesUntil([] { return currentGameLayer != nullptr; }, 60));
 }
 
@@ -112,7 +96,7 @@ TEST_P(WindowSizeTest, AClickOnStartStartsTheRun) {
   GameSession game(GetParam().width, GetParam().height);
   ASSERT_TRUE(game.waitForTab(kScreenVehicleTab));
   ASSERT_TRUE(game.frames(5));
-  clickStartStartsTheRun(game, GetParam().width, GetParam().height);
+  clickStartStartsTheRun(game);
 }
 
 // The largest window the game is made for: the tab only, since every frame
@@ -122,7 +106,7 @@ TEST(LargestWindow, At3840x2160TheVehicleTabFillsTheWindowAndStartWorks) {
   ASSERT_TRUE(game.waitForTab(kScreenVehicleTab));
   ASSERT_TRUE(game.frames(5));
   EXPECT_LT(game.blackInDesignArea("vehicle-tab"), 0.02);
-  clickStartStartsTheRun(game, 3840, 2160);
+  clickStartStartsTheRun(game);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WindowSizeTest,
