@@ -10,7 +10,7 @@
 #include "foundation/GameState.h"
 #include "foundation/PhysicsWorld.h"
 #include "gameplay/GameContentLayer.h"
-#include "gameplay/GameContentNode.h"
+#include "world/GameContentNode.h"
 #include "objects/haunted/HauntedGraveyard.h"
 #include "objects/haunted/HauntedPumpkinField.h"
 #include "objects/haunted/Pumpkin.h"

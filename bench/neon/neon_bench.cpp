@@ -15,7 +15,7 @@
 #include "foundation/QZSprite.h"
 #include "foundation/ShaderPrograms.h"
 #include "gameplay/GameContentLayer.h"
-#include "gameplay/GameContentNode.h"
+#include "world/GameContentNode.h"
 #include "world/neon/NeonTerrain.h"
 #include "world/postprocess/PostProcess.h"
 

@@ -8,7 +8,7 @@
 #include "foundation/GameState.h"
 #include "foundation/PhysicsWorld.h"
 #include "gameplay/GameContentLayer.h"
-#include "gameplay/GameContentNode.h"
+#include "world/GameContentNode.h"
 #include "objects/Pit.h"
 
 namespace {

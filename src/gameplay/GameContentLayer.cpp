@@ -10,7 +10,7 @@
 #include "foundation/PhysicsWorld.h"
 #include "gameplay/ChallengeEngine.h"
 #include "gameplay/ComponentSpawner.h"
-#include "gameplay/GameContentNode.h"
+#include "world/GameContentNode.h"
 #include "gameplay/UiTouch.h"
 #include "world/WorldObjectHooks.h"
 #include "world/scene/WorldSceneObjects.h"

@@ -9,6 +9,7 @@
 #include "cocos2d.h"
 #include "foundation/PhysicsWorldOwner.h"
 #include "vehicles/core/WorldQueries.h"
+#include "world/WorldHost.h"
 #include "world/WorldRenderer.h"
 
 class Collectable;
@@ -31,7 +32,7 @@ struct PickupRequest {
   int value = 0;
 };
 
-class GameContentLayer : public cocos2d::CCLayer, public PhysicsWorldOwner, public WorldQueries {
+class GameContentLayer : public cocos2d::CCLayer, public PhysicsWorldOwner, public WorldQueries, public WorldHost {
  public:
   // Builds the world of a run for the selected stage and vehicle.
   static GameContentLayer* create();
@@ -62,7 +63,15 @@ class GameContentLayer : public cocos2d::CCLayer, public PhysicsWorldOwner, publ
 
   void onEnterTransitionDidFinish() override;
   bool ccTouchBegan(cocos2d::CCTouch* touch, cocos2d::CCEvent* event) override;
-  virtual void setWideZoom(bool wide);
+  void setWideZoom(bool wide) override;
+
+  // ---- WorldHost ----
+  cocos2d::CCNode* hostNode() override { return this; }
+  GameContentNode* worldContentNode() const override { return contentNode; }
+  VehicleLight vehicleLight() const override;
+  cocos2d::CCPoint vehicleSpritePosition() const override;
+  cocos2d::CCPoint cameraTargetNow() const override { return cameraTarget; }
+  cocos2d::CCPoint cameraTargetBefore() const override { return prevCameraTarget; }
 
   // ---- ground ----
   // The stage's formula with the spawners' components laid into it.

@@ -5,7 +5,7 @@
 #include "foundation/AppDelegate.h"
 #include "foundation/GameState.h"
 #include "gameplay/GameContentLayer.h"
-#include "gameplay/GameContentNode.h"
+#include "world/GameContentNode.h"
 #include "objects/Sky.h"
 #include "vehicles/core/PlayerCar.h"
 #include "world/Stage.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "gameplay/GameContentLayer.h"
-#include "gameplay/GameContentNode.h"
+#include "world/GameContentNode.h"
 #include "objects/Sky.h"
 #include "vehicles/core/PlayerCar.h"
 #include "world/Stage.h"

@@ -12,7 +12,7 @@
 #include "gameplay/ChallengeReports.h"
 #include "gameplay/ComponentSpawner.h"
 #include "gameplay/GameContentLayer.h"
-#include "gameplay/GameContentNode.h"
+#include "world/GameContentNode.h"
 #include "world/WorldObjectHooks.h"
 #include "objects/GameComponent.h"
 #include "objects/ObjectCreators.h"

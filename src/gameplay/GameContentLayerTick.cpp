@@ -10,7 +10,7 @@
 #include "foundation/GameState.h"
 #include "foundation/PhysicsWorld.h"
 #include "gameplay/GameContentLayer.h"
-#include "gameplay/GameContentNode.h"
+#include "world/GameContentNode.h"
 #include "objects/Collectable.h"
 #include "objects/ObjectCreators.h"
 #include "vehicles/core/PlayerCar.h"

@@ -1,7 +1,7 @@
 #include "objects/TrackObjectCreators.h"
 
 #include "gameplay/GameContentLayer.h"
-#include "gameplay/GameContentNode.h"
+#include "world/GameContentNode.h"
 #include "objects/IceShard.h"
 #include "objects/ObjectCreators.h"
 #include "objects/Pit.h"

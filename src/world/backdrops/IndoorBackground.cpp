@@ -5,7 +5,7 @@
 
 using namespace cocos2d;
 
-IndoorBackground* IndoorBackground::create(GameContentLayer* content, const char* textureFile, float scale) {
+IndoorBackground* IndoorBackground::create(WorldHost* content, const char* textureFile, float scale) {
   auto* node = new IndoorBackground(content, scale);
   node->init();
   node->texture_ = loadRepeatingBackdropTexture(textureFile);

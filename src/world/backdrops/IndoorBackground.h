@@ -3,12 +3,12 @@
 #include "cocos2d.h"
 #include "world/backdrops/BackdropGeometry.h"
 
-class GameContentLayer;
+class WorldHost;
 
 class IndoorBackground : public cocos2d::CCNode {
  public:
   // scale: the side of the square it covers, in world units.
-  static IndoorBackground* create(GameContentLayer* content, const char* textureFile, float scale);
+  static IndoorBackground* create(WorldHost* content, const char* textureFile, float scale);
   ~IndoorBackground() override;
 
   void draw() override;
@@ -18,9 +18,9 @@ class IndoorBackground : public cocos2d::CCNode {
   cocos2d::CCTexture2D* getTexture() const { return texture_; }
 
  private:
-  IndoorBackground(GameContentLayer* content, float scale) : content_(content), scale_(scale) {}
+  IndoorBackground(WorldHost* content, float scale) : content_(content), scale_(scale) {}
 
-  GameContentLayer* content_;
+  WorldHost* content_;
   float scale_;
   cocos2d::CCTexture2D* texture_ = nullptr;
 };

@@ -6,7 +6,7 @@
 #include "foundation/AppDelegate.h"
 #include "foundation/AssetVariant.h"
 #include "foundation/QZSprite.h"
-#include "gameplay/GameContentLayer.h"
+#include "world/WorldHost.h"
 #include "world/Stage.h"
 #include "world/backdrops/FlashLights.h"
 #include "world/backdrops/ParallaxShade.h"
@@ -31,7 +31,7 @@ FlashLights* addFlashLights(CCSprite* sprite, int particles) {
 
 }  // namespace
 
-NewParallax* NewParallax::create(GameContentLayer* contentLayer, CCNode* parentNode, const CCSize& viewSize,
+NewParallax* NewParallax::create(WorldHost* contentLayer, CCNode* parentNode, const CCSize& viewSize,
                                  Stage* stage, const BackgroundLayer* layer, int layerCount) {
   auto* node = new NewParallax();
   node->init();
@@ -137,8 +137,8 @@ void NewParallax::preFrameUpdate(double dt) {
   lastVehiclePosition = p;
   float cameraY = 0;
   if (contentLayer) {
-    const double now = contentLayer->cameraTarget.y;
-    const double before = contentLayer->prevCameraTarget.y;
+    const double now = contentLayer->cameraTargetNow().y;
+    const double before = contentLayer->cameraTargetBefore().y;
     cameraY = static_cast<float>(20.0 * (now - before) - now);
   }
   for (std::size_t i = 0; i < entries.size() && isVisible(); ++i) {

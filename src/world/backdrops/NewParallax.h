@@ -10,7 +10,7 @@
 #include "world/BackgroundLayer.h"
 
 class FlashLights;
-class GameContentLayer;
+class WorldHost;
 class QZSprite;
 class Stage;
 
@@ -22,7 +22,7 @@ class NewParallax : public cocos2d::CCNode {
     int depth = 0;
   };
 
-  static NewParallax* create(GameContentLayer* contentLayer, cocos2d::CCNode* parentNode,
+  static NewParallax* create(WorldHost* contentLayer, cocos2d::CCNode* parentNode,
                              const cocos2d::CCSize& viewSize, Stage* stage, const BackgroundLayer* layer,
                              int layerCount);
   ~NewParallax() override;
@@ -38,7 +38,7 @@ class NewParallax : public cocos2d::CCNode {
 
   std::vector<Entry> entries;
   cocos2d::CCPoint lastVehiclePosition;
-  GameContentLayer* contentLayer = nullptr;
+  WorldHost* contentLayer = nullptr;
   cocos2d::CCNode* parentNode = nullptr;
   cocos2d::CCSize viewSize;
   bool lowResolution = false;

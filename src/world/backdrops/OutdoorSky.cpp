@@ -5,7 +5,7 @@
 
 using namespace cocos2d;
 
-OutdoorSky* OutdoorSky::create(GameContentLayer* content, const char* textureFile, const CCPoint& centre, float width,
+OutdoorSky* OutdoorSky::create(WorldHost* content, const char* textureFile, const CCPoint& centre, float width,
                                float height) {
   auto* node = new OutdoorSky(content, centre, width, height);
   node->init();

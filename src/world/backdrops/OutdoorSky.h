@@ -4,11 +4,11 @@
 #include "cocos2d.h"
 #include "world/backdrops/BackdropGeometry.h"
 
-class GameContentLayer;
+class WorldHost;
 
 class OutdoorSky : public cocos2d::CCNode {
  public:
-  static OutdoorSky* create(GameContentLayer* content, const char* textureFile, const cocos2d::CCPoint& centre,
+  static OutdoorSky* create(WorldHost* content, const char* textureFile, const cocos2d::CCPoint& centre,
                             float width, float height);
   ~OutdoorSky() override;
 
@@ -18,10 +18,10 @@ class OutdoorSky : public cocos2d::CCNode {
   cocos2d::CCTexture2D* getTexture() const { return texture_; }
 
  private:
-  OutdoorSky(GameContentLayer* content, const cocos2d::CCPoint& centre, float width, float height)
+  OutdoorSky(WorldHost* content, const cocos2d::CCPoint& centre, float width, float height)
       : content_(content), centre_(centre), width_(width), height_(height) {}
 
-  GameContentLayer* content_;
+  WorldHost* content_;
   cocos2d::CCPoint centre_;
   float width_;
   float height_;

@@ -19,7 +19,7 @@ int randomDepth() { return gameRand() % 4; }
 
 }  // namespace
 
-Parallax* Parallax::create(GameContentLayer* contentLayer, const CCSize& screenSize, Stage* stage) {
+Parallax* Parallax::create(WorldHost* contentLayer, const CCSize& screenSize, Stage* stage) {
   auto* layer = new Parallax();
   layer->init();
   layer->autorelease();

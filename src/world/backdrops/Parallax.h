@@ -9,7 +9,7 @@
 
 #include "cocos2d.h"
 
-class GameContentLayer;
+class WorldHost;
 class QZSprite;
 class Stage;
 
@@ -22,7 +22,7 @@ struct ParallaxSprite {
 
 class Parallax : public cocos2d::CCNode {
  public:
-  static Parallax* create(GameContentLayer* contentLayer, const cocos2d::CCSize& screenSize, Stage* stage);
+  static Parallax* create(WorldHost* contentLayer, const cocos2d::CCSize& screenSize, Stage* stage);
   ~Parallax() override;
 
   void preFrameUpdate(double dt) override;
@@ -31,7 +31,7 @@ class Parallax : public cocos2d::CCNode {
   void setTexture(const char* baseName);
 
   std::vector<std::unique_ptr<ParallaxSprite>> sprites;
-  GameContentLayer* contentLayer = nullptr;
+  WorldHost* contentLayer = nullptr;
   cocos2d::CCSize screenSize;
   float lastVehicleX = 0;
   bool panorama = false;

@@ -2,6 +2,6 @@
 // The run vehicle's sprite position, or the origin before a vehicle exists.
 #include "base/CCGeometry.h"
 
-class GameContentLayer;
+class WorldHost;
 
-cocos2d::CCPoint vehicleSpritePosition(const GameContentLayer* content);
+cocos2d::CCPoint vehicleSpritePosition(const WorldHost* content);

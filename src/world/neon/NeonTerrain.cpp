@@ -15,7 +15,7 @@
 #include "foundation/PhysicsWorld.h"
 #include "foundation/QZSprite.h"
 #include "gameplay/GameContentLayer.h"
-#include "gameplay/GameContentNode.h"
+#include "world/GameContentNode.h"
 #include "objects/neon/NeonDragon.h"
 #include "vehicles/core/PlayerCar.h"
 #include "world/Stage.h"

@@ -10,7 +10,7 @@
 #include "gameplay/AchievementIds.h"
 #include "gameplay/AchievementReports.h"
 #include "gameplay/GameContentLayer.h"
-#include "gameplay/GameContentNode.h"
+#include "world/GameContentNode.h"
 #include "objects/IdolRegistry.h"
 #include "objects/SectionBackdropCreators.h"
 #include "objects/Sky.h"
@@ -63,8 +63,8 @@ bool JsonComponent::initSection(CCNode* parent, float sectionWidth, GameComponen
                                 int fallback, float startX, float startY) {
   if (!init()) return false;
   parentNode = parent;
-  if (layer && layer->contentNode) {
-    worldNode = layer->contentNode;
+  if (layer && layer->worldContentNode()) {
+    worldNode = layer->worldContentNode();
     worldNode->retain();
   }
   previous = dynamic_cast<JsonComponent*>(previousComponent);

@@ -8,7 +8,7 @@
 
 #include "foundation/QZSprite.h"
 #include "gameplay/GameContentLayer.h"
-#include "gameplay/GameContentNode.h"
+#include "world/GameContentNode.h"
 #include "objects/SectionObjectCreators.h"
 #include "objects/Sky.h"
 #include "world/Stage.h"

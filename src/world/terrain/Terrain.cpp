@@ -7,8 +7,7 @@
 
 #include "foundation/AssetVariant.h"
 #include "foundation/GameState.h"
-#include "gameplay/GameContentLayer.h"
-#include "vehicles/core/PlayerCar.h"
+#include "world/WorldHost.h"
 #include "world/Stage.h"
 
 using namespace cocos2d;
@@ -35,7 +34,7 @@ CCTexture2D* loadTerrainTexture(const char* name, GLenum verticalWrap) {
 
 }  // namespace
 
-Terrain* Terrain::create(GameContentLayer* owner, b2World* world, float spacing, int capacity, float startX, float side,
+Terrain* Terrain::create(WorldHost* owner, b2World* world, float spacing, int capacity, float startX, float side,
                          const char* groundTexture, const char* surfaceTexture, float surfaceHeightOffset,
                          float surfaceTextureScale, float surfaceTextureWidthScale, Stage* stage) {
   auto* terrain = new Terrain(owner, spacing, capacity, startX, side);
@@ -48,7 +47,7 @@ Terrain* Terrain::create(GameContentLayer* owner, b2World* world, float spacing,
   return terrain;
 }
 
-Terrain::Terrain(GameContentLayer* owner, float spacing, int capacity, float startX, float side)
+Terrain::Terrain(WorldHost* owner, float spacing, int capacity, float startX, float side)
     : owner_(owner),
       capacity_(std::max(capacity, 2)),
       lastX_(startX),
@@ -226,7 +225,7 @@ void Terrain::preFrameUpdate(double dt) {
 void Terrain::visibleEdges(float& left, float& right, float& edge) {
   float cx = 0, cy = 0, cz = 0;
   CCNode* content = getParent() ? getParent()->getParent() : nullptr;
-  if (!content) content = owner_;
+  if (!content && owner_) content = owner_->hostNode();
   if (content) content->getCamera()->getCenterXYZ(&cx, &cy, &cz);
   const CCSize screen = CCDirector::sharedDirector()->getWinSize();
   left = convertToNodeSpace(CCPoint(cx, 0)).x;
@@ -235,16 +234,9 @@ void Terrain::visibleEdges(float& left, float& right, float& edge) {
 }
 
 void Terrain::setLightUniforms(CCGLProgram* program, const ProgramSlots& slots) {
-  PlayerCar* car = owner_ ? owner_->car : nullptr;
-  CCPoint light(0, 0);
-  float angle = 0;
-  if (car) {
-    light = car->getPosition(true);
-    car->rotateOffset(light);
-    angle = car->getNormalizedAngle();
-  }
-  program->setUniformLocationWith2f(slots.lightPos, light.x, light.y);
-  program->setUniformLocationWith1f(slots.lightAngle, angle);
+  const WorldHost::VehicleLight light = owner_ ? owner_->vehicleLight() : WorldHost::VehicleLight{};
+  program->setUniformLocationWith2f(slots.lightPos, light.position.x, light.position.y);
+  program->setUniformLocationWith1f(slots.lightAngle, light.angle);
 }
 
 void Terrain::draw() {

@@ -15,7 +15,7 @@
 #include "world/terrain/TerrainMath.h"
 #include "world/terrain/TerrainRing.h"
 
-class GameContentLayer;
+class WorldHost;
 class Stage;
 
 class Terrain : public cocos2d::CCNode {
@@ -28,7 +28,7 @@ class Terrain : public cocos2d::CCNode {
 
   // side < 0 makes a ground terrain, side >= 0 a ceiling. Texture names are
   // base names; either may be empty or missing, which skips its pass.
-  static Terrain* create(GameContentLayer* owner, b2World* world, float spacing, int capacity, float startX,
+  static Terrain* create(WorldHost* owner, b2World* world, float spacing, int capacity, float startX,
                          float side, const char* groundTexture, const char* surfaceTexture,
                          float surfaceHeightOffset, float surfaceTextureScale, float surfaceTextureWidthScale,
                          Stage* stage);
@@ -73,7 +73,7 @@ class Terrain : public cocos2d::CCNode {
   const PhysicsObject& physicsRecord() const { return physicsRecord_; }
 
  protected:
-  Terrain(GameContentLayer* owner, float spacing, int capacity, float startX, float side);
+  Terrain(WorldHost* owner, float spacing, int capacity, float startX, float side);
   bool initTerrain(b2World* world, const char* groundTexture, const char* surfaceTexture, float surfaceHeightOffset,
                    float surfaceTextureScale, float surfaceTextureWidthScale, Stage* stage);
 
@@ -95,7 +95,7 @@ class Terrain : public cocos2d::CCNode {
   void setLightUniforms(cocos2d::CCGLProgram* program, const ProgramSlots& slots);
   void drawRange(const IndexRange& range);
 
-  GameContentLayer* owner_;
+  WorldHost* owner_;
   PhysicsObject physicsRecord_{kPhysicsType, 0};
   b2Body* body_ = nullptr;
   b2FixtureDef segmentTemplate_;

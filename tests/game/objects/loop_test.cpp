@@ -18,7 +18,7 @@
 #include "foundation/PhysicsWorld.h"
 #include "gameplay/ComponentSpawner.h"
 #include "gameplay/GameContentLayer.h"
-#include "gameplay/GameContentNode.h"
+#include "world/GameContentNode.h"
 #include "objects/ComponentCreators.h"
 #include "objects/Loop.h"
 #include "runworld/runworld_support.h"

@@ -6,7 +6,7 @@
 #include "../runworld/runworld_support.h"
 #include "foundation/GameState.h"
 #include "foundation/PhysicsWorld.h"
-#include "gameplay/GameContentNode.h"
+#include "world/GameContentNode.h"
 
 namespace objects_test {
 

@@ -21,7 +21,7 @@
 #include "foundation/ShaderPrograms.h"
 #include "gameplay/ComponentSpawner.h"
 #include "gameplay/GameContentLayer.h"
-#include "gameplay/GameContentNode.h"
+#include "world/GameContentNode.h"
 #include "objects/ComponentCreators.h"
 #include "objects/Pit.h"
 #include "objects/SectionObjectCreators.h"

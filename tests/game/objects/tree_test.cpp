@@ -20,7 +20,7 @@
 #include "foundation/PhysicsSprite.h"
 #include "foundation/PhysicsWorld.h"
 #include "gameplay/GameContentLayer.h"
-#include "gameplay/GameContentNode.h"
+#include "world/GameContentNode.h"
 #include "objects/IceShard.h"
 #include "objects/ObjectCreators.h"
 #include "objects/TrackObjectCreators.h"

@@ -10,7 +10,7 @@
 #include "foundation/AppDelegate.h"
 #include "foundation/GameState.h"
 #include "gameplay/GameContentLayer.h"
-#include "gameplay/GameContentNode.h"
+#include "world/GameContentNode.h"
 #include "objects/Sky.h"
 #include "registered_stage_world.h"
 #include "vehicles/core/PlayerCar.h"

@@ -15,7 +15,7 @@
 #include "gameplay/Achievement.h"
 #include "gameplay/ComponentSpawner.h"
 #include "gameplay/GameContentLayer.h"
-#include "gameplay/GameContentNode.h"
+#include "world/GameContentNode.h"
 #include "objects/IdolRegistry.h"
 #include "objects/SectionBackdropCreators.h"
 #include "registered_stage_world.h"

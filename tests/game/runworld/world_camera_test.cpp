@@ -1,4 +1,4 @@
-#include "gameplay/GameContentNode.h"
+#include "world/GameContentNode.h"
 #include "runworld_support.h"
 
 using namespace runworld_test;

@@ -10,7 +10,7 @@
 
 #include "gameplay/ComponentSpawner.h"
 #include "gameplay/GameContentLayer.h"
-#include "gameplay/GameContentNode.h"
+#include "world/GameContentNode.h"
 #include "objects/ObjectCreators.h"
 #include "registered_stage_world.h"
 

@@ -15,7 +15,7 @@
 #include "foundation/PhysicsWorld.h"
 #include "gameplay/ComponentSpawner.h"
 #include "gameplay/GameContentLayer.h"
-#include "gameplay/GameContentNode.h"
+#include "world/GameContentNode.h"
 #include "objects/IdolRegistry.h"
 #include "objects/SectionObjectCreators.h"
 #include "objects/Sky.h"

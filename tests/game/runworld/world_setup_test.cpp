@@ -12,7 +12,7 @@
 #include "foundation/PhysicsWorld.h"
 #include "gameplay/ComponentSpawner.h"
 #include "gameplay/GameContentLayer.h"
-#include "gameplay/GameContentNode.h"
+#include "world/GameContentNode.h"
 #include "objects/LevelGlobals.h"
 #include "runworld_support.h"
 #include "vehicles/core/PlayerCar.h"

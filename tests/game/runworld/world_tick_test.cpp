@@ -1,7 +1,7 @@
 #include <vector>
 
 #include "foundation/GameState.h"
-#include "gameplay/GameContentNode.h"
+#include "world/GameContentNode.h"
 #include "objects/ObjectCreators.h"
 #include "runworld_support.h"
 

@@ -14,7 +14,7 @@
 #include <unistd.h>
 
 #include "gameplay/GameContentLayer.h"
-#include "gameplay/GameContentNode.h"
+#include "world/GameContentNode.h"
 #include "objects/Girder.h"
 #include "objects/SectionObjectCreators.h"
 #include "objects/SiteObjectCreators.h"

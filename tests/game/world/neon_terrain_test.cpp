@@ -15,7 +15,7 @@
 #include "foundation/PhysicsWorld.h"
 #include "gameplay/ComponentSpawner.h"
 #include "gameplay/GameContentLayer.h"
-#include "gameplay/GameContentNode.h"
+#include "world/GameContentNode.h"
 #include "neon_support.h"
 #include "runworld/countryside_world.h"
 #include "objects/neon/NeonDragon.h"

@@ -1,4 +1,4 @@
-#include "gameplay/GameContentNode.h"
+#include "world/GameContentNode.h"
 
 #include "gl/kmGLMatrixStack.h"
 

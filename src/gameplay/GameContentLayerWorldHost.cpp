@@ -1,0 +1,17 @@
+// The run's answers to its world: where the car is and where its lights point.
+#include "gameplay/GameContentLayer.h"
+#include "vehicles/core/PlayerCar.h"
+
+WorldHost::VehicleLight GameContentLayer::vehicleLight() const {
+  VehicleLight light;
+  if (!car) return light;
+  light.present = true;
+  light.position = car->getPosition(true);
+  car->rotateOffset(light.position);
+  light.angle = car->getNormalizedAngle();
+  return light;
+}
+
+cocos2d::CCPoint GameContentLayer::vehicleSpritePosition() const {
+  return car ? car->getPosition(true) : cocos2d::CCPoint(0, 0);
+}
