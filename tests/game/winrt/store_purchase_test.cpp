@@ -35,13 +35,9 @@
 #include "platform/Files.h"
 #include "platform/HostConfig.h"
 #include "platform/Store.h"
+#include "settle_queues.h"
 #include "winrt/StoreTransactions.h"
 #include "winrt/WindowsTools.h"
-
-// The platform's count of operations in flight (its own tests wait on it too).
-namespace platform::detail {
-long pendingCount() noexcept;
-}
 
 namespace {
 
@@ -92,17 +88,7 @@ class StorePurchaseTest : public ::testing::Test {
     std::filesystem::remove_all(folder);
   }
 
-  // Runs both queues until the store's work items have answered and nothing
-  // is left to run (or a generous deadline passes).
-  void settle() {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    int quiet = 0;
-    while (quiet < 20 && std::chrono::steady_clock::now() < deadline) {
-      const std::size_t ran = platform::uiDispatcher().drain() + platform::gameThreadQueue().drain();
-      quiet = ran == 0 && platform::detail::pendingCount() == 0 ? quiet + 1 : 0;
-      if (ran == 0) platform::gameThreadQueue().waitForWork(std::chrono::milliseconds(5));
-    }
-  }
+  void settle() { store_test::settleQueues(); }
   void collect() {
     app->showPurchaseRewardMessage();
     settle();

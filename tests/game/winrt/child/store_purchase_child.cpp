@@ -28,23 +28,11 @@
 #include "platform/Store.h"
 #include "winrt/StoreTransactions.h"
 #include "winrt/WindowsTools.h"
-
-namespace platform::detail {
-long pendingCount() noexcept;
-}
+#include "../settle_queues.h"
 
 namespace {
 
-// Runs both queues until the store's work items have answered.
-void settle() {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  int quiet = 0;
-  while (quiet < 20 && std::chrono::steady_clock::now() < deadline) {
-    const std::size_t ran = platform::uiDispatcher().drain() + platform::gameThreadQueue().drain();
-    quiet = ran == 0 && platform::detail::pendingCount() == 0 ? quiet + 1 : 0;
-    if (ran == 0) platform::gameThreadQueue().waitForWork(std::chrono::milliseconds(5));
-  }
-}
+using store_test::settleQueues;
 
 std::size_t unfulfilledCount() {
   auto result = platform::Store::unfulfilledConsumables();
@@ -84,7 +72,7 @@ int main(int argc, char** argv) {
   if (buying) {
     platform::Store::queueOutcome({platform::StorePurchaseStatus::Succeeded, false});
     WindowsTools::getInstance()->purchase(std::string(kProductPrefix) + argv[4]);
-    settle();
+    settleQueues();
     // Granted in memory, nothing saved yet.
     if (step == "buy-then-die-before-save") ::raise(SIGKILL);
     // Saved with its transaction; the store's report is still queued.
@@ -94,9 +82,9 @@ int main(int argc, char** argv) {
   }
 
   WindowsTools::getInstance()->checkUnfulfilledConsumables();
-  settle();
+  settleQueues();
   app.showPurchaseRewardMessage();
-  settle();
+  settleQueues();
   std::printf("coins=%d\ngems=%d\nunfulfilled=%zu\ngranted=%zu\n", totalCoins, totalGems, unfulfilledCount(),
               grantedTransactions().size());
   return 0;
