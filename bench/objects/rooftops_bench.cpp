@@ -3,33 +3,17 @@
 // present now and then, the fixed steps and contacts, and the drawing.
 #include <benchmark/benchmark.h>
 
+#include "../support/RunWorldBench.h"
 #include "cocos2d.h"
 #include "engine_testing/PixelHarness.h"
-#include "foundation/GameState.h"
 #include "foundation/PhysicsWorld.h"
 #include "gameplay/ComponentSpawner.h"
-#include "gameplay/GameContentLayer.h"
 #include "objects/Building.h"
 #include "objects/Present.h"
 #include "objects/TriggerField.h"
 #include "vehicles/core/PlayerCar.h"
-#include "vehicles/core/RunEvents.h"
 
 namespace {
-
-class GasHeld : public RunEvents {
- public:
-  void awardFlip() override {}
-  void awardBackFlip() override {}
-  void awardLoop() override {}
-  void awardNeckFlip() override {}
-  void showSecretFound() override {}
-  void showJumpDistance(float) override {}
-  void increaseToxicLevel() override {}
-  float toxicLevel() const override { return 0.0f; }
-  float nitroForce() const override { return 0.0f; }
-  bool isGasPressed() const override { return true; }
-};
 
 void BM_RooftopsFrame(benchmark::State& state) {
   cocos2d::PixelHarness harness(480, 320);
@@ -37,15 +21,8 @@ void BM_RooftopsFrame(benchmark::State& state) {
     state.SkipWithError(harness.error().c_str());
     return;
   }
-  selectedStageIndex = 22;
-  selectedCarIndex = 1;
-  cocos2d::CCPoolManager::sharedPoolManager()->push();
-  GasHeld run;
-  GameContentLayer* layer = GameContentLayer::create();
-  layer->retain();
-  layer->gameLayer = &run;
-  harness.scene()->addChild(layer);
-  layer->onEnterTransitionDidFinish();
+  bench_support::RunWorld world(22, 1, harness.scene());
+  GameContentLayer* layer = world.layer();
 
   Building* chimney = nullptr;
   for (ComponentSpawner* s : layer->spawners)
@@ -60,16 +37,13 @@ void BM_RooftopsFrame(benchmark::State& state) {
     // A present into the chimney every second.
     if (chimney && chimney->getTrigger() && frame % 60 == 0) {
       Present* p = Present::create(layer->physicsWorld, layer, layer->world, "package_green", 0.7f, 0.7f, 2.0f, 0, 0);
-      if (p) chimney->getTrigger()->onTriggered(p, &run);
+      if (p) chimney->getTrigger()->onTriggered(p, &world.run());
     }
     layer->stepWorld(false, 1.0f / 60.0f);
     harness.drawFrame(1.0 / 60.0);
     ++frame;
   }
   state.counters["metres"] = static_cast<double>(layer->bestDistance);
-  layer->removeFromParentAndCleanup(true);
-  layer->release();
-  cocos2d::CCPoolManager::sharedPoolManager()->pop();
 }
 BENCHMARK(BM_RooftopsFrame)->Iterations(600)->Unit(benchmark::kMillisecond);
 
