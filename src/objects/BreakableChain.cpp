@@ -27,10 +27,44 @@ BreakableChain::~BreakableChain() {
 
 bool BreakableChain::worldAlive() const { return physicsWorld && b2compat::World::find(world); }
 
-BreakableChain::Piece& BreakableChain::addPiece(b2Body* body) {
+BreakableChain::Piece& BreakableChain::addHingedPiece(const PieceShape& shape) {
+  b2BodyDef def;
+  def.type = b2_dynamicBody;
+  def.position = shape.position;
+  def.angle = shape.angle;
+  def.allowSleep = true;
+  def.awake = true;
+  b2Body* body = world->CreateBody(&def);
+  b2compat::setUserData(body, static_cast<PhysicsObject*>(this));
+  b2PolygonShape box;
+  box.SetAsBox(shape.halfSize.x, shape.halfSize.y);
+  b2FixtureDef fixture;
+  fixture.shape = &box;
+  fixture.friction = kFriction;
+  fixture.restitution = 0.0f;
+  fixture.density = shape.density;
+  fixture.filter.categoryBits = kCategory;
+  fixture.filter.maskBits = shape.mask;
+  body->CreateFixture(&fixture);
+
+  // The limit stops a hinge only once reached, so a hard knock can bend it
+  // past the break angle within one step.
+  b2compat::RevoluteJointDef hinge;
+  hinge.lateLimit = true;
+  hinge.bodyA = shape.previous;
+  hinge.bodyB = body;
+  hinge.localAnchorA = shape.anchorOnPrevious;
+  hinge.localAnchorB = shape.anchorOnPiece;
+  hinge.referenceAngle = shape.referenceAngle;
+  hinge.enableLimit = true;
+  hinge.lowerAngle = -shape.hingeLimit;
+  hinge.upperAngle = shape.hingeLimit;
+  hinge.enableMotor = false;
+
   pieces.push_back(std::make_unique<Piece>());
   Piece& piece = *pieces.back();
   piece.body = body;
+  piece.hinge = b2compat::createRevoluteJoint(world, hinge);
   return piece;
 }
 

@@ -18,6 +18,7 @@ class BreakableChain : public PhysicsObject, private PhysicsWorld::GoodbyeListen
  public:
   static constexpr int kType = 256;
   static constexpr uint16_t kCategory = 0x100;
+  static constexpr float kFriction = 0.8f;
   // Falling pieces stop colliding after this long and are gone after the next.
   static constexpr float kCollisionOffTime = 1.0f;
   static constexpr float kRemoveTime = 4.0f;
@@ -45,8 +46,24 @@ class BreakableChain : public PhysicsObject, private PhysicsWorld::GoodbyeListen
   float getBreakAngle() const { return breakAngle; }
 
  protected:
+  // One box of the chain and the hinge that holds it to the one before.
+  struct PieceShape {
+    b2Vec2 position;
+    float angle = 0.0f;
+    b2Vec2 halfSize;
+    float density = 0.0f;
+    uint16_t mask = 0;
+    b2Body* previous = nullptr;  // the ground or ceiling for the first piece
+    b2Vec2 anchorOnPrevious;
+    b2Vec2 anchorOnPiece;
+    float referenceAngle = 0.0f;
+    float hingeLimit = 0.0f;  // either way
+  };
+
   BreakableChain(PhysicsWorld* physicsWorld, b2World* world, cocos2d::CCNode* parent, float breakAngle);
-  Piece& addPiece(b2Body* body);
+  // Makes the piece's body, box and hinge and appends its record; the caller
+  // adds the sprite (and a tree its spring).
+  Piece& addHingedPiece(const PieceShape& shape);
   // Plays the crack unless one sounded less than kCrackGap ago.
   static void playCrack();
 

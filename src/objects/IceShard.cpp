@@ -10,7 +10,6 @@ namespace {
 constexpr float kPi = 3.14159f;
 constexpr float kHalfWidth = 0.225f;
 constexpr float kHalfLength = 0.375f;
-constexpr float kFriction = 0.8f;
 constexpr float kHingeLimit = 0.15f;
 constexpr float kFirstSpriteWidth = 1.75f;
 constexpr float kSpriteShrink = 0.7f;
@@ -35,39 +34,19 @@ void IceShard::build(const CCPoint& hanging, b2Body* ceilingBody, float densityF
   float u = kFirstSpriteWidth;
   b2Body* previous = ceilingBody;
   for (int k = 1; k <= pieceCount; ++k) {
-    b2BodyDef def;
-    def.type = b2_dynamicBody;
-    def.position.Set(hanging.x, hanging.y - 2.0f * kHalfLength * static_cast<float>(k));
-    b2Body* body = world->CreateBody(&def);
-    b2compat::setUserData(body, static_cast<PhysicsObject*>(this));
-    b2PolygonShape box;
-    box.SetAsBox(kHalfWidth, kHalfLength);
-    b2FixtureDef fixture;
-    fixture.shape = &box;
-    fixture.friction = kFriction;
-    fixture.restitution = 0.0f;
-    fixture.density = density;
-    fixture.filter.categoryBits = kCategory;
-    fixture.filter.maskBits = kMask;
-    body->CreateFixture(&fixture);
-
     // The first piece starts below the hanging point; the hinge pulls it up.
-    // The limit stops a hinge only once reached, so a hard knock can bend it
-    // past the break angle within one step.
-    b2compat::RevoluteJointDef hinge;
-    hinge.lateLimit = true;
-    hinge.bodyA = previous;
-    hinge.bodyB = body;
-    hinge.localAnchorA = k == 1 ? ceilingBody->GetLocalPoint(b2Vec2(hanging.x, hanging.y)) : b2Vec2(0.0f, -kHalfLength);
-    hinge.localAnchorB.Set(0.0f, kHalfLength);
-    hinge.referenceAngle = 0.0f;
-    hinge.enableLimit = true;
-    hinge.lowerAngle = -kHingeLimit;
-    hinge.upperAngle = kHingeLimit;
-    hinge.enableMotor = false;
-
-    Piece& piece = addPiece(body);
-    piece.hinge = b2compat::createRevoluteJoint(world, hinge);
+    PieceShape shape;
+    shape.position.Set(hanging.x, hanging.y - 2.0f * kHalfLength * static_cast<float>(k));
+    shape.halfSize.Set(kHalfWidth, kHalfLength);
+    shape.density = density;
+    shape.mask = kMask;
+    shape.previous = previous;
+    shape.anchorOnPrevious =
+        k == 1 ? ceilingBody->GetLocalPoint(b2Vec2(hanging.x, hanging.y)) : b2Vec2(0.0f, -kHalfLength);
+    shape.anchorOnPiece.Set(0.0f, kHalfLength);
+    shape.hingeLimit = kHingeLimit;
+    Piece& piece = addHingedPiece(shape);
+    b2Body* body = piece.body;
 
     PhysicsSprite* sprite = physicsWorld->createSpriteFromFile("iceshard", body, 0.9f * u, kSpriteHeight);
     sprite->angleOffset = kPi;

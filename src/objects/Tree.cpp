@@ -10,7 +10,6 @@ using namespace cocos2d;
 namespace {
 constexpr float kPi = 3.14159f;
 constexpr float kHalfWidth = 0.225f;
-constexpr float kFriction = 0.8f;
 constexpr float kHingeLimit = 0.05f;
 constexpr float kSpringHz = 6.1f;
 constexpr float kSpringDamping = 0.05f;
@@ -46,43 +45,21 @@ void Tree::build(const CCPoint& base, b2Body* groundBody, float densityFactor) {
     const float h = christmas && i >= 1 ? 1.5f - 0.1f * fi : 1.0f;
 
     // Upside down: the piece's local +y points at the ground.
-    b2BodyDef def;
-    def.type = b2_dynamicBody;
-    def.position.Set(base.x, base.y + a + 0.5f * w);
-    def.angle = kPi;
-    def.allowSleep = true;
-    def.awake = true;
-    b2Body* body = world->CreateBody(&def);
-    b2compat::setUserData(body, static_cast<PhysicsObject*>(this));
-    b2PolygonShape box;
-    box.SetAsBox(kHalfWidth, 0.5f * w);
-    b2FixtureDef fixture;
-    fixture.shape = &box;
-    fixture.friction = kFriction;
-    fixture.restitution = 0.0f;
-    fixture.density = density;
-    fixture.filter.categoryBits = kCategory;
-    fixture.filter.maskBits = kMask;
-    body->CreateFixture(&fixture);
-    if (scenery) body->SetEnabled(false);
-
     const bool first = previous == groundBody;
-    // The limit stops a hinge only once reached, so a hard knock can bend it
-    // past the break angle within one step.
-    b2compat::RevoluteJointDef hinge;
-    hinge.lateLimit = true;
-    hinge.bodyA = previous;
-    hinge.bodyB = body;
-    hinge.localAnchorA = first ? groundBody->GetLocalPoint(b2Vec2(base.x, base.y)) : b2Vec2(0.0f, -0.5f * w);
-    hinge.localAnchorB.Set(0.0f, 0.5f * w);
-    hinge.referenceAngle = first ? kPi : 0.0f;
-    hinge.enableLimit = true;
-    hinge.lowerAngle = -kHingeLimit;
-    hinge.upperAngle = kHingeLimit;
-    hinge.enableMotor = false;
-
-    Piece& piece = addPiece(body);
-    piece.hinge = b2compat::createRevoluteJoint(world, hinge);
+    PieceShape shape;
+    shape.position.Set(base.x, base.y + a + 0.5f * w);
+    shape.angle = kPi;
+    shape.halfSize.Set(kHalfWidth, 0.5f * w);
+    shape.density = density;
+    shape.mask = kMask;
+    shape.previous = previous;
+    shape.anchorOnPrevious = first ? groundBody->GetLocalPoint(b2Vec2(base.x, base.y)) : b2Vec2(0.0f, -0.5f * w);
+    shape.anchorOnPiece.Set(0.0f, 0.5f * w);
+    shape.referenceAngle = first ? kPi : 0.0f;
+    shape.hingeLimit = kHingeLimit;
+    Piece& piece = addHingedPiece(shape);
+    b2Body* body = piece.body;
+    if (scenery) body->SetEnabled(false);
 
     b2compat::DistanceJointDef spring;
     spring.bodyA = previous;

@@ -312,12 +312,16 @@ def jungle():
         b.ramp(8, 1.5 + d)
         b.flat(3)
         x = b.width
-        b.ramp(6, -2.0)
-        if k % 3 == 1:
-            # A scrapped car lies in the ravine under the vine bridge.
+        # The ravine under the vine bridge. Where a scrapped car lies in it,
+        # it is deep enough for the tallest wreck (the tractor, its exhaust
+        # 3 m up) to stay clear of the sagging bridge.
+        wreck = k % 3 == 1
+        depth = 6.5 if wreck else 2.0
+        b.ramp(6, -depth)
+        if wreck:
             b.obj("WreckedCar", x=b.width + 2.5, dy=0.05)
         b.flat(6)
-        b.ramp(6, 2.0)
+        b.ramp(6, depth)
         b.ref("o_vinebridge", radius=1.0, x=x, dy=0.0, params={"endOffsetX": 18.0, "endOffsetY": 0.0, "bridgeSegments": 12,
                                                     "bridgeSegmentLength": 1.5, "curvature": 8.0})
         b.flat(4)

@@ -266,8 +266,10 @@ void PlayerCar::emitFireParticles(CCParticleSystemQuad** emitters, int frontCont
           fire->setStartColor(ccc4f(1, 1, 1, maxAlphas[i]));
           fire->setEndColor(ccc4f(1, 1, 1, 0));
         } else {
-          fire->setStartColor(ccc4f(0, 1, 0, maxAlphas[i]));
-          fire->setEndColor(ccc4f(0, 1, 0, 0));
+          // Flames, yellow turning red; a pure green tint drew them as
+          // green puffs over the lava.
+          fire->setStartColor(ccc4f(1.0f, 0.6f, 0.1f, maxAlphas[i]));
+          fire->setEndColor(ccc4f(1.0f, 0.1f, 0.0f, 0.0f));
         }
       }
     }

@@ -269,6 +269,44 @@ TEST_F(EffectsTest, EveryBurningEmitterCostsFuelTheDriversOnlyWithATorso) {
   EXPECT_FLOAT_EQ(world.run.fuel, 100.0f);
 }
 
+TEST_F(EffectsTest, WheelFireBurnsInFlameColoursTheSmokeGreyTheBodyWhite) {
+  TestStage hot;
+  hot.hotGround = true;
+  VehicleWorld world;
+  PlayerCarFourWheeler& car = make(1, world, hot);
+  cocos2d::CCPoolManager::sharedPoolManager()->push();
+  cocos2d::CCNode* layer = cocos2d::CCNode::create();
+  layer->retain();
+  car.spriteLayer = layer;
+  for (int& counter : car.fireCounters) counter = 50;
+  car.emitFireParticles(car.fireEmitters, 256, 256, car.fireCounters, car.fireMaxAlphas, car.fireStrengths,
+                        car.fireOffsets, car.chassisBody, 256);
+  for (int i : {0, 2, 4}) {
+    SCOPED_TRACE(i);
+    ASSERT_NE(car.fireEmitters[i], nullptr);
+    // Fire from hot ground or lava: red and yellow, never green.
+    const cocos2d::ccColor4F start = car.fireEmitters[i]->getStartColor();
+    const cocos2d::ccColor4F end = car.fireEmitters[i]->getEndColor();
+    EXPECT_GT(start.r, 0.9f);
+    EXPECT_GT(start.r, start.g);
+    EXPECT_GT(start.g, start.b);
+    EXPECT_GT(end.r, end.g);
+    EXPECT_FLOAT_EQ(end.a, 0.0f);
+    EXPECT_NEAR(start.a, 50.0f * car.fireMaxAlphas[i] / 100.0f, 0.01f);  // fades in with its counter
+  }
+  ASSERT_NE(car.fireEmitters[1], nullptr);
+  EXPECT_FLOAT_EQ(car.fireEmitters[1]->getStartColor().r, 0.5f);
+  EXPECT_FLOAT_EQ(car.fireEmitters[1]->getStartColor().g, 0.5f);
+  ASSERT_NE(car.fireEmitters[3], nullptr);
+  EXPECT_FLOAT_EQ(car.fireEmitters[3]->getStartColor().g, 1.0f);
+  EXPECT_FLOAT_EQ(car.fireEmitters[3]->getStartColor().b, 1.0f);
+  car.spriteLayer = nullptr;
+  for (auto*& fire : car.fireEmitters) fire = nullptr;
+  layer->removeAllChildrenWithCleanup(true);
+  layer->release();
+  cocos2d::CCPoolManager::sharedPoolManager()->pop();
+}
+
 // x momentum of every body of the car.
 float momentumX(b2World* world, PlayerCar* car) {
   float p = 0.0f;

@@ -242,6 +242,21 @@ TEST_P(StageDataRules, BlockFileKeepsItsRules) {
     for (const TerrainBlockSceneRef& ref : block->sceneRefs) {
       EXPECT_TRUE(sceneBodies.count(ref.name)) << ref.name;
     }
+    // A scrapped car in a ravine under a vine bridge stays clear of the deck:
+    // the tallest wreck, the tractor, reaches 3.05 above where it is placed
+    // (its exhaust), and the bridge sags under the car.
+    constexpr float kTallestWreck = 3.05f;
+    constexpr float kBridgeSag = 0.75f;
+    for (const TerrainBlockObject& object : block->objects) {
+      if (object.script.find("Wrecked") == std::string::npos) continue;
+      for (const TerrainBlockSceneRef& ref : block->sceneRefs) {
+        if (ref.name != "o_vinebridge") continue;
+        std::optional<Json::Value> params = platform::parseJson(ref.params);
+        const float span = params && (*params)["endOffsetX"].isNumeric() ? (*params)["endOffsetX"].asFloat() : 0.0f;
+        if (object.position.x < ref.centre.x || object.position.x > ref.centre.x + span) continue;
+        EXPECT_GE(ref.centre.y - object.position.y, kTallestWreck + kBridgeSag) << object.script << " under the bridge";
+      }
+    }
     for (const TerrainBlockObject& object : block->objects) {
       int matches = 0;
       for (const auto& [objectName, keys] : objectKeys()) {
