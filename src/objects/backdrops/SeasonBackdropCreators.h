@@ -1,0 +1,3 @@
+#pragma once
+// Hands the track sections their weather and season swapper.
+void registerSeasonBackdropCreators();
