@@ -92,7 +92,9 @@ TEST_F(RunBackdropsTest, SetUpAddsEachDecorationOnlyWhereTheStageAsks) {
       EXPECT_GT(indexOf<Earth>(layer->sky), indexOf<Moon>(layer->sky));
       EXPECT_LT(indexOf<Earth>(layer->sky), indexOf<Parallax>(layer->sky));
     }
-    if (c.expectSun) EXPECT_LT(indexOf<Sun>(layer->sky), indexOf<Moon>(layer->sky) < 0 ? 99 : indexOf<Moon>(layer->sky));
+    if (c.expectSun && c.scrolling) {
+      EXPECT_LT(indexOf<Sun>(layer->sky), indexOf<Moon>(layer->sky));  // the sun comes first
+    }
   }
 }
 

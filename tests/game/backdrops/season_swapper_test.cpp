@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/QZSprite.h"
 #include "objects/LevelGlobals.h"
 #include "objects/Sky.h"
 #include "objects/backdrops/BackgroundSwapper.h"
