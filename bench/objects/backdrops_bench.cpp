@@ -10,6 +10,7 @@
 #include "gameplay/GameContentLayer.h"
 #include "objects/backdrops/BackgroundParticles.h"
 #include "objects/backdrops/BackgroundSwapper.h"
+#include "world/Stage.h"
 
 namespace {
 
@@ -22,11 +23,13 @@ void BM_SeasonSwapperFrame(benchmark::State& state) {
     return;
   }
   const int savedStage = selectedStageIndex, savedCar = selectedCarIndex;
+  const bool savedScrolling = scrollingBackground;
+  scrollingBackground = true;  // the doubled background layers come with it
   selectedStageIndex = kSeasonsStage;
   selectedCarIndex = 1;
   cocos2d::CCPoolManager::sharedPoolManager()->push();
   GameContentLayer* layer = GameContentLayer::create();
-  if (!layer || !layer->sky) {
+  if (!layer || !layer->sky || layer->stage->getBackgroundLayerCount() == 0) {
     state.SkipWithError("seasons run not built");
   } else {
     layer->retain();
@@ -42,6 +45,7 @@ void BM_SeasonSwapperFrame(benchmark::State& state) {
   cocos2d::CCPoolManager::sharedPoolManager()->pop();
   selectedStageIndex = savedStage;
   selectedCarIndex = savedCar;
+  scrollingBackground = savedScrolling;
 }
 BENCHMARK(BM_SeasonSwapperFrame);
 
