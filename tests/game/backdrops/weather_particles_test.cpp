@@ -132,6 +132,8 @@ TEST_F(WeatherTest, StagesWithoutWeatherGetNoNode) {
 }
 
 TEST_F(WeatherTest, SectionsGetWeatherAndSwappersThroughTheCreators) {
+  registerWeatherCreator(nullptr);
+  registerSwapperCreator(nullptr);
   registerSeasonBackdropCreators();
   CCNode* weather = createWeather(WeatherPlacement{CCPoint(10, 5), 2, 30});
   auto* particles = dynamic_cast<BackgroundParticles*>(weather);
@@ -147,6 +149,10 @@ TEST_F(WeatherTest, SectionsGetWeatherAndSwappersThroughTheCreators) {
   EXPECT_FLOAT_EQ(swapper->swapDistance, 60.0f);
   EXPECT_FALSE(swapper->started);
   EXPECT_EQ(swapper->incomingSkyLayer, 1);
+  // Creators already in place (a test's own) are kept.
+  registerWeatherCreator([](const WeatherPlacement&) { return CCNode::create(); });
+  registerSeasonBackdropCreators();
+  EXPECT_EQ(dynamic_cast<BackgroundParticles*>(createWeather(WeatherPlacement{CCPoint(0, 0), 1, 30})), nullptr);
   registerWeatherCreator(nullptr);
   registerSwapperCreator(nullptr);
 }
