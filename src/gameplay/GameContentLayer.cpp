@@ -22,6 +22,7 @@
 #include "objects/TrackObjectCreators.h"
 #include "objects/SectionObjectCreators.h"
 #include "objects/SiteObjectCreators.h"
+#include "objects/backdrops/SeasonBackdropCreators.h"
 #include "vehicles/core/PlayerCar.h"
 #include "vehicles/core/VehicleFactory.h"
 #include "winrt/AdBridge.h"
@@ -121,6 +122,7 @@ bool GameContentLayer::initWorld() {
   registerSectionPickupCreators();
   registerSceneSpecialCreators();
   registerSiteObjectCreators();
+  registerSeasonBackdropCreators();
   createSpawners();
   const char* objectsFile = stage->getObjectsFile();
   if (objectsFile && *objectsFile) JsonObjectParser::getInstance()->load(objectsFile);

@@ -1,12 +1,16 @@
 // The run's backdrops: the indoor wall fill in the world, and behind it the
-// sky with the scenery that moves with it (moon, parallax layers). On the
-// seasons stage every swappable layer comes twice, the copy transparent, so
-// the season swapper can cross-fade into the next picture.
+// sky with the scenery that moves with it (sun, moon, clouds, planet,
+// parallax layers). On the seasons stage every swappable layer comes twice,
+// the copy transparent, so the season swapper can cross-fade into the next
+// picture.
 #include "foundation/AppDelegate.h"
 #include "foundation/GameState.h"
 #include "gameplay/GameContentLayer.h"
 #include "world/GameContentNode.h"
 #include "objects/Sky.h"
+#include "objects/backdrops/Cloud.h"
+#include "objects/backdrops/Earth.h"
+#include "objects/backdrops/Sun.h"
 #include "vehicles/core/PlayerCar.h"
 #include "world/Stage.h"
 #include "world/backdrops/IndoorBackground.h"
@@ -50,14 +54,16 @@ void GameContentLayer::createBackdrops() {
       contentNode->addChild(indoor, kIndoorFillZ);
   }
   createSky();
-  // The sun, clouds and planet are added here once they exist.
+  if (stage->hasSun() && sky) sky->addChild(Sun::create(this, sky, windowSize));
   if (!scrollingBackground) return;
   if (!sky) {
-    CCLog("No sky: the moon and the parallax layers are left out");
+    CCLog("No sky: the moon, clouds, planet and parallax layers are left out");
     return;
   }
   const bool swaps = stage->hasBackgroundSwapper();
   if (stage->hasMoon()) sky->addChild(Moon::create(sky, stage, windowSize));
+  if (stage->hasClouds()) sky->addChild(Cloud::create(this, sky, windowSize, stage->getCloudKind()));
+  if (stage->hasPlanet()) sky->addChild(Earth::create(this, sky, windowSize));
   if (stage->hasParallax()) {
     sky->addChild(Parallax::create(this, windowSize, stage), 0, kParallaxTag);
     if (swaps) {
