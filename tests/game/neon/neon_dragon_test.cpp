@@ -405,3 +405,37 @@ TEST_F(NeonDragonTest, LowResolutionTierKeepsTheNormalSizes) {
 }
 
 }  // namespace
+
+namespace {
+
+// Drawn in the foreground pass: the head and the lit and unlit segments
+// show where their bodies are (the picture is kept as dragon-foreground.png).
+TEST_F(NeonDragonTest, TheForegroundPassIsDrawnOnItsBodies) {
+  arrive();
+  harness->scene()->addChild(layer);
+  enterForeground();
+  car->at = CCPoint(-1000.0f, -1000.0f);
+  for (int i = 2; i < 12; ++i) dragon->segments[i].lit = dragon->litTime;
+  dragon->base = dragon->screenPoint(0.45f, 0.3f);
+  dragon->time = 0.0f;
+  frames(1);
+  harness->drawFrame(kFrame);
+  harness->saveFrame("dragon-foreground.png");
+  const auto drawnAt = [&](b2Vec2 p) {
+    const ccColor4B c = harness->pixelAt(static_cast<int>(p.x * 20.0f), static_cast<int>(p.y * 20.0f));
+    return c.r + c.g + c.b > 60;
+  };
+  EXPECT_TRUE(drawnAt(dragon->headBody->GetPosition() + b2Vec2(0.5f, 0.5f))) << "the head";
+  int onScreen = 0, drawn = 0;
+  for (int i = 2; i < 25; ++i) {
+    const b2Vec2 p = dragon->segments[i].body->GetPosition();
+    if (p.x < 1.0f || p.y < 1.0f || p.x > 23.0f || p.y > 15.0f) continue;
+    ++onScreen;
+    drawn += drawnAt(p) ? 1 : 0;
+  }
+  EXPECT_GE(onScreen, 4);
+  EXPECT_EQ(drawn, onScreen) << "the segments on screen";
+  harness->scene()->removeChild(layer, false);
+}
+
+}  // namespace
