@@ -416,7 +416,7 @@ TEST_F(NeonDragonTest, TheForegroundPassIsDrawnOnItsBodies) {
   enterForeground();
   car->at = CCPoint(-1000.0f, -1000.0f);
   for (int i = 2; i < 12; ++i) dragon->segments[i].lit = dragon->litTime;
-  dragon->base = dragon->screenPoint(0.45f, 0.3f);
+  dragon->base = dragon->screenPoint(0.75f, 0.55f);
   dragon->time = 0.0f;
   frames(1);
   harness->drawFrame(kFrame);
