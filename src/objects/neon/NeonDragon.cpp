@@ -182,10 +182,13 @@ void NeonDragon::preFrameUpdate(double dt) {
   CCNode::preFrameUpdate(dt);
   const float step = static_cast<float>(dt);
   time += step;
-  if (!vehicle && physicsWorld_ && physicsWorld_->vehicle) {
-    vehicle = physicsWorld_->vehicle;
+  // The world's vehicle, read every frame: a vehicle that has gone is never
+  // read again through a kept pointer.
+  PlayerCar* current = physicsWorld_ ? physicsWorld_->vehicle : nullptr;
+  if (current != vehicle) {
+    vehicle = current;
     CCPoint centreOffset;
-    vehicleSize = vehicle->getBoundingBox(centreOffset);
+    if (vehicle) vehicleSize = vehicle->getBoundingBox(centreOffset);
   }
   if (!vehicle || !headBody) return;
   if (!placed) placeInitially();

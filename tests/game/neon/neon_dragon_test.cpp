@@ -207,6 +207,13 @@ TEST_F(NeonDragonTest, WaitsForAVehicleBeforeItMovesOrIsPlaced) {
   EXPECT_LT(dragon->headBody->GetPosition().x, left.x);
   EXPECT_GT(dragon->headBody->GetPosition().y, left.y);
   EXPECT_NEAR(dragon->headSprite->getScaleX(), dragon->headBaseScaleX / 6.0f, 1e-6f);
+
+  // A vehicle taken out of the world is not read again: the dragon holds still.
+  physics->vehicle = nullptr;
+  const b2Vec2 held = dragon->headBody->GetPosition();
+  frames(5);
+  EXPECT_EQ(dragon->vehicle, nullptr);
+  EXPECT_EQ(dragon->headBody->GetPosition(), held);
 }
 
 TEST_F(NeonDragonTest, PassesCycleByStateCount) {
