@@ -1,5 +1,25 @@
 #pragma once
-// The north pole's sign field section.
-#include "objects/PlannedComponent.h"
+// The north pole's sign field: an open stretch of road marked by a sign.
+#include "cocos2d.h"
+#include "objects/GameComponent.h"
 
-class NorthpoleField : public PlannedComponent<NorthpoleField> {};
+class GameContentLayer;
+class PhysicsWorld;
+class Stage;
+
+class NorthpoleField : public GameComponent {
+ public:
+  // Adds itself to the parent at z-order -1. World, stage, layer and index
+  // are not used.
+  static NorthpoleField* create(cocos2d::CCNode* parent, PhysicsWorld* world, Stage* stage, GameContentLayer* layer,
+                                int index, const cocos2d::CCPoint& start, const cocos2d::CCPoint& end);
+
+  static constexpr float kSignScale = 0.04f;
+
+  bool lowResolution = false;
+  float middleX = 0.0f;
+  cocos2d::CCSprite* sign = nullptr;  // a child
+
+ private:
+  NorthpoleField() = default;
+};
