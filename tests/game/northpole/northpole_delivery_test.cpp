@@ -13,7 +13,7 @@
 #include "foundation/test_resources.h"
 #include "gameplay/Achievement.h"
 #include "gameplay/GameContentLayer.h"
-#include "gameplay/GameContentNode.h"
+#include "world/GameContentNode.h"
 #include "objects/Building.h"
 #include "objects/Present.h"
 #include "objects/TriggerField.h"
