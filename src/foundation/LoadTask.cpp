@@ -19,7 +19,7 @@ void LoadTextureTask::run() {
   }
   const std::string file = resolveTextureFile(baseName);
   // Parked until first drawn: a screen that never shows it costs no texture memory.
-  if (CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addImageParked(file.c_str())) {
+  if (CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addImage(file.c_str())) {
     texture->retain();
     preloadedTextures.push_back(texture);
   }

@@ -13,15 +13,27 @@ constexpr int kLargeBlockBytes = 2 << 20;
 }  // namespace
 
 int TextureParking::frameUpdate(CCScene* runningScene) {
-  if (runningScene && runningScene != m_shownScene && !dynamic_cast<CCTransitionScene*>(runningScene)) {
+  if (auto* transition = dynamic_cast<CCTransitionScene*>(runningScene)) {
+    // Once the incoming scene is the one drawn, the outgoing one's pictures
+    // can go before the incoming one's are read: the two never add up.
+    if (m_parkedBehindTransition || !transition->isShowingIncoming()) return 0;
+    m_parkedBehindTransition = true;
+    return parkUnusedSince(CCTexture2D::beginUsePeriod());
+  }
+  if (runningScene && runningScene != m_shownScene) {
     m_shownScene = runningScene;
+    m_parkedBehindTransition = false;
     m_usePeriod = CCTexture2D::beginUsePeriod();
     m_framesToPark = kSettleFrames;
     return 0;
   }
   if (m_framesToPark < 0) return 0;
   if (m_framesToPark-- > 0) return 0;
-  const size_t parked = CCTextureCache::sharedTextureCache()->parkTexturesUnusedSince(m_usePeriod);
+  return parkUnusedSince(m_usePeriod);
+}
+
+int TextureParking::parkUnusedSince(unsigned int usePeriod) {
+  const size_t parked = CCTextureCache::sharedTextureCache()->parkTexturesUnusedSince(usePeriod);
 #if defined(__GLIBC__)
   // The freed pixel storage lies between live blocks; hand its pages back.
   if (parked > 0) malloc_trim(0);

@@ -11,13 +11,17 @@ class TextureParking {
   // Frames the new screen draws before the textures it did not draw are parked.
   static constexpr int kSettleFrames = 2;
 
-  // Once per frame, before drawing, with the director's running scene (a
-  // transition counts as no change yet). Returns the number of textures
-  // parked in this frame.
+  // Once per frame, before drawing, with the director's running scene. A
+  // transition counts as no change yet, except that every texture is parked
+  // when it starts showing the incoming scene. Returns the number of
+  // textures parked in this frame.
   int frameUpdate(cocos2d::CCScene* runningScene);
 
  private:
+  int parkUnusedSince(unsigned int usePeriod);
+
   cocos2d::CCScene* m_shownScene = nullptr;  // compared only, never dereferenced
+  bool m_parkedBehindTransition = false;
   unsigned int m_usePeriod = 0;
   int m_framesToPark = -1;
 };

@@ -72,9 +72,9 @@ class CCTexture2D : public CCObject {
   // Returns false for textures without a file, which cannot come back.
   bool park();
   bool isParked() const { return m_bParked; }
-  // Made from a decoded image of its file, but parked straight away: nothing
-  // reaches GL until the texture is first drawn.
-  bool initParked(CCImage* image, const std::string& sourceFile);
+  // A picture file of the given size (its pixels premultiplied on decoding),
+  // made parked: nothing reaches GL until the texture is first drawn.
+  bool initParked(unsigned int pixelsWide, unsigned int pixelsHigh, const std::string& sourceFile);
 
   // Use periods: a new one starts when asked; textures drawn (or made) since
   // then carry its number.

@@ -17,14 +17,11 @@ class CCTextureCache : public CCObject {
 
   ~CCTextureCache() override;
 
-  // Loads (once) and returns the texture of an image file; null and one log
-  // line with the path when it cannot be read or decoded. Not autoreleased:
-  // the cache holds it.
+  // Returns the texture of an image file, made once; null and one log line
+  // with the path when it cannot be read or its header is not a picture's.
+  // A new texture is parked: it reads the file's pixels when first drawn.
+  // Not autoreleased: the cache holds it.
   CCTexture2D* addImage(const char* path);
-  // As addImage, but a texture new to the cache is left parked: the file is
-  // decoded once to check it and learn its size, and reaches GL only when
-  // the texture is first drawn. A cached texture is returned as it is.
-  CCTexture2D* addImageParked(const char* path);
   // Makes a texture of an image under a key of the caller's choosing.
   CCTexture2D* addUIImage(CCImage* image, const char* key);
   CCTexture2D* textureForKey(const char* key);
@@ -43,7 +40,6 @@ class CCTextureCache : public CCObject {
  private:
   CCTextureCache() = default;
   std::string keyFor(const char* path) const;
-  CCTexture2D* loadImage(const char* path, bool parked);
 
   std::map<std::string, CCTexture2D*> m_textures;
 };

@@ -20,6 +20,8 @@ class CCTransitionScene : public CCScene {
   CCScene* getInScene() { return m_pInScene; }
   CCScene* getOutScene() { return m_pOutScene; }
   float getDuration() const { return m_fDuration; }
+  // True once the incoming scene is the one drawn.
+  bool isShowingIncoming() const { return m_bShowingIn; }
 
   void onEnter() override;
   void onExit() override;

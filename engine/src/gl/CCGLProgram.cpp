@@ -231,6 +231,10 @@ bool CCGLProgram::link() {
   GLint status = GL_FALSE;
   glGetProgramiv(m_uProgram, GL_LINK_STATUS, &status);
   m_programLog = readInfoLog(m_uProgram, true);
+  // Attached shaders are only flagged for deletion: detached, the driver
+  // frees their compiled form now instead of keeping it with the program.
+  glDetachShader(m_uProgram, m_uVertShader);
+  glDetachShader(m_uProgram, m_uFragShader);
   deleteShaders();
   if (status != GL_TRUE) {
     CCLog("CCGLProgram: %s failed to link: %s", m_sourceNames.c_str(), m_programLog.c_str());

@@ -4,20 +4,12 @@
 #include "gl/CCGLContextListeners.h"
 #include "gl/ccGLStateCache.h"
 #include "textures/CCImage.h"
-#include "textures/TextureKeeping.h"
 
 namespace cocos2d {
 
 namespace {
-thread_local int t_noKeptPixelsDepth = 0;
+
 unsigned int g_usePeriod = 0;
-}  // namespace
-
-ScopedNoKeptPixels::ScopedNoKeptPixels() { ++t_noKeptPixelsDepth; }
-ScopedNoKeptPixels::~ScopedNoKeptPixels() { --t_noKeptPixelsDepth; }
-bool ScopedNoKeptPixels::active() { return t_noKeptPixelsDepth > 0; }
-
-namespace {
 
 unsigned int bytesPerPixel(CCTexture2DPixelFormat format) {
   switch (format) {
@@ -72,15 +64,22 @@ bool CCTexture2D::park() {
   return true;
 }
 
-bool CCTexture2D::initParked(CCImage* image, const std::string& sourceFile) {
-  if (!image || !image->getData() || sourceFile.empty() || image->getWidth() == 0 || image->getHeight() == 0)
+bool CCTexture2D::initParked(unsigned int pixelsWide, unsigned int pixelsHigh, const std::string& sourceFile) {
+  if (sourceFile.empty() || pixelsWide == 0 || pixelsHigh == 0) return false;
+  GLint maxSize = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+  if (maxSize > 0 && (pixelsWide > static_cast<unsigned int>(maxSize) ||
+                      pixelsHigh > static_cast<unsigned int>(maxSize))) {
+    CCLog("CCTexture2D: %ux%u exceeds the largest texture size %d", pixelsWide, pixelsHigh, maxSize);
     return false;
+  }
   releaseGLTexture();
-  m_uPixelsWide = image->getWidth();
-  m_uPixelsHigh = image->getHeight();
+  m_uPixelsWide = pixelsWide;
+  m_uPixelsHigh = pixelsHigh;
   m_ePixelFormat = kCCTexture2DPixelFormat_RGBA8888;
-  m_tContentSize = CCSize(image->getWidth(), image->getHeight());
-  m_bHasPremultipliedAlpha = image->isPremultipliedAlpha();
+  m_tContentSize = CCSize(pixelsWide, pixelsHigh);
+  // PNG is premultiplied on decoding; JPEG is opaque, where the two agree.
+  m_bHasPremultipliedAlpha = true;
   m_texParams = ccTexParams{GL_LINEAR, GL_LINEAR, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE};
   std::vector<unsigned char>().swap(m_keptPixels);
   m_sourceFile = sourceFile;
@@ -108,7 +107,7 @@ bool CCTexture2D::initWithData(const void* data, CCTexture2DPixelFormat pixelFor
   m_sourceFile.clear();
   m_keptPixels.clear();
   m_lastUsePeriod = g_usePeriod;
-  if (data && !ScopedNoKeptPixels::active()) {
+  if (data) {
     const auto* bytes = static_cast<const unsigned char*>(data);
     m_keptPixels.assign(bytes, bytes + static_cast<size_t>(pixelsWide) * pixelsHigh * bytesPerPixel(pixelFormat));
   }

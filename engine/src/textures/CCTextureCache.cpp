@@ -4,7 +4,6 @@
 #include "support/CCFileUtils.h"
 #include "textures/CCImage.h"
 #include "textures/ImageCodec.h"
-#include "textures/TextureKeeping.h"
 
 #include <memory>
 
@@ -30,65 +29,30 @@ std::string CCTextureCache::keyFor(const char* path) const {
   return CCFileUtils::sharedFileUtils()->fullPathForFilename(path);
 }
 
-CCTexture2D* CCTextureCache::addImage(const char* path) { return loadImage(path, false); }
-
-CCTexture2D* CCTextureCache::addImageParked(const char* path) { return loadImage(path, true); }
-
-CCTexture2D* CCTextureCache::loadImage(const char* path, bool parked) {
+CCTexture2D* CCTextureCache::addImage(const char* path) {
   if (!path || !*path) {
     CCLog("CCTextureCache: empty image path");
     return nullptr;
   }
   const std::string key = keyFor(path);
   if (CCTexture2D* cached = textureForKey(key.c_str())) return cached;
-  if (parked) {
-    unsigned long size = 0;
-    std::unique_ptr<unsigned char[]> bytes(CCFileUtils::sharedFileUtils()->getFileData(key.c_str(), "rb", &size));
-    if (!bytes) return nullptr;  // the file layer logged the path
-    // The header gives the size; the pixels are decoded when first drawn.
-    int width = 0;
-    int height = 0;
-    if (!detail::probeImage(bytes.get(), size, width, height)) {
-      CCLog("CCImage: cannot decode image \"%s\"", key.c_str());
-      return nullptr;
-    }
-    auto* texture = new CCTexture2D();
-    bool made = false;
-    {
-      ScopedNoKeptPixels noCopy;
-      // Blank storage that park() gives straight back.
-      made = texture->initWithData(nullptr, kCCTexture2DPixelFormat_RGBA8888, static_cast<unsigned int>(width),
-                                   static_cast<unsigned int>(height), CCSize(width, height));
-    }
-    if (!made) {
-      CCLog("CCTextureCache: cannot create a texture from \"%s\"", path);
-      texture->release();
-      return nullptr;
-    }
-    // Decoded files are premultiplied (PNG on decoding, JPEG being opaque).
-    texture->setHasPremultipliedAlpha(true);
-    texture->setSourceFile(key);
-    texture->park();
-    m_textures[key] = texture;
-    return texture;
+  unsigned long size = 0;
+  std::unique_ptr<unsigned char[]> bytes(CCFileUtils::sharedFileUtils()->getFileData(key.c_str(), "rb", &size));
+  if (!bytes) return nullptr;  // the file layer logged the path
+  // The header gives the size; the pixels are decoded when first drawn, so
+  // a scene built behind another one holds no pictures until it shows.
+  int width = 0;
+  int height = 0;
+  if (!detail::probeImage(bytes.get(), size, width, height)) {
+    CCLog("CCImage: cannot decode image \"%s\"", key.c_str());
+    return nullptr;
   }
-
-  CCImage image;
-  if (!image.initWithImageFile(key.c_str())) return nullptr;  // CCImage logged the path
   auto* texture = new CCTexture2D();
-  bool made = false;
-  {
-    // Tied to its file below: a copy of the pixels would only be dropped again.
-    ScopedNoKeptPixels noCopy;
-    made = texture->initWithImage(&image);
-  }
-  if (!made) {
+  if (!texture->initParked(static_cast<unsigned int>(width), static_cast<unsigned int>(height), key)) {
     CCLog("CCTextureCache: cannot create a texture from \"%s\"", path);
     texture->release();
     return nullptr;
   }
-  // Re-read from the file after a context loss rather than kept in memory.
-  texture->setSourceFile(key);
   m_textures[key] = texture;
   return texture;
 }

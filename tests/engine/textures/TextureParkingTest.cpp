@@ -2,9 +2,13 @@
 // back from its file, pixel for pixel, the next time it is drawn.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "RenderTestSupport.h"
 #include "nodes/CCScene.h"
 #include "sprites/CCSprite.h"
+#include "textures/CCImage.h"
 #include "textures/CCTexture2D.h"
 #include "textures/CCTextureCache.h"
 
@@ -69,27 +73,43 @@ TEST_F(TextureParkingTest, AParkedTextureIsDrawnAgainExactlyAsBefore) {
   EXPECT_EQ(drawn(texture).pixels, before.pixels);
 }
 
-TEST_F(TextureParkingTest, ALoadLeftParkedDrawsAsAnOrdinaryLoad) {
-  const std::string copy = render_test::writePng("parking-copy.png", 8, 8, patterned);
+TEST_F(TextureParkingTest, AFileLoadStaysParkedUntilDrawnAndDrawsAsItsDecodedPicture) {
   CCTextureCache* cache = CCTextureCache::sharedTextureCache();
   CCTexture2D* loaded = cache->addImage(picture.c_str());
-  CCTexture2D* parked = cache->addImageParked(copy.c_str());
   ASSERT_NE(loaded, nullptr);
-  ASSERT_NE(parked, nullptr);
-  EXPECT_TRUE(parked->isParked());
-  EXPECT_EQ(parked->getContentSize(), loaded->getContentSize());
-  EXPECT_EQ(parked->hasPremultipliedAlpha(), loaded->hasPremultipliedAlpha());
-  // A texture already in the cache keeps its storage.
-  EXPECT_EQ(cache->addImageParked(picture.c_str()), loaded);
+  EXPECT_TRUE(loaded->isParked());
+  EXPECT_EQ(cache->addImage(picture.c_str()), loaded);
+
+  // The same picture decoded up front and uploaded straight away.
+  CCImage image;
+  ASSERT_TRUE(image.initWithImageFile(picture.c_str()));
+  auto* decoded = new CCTexture2D();
+  ASSERT_TRUE(decoded->initWithImage(&image));
+  EXPECT_EQ(loaded->getContentSize(), decoded->getContentSize());
+  EXPECT_EQ(loaded->hasPremultipliedAlpha(), decoded->hasPremultipliedAlpha());
+  EXPECT_EQ(drawn(loaded).pixels, drawn(decoded).pixels);
   EXPECT_FALSE(loaded->isParked());
+  EXPECT_NE(loaded->getName(), 0u);
+  harness.scene()->removeAllChildren();
+  decoded->release();
+}
 
-  EXPECT_EQ(drawn(parked).pixels, drawn(loaded).pixels);
-  EXPECT_NE(parked->getName(), 0u);
-
-  // An unreadable file is refused as addImage refuses it.
-  const std::string corrupt = render_test::writeText("parking-corrupt.png", "not a picture");
+TEST_F(TextureParkingTest, AFileWhoseBodyIsDamagedIsToldOfOnceWhenFirstDrawn) {
+  // A whole header, then the picture cut off: known only when first drawn.
+  std::ifstream in(picture, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string cut = render_test::writeText("parking-cut.png", bytes.substr(0, 40));
+  CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addImage(cut.c_str());
+  ASSERT_NE(texture, nullptr);
   render_test::LogCapture log;
-  EXPECT_EQ(cache->addImageParked(corrupt.c_str()), nullptr);
+  drawn(texture);
+  EXPECT_TRUE(log.contains(cut));
+  const size_t toldOnce = log.lines().size();
+  drawn(texture);
+  EXPECT_EQ(log.lines().size(), toldOnce) << "told again on the next frame";
+  // It keeps its (blank) storage instead of trying the file every frame.
+  EXPECT_FALSE(texture->isParked());
+  EXPECT_NE(texture->getName(), 0u);
 }
 
 TEST_F(TextureParkingTest, OnlyFileTexturesNotDrawnSinceThePeriodBeganAreParked) {
@@ -105,6 +125,9 @@ TEST_F(TextureParkingTest, OnlyFileTexturesNotDrawnSinceThePeriodBeganAreParked)
   EXPECT_FALSE(generated->park());
   generated->release();
 
+  // Loaded textures are parked until drawn: both are drawn once first.
+  drawn(hidden);
+  drawn(shown);
   const unsigned int period = CCTexture2D::beginUsePeriod();
   drawn(shown);
   EXPECT_EQ(cache->parkTexturesUnusedSince(period), 1u);

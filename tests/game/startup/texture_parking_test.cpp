@@ -1,6 +1,6 @@
 // A screen left behind gives up the GL memory of the pictures the new screen
 // does not draw, and draws them exactly as before when it comes back (the
-// kept vehicle tab around a run).
+// kept vehicle tab around a run); a fade never holds both screens' pictures.
 #include <gtest/gtest.h>
 
 #include "foundation/TextureParking.h"
@@ -48,10 +48,17 @@ TEST_F(TextureParkingTest, TheMenusPicturesAreParkedDuringARunAndComeBackIntact)
   EXPECT_FALSE(menuArt->isParked());
   const std::vector<unsigned char> menuBefore = picture();
 
-  // The run comes in behind a fade, through which the menu is still drawn.
+  // The run comes in behind a fade, through which the menu is still drawn;
+  // the run's picture is not read before the run shows.
   director->replaceScene(CCTransitionFade::create(0.2f, run));
   drawFrames(3);
   EXPECT_FALSE(menuArt->isParked()) << "parked while the fade still draws it";
+  EXPECT_TRUE(runArt->isParked()) << "read before anything drew it";
+  // Past the middle of the fade (0.1 s) only the run is drawn: the menu's
+  // picture goes before the run's comes, so the two are never held together.
+  drawFrames(6);
+  EXPECT_TRUE(menuArt->isParked()) << "the menu's picture outlived the fade's middle";
+  EXPECT_FALSE(runArt->isParked());
   drawFrames(20 + TextureParking::kSettleFrames + 2);
   ASSERT_EQ(director->getRunningScene(), run);
   EXPECT_TRUE(menuArt->isParked());
