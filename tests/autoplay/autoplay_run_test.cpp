@@ -19,6 +19,7 @@
 
 #include "engine_testing/ImageCompare.h"
 #include "platform/LocalSettings.h"
+#include "AutoplayProgram.h"
 #include "test_home.h"
 
 namespace {
@@ -26,49 +27,14 @@ namespace {
 namespace fs = std::filesystem;
 using cocos2d::testing_support::loadPng;
 using cocos2d::testing_support::RgbaImage;
-
-struct ProgramRun {
-  int status = -1;
-  std::string output;
-  Json::Value summary;
-  fs::path folder;
-};
-
-fs::path workFolder(const std::string& name) {
-  fs::path base = veltrax_test::freshHome();
-  if (base.empty()) base = fs::temp_directory_path();
-  const fs::path folder = base / name;
-  fs::create_directories(folder);
-  return folder;
-}
-
-// Runs the program in its own folder; the summary is its one stdout line.
-ProgramRun runAutoplay(const std::string& arguments, const std::string& folderName) {
-  ProgramRun run;
-  run.folder = workFolder(folderName);
-  const std::string command = "cd '" + run.folder.string() + "' && '" VELTRAX_AUTOPLAY_PROGRAM "' " + arguments +
-                              " 2>autoplay.log";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buffer[4096];
-  while (std::fgets(buffer, sizeof buffer, pipe)) run.output += buffer;
-  const int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  Json::CharReaderBuilder builder;
-  std::string errors;
-  std::istringstream stream(run.output);
-  Json::parseFromStream(builder, stream, &run.summary, &errors);
-  return run;
-}
+using autoplay_test::logTail;
+using autoplay_test::ProgramRun;
+using autoplay_test::runAutoplay;
+using autoplay_test::workFolder;
 
 std::string readBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::string logTail(const ProgramRun& run) {
-  const std::string log = readBytes(run.folder / "autoplay.log");
-  return "\nsummary: " + run.output + "\nlog tail:\n" + log.substr(log.size() > 3000 ? log.size() - 3000 : 0);
 }
 
 struct MeanColour {

@@ -15,50 +15,21 @@
 #include <string>
 
 #include "engine_testing/ImageCompare.h"
+#include "AutoplayProgram.h"
 #include "test_home.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using autoplay_test::logTail;
+using autoplay_test::ProgramRun;
+using autoplay_test::runAutoplay;
 using cocos2d::testing_support::loadPng;
 using cocos2d::testing_support::RgbaImage;
 
-struct StageRun {
-  int status = -1;
-  std::string output;
-  Json::Value summary;
-  fs::path folder;
-};
-
-StageRun runStage(const std::string& arguments, const std::string& folderName) {
-  StageRun run;
-  fs::path base = veltrax_test::freshHome();
-  if (base.empty()) base = fs::temp_directory_path();
-  run.folder = base / folderName;
-  fs::create_directories(run.folder);
-  const std::string command = "cd '" + run.folder.string() + "' && '" VELTRAX_AUTOPLAY_PROGRAM "' " + arguments +
-                              " 2>autoplay.log";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buffer[4096];
-  while (std::fgets(buffer, sizeof buffer, pipe)) run.output += buffer;
-  const int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  Json::CharReaderBuilder builder;
-  std::string errors;
-  std::istringstream stream(run.output);
-  Json::parseFromStream(builder, stream, &run.summary, &errors);
-  return run;
-}
-
-std::string logTail(const StageRun& run) {
-  std::ifstream in(run.folder / "autoplay.log", std::ios::binary);
-  const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return "\nsummary: " + run.output + "\nlog tail:\n" + log.substr(log.size() > 3000 ? log.size() - 3000 : 0);
-}
 
 // Checks the pictures' size and keeps them next to the test.
-void keepPictures(const StageRun& run, const std::string& name, int width) {
+void keepPictures(const ProgramRun& run, const std::string& name, int width) {
   const Json::Value& shots = run.summary["screenshots"];
   EXPECT_GT(shots.size(), 0u) << name;
   for (const Json::Value& shot : shots) {
@@ -74,7 +45,7 @@ void keepPictures(const StageRun& run, const std::string& name, int width) {
 TEST(NorthpoleNeonAutoplay, NorthpoleWorkshopSignsAndRooftopsForAMinute) {
   for (const auto& [size, width] : {std::pair{"1280x720", 1280}, std::pair{"800x480", 800}}) {
     const std::string name = std::string("northpole-") + size;
-    const StageRun run = runStage(std::string("--stage 27 --stop-at 60 --draw shots --frame-cap 4000 --size ") + size +
+    const ProgramRun run = runAutoplay(std::string("--stage 27 --stop-at 60 --draw shots --frame-cap 4000 --size ") + size +
                                       " --shot-frames 800,1100,1400,1500",
                                   name);
     ASSERT_EQ(run.status, 0) << name << logTail(run);
@@ -91,7 +62,7 @@ TEST(NorthpoleNeonAutoplay, NorthpoleWorkshopSignsAndRooftopsForAMinute) {
 TEST(NorthpoleNeonAutoplay, NeonUnderTheDragonsPassesForAMinute) {
   for (const auto& [size, width] : {std::pair{"1280x720", 1280}, std::pair{"800x480", 800}}) {
     const std::string name = std::string("neon-") + size;
-    const StageRun run = runStage(std::string("--stage 31 --stop-at 60 --draw shots --frame-cap 4000 --size ") + size +
+    const ProgramRun run = runAutoplay(std::string("--stage 31 --stop-at 60 --draw shots --frame-cap 4000 --size ") + size +
                                       " --shot-frames 120,400,600",
                                   name);
     ASSERT_EQ(run.status, 0) << name << logTail(run);

@@ -14,46 +14,22 @@
 #include <sstream>
 #include <string>
 
+#include "AutoplayProgram.h"
 #include "test_home.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using autoplay_test::logTail;
+using autoplay_test::ProgramRun;
+using autoplay_test::runAutoplay;
 
-struct BackdropRun {
-  int status = -1;
-  std::string output;
-  Json::Value summary;
-  fs::path folder;
-};
-
-BackdropRun runStage(int stage, int shotFrame, const std::string& folderName) {
-  BackdropRun run;
-  fs::path base = veltrax_test::freshHome();
-  if (base.empty()) base = fs::temp_directory_path();
-  run.folder = base / folderName;
-  fs::create_directories(run.folder);
-  const std::string command = "cd '" + run.folder.string() + "' && '" VELTRAX_AUTOPLAY_PROGRAM "' --stage " +
-                              std::to_string(stage) +
-                              " --stop-at 60 --size 400x240 --frame-cap 4000 --draw shots --shot-frames " +
-                              std::to_string(shotFrame) + " 2>autoplay.log";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buffer[4096];
-  while (std::fgets(buffer, sizeof buffer, pipe)) run.output += buffer;
-  const int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  Json::CharReaderBuilder builder;
-  std::string errors;
-  std::istringstream stream(run.output);
-  Json::parseFromStream(builder, stream, &run.summary, &errors);
-  return run;
-}
-
-std::string logTail(const BackdropRun& run) {
-  std::ifstream in(run.folder / "autoplay.log", std::ios::binary);
-  const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return "\nsummary: " + run.output + "\nlog tail:\n" + log.substr(log.size() > 3000 ? log.size() - 3000 : 0);
+// A minute of the stage with one picture at shotFrame.
+ProgramRun runStage(int stage, int shotFrame, const std::string& folderName) {
+  return runAutoplay("--stage " + std::to_string(stage) +
+                         " --stop-at 60 --size 400x240 --frame-cap 4000 --draw shots --shot-frames " +
+                         std::to_string(shotFrame),
+                     folderName);
 }
 
 TEST(SkyBackdropAutoplay, EachStageDrivesAMinuteUnderItsDecoratedSky) {
@@ -69,7 +45,7 @@ TEST(SkyBackdropAutoplay, EachStageDrivesAMinuteUnderItsDecoratedSky) {
   const Case cases[] = {{2, 600, "seasons", 400, 59.0}, {22, 900, "rooftops", 100, 20.0}, {25, 900, "rainbow", 300, 59.0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.folder);
-    const BackdropRun run = runStage(c.stage, c.shotFrame, c.folder);
+    const ProgramRun run = runStage(c.stage, c.shotFrame, c.folder);
     ASSERT_EQ(run.status, 0) << logTail(run);
     const Json::Value& s = run.summary;
     EXPECT_EQ(s["stage_look"].asInt(), c.stage);
