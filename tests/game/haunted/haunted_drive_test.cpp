@@ -25,6 +25,7 @@
 #include "objects/haunted/HauntedPumpkinField.h"
 #include "objects/haunted/Pumpkin.h"
 #include "objects/haunted/Zombie.h"
+#include "platform/Clock.h"
 #include "runworld/runworld_support.h"
 #include "vehicles/core/PlayerCar.h"
 
@@ -55,6 +56,9 @@ void setSpeed(b2World* world, PlayerCar* car, float vx) {
 }
 
 TEST(HauntedDriveTest, TheJeepDrivesAWholeCycleOfFourteenSections) {
+  // The pumpkin fields seed their lightning from the clock: a fixed clock
+  // makes the drive the same on every run.
+  platform::ScopedManualClock clock;
   PixelHarness harness(480, 320);
   if (!harness.ok()) GTEST_SKIP() << harness.error();
   foundation_test::privateHome();
