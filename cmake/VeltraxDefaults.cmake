@@ -12,6 +12,13 @@ if(VELTRAX_CCACHE AND NOT "$ENV{VELTRAX_NO_CCACHE}" STREQUAL "1")
   set(CMAKE_CXX_COMPILER_LAUNCHER ${veltrax_launcher})
 endif()
 
+# LLVM's linker links a test program in about 40 % of the CPU time GNU ld
+# takes, and a build links some eighty programs. VELTRAX_NO_LLD=1 keeps ld.
+find_program(VELTRAX_LLD ld.lld)
+if(VELTRAX_LLD AND NOT "$ENV{VELTRAX_NO_LLD}" STREQUAL "1")
+  add_link_options(-fuse-ld=lld)
+endif()
+
 # Compile settings shared by every target of our own. Warnings are errors
 # except in builds with another compiler made for one job (the fuzz preset).
 option(VELTRAX_WERROR "Treat warnings as errors" ON)

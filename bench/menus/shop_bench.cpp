@@ -1,31 +1,20 @@
 // The shop opens on a tap: building its records and list (rebuilt after a
 // garage unlock too), and one shop frame with the price push to every
 // button and the focus pass.
-#include <benchmark/benchmark.h>
-
-#include "cocos2d.h"
-#include "engine_testing/PixelHarness.h"
+#include "../support/MenuBench.h"
 #include "foundation/AppDelegate.h"
 #include "gameplay/GameController.h"
 #include "menus/IapCatalog.h"
 #include "menus/InAppPurchaseMenu.h"
-#include "vehicles/core/CarCatalog.h"
 #include "winrt/WindowsTools.h"
 
 using namespace cocos2d;
+using namespace bench_support;
 
 namespace {
 
-PixelHarness& harness() {
-  static PixelHarness instance(800, 480);
-  return instance;
-}
-
 bool prepare(benchmark::State& state) {
-  if (!harness().ok()) {
-    state.SkipWithError(harness().error().c_str());
-    return false;
-  }
+  if (!menuHarnessReady(state)) return false;
   CarCatalog::build();
   registerIapCatalog();
   WindowsTools::buildProductCatalog();
@@ -35,12 +24,7 @@ bool prepare(benchmark::State& state) {
 void BM_BuildShop(benchmark::State& state) {
   AppDelegate app;
   if (!prepare(state)) return;
-  for (auto _ : state) {
-    CCPoolManager::sharedPoolManager()->push();
-    InAppPurchaseMenu* shop = InAppPurchaseMenu::create(kShopSectionNone);
-    benchmark::DoNotOptimize(shop);
-    CCPoolManager::sharedPoolManager()->pop();
-  }
+  buildEachIteration(state, [] { return InAppPurchaseMenu::create(kShopSectionNone); });
 }
 BENCHMARK(BM_BuildShop)->Unit(benchmark::kMillisecond);
 
@@ -66,7 +50,7 @@ void BM_ShopFrame(benchmark::State& state) {
   keyboardPresent = true;
   CCPoolManager::sharedPoolManager()->push();
   InAppPurchaseMenu* shop = InAppPurchaseMenu::create(kShopSectionNone);
-  harness().scene()->addChild(shop);
+  menuHarness().scene()->addChild(shop);
   CCPoolManager::sharedPoolManager()->pop();
   shop->mFocus = kFocusContent;
   for (auto _ : state) {

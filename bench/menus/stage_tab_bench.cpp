@@ -1,53 +1,32 @@
 // The STAGE tab headless over the shipped resources: building the tab with
 // the whole stage list (every entry, the challenge panel), and one tick with
 // every entry placed while the carousel moves.
-#include <benchmark/benchmark.h>
-
-#include "cocos2d.h"
-#include "engine_testing/PixelHarness.h"
+#include "../support/MenuBench.h"
 #include "foundation/AppDelegate.h"
 #include "gameplay/ChallengeEngine.h"
 #include "menus/MainMenuSelectStageLayer.h"
-#include "vehicles/core/CarCatalog.h"
-#include "world/StageInfo.h"
 
 using namespace cocos2d;
+using namespace bench_support;
 
 namespace {
 
-PixelHarness& harness() {
-  static PixelHarness instance(800, 480);
-  return instance;
-}
-
 void prepare() {
-  if (carCatalog.empty()) CarCatalog::build();
-  if (stageInfoList.empty()) buildStageInfoList();
+  prepareMenuTables();
   ChallengeEngine::getInstance();
 }
 
 void BM_BuildStageTab(benchmark::State& state) {
-  if (!harness().ok()) {
-    state.SkipWithError(harness().error().c_str());
-    return;
-  }
+  if (!menuHarnessReady(state)) return;
   AppDelegate app;
   prepare();
-  for (auto _ : state) {
-    CCPoolManager::sharedPoolManager()->push();
-    MainMenuSelectStageLayer* layer = MainMenuSelectStageLayer::create();
-    benchmark::DoNotOptimize(layer);
-    CCPoolManager::sharedPoolManager()->pop();
-  }
+  buildEachIteration(state, [] { return MainMenuSelectStageLayer::create(); });
   state.counters["entries"] = static_cast<double>(stageInfoList.size());
 }
 BENCHMARK(BM_BuildStageTab)->Unit(benchmark::kMillisecond);
 
 void BM_StageTabTick(benchmark::State& state) {
-  if (!harness().ok()) {
-    state.SkipWithError(harness().error().c_str());
-    return;
-  }
+  if (!menuHarnessReady(state)) return;
   AppDelegate app;
   prepare();
   CCPoolManager::sharedPoolManager()->push();

@@ -1,39 +1,26 @@
 // Every run ends with a fresh UPGRADE tab: the title bar, the tab bar and
 // four rows of pictures, bars and price buttons for the selected vehicle.
-#include <benchmark/benchmark.h>
-
-#include "cocos2d.h"
-#include "engine_testing/PixelHarness.h"
+#include "../support/MenuBench.h"
 #include "foundation/AppDelegate.h"
 #include "foundation/GameState.h"
-#include "foundation/Localization.h"
 #include "menus/MainMenuUpgradeCarLayer.h"
-#include "vehicles/core/CarCatalog.h"
-#include "world/StageInfo.h"
 
 using namespace cocos2d;
+using namespace bench_support;
 
 namespace {
 
 void BM_BuildUpgradeTab(benchmark::State& state) {
-  static PixelHarness harness(800, 480);
-  if (!harness.ok()) {
-    state.SkipWithError(harness.error().c_str());
-    return;
-  }
+  if (!menuHarnessReady(state)) return;
   AppDelegate app;
-  if (languageTable.empty()) Localization::registerLanguages();
-  if (carCatalog.empty()) CarCatalog::build();
-  if (stageInfoList.empty()) buildStageInfoList();
+  prepareMenuTables();
   selectedCarIndex = static_cast<int>(state.range(0));
   size_t rows = 0;
-  for (auto _ : state) {
-    CCPoolManager::sharedPoolManager()->push();
+  buildEachIteration(state, [&rows] {
     MainMenuUpgradeCarLayer* tab = MainMenuUpgradeCarLayer::create();
     rows = tab ? tab->rows.size() : 0;
-    benchmark::DoNotOptimize(tab);
-    CCPoolManager::sharedPoolManager()->pop();
-  }
+    return tab;
+  });
   state.counters["rows"] = static_cast<double>(rows);
 }
 // The Jeep and the bike.

@@ -1,43 +1,24 @@
 // The VEHICLE tab headless over the shipped resources: building the tab with
 // the whole catalogue (the loader fades to it), and one carousel frame.
-#include <benchmark/benchmark.h>
-
-#include "cocos2d.h"
-#include "engine_testing/PixelHarness.h"
+#include "../support/MenuBench.h"
 #include "foundation/AppDelegate.h"
 #include "menus/MainMenuSelectCarLayer.h"
-#include "vehicles/core/CarCatalog.h"
 
 using namespace cocos2d;
+using namespace bench_support;
 
 namespace {
 
-PixelHarness& harness() {
-  static PixelHarness instance(800, 480);
-  return instance;
-}
-
 void BM_BuildVehicleTab(benchmark::State& state) {
-  if (!harness().ok()) {
-    state.SkipWithError(harness().error().c_str());
-    return;
-  }
+  if (!menuHarnessReady(state)) return;
   AppDelegate app;
   CarCatalog::build();
-  for (auto _ : state) {
-    CCPoolManager::sharedPoolManager()->push();
-    MainMenuSelectCarLayer* layer = MainMenuSelectCarLayer::create();
-    benchmark::DoNotOptimize(layer);
-    CCPoolManager::sharedPoolManager()->pop();
-  }
+  buildEachIteration(state, [] { return MainMenuSelectCarLayer::create(); });
 }
 BENCHMARK(BM_BuildVehicleTab)->Unit(benchmark::kMillisecond);
 
 void BM_VehicleTabFrame(benchmark::State& state) {
-  if (!harness().ok()) {
-    state.SkipWithError(harness().error().c_str());
-    return;
-  }
+  if (!menuHarnessReady(state)) return;
   AppDelegate app;
   CarCatalog::build();
   CCPoolManager::sharedPoolManager()->push();

@@ -70,11 +70,8 @@ bool NewLanguageDialog::init() {
   panel = nullptr;
   focusIndex = 0;
   buildPanel();
-  setKeypadEnabled(true);
-  setTouchEnabled(true);
   schedule(schedule_selector(NewLanguageDialog::tick));
-  setScale(0.9f);
-  runAction(CCEaseElasticOut::create(CCScaleTo::create(0.5f, 1.0f)));
+  NewSettingsMenu::popIn(this);
   return true;
 }
 

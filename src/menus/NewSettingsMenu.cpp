@@ -93,12 +93,16 @@ bool NewSettingsMenu::init() {
   if (!CCLayer::init()) return false;
   if (UIFullScreenRect* dim = UIFullScreenRect::create(ccColor4F{0, 0, 0, 0.5f})) addChild(dim);
   buildPanel();
-  setKeypadEnabled(true);
-  setTouchEnabled(true);
   schedule(schedule_selector(NewSettingsMenu::tick));
-  setScale(0.9f);
-  runAction(CCEaseElasticOut::create(CCScaleTo::create(0.5f, 1.0f)));
+  popIn(this);
   return true;
+}
+
+void NewSettingsMenu::popIn(CCLayer* popup) {
+  popup->setKeypadEnabled(true);
+  popup->setTouchEnabled(true);
+  popup->setScale(0.9f);
+  popup->runAction(CCEaseElasticOut::create(CCScaleTo::create(0.5f, 1.0f)));
 }
 
 void NewSettingsMenu::buildPanel() {

@@ -76,6 +76,8 @@ class NewSettingsMenu : public cocos2d::CCLayer {
   // a window of `win`; the language dialog lays its own over it the same way.
   static cocos2d::CCNode* addPanel(cocos2d::CCNode* owner, const cocos2d::CCSize& win, cocos2d::CCSprite** background);
   static cocos2d::CCPoint panelPosition(const cocos2d::CCSize& win);
+  // The pop-ups' entrance: keys and touches on, and an elastic grow from 90 %.
+  static void popIn(cocos2d::CCLayer* popup);
   // A touch of the set lies outside the panel's background picture.
   static bool touchesOutsidePanel(cocos2d::CCSprite* background, cocos2d::CCSet* touches);
 };
