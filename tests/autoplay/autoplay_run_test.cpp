@@ -396,6 +396,24 @@ TEST(AutoplayRun, HotRodWithTheGasHeldEndsOnItsRoof) {
   EXPECT_EQ(run.summary["run_end"].asString(), "driver_down");
 }
 
+// The monster truck's light chassis on twice the Jeep's torque: with the gas
+// simply held it rears up on Junkyard's first climb, goes over backwards and
+// lands on its roof at about 15 m (nothing in the junkyard touches it; it
+// does the same on CountrySide). The levelling pilot keeps its nose down and
+// drives it past the first junkyard pieces.
+TEST(AutoplayRun, MonsterTruckGoesOverBackwardsWithTheGasHeldButTheLevellingPilotCrossesJunkyard) {
+  const ProgramRun held = runAutoplay("--car 3 --stage 23 --stop-at 12 --draw never", "monster-junkyard-gas");
+  const ProgramRun levelled =
+      runAutoplay("--car 3 --stage 23 --pilot level --stop-at 20 --draw never", "monster-junkyard-level");
+  ASSERT_EQ(held.status, 0) << logTail(held);
+  ASSERT_EQ(levelled.status, 0) << logTail(levelled);
+  EXPECT_EQ(held.summary["car"].asInt(), 3);
+  EXPECT_EQ(held.summary["run_end"].asString(), "driver_down");
+  EXPECT_LT(held.summary["distance"].asInt(), 30);
+  EXPECT_EQ(levelled.summary["run_end"].asString(), "none");
+  EXPECT_GT(levelled.summary["distance"].asInt(), 150);
+}
+
 // The bike and the quad played to the end with the levelling pilot: the
 // rider stays on for half a minute at least, and the run reaches its result.
 TEST(AutoplayRun, TheBikesRideToTheResultScreen) {
