@@ -3,7 +3,8 @@
 // bottom. The surface picture has its ground line a quarter of the way down,
 // so blades and stones stick out above the physical line.
 //   u_textureScale      strip height factor (1.0 = kStripHeight world units)
-//   u_heightOffset      moves the strip up or down, in strip heights
+//   u_heightOffset      moves the strip up or down, in world units (a strip
+//                       height grows with u_textureScale; the offset does not)
 //   u_textureWidthScale terrain repeats (10 units) per surface picture width
 attribute vec4 a_position;
 attribute vec2 a_texCoord;
@@ -20,7 +21,7 @@ const float kAboveLine = 0.25;
 void main()
 {
     float h = kStripHeight * u_textureScale;
-    float y = a_position.y + h * (u_heightOffset + a_position.z - (1.0 - kAboveLine));
+    float y = a_position.y + (u_heightOffset + h * (a_position.z - (1.0 - kAboveLine)));
     v_texCoord = vec2(a_texCoord.x / max(u_textureWidthScale, 0.001), 1.0 - a_position.z);
     gl_Position = CC_MVPMatrix * vec4(a_position.x, y, 0.0, 1.0);
 }

@@ -99,6 +99,7 @@ void BreakableChain::breakPiece(Piece& piece) {
   piece.hinge = nullptr;
   if (piece.spring) world->DestroyJoint(piece.spring);
   piece.spring = nullptr;
+  ++breakCount;
   playCrack();
 }
 

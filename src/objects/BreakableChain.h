@@ -44,6 +44,8 @@ class BreakableChain : public PhysicsObject, private PhysicsWorld::GoodbyeListen
   // Pieces that still have a body.
   int livingPieces() const;
   float getBreakAngle() const { return breakAngle; }
+  // Hinges that snapped so far.
+  int getBreakCount() const { return breakCount; }
 
  protected:
   // One box of the chain and the hinge that holds it to the one before.
@@ -78,4 +80,5 @@ class BreakableChain : public PhysicsObject, private PhysicsWorld::GoodbyeListen
   bool worldAlive() const;
 
   float breakAngle = 0.3f;
+  int breakCount = 0;
 };

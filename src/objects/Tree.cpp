@@ -28,7 +28,8 @@ Tree* Tree::create(CCNode* parent, const CCPoint& position, PhysicsWorld* physic
   tree->christmas = christmas != 0;
   // Scenery trees stand in front of or behind the road at random.
   if (scenery) tree->zOrder = gameRand() % 2 == 0 ? 4 : -1;
-  tree->build(CCPoint(position.x + 0.45f, position.y), groundBody, densityFactor);
+  tree->base = CCPoint(position.x + 0.45f, position.y);
+  tree->build(tree->base, groundBody, densityFactor);
   return tree;
 }
 

@@ -17,6 +17,8 @@ class Tree : public BreakableChain {
   bool isScenery() const { return scenery; }
   bool isChristmas() const { return christmas; }
   int getZOrder() const { return zOrder; }
+  // Where the trunk stands on the ground.
+  const cocos2d::CCPoint& getBase() const { return base; }
 
  private:
   Tree(PhysicsWorld* physicsWorld, b2World* world, cocos2d::CCNode* parent)
@@ -26,4 +28,5 @@ class Tree : public BreakableChain {
   bool scenery = false;
   bool christmas = false;
   int zOrder = 2;
+  cocos2d::CCPoint base;
 };

@@ -31,6 +31,7 @@
 #include "menus/MainMenuLayer.h"
 #include "menus/MainMenuSelectCarLayer.h"
 #include "menus/ShareResult.h"
+#include "objects/Tree.h"
 #include "objects/attachments/Cape.h"
 #include "platform/Clock.h"
 #include "world/stages/StageChallenge.h"
@@ -38,6 +39,7 @@
 #include "platform/HostConfig.h"
 #include "platform/Overlay.h"
 #include "platform/WindowEvents.h"
+#include "vehicles/core/CarCatalog.h"
 #include "vehicles/core/PlayerCar.h"
 #include "platform/Error.h"
 #include "winrt/AdBridge.h"
@@ -272,11 +274,15 @@ bool Session::startRun() {
   selectedStageIndex = m_options.stageIndex;
   selectedCarIndex = m_options.carIndex;
   for (const auto& [key, value] : m_options.presetInts) SaveStore::setInt(key.c_str(), value);
-  // Start-up read the achievement records already: a preset of their steps
-  // reaches them only when they read their keys again.
-  if (!m_options.presetInts.empty())
+  // Start-up read the achievement records and the car catalogue already: a
+  // preset of their steps or upgrade levels (jeep_engine=13) reaches the run
+  // only once they read their keys again, before the run builds its vehicle.
+  if (!m_options.presetInts.empty()) {
     for (auto& [number, record] : achievementTable) record.load();
+    for (CarInfo& vehicle : carCatalog) vehicle.load();
+  }
   m_runsAtStart = runsStarted;
+  m_seenTrees.clear();
   m_platform->drainFileEvents();
   m_platform->settingsWrites = 0;
   m_platform->saveRequestsAtStart = SaveFile::saveRequests;
@@ -384,6 +390,36 @@ static void observeCapes(PhysicsWorld& physics, Summary& summary) {
   summary.capes = count;
 }
 
+// A tree counts as met once the chassis is within reach of its trunk (a car
+// held up by it stands about that far before it) and as broken once a
+// hinge snapped. The cull deletes trees behind the car and a new tree may
+// take a deleted one's address, so a record also keeps the trunk's x.
+void Session::observeTrees(Summary& summary) {
+  constexpr float kReach = 3.0f;
+  GameContentLayer* world = currentGameLayer ? currentGameLayer->contentLayer : nullptr;
+  if (!world || !world->car || !world->car->chassisBody) return;
+  const float carX = world->car->chassisBody->GetPosition().x;
+  std::map<const void*, SeenTree> now;
+  for (PhysicsObject* object : world->trees) {
+    const auto* tree = dynamic_cast<const Tree*>(object);
+    if (!tree || tree->isScenery()) continue;
+    SeenTree seen{tree->getBase().x, false, false};
+    if (auto known = m_seenTrees.find(tree); known != m_seenTrees.end() && known->second.baseX == seen.baseX)
+      seen = known->second;
+    const bool broken = tree->getBreakCount() > 0;
+    if (!seen.met && (broken || carX >= seen.baseX - kReach)) {
+      seen.met = true;
+      ++summary.treesMet;
+    }
+    if (!seen.broken && broken) {
+      seen.broken = true;
+      ++summary.treesBroken;
+    }
+    now.emplace(tree, seen);
+  }
+  m_seenTrees.swap(now);
+}
+
 void Session::observeRun(Summary& summary) {
   summary.frames = m_runFrames;
   summary.simulatedSeconds = simulatedSeconds();
@@ -411,6 +447,7 @@ void Session::observeRun(Summary& summary) {
   summary.boosters = layer->boostersUsed;
   summary.runEnd = runEndOf(*layer);
   if (layer->contentLayer && layer->contentLayer->physicsWorld) observeCapes(*layer->contentLayer->physicsWorld, summary);
+  observeTrees(summary);
   if (layer->runOver && summary.resultFrame < 0) summary.resultFrame = m_runFrames - 1;
 }
 

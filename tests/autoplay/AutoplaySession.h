@@ -7,6 +7,7 @@
 // frame by frame, injecting keys through GameController as the host does.
 //
 // One session per process: the engine and the game keep process-wide state.
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,6 +68,7 @@ class Session {
   void flyLevel();
   void holdKey(int virtualKey, bool down);
   void observeRun(Summary& summary);
+  void observeTrees(Summary& summary);
   bool leftRun() const;
   Summary playMenu();
   // The shares the run asked for, their pictures copied beside the others.
@@ -77,6 +79,13 @@ class Session {
   std::unique_ptr<Platform> m_platform;
   int m_runFrames = 0;
   int m_runsAtStart = 0;
+  // The run's trees in the last observed frame, for counting each once.
+  struct SeenTree {
+    float baseX = 0.0f;
+    bool met = false;
+    bool broken = false;
+  };
+  std::map<const void*, SeenTree> m_seenTrees;
 };
 
 }  // namespace autoplay

@@ -45,6 +45,7 @@ std::string Summary::toJson() const {
       << ",\"left_run\":" << (leftRun ? "true" : "false") << ",\"live_run_layers\":" << liveRunLayers
       << ",\"cape\":{\"count\":" << capes << ",\"finite\":" << (capeFinite ? "true" : "false")
       << ",\"trail\":" << fixed(capeTrail) << "}"
+      << ",\"trees\":{\"met\":" << treesMet << ",\"broken\":" << treesBroken << "}"
       << ",\"stage_look\":" << stageLook << ",\"screenshots\":[";
   for (std::size_t i = 0; i < screenshots.size(); ++i) {
     const Screenshot& shot = screenshots[i];

@@ -53,6 +53,10 @@ struct Summary {
   int capes = 0;
   bool capeFinite = true;
   double capeTrail = 0.0;
+  // Breakable trees along the road (scenery trees not counted): met once
+  // the car came up to the trunk, broken once one of its hinges snapped.
+  int treesMet = 0;
+  int treesBroken = 0;
   std::string error;
   std::vector<Screenshot> screenshots;
   std::vector<SharedPackage> shares;

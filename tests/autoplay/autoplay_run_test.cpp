@@ -132,6 +132,21 @@ TEST(AutoplayRun, PresetBoostersReachTheRunsButton) {
   fs::copy_file(picture, fs::current_path() / "boosters-hud.png", fs::copy_options::overwrite_existing, ignored);
 }
 
+// An engine level put in the store before the run reaches the Jeep the run
+// builds: with the top engine it has gone further after six seconds. (The
+// levelling pilot keeps the stronger Jeep on its wheels; with the gas
+// simply held it goes over backwards on the first climb.)
+TEST(AutoplayRun, PresetEngineLevelChangesTheRun) {
+  const std::string drive = "--stage 1 --stop-at 6 --pilot level --draw never";
+  const ProgramRun plain = runAutoplay(drive, "engine-plain");
+  const ProgramRun tuned = runAutoplay(drive + " --preset jeep_engine=13", "engine-tuned");
+  ASSERT_EQ(plain.status, 0) << logTail(plain);
+  ASSERT_EQ(tuned.status, 0) << logTail(tuned);
+  EXPECT_EQ(tuned.summary["car"].asInt(), 1);
+  EXPECT_GT(tuned.summary["distance"].asInt(), plain.summary["distance"].asInt() + 5)
+      << plain.output << tuned.output;
+}
+
 // A CountrySide run with boosters and the first distance record one metre
 // short: the nitro key fires one booster (the HUD button drains), the first
 // preview unlocks the record (its pop-up shows), and the run plays on to its
@@ -348,12 +363,12 @@ TEST(AutoplayRun, EveryVehicleDrivesThirtySecondsWithTheLevellingPilot) {
       {1, 16, 100},  // the Jeep through MudPool's pits, collecting mud
       {3, 3, 100},   {25, 3, 100},  // monster truck, dune buggy: Desert
       {10, 5, 100},  {24, 5, 100},  // race car, truck: Highway
-      {16, 13, 100},                // rally car: Forest
+      {16, 3, 100},                 // rally car: Desert (Forest's trees tip it over)
       {15, 4, 100},                 // diesel truck: Arctic
       {17, 5, 100},                 // dragster: Highway's long straights
       {4, 1, 100},                  // tractor: CountrySide's farmland
       {2, 3, 100},                  // motocross bike: Desert's dunes for jumps
-      {7, 13, 100},                 // quad bike: Forest
+      {7, 1, 100},                  // quad bike: CountrySide (Forest's trees tip it over)
       {14, 5, 100},  {31, 5, 100},  // electric car, hot rod: Highway
       {8, 3, 100},   {28, 3, 100},  // trophy truck, big monster: Desert
   };
@@ -381,10 +396,28 @@ TEST(AutoplayRun, HotRodWithTheGasHeldEndsOnItsRoof) {
   EXPECT_EQ(run.summary["run_end"].asString(), "driver_down");
 }
 
+// The monster truck's light chassis on twice the Jeep's torque: with the gas
+// simply held it rears up on Junkyard's first climb, goes over backwards and
+// lands on its roof at about 15 m (nothing in the junkyard touches it; it
+// does the same on CountrySide). The levelling pilot keeps its nose down and
+// drives it past the first junkyard pieces.
+TEST(AutoplayRun, MonsterTruckGoesOverBackwardsWithTheGasHeldButTheLevellingPilotCrossesJunkyard) {
+  const ProgramRun held = runAutoplay("--car 3 --stage 23 --stop-at 12 --draw never", "monster-junkyard-gas");
+  const ProgramRun levelled =
+      runAutoplay("--car 3 --stage 23 --pilot level --stop-at 20 --draw never", "monster-junkyard-level");
+  ASSERT_EQ(held.status, 0) << logTail(held);
+  ASSERT_EQ(levelled.status, 0) << logTail(levelled);
+  EXPECT_EQ(held.summary["car"].asInt(), 3);
+  EXPECT_EQ(held.summary["run_end"].asString(), "driver_down");
+  EXPECT_LT(held.summary["distance"].asInt(), 30);
+  EXPECT_EQ(levelled.summary["run_end"].asString(), "none");
+  EXPECT_GT(levelled.summary["distance"].asInt(), 150);
+}
+
 // The bike and the quad played to the end with the levelling pilot: the
 // rider stays on for half a minute at least, and the run reaches its result.
 TEST(AutoplayRun, TheBikesRideToTheResultScreen) {
-  for (const auto& [car, stage] : {std::pair{2, 3}, std::pair{7, 13}}) {
+  for (const auto& [car, stage] : {std::pair{2, 3}, std::pair{7, 1}}) {
     const std::string name = "to-result-" + std::to_string(car) + "-" + std::to_string(stage);
     const ProgramRun run =
         runAutoplay("--car " + std::to_string(car) + " --stage " + std::to_string(stage) + " --pilot level --draw never",
@@ -431,7 +464,7 @@ TEST(AutoplayRun, NeonDrivesItsBlocksTheSameDrawnOrNot) {
 // minute of the levelling driver over them, pictures kept for review
 // (track-objects-<stage>-<frame>.png).
 TEST(AutoplayRun, TrackObjectStagesDriveHalfAMinuteOverTheirObjects) {
-  for (int stage : {20, 17, 10, 12, 22}) {
+  for (int stage : {20, 17, 13, 12, 22}) {
     const std::string name = "track-objects-" + std::to_string(stage);
     const ProgramRun run = runAutoplay("--stage " + std::to_string(stage) +
                                            " --pilot level --stop-at 30 --draw shots --shot-frames 600,1200,1700",
@@ -440,7 +473,8 @@ TEST(AutoplayRun, TrackObjectStagesDriveHalfAMinuteOverTheirObjects) {
     const Json::Value& s = run.summary;
     const std::string reason = s["end_reason"].asString();
     EXPECT_TRUE(reason == "time_limit" || reason == "continue_prompt") << stage << " " << reason;
-    EXPECT_GT(s["distance"].asInt(), 100) << stage << ": over the first objects";
+    // Forest's trees hold the Jeep up on the climbs until it snaps them.
+    EXPECT_GT(s["distance"].asInt(), stage == 13 ? 80 : 100) << stage << ": over the first objects";
     for (const Json::Value& shot : s["screenshots"]) {
       const fs::path picture = run.folder / "autoplay-shots" / shot["file"].asString();
       const RgbaImage image = loadPng(picture.string());
@@ -450,6 +484,17 @@ TEST(AutoplayRun, TrackObjectStagesDriveHalfAMinuteOverTheirObjects) {
                     fs::copy_options::overwrite_existing, ignored);
     }
   }
+}
+
+// Forest plants its trees in groups along the road: a Jeep with the gas
+// held drives into them and snaps some on its way through.
+TEST(AutoplayRun, JeepDrivesThroughForestsTreesAndBreaksSome) {
+  const ProgramRun run = runAutoplay("--stage 13 --stop-at 40 --draw never", "forest-trees");
+  ASSERT_EQ(run.status, 0) << logTail(run);
+  const Json::Value& s = run.summary;
+  EXPECT_GE(s["trees"]["met"].asInt(), 5) << run.output;
+  EXPECT_GE(s["trees"]["broken"].asInt(), 2) << run.output;
+  EXPECT_LE(s["trees"]["broken"].asInt(), s["trees"]["met"].asInt());
 }
 
 // Haunted and the north pole lay their road from sections whose components

@@ -79,9 +79,7 @@ class StageForest : public Stage {
   float getSurfaceHeightOffset() override { return 0.1f; }
   bool hasBridges() override { return true; }
   float getBridgeGap(float index) override;
-  // No trees for now: groups of ten and more hold a slow car up on the
-  // climbs and tip the rally car over. The group sizes wait for them.
-  bool hasTrees() override { return false; }
+  bool hasTrees() override { return true; }
   int getTreeGroupSize(int group) override { return 5 * group + 10; }
 };
 

@@ -314,6 +314,84 @@ TEST_F(TerrainDrawingTest, RollercoasterGroundLeavesBlendCacheAndGLInAgreement) 
   EXPECT_EQ(source, GL_SRC_ALPHA);
 }
 
+// A stage whose strip is tall and moved a long way, so an offset taken in
+// strip heights instead of world units lands far from where it should.
+class TallStripStage : public StageCountrySide {
+ public:
+  TallStripStage(float scale, float offset) : scale(scale), offset(offset) {}
+  float getSurfaceTextureScale() override { return scale; }
+  float getSurfaceHeightOffset() override { return offset; }
+  float getCeilingSurfaceTextureScale() override { return scale; }
+  float getCeilingSurfaceHeightOffset() override { return offset; }
+  float scale, offset;
+};
+
+struct StripCase {
+  const char* name;
+  Stage* (*make)();
+  float side;
+};
+
+class SurfaceStripOffsetTest : public TerrainDrawingTest, public ::testing::WithParamInterface<StripCase> {};
+
+// The strip's drawn edge against the terrain line at the same x: the edge
+// lies a quarter strip height plus the stage's offset, in world units, out
+// from the line (up for the ground, down for a ceiling). An opaque picture
+// stands in for the surface picture, so every strip pixel shows.
+TEST_P(SurfaceStripOffsetTest, OffsetIsInWorldUnitsWhateverTheStripHeight) {
+  std::unique_ptr<Stage> stage(GetParam().make());
+  const bool ceiling = GetParam().side > 0;
+  harness->drawFrame();
+  const ccColor4B empty = harness->pixelAt(240, ceiling ? 10 : 310);
+  const float scale = ceiling ? stage->getCeilingSurfaceTextureScale() : stage->getSurfaceTextureScale();
+  const float offset = ceiling ? stage->getCeilingSurfaceHeightOffset() : stage->getSurfaceHeightOffset();
+  Terrain* terrain = Terrain::create(content, physics.world(), 0.5f, 200, -2.0f, GetParam().side, "",
+                                     countryside.getGroundTexture(), offset, scale, 0.5f, stage.get());
+  ASSERT_NE(terrain, nullptr);
+  ASSERT_NE(terrain->getSurfaceTexture(), nullptr);
+  worldNode->addChild(terrain, 5);
+  // The ceiling hangs 6 units above the rolling ground line.
+  const float lift = ceiling ? 6.0f : 0.0f;
+  for (int i = 0; i < 120; ++i) {
+    const float x = terrain->getLastX() + (terrain->getCount() < 0 ? 0.0f : 0.5f);
+    terrain->addPoint(lineHeight(x) + lift, 0.6f);
+  }
+  terrain->onScreenResize(CCSize(480, 320));
+  harness->drawFrame();
+  harness->saveFrame((terrain_test::outputDir() / (std::string("strip_offset_") + GetParam().name + ".png")).string());
+
+  const float stripHeight = 1.25f * scale;
+  const auto differs = [&](const ccColor4B& c) { return c.r != empty.r || c.g != empty.g || c.b != empty.b; };
+  for (int px = 8; px < 480; px += 16) {
+    const float x = px / kPixelsPerUnit;
+    const float line = lineHeight(x) + lift;
+    // The drawn edge: the first strip pixel met coming from the empty side.
+    int edge = -1;
+    if (ceiling) {
+      for (int py = 0; py < 320 && edge < 0; ++py)
+        if (differs(harness->pixelAt(px, py))) edge = py;
+    } else {
+      for (int py = 319; py >= 0 && edge < 0; --py)
+        if (differs(harness->pixelAt(px, py))) edge = py;
+    }
+    ASSERT_GE(edge, 0) << px;
+    const float drawn = (static_cast<float>(edge) + 0.5f) / kPixelsPerUnit;
+    const float expected = ceiling ? line - offset - 0.25f * stripHeight : line + offset + 0.25f * stripHeight;
+    EXPECT_NEAR(drawn, expected, 2.0f / kPixelsPerUnit) << GetParam().name << " at x " << x << ", line " << line;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stages, SurfaceStripOffsetTest,
+    ::testing::Values(
+        // The rail strip: 3.75 units tall, 0.56 up.
+        StripCase{"Rollercoaster", []() -> Stage* { return new StageRollercoaster; }, Terrain::kGroundSide},
+        StripCase{"TallGroundStripMovedDown", []() -> Stage* { return new TallStripStage(2.0f, -0.5f); },
+                  Terrain::kGroundSide},
+        StripCase{"TallCeilingStripMovedDown", []() -> Stage* { return new TallStripStage(2.0f, 1.0f); },
+                  Terrain::kCeilingSide}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(TerrainDrawingTest, NightTerrainDrawsWithTheVehiclesLight) {
   StageNight night;
   Terrain* terrain = makeTerrain(night, countryside.getGroundTexture(), countryside.getSurfaceTexture());

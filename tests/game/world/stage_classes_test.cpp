@@ -57,7 +57,7 @@ const StageRow kRows[] = {
     {10, isA<StageChristmas>, -10, "terrain-xmas", "terrain-xmas-surface", "sky-bg-xmas-fade", "snow.plist", 0, nullptr, 2, 0, 2, kMusic, {"trees", "packages"}},
     {11, isA<StageAlienPlanet>, -10, "terrain-alien", "terrain-alien-surface", "sky-bg-spacecraft", "alien-slime.plist", 0, nullptr, 1, 3, 4, kMusic, {}},
     {12, isA<StageArcticCave>, -10, "arctic-ground", "arctic-surface", "sky-bg-arctic-cave", "snow.plist", 0, nullptr, 2, 6, 2, kMusic, {"bridges", "ceiling", "iceShards"}},
-    {13, isA<StageForest>, -10, "terrain-forest-ground", "terrain-forest-surface", "sky-bg-forest", "dirt.plist", 0, nullptr, 1, 0, 0, kMusic, {"bridges"}},
+    {13, isA<StageForest>, -10, "terrain-forest-ground", "terrain-forest-surface", "sky-bg-forest", "dirt.plist", 0, nullptr, 1, 0, 0, kMusic, {"bridges", "trees"}},
     {14, isA<StageMountain>, -10, "terrain-cliffs-ground", "terrain-cave-surface", "sky-bg-cliffs", "rocks.plist", 0, nullptr, 1, 1, 1, kMusic, {"bridges"}},
     {15, isA<StageRagnarok>, -10, "terrain-bootcamp", "terrain-troll-fur", "sky-bg-ragnarok", "dirt-grayscale.plist", 0, "water", 1, 0, 0, "audio/trollchorus.ogg",
      {"blockBuilt", "noSurface", "ceilingBlocks", "speedZoom", "oneSided", "customShading", "noFuel", "gameMode"}},

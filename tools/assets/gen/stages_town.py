@@ -309,9 +309,16 @@ bd.register_layer("construction-bg-far", construction_far)
 vt.ground("terrain-rollercoaster", 821, ("5e3b1f", "7d5230", "936238", "a8774a"), ["8d8478", "a39a8c", "6f665c"], 30)
 
 
+# The stage lifts this strip 0.56 units off the road and draws it 3.75 units
+# tall, so the rail's top lies that far below the picture's ground line and
+# the wheels roll on the rail.
+COASTER_LIFT = 0.56 / 3.75
+
+
 @vxgen.image("terrain-rollercoaster-surface", 512, 128, hd=True)
 def coaster_surface(ctx, w, h):
     """The track: a red steel rail on wooden sleepers over a grass verge."""
+    ctx.translate(0, h * COASTER_LIFT + 10 * h / 128)
     line = h * vt.SURFACE_LINE
     vt.grass(ctx, w, h, 822, ["4fae2f", "6fcf45", "3c9a28"], "5fbf3a", "6d4a28", flowers=0)
     for k in range(16):
