@@ -32,7 +32,7 @@ NitroControlSensor* NitroControlSensor::create(const CCPoint& origin, const std:
 }
 
 void NitroControlSensor::addSign(float height) {
-  const char* image = enableNitro ? kEnabledSign : kDisabledSign;
+  const char* image = getSignImage();
   QZSprite* made = QZSprite::create(image);
   if (!made) {
     CCLog("Nitro sensor: %s image missing, the area has no sign", image);

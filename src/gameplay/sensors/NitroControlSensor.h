@@ -23,6 +23,8 @@ class NitroControlSensor : public SensorArea {
   bool enablesNitro() const { return enableNitro; }
   // The sign standing on the area's bottom edge; null when its image is missing.
   cocos2d::CCSprite* getSign() const { return sign; }
+  // The sign's picture: the nitro-on or the nitro-off sign.
+  const char* getSignImage() const { return enableNitro ? kEnabledSign : kDisabledSign; }
 
  private:
   NitroControlSensor() = default;
