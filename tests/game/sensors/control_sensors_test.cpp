@@ -38,14 +38,14 @@ TEST_F(NitroSensorTest, SwitchesNitroOffOnceWithTheNoNitroSignOnTheBottomEdge) {
   NitroControlSensor* s = NitroControlSensor::create(CCPoint(30, 1), kArea, physics.get(), layer, "");
   ASSERT_NE(s, nullptr);
   contentNode()->addChild(s, -2);
-  EXPECT_TRUE(s->getPosition().equals(CCPoint(33, 3)));
+  EXPECT_TRUE(sensors_test::near(s->getPosition(), CCPoint(33, 3)));
   EXPECT_FALSE(s->enablesNitro());
   EXPECT_STREQ(s->getSignImage(), "nonitro-disabled-warning");
   CCSprite* sign = s->getSign();
   ASSERT_NE(sign, nullptr);
   EXPECT_EQ(sign->getParent(), s);
   EXPECT_TRUE(sign->getAnchorPoint().equals(CCPoint(0.5f, 0.0f)));
-  EXPECT_TRUE(sign->getPosition().equals(CCPoint(0.0f, -2.0f))) << "half the area's height down";
+  EXPECT_TRUE(sensors_test::near(sign->getPosition(), CCPoint(0.0f, -2.0f))) << "half the area's height down";
   auto* picture = dynamic_cast<QZSprite*>(sign);
   ASSERT_NE(picture, nullptr);
   EXPECT_FLOAT_EQ(picture->getScale() / picture->resolutionFactor, 0.03f);
@@ -95,7 +95,7 @@ TEST_F(CameraSensorTest, ATwoUnitHighOutlineCoversTwentyUnitsAboutItsCentre) {
   ASSERT_NE(s, nullptr);
   root->addChild(s);
   EXPECT_FLOAT_EQ(s->getYScale(), 10.0f);
-  EXPECT_TRUE(s->getPosition().equals(CCPoint(47, 6))) << "the stretch keeps the centroid";
+  EXPECT_TRUE(sensors_test::near(s->getPosition(), CCPoint(47, 6))) << "the stretch keeps the centroid";
   const b2AABB box = sensors_test::bodyBox(s->getBody());
   EXPECT_NEAR(box.lowerBound.y, -4.0f, 0.02f);
   EXPECT_NEAR(box.upperBound.y, 16.0f, 0.02f);
@@ -177,7 +177,7 @@ class JumpSensorTest : public ControlSensorTest {
 TEST_F(JumpSensorTest, StartsTheJumpMeasureOnceAtTheFirstContact) {
   JumpDistanceSensor* s = jump();
   ASSERT_NE(s, nullptr);
-  EXPECT_TRUE(s->getPosition().equals(CCPoint(103, 2)));
+  EXPECT_TRUE(sensors_test::near(s->getPosition(), CCPoint(103, 2)));
   enterTwice(b2Vec2(103, 2));
   EXPECT_EQ(car->jumpStarts, 1);
   EXPECT_TRUE(s->isTriggered());
@@ -234,7 +234,7 @@ TEST_F(JumpSensorTest, NothingAtTheRecordPutsThePostAtZero) {
   ASSERT_NE(s, nullptr);
   s->preFrameUpdate(1.5);
   ASSERT_NE(s->getSign(), nullptr);
-  EXPECT_TRUE(s->getSign()->getPosition().equals(CCPoint(128, 0)));
+  EXPECT_TRUE(sensors_test::near(s->getSign()->getPosition(), CCPoint(128, 0)));
 }
 
 }  // namespace

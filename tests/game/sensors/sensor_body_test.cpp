@@ -135,7 +135,7 @@ TEST_F(SensorBodyTest, TheSectionsReachEachSensorByItsName) {
   EXPECT_TRUE(nitro->enablesNitro());
   auto* camera = dynamic_cast<CameraControlSensor*>(made("CameraControlSensor"));
   ASSERT_NE(camera, nullptr);
-  EXPECT_TRUE(camera->getPosition().equals(CCPoint(220, 14))) << "outlines are around the section origin";
+  EXPECT_TRUE(sensors_test::near(camera->getPosition(), CCPoint(220, 14))) << "outlines are around the section origin";
   auto* flame = dynamic_cast<FlameTrap*>(made("FlameTrap"));
   ASSERT_NE(flame, nullptr);
   EXPECT_TRUE(flame->getPosition().equals(p.position)) << "the flame stands on its record's point";

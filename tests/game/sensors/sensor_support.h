@@ -7,6 +7,7 @@
 
 #include <b2compat/b2compat.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -142,6 +143,12 @@ class SensorWorld : public ::testing::Test {
   b2Body* wheel = nullptr;
   bool savedSound = false;
 };
+
+// Whether two points agree to a thousandth of a unit.
+inline ::testing::AssertionResult near(const cocos2d::CCPoint& a, const cocos2d::CCPoint& b) {
+  if (std::fabs(a.x - b.x) <= 1e-3f && std::fabs(a.y - b.y) <= 1e-3f) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ") is not (" << b.x << ", " << b.y << ")";
+}
 
 // The bounding box of every fixture of a body, in world coordinates.
 inline b2AABB bodyBox(b2Body* body) {

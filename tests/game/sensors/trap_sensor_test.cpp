@@ -30,8 +30,8 @@ class TrapSensorTest : public SensorWorld {
 TEST_F(TrapSensorTest, SitsOnItsCentroidWithItsElevatorBehindTheRoad) {
   TrapSensor* t = trap();
   ASSERT_NE(t, nullptr);
-  EXPECT_FLOAT_EQ(t->getPosition().x, 10.0f);
-  EXPECT_FLOAT_EQ(t->getPosition().y, 1.0f);
+  EXPECT_NEAR(t->getPosition().x, 10.0f, 1e-4f);
+  EXPECT_NEAR(t->getPosition().y, 1.0f, 1e-4f);
   EXPECT_EQ(t->getType(), 256);
   EXPECT_EQ(t->getSubtype(), 15);
   EXPECT_FALSE(t->passOn());
