@@ -4,6 +4,8 @@
 // 15) and a static sensor body built from the record's outline.
 #include <box2d/box2d.h>
 
+#include <cstdint>
+
 #include <string>
 #include <vector>
 

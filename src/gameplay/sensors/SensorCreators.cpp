@@ -1,6 +1,7 @@
 #include "gameplay/sensors/SensorCreators.h"
 
 #include <string>
+#include <utility>
 
 #include "gameplay/sensors/CameraControlSensor.h"
 #include "gameplay/sensors/FlameTrap.h"

@@ -154,9 +154,12 @@ class JumpSensorTest : public ControlSensorTest {
     selectedStageIndex = savedStage;
     selectedCarIndex = savedCar;
   }
+  // Owned by the root alone, so removing it ends it.
   JumpDistanceSensor* jump() {
+    CCPoolManager::sharedPoolManager()->push();
     JumpDistanceSensor* s = JumpDistanceSensor::create(CCPoint(100, 0), kArea, physics.get(), layer, "{}");
     if (s) root->addChild(s);
+    CCPoolManager::sharedPoolManager()->pop();
     return s;
   }
   b2Body* staticBox(b2Vec2 centre, float halfWidth, float halfHeight, PhysicsObject* owner = nullptr) {

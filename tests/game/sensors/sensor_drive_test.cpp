@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 
 #include "cocos2d.h"
 #include "engine_testing/PixelHarness.h"
