@@ -86,7 +86,9 @@ TEST_F(FlameTrapTest, WithoutSettingsItBurnsFivePausesFiveBurnsFive) {
     EXPECT_EQ(f->isBurning(), s.burning) << s.dt;
     EXPECT_EQ(f->getFlameBody()->IsEnabled(), s.burning) << s.dt;
     EXPECT_EQ(f->getFlame()->isActive(), s.burning) << s.dt;
-    if (s.burning) EXPECT_FALSE(f->getFlame()->isPaused());
+    if (s.burning) {
+      EXPECT_FALSE(f->getFlame()->isPaused());
+    }
   }
 }
 

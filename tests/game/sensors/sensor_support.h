@@ -156,7 +156,11 @@ inline b2AABB bodyBox(b2Body* body) {
   box.lowerBound.Set(1e9f, 1e9f);
   box.upperBound.Set(-1e9f, -1e9f);
   for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
-    for (int i = 0; i < f->GetProxyCount(); ++i) box.Combine(f->GetAABB(i));
+    for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {
+      b2AABB piece;
+      f->GetShape()->ComputeAABB(&piece, body->GetTransform(), i);
+      box.Combine(piece);
+    }
   return box;
 }
 
