@@ -38,7 +38,11 @@ b2Body* carPart(b2World* world, PhysicsObject* car) {
   b2Body* body = world->CreateBody(&def);
   b2CircleShape shape;
   shape.m_radius = 0.5f;
-  body->CreateFixture(&shape, 1.0f);
+  b2FixtureDef fixture;
+  fixture.shape = &shape;
+  fixture.density = 1.0f;
+  fixture.filter.categoryBits = 0x0008;  // the vehicle's
+  body->CreateFixture(&fixture);
   b2compat::setUserData(body, car);
   return body;
 }

@@ -97,6 +97,8 @@ class SensorWorld : public ::testing::Test {
     harness.reset();
   }
 
+  static constexpr uint16_t kVehicleCategory = 0x0008;
+
   // A round dynamic car part of the given mass, carrying the car.
   b2Body* carPart(b2Vec2 at, float radius, float mass) {
     b2BodyDef def;
@@ -108,6 +110,7 @@ class SensorWorld : public ::testing::Test {
     b2FixtureDef fixture;
     fixture.shape = &shape;
     fixture.density = 1.0f;
+    fixture.filter.categoryBits = kVehicleCategory;
     body->CreateFixture(&fixture);
     b2MassData data;
     body->GetMassData(&data);
