@@ -115,6 +115,11 @@ TEST_F(FlameTrapTest, PushesThePartUpNinetyTimesItsMassTwoUnitsFromThePipeFallin
   FlameTrap* f = flame();
   ASSERT_NE(f, nullptr);
   const b2Vec2 pipe = f->getPipeBody()->GetPosition();
+  // A part that passes through the solid pipe (as broken-off parts do), so
+  // only the flame acts on it.
+  b2Filter through = wheel->GetFixtureList()->GetFilterData();
+  through.categoryBits = 0x0800;
+  wheel->GetFixtureList()->SetFilterData(through);
   struct Case {
     float distance;
     float acceleration;

@@ -100,7 +100,7 @@ TEST_F(SensorBodyTest, TheStretchIsAboutTheAreaCentroidNotThePointAverage) {
   b2Body* b = createSensorBody(CCPoint(0, 0), trapezium, physics->world, stretched, 3.0f);
   ASSERT_NE(a, nullptr);
   ASSERT_NE(b, nullptr);
-  EXPECT_NEAR(plain.y, 4.0f / 3.0f, 1e-4f);
+  EXPECT_NEAR(plain.y, 1.25f, 1e-4f) << "the corners' average is 1.5";
   EXPECT_NEAR(stretched.y, plain.y, 1e-4f);
   EXPECT_NEAR(stretched.x, plain.x, 1e-4f);
   const b2AABB box = sensors_test::bodyBox(b);

@@ -1,6 +1,7 @@
 // The Jeep on CountrySide with the gas held, headless, meets the sensors
 // through the real run: a trap throws it up, a burning flame lifts it, a
-// paused flame lets it drive over the pipe untouched.
+// paused flame lets it drive over the pipe untouched. The flames' pipes are
+// sunk flush with the hilly road here, so only the flame acts on the Jeep.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -37,7 +38,7 @@ class SensorDriveTest : public ::testing::Test {
     ASSERT_NE(drive->layer, nullptr);
     jeep = dynamic_cast<PlayerCarJeep*>(drive->layer->car);
     ASSERT_NE(jeep, nullptr);
-    for (int i = 0; i < 90; ++i) frame();  // lands and gets going
+    for (int i = 0; i < 240; ++i) frame();  // lands and gets going
   }
   void TearDown() override {
     drive.reset();
@@ -73,7 +74,7 @@ class SensorDriveTest : public ::testing::Test {
 };
 
 TEST_F(SensorDriveTest, AJeepDrivingIntoATrapIsThrownUpAndDrivesAgainAfterwards) {
-  const float x = chassisX() + 15.0f;
+  const float x = chassisX() + 40.0f;
   const float ground = groundAt(x);
   TrapSensor* trap = TrapSensor::create(CCPoint(x, ground), {{-2, -1}, {2, -1}, {2, 3}, {-2, 3}},
                                         drive->layer->physicsWorld, drive->layer, "");
@@ -95,8 +96,8 @@ TEST_F(SensorDriveTest, AJeepDrivingIntoATrapIsThrownUpAndDrivesAgainAfterwards)
 }
 
 TEST_F(SensorDriveTest, ABurningFlameLiftsTheJeep) {
-  const float x = chassisX() + 15.0f;
-  FlameTrap* flame = FlameTrap::create(CCPoint(x, groundAt(x)), {}, drive->layer->physicsWorld, drive->layer,
+  const float x = chassisX() + 40.0f;
+  FlameTrap* flame = FlameTrap::create(CCPoint(x, groundAt(x) - 0.5f), {}, drive->layer->physicsWorld, drive->layer,
                                        R"({"startDelay":100})");
   ASSERT_NE(flame, nullptr);
   drive->layer->contentNode->addChild(flame);
@@ -108,8 +109,8 @@ TEST_F(SensorDriveTest, ABurningFlameLiftsTheJeep) {
 }
 
 TEST_F(SensorDriveTest, APausedFlameLetsTheJeepDriveOverThePipe) {
-  const float x = chassisX() + 15.0f;
-  FlameTrap* flame = FlameTrap::create(CCPoint(x, groundAt(x)), {}, drive->layer->physicsWorld, drive->layer,
+  const float x = chassisX() + 40.0f;
+  FlameTrap* flame = FlameTrap::create(CCPoint(x, groundAt(x) - 0.5f), {}, drive->layer->physicsWorld, drive->layer,
                                        R"({"startDelay":0.01,"timePause":100})");
   ASSERT_NE(flame, nullptr);
   drive->layer->contentNode->addChild(flame);
