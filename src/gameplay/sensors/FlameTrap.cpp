@@ -14,8 +14,13 @@ constexpr float kFlameHalfWidth = 1.0f;
 constexpr float kFlameHalfHeight = 6.0f;
 constexpr float kFlameRaise = 3.0f;
 constexpr float kFlameFriction = 0.2f;
-// The pipe end: a solid box whose top is half a unit above the origin.
+// The pipe end: a solid block whose top is half a unit above the origin.
+// Its top corners are bevelled (a unit across, half a unit down, down to
+// the floor it stands in) so wheels roll up onto it: against a square edge
+// half a unit high a car stops dead.
 constexpr float kPipeHalfSize = 1.75f;
+constexpr float kPipeBevelWidth = 1.0f;
+constexpr float kPipeBevelDrop = 0.5f;
 constexpr float kPipeDrop = 1.25f;
 constexpr float kPipeFriction = 1.3f;
 constexpr float kPipeDensity = 0.2f;
@@ -106,10 +111,13 @@ void FlameTrap::buildPipe(const CCPoint& origin) {
   def.type = b2_staticBody;
   def.position.Set(origin.x, origin.y - kPipeDrop);
   pipeBody = world->CreateBody(&def);
-  b2PolygonShape box;
-  box.SetAsBox(kPipeHalfSize, kPipeHalfSize);
+  const float h = kPipeHalfSize;
+  const b2Vec2 corners[] = {{-h, -h}, {h, -h}, {h, h - kPipeBevelDrop}, {h - kPipeBevelWidth, h},
+                            {-h + kPipeBevelWidth, h}, {-h, h - kPipeBevelDrop}};
+  b2PolygonShape block;
+  block.Set(corners, 6);
   b2FixtureDef fixture;
-  fixture.shape = &box;
+  fixture.shape = &block;
   fixture.friction = kPipeFriction;
   fixture.restitution = 0.0f;
   fixture.density = kPipeDensity;

@@ -1,7 +1,6 @@
 // The Jeep on CountrySide with the gas held, headless, meets the sensors
 // through the real run: a trap throws it up, a burning flame lifts it, a
-// paused flame lets it drive over the pipe untouched. The flames' pipes are
-// sunk flush with the hilly road here, so only the flame acts on the Jeep.
+// paused flame lets it drive over the pipe untouched.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -97,7 +96,7 @@ TEST_F(SensorDriveTest, AJeepDrivingIntoATrapIsThrownUpAndDrivesAgainAfterwards)
 
 TEST_F(SensorDriveTest, ABurningFlameLiftsTheJeep) {
   const float x = chassisX() + 40.0f;
-  FlameTrap* flame = FlameTrap::create(CCPoint(x, groundAt(x) - 0.5f), {}, drive->layer->physicsWorld, drive->layer,
+  FlameTrap* flame = FlameTrap::create(CCPoint(x, groundAt(x)), {}, drive->layer->physicsWorld, drive->layer,
                                        R"({"startDelay":100})");
   ASSERT_NE(flame, nullptr);
   drive->layer->contentNode->addChild(flame);
@@ -110,7 +109,7 @@ TEST_F(SensorDriveTest, ABurningFlameLiftsTheJeep) {
 
 TEST_F(SensorDriveTest, APausedFlameLetsTheJeepDriveOverThePipe) {
   const float x = chassisX() + 40.0f;
-  FlameTrap* flame = FlameTrap::create(CCPoint(x, groundAt(x) - 0.5f), {}, drive->layer->physicsWorld, drive->layer,
+  FlameTrap* flame = FlameTrap::create(CCPoint(x, groundAt(x)), {}, drive->layer->physicsWorld, drive->layer,
                                        R"({"startDelay":0.01,"timePause":100})");
   ASSERT_NE(flame, nullptr);
   drive->layer->contentNode->addChild(flame);
