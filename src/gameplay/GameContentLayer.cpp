@@ -12,6 +12,7 @@
 #include "gameplay/ComponentSpawner.h"
 #include "world/GameContentNode.h"
 #include "gameplay/UiTouch.h"
+#include "gameplay/sensors/SensorCreators.h"
 #include "world/WorldObjectHooks.h"
 #include "world/scene/WorldSceneObjects.h"
 #include "world/scene/WorldTerrainBlocks.h"
@@ -122,6 +123,7 @@ bool GameContentLayer::initWorld() {
   registerSectionPickupCreators();
   registerSceneSpecialCreators();
   registerSiteObjectCreators();
+  registerSensorCreators();
   registerSeasonBackdropCreators();
   createSpawners();
   const char* objectsFile = stage->getObjectsFile();

@@ -71,7 +71,7 @@ class GameLayer : public cocos2d::CCLayer, public ValueBarOwner, public RunEvent
   void endNitroCooldown();
   // A level sensor allows or forbids boosters from here on; a running boost
   // goes on.
-  void refreshNitroMeter(bool allowed);
+  void refreshNitroMeter(bool allowed) override;
 
   // ---- menu selectors ----
   void onPauseButton(cocos2d::CCObject* sender);

@@ -232,6 +232,23 @@ def server_time():
         write("server_time", name + ".txt", text)
 
 
+def sensor_settings():
+    """The settings of the level's sensor areas, as the block files write them."""
+    target = "sensor_settings"
+    write(target, "shipped-flame.json", '{"startDelay":0.5,"timePause":2.409090909090909,"timePlay":1.5}')
+    write(target, "shipped-camera.json", '{"wideZoomArea":true,"yScale":1.2}')
+    write(target, "shipped-nitro.json", '{"enableNitro":true}')
+    write(target, "trap-force.json", '{"force":35}')
+    write(target, "extremes.json", json.dumps({"force": 1e6, "startDelay": 0, "timePause": -1, "timePlay": 1e6,
+                                               "yScale": -1e6, "enableNitro": True, "wideZoomArea": False}))
+    write(target, "zero-scale.json", '{"yScale":0,"timePause":0,"timePlay":0,"startDelay":0}')
+    write(target, "wrong-types.json", '{"force":"x","yScale":[1],"enableNitro":1,"wideZoomArea":"yes",'
+                                      '"timePlay":null,"startDelay":{}}')
+    write(target, "huge.json", '{"force":1e300,"yScale":1e300,"timePause":-1e300}')
+    write(target, "array.json", "[1, 2, 3]")
+    json_common(target)
+
+
 def main():
     save_documents()
     user_default()
@@ -243,6 +260,7 @@ def main():
     stage_files()
     ad_startup()
     server_time()
+    sensor_settings()
 
 
 if __name__ == "__main__":

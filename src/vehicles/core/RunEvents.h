@@ -43,6 +43,8 @@ class RunEvents {
   virtual void showChallengeCompleted() {}
   // A present landed in a chimney: the delivery pop-up and its bonus.
   virtual void awardPresentDelivered() {}
+  // A level area allows (true) or forbids boosters from here on.
+  virtual void refreshNitroMeter(bool allowed) { (void)allowed; }
   // Puts a pop-up (a level object's message) on the run layer at zOrder,
   // unless it already has a parent. A run layer that is itself a node
   // needs no override.
