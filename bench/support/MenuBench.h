@@ -12,8 +12,8 @@
 
 namespace bench_support {
 
-inline PixelHarness& menuHarness() {
-  static PixelHarness instance(800, 480);
+inline cocos2d::PixelHarness& menuHarness() {
+  static cocos2d::PixelHarness instance(800, 480);
   return instance;
 }
 
