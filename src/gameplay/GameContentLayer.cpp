@@ -21,6 +21,7 @@
 #include "objects/SceneSpecialCreators.h"
 #include "objects/TrackObjectCreators.h"
 #include "objects/SectionObjectCreators.h"
+#include "objects/FactoryObjectCreators.h"
 #include "objects/SiteObjectCreators.h"
 #include "objects/backdrops/SeasonBackdropCreators.h"
 #include "vehicles/core/PlayerCar.h"
@@ -122,6 +123,7 @@ bool GameContentLayer::initWorld() {
   registerSectionPickupCreators();
   registerSceneSpecialCreators();
   registerSiteObjectCreators();
+  registerFactoryObjectCreators();
   registerSeasonBackdropCreators();
   createSpawners();
   const char* objectsFile = stage->getObjectsFile();
