@@ -143,6 +143,7 @@ void LogObstacle::onLogHit(b2Fixture* fixture) {
 }
 
 void LogObstacle::preFrameUpdate(double dt) {
+  CCNode::preFrameUpdate(dt);
   hitResetTimer += static_cast<float>(dt);
   if (hitResetTimer <= kHitReset) return;
   for (Log* log : logs) log->hit = false;

@@ -169,6 +169,7 @@ void NuclearBarrelStack::explode(Barrel* barrel) {
 }
 
 void NuclearBarrelStack::preFrameUpdate(double dtd) {
+  CCNode::preFrameUpdate(dtd);
   const float dt = static_cast<float>(dtd);
   for (Barrel* barrel : barrels) {
     if (emitter) {

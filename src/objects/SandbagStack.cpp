@@ -295,6 +295,7 @@ void SandbagStack::playHitSound() {
 }
 
 void SandbagStack::preFrameUpdate(double dtd) {
+  CCNode::preFrameUpdate(dtd);
   const float dt = static_cast<float>(dtd);
   for (Piece* piece : pieces) {
     if (!piece->hit) {

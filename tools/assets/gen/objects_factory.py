@@ -272,14 +272,28 @@ def _belt_wheel(ctx, w, h):
                      line=st.GREY_DARK, width=2)
 
 
+def _belt_frames(scale):
+    """The three belt frames at `scale` times 64 px per unit."""
+    def scaled(w, h, draw):
+        def at_scale(c, sw, sh):
+            c.scale(scale, scale)
+            draw(c, w, h)
+        return vxsheet.render(int(w * scale), int(h * scale), at_scale)
+    step = 2 * PPU
+    return [("factoryline-end.png", scaled(step, int(1.5 * PPU), _belt_end)),
+            ("factoryline.png", scaled(step, 48, _belt_middle)),
+            ("factoryline-wheel.png", scaled(64, 64, _belt_wheel))]
+
+
 @vxgen.asset("atlas/factorybelt.png", "atlas/factorybelt.plist")
 def belt_sheet(out_dir):
-    step = 2 * PPU
-    _write_sheet(out_dir, "atlas/factorybelt", [
-        ("factoryline-end.png", vxsheet.render(step, int(1.5 * PPU), _belt_end)),
-        ("factoryline.png", vxsheet.render(step, 48, _belt_middle)),
-        ("factoryline-wheel.png", vxsheet.render(64, 64, _belt_wheel)),
-    ])
+    _write_sheet(out_dir, "atlas/factorybelt", _belt_frames(1))
+
+
+@vxgen.asset("atlas/factorybelt-lowres.png", "atlas/factorybelt-lowres.plist")
+def belt_sheet_lowres(out_dir):
+    # The low-resolution tier draws the belt at 32 px per unit.
+    _write_sheet(out_dir, "atlas/factorybelt-lowres", _belt_frames(0.5))
 
 
 # ---- sounds ------------------------------------------------------------------
