@@ -88,7 +88,7 @@ TEST_F(BarrelStackTest, DefaultsMakeTwoToFourNuclearBarrelsWithHiddenGreenSmoke)
     EXPECT_FLOAT_EQ(smoke->getStartColor().r, 0.0f);
     EXPECT_FLOAT_EQ(smoke->getEndColor().a, 0.0f);
     EXPECT_EQ(stack->getBarrelType(), 0);
-    stack->removeFromParentAndCleanup(true);
+    drop(stack);
   }
   EXPECT_TRUE(seen[2] && seen[3] && seen[4]);
 }
@@ -201,7 +201,7 @@ TEST_F(BarrelStackTest, RemovingTheStackTakesItsBodies) {
   NuclearBarrelStack* stack = make("{\"numberOfBarrels\":4}");
   ASSERT_NE(stack, nullptr);
   EXPECT_EQ(bodies(), 4);
-  stack->removeFromParentAndCleanup(true);
+  drop(stack);
   EXPECT_EQ(bodies(), 0);
   step(1);
 }

@@ -152,7 +152,7 @@ TEST_F(FactoryBeltTest, RemovingTheBeltTakesItsThreeBodies) {
   FactoryBelt* belt = make("");
   ASSERT_NE(belt, nullptr);
   EXPECT_EQ(bodies(), 3);
-  belt->removeFromParentAndCleanup(true);
+  drop(belt);
   EXPECT_EQ(bodies(), 0);
 }
 

@@ -57,6 +57,13 @@ class FactoryWorld : public ::testing::Test {
     if (node) root->addChild(node, z);
     return node;
   }
+  // Takes a node out of the scene and lets it go now: the autorelease pool
+  // of its making is drained.
+  static void drop(cocos2d::CCNode* node) {
+    node->removeFromParentAndCleanup(true);
+    cocos2d::CCPoolManager::sharedPoolManager()->pop();
+    cocos2d::CCPoolManager::sharedPoolManager()->push();
+  }
   void step(int steps = 1) {
     for (int i = 0; i < steps; ++i) physics->step(PhysicsWorld::kStepTime);
   }

@@ -119,10 +119,11 @@ TEST_F(LogObstacleTest, WidthAndLengthRules) {
     LogObstacle* row = make(c.params, 0.0f, 0.0f, c.n);
     ASSERT_NE(row, nullptr);
     ASSERT_EQ(row->getLogs().size(), c.logs);
-    if (c.logs > 1)
+    if (c.logs > 1) {
       EXPECT_NEAR(row->getLogs()[1]->logBody->GetPosition().x - row->getLogs()[0]->logBody->GetPosition().x,
                   c.spacing, 1e-5f);
-    row->removeFromParentAndCleanup(true);
+    }
+    drop(row);
   }
   EXPECT_EQ(bodies(), 0);
 }
@@ -172,7 +173,7 @@ TEST_F(LogObstacleTest, RemovingTheRowTakesItsPosts) {
   LogObstacle* row = make("{\"obstacleWidth\":5}");
   ASSERT_NE(row, nullptr);
   EXPECT_EQ(bodies(), 10);
-  row->removeFromParentAndCleanup(true);
+  drop(row);
   EXPECT_EQ(bodies(), 0);
 }
 

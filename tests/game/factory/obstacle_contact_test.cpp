@@ -138,8 +138,9 @@ TEST_F(ObstacleContactTest, RayCastsAcrossTheObstaclesReadOnlyTheirRecords) {
     PhysicsObject* owner = bodyRecord(body);
     for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
       PhysicsObject* record = fixtureRecord(f);
-      if (record) EXPECT_TRUE(known.count(record)) << "a fixture carries a foreign record";
-      if (record) EXPECT_EQ(record, owner);
+      if (!record) continue;
+      EXPECT_TRUE(known.count(record)) << "a fixture carries a foreign record";
+      EXPECT_EQ(record, owner);
     }
   }
   RayCaster* caster = RayCaster::getInstance(physics->world);

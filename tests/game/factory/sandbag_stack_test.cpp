@@ -194,7 +194,7 @@ TEST_F(SandbagStackTest, TintSpreadsAroundItsCentreAndBlackWins) {
       "\"colorTintB\":2,\"colorTintA\":0.5}");
   SandbagStack* black = make("{\"bagRows\":1,\"bagColumns\":1,\"isBlack\":true}");
   ASSERT_TRUE(tinted && black);
-  const CCSprite* sprite = tinted->getPieces()[0]->sprite;
+  CCSprite* sprite = tinted->getPieces()[0]->sprite;
   EXPECT_EQ(sprite->getColor().r, 127);
   EXPECT_EQ(sprite->getColor().g, 63);
   EXPECT_EQ(sprite->getColor().b, 255);  // clamped to 1
@@ -339,7 +339,7 @@ TEST_F(SandbagStackTest, RemovingTheStackTakesItsBodiesAndSprites) {
   ASSERT_NE(stack, nullptr);
   step(30);
   EXPECT_EQ(bodies(), 9);
-  stack->removeFromParentAndCleanup(true);
+  drop(stack);
   EXPECT_EQ(bodies(), 1);
   EXPECT_EQ(listedSprites(), 0);
   step(2);
@@ -349,7 +349,7 @@ TEST_F(SandbagStackTest, AStackOutlivingItsWorldLeavesItAlone) {
   SandbagStack* stack = make("");
   ASSERT_NE(stack, nullptr);
   physics.reset();  // the run's world goes first
-  stack->removeFromParentAndCleanup(true);
+  drop(stack);
   EXPECT_EQ(root->getChildrenCount(), 0u);
 }
 
