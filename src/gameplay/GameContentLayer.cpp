@@ -22,6 +22,7 @@
 #include "objects/SceneSpecialCreators.h"
 #include "objects/TrackObjectCreators.h"
 #include "objects/SectionObjectCreators.h"
+#include "objects/FactoryObjectCreators.h"
 #include "objects/SiteObjectCreators.h"
 #include "objects/backdrops/SeasonBackdropCreators.h"
 #include "vehicles/core/PlayerCar.h"
@@ -124,6 +125,7 @@ bool GameContentLayer::initWorld() {
   registerSceneSpecialCreators();
   registerSiteObjectCreators();
   registerSensorCreators();
+  registerFactoryObjectCreators();
   registerSeasonBackdropCreators();
   createSpawners();
   const char* objectsFile = stage->getObjectsFile();

@@ -210,6 +210,28 @@ def stage_files():
     json_common("scene_file")
 
 
+def factory_obstacles():
+    target = "factory_obstacles"
+    write(target, "sandbag-real.json", '{"bagRows":3,"bagColumns":2,"isRandomPile":true,"textureFilename":"package"}')
+    write(target, "sandbag-tint.json", json.dumps({"hasTintColor": True, "colorTintR": 0.5, "colorVarR": 0.2,
+                                                   "addRows": 1, "maxAddRows": 6, "isEmitter": True,
+                                                   "emissionRate": 0.5}))
+    write(target, "sandbag-bad-sizes.json", '{"bagWidth":0,"bagHeight":-1,"density":0,"friction":-2,"restitution":-1}')
+    write(target, "barrels-real.json", '{"numberOfBarrels":0,"barrelType":1,"isEmitter":false,"emissionRate":1.0,'
+                                       '"barrelLifeTime":10.0}')
+    write(target, "logs-real.json", '{"obstacleWidth":40,"obstacleHeight":1.5,"logWidth":1.5,"baseDifficulty":0.1}')
+    write(target, "logs-thin.json", '{"logWidth":0.5}')
+    write(target, "belt-real.json", '{"beltSpeed":4.0,"increaseSpeed":true}')
+    write(target, "belt-still.json", '{"beltSpeed":0,"friction":"grip"}')
+    write(target, "extremes.json", "{" + ",".join(
+        f'"{key}": {raw_number(v)}' for key, v in zip(
+            ["bagRows", "bagWidth", "numberOfBarrels", "emissionRate", "obstacleWidth", "logWidth", "beltSpeed",
+             "density", "colorVarA"], EXTREMES)) + "}")
+    write(target, "wrong-types.json", json.dumps({"bagRows": "4", "isEmitter": 1, "logWidth": [1], "beltSpeed": None,
+                                                  "increaseSpeed": "yes", "textureFilename": 7}))
+    json_common(target)
+
+
 def ad_startup():
     answer = {"application": {"providers": "smaato,pubcenter", "interstitial_providers": "pubcenter",
                               "video_providers": "vungle"},
@@ -258,6 +280,7 @@ def main():
     plists()
     bmfont()
     stage_files()
+    factory_obstacles()
     ad_startup()
     server_time()
     sensor_settings()

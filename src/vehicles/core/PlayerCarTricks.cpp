@@ -12,6 +12,7 @@
 #include "vehicles/core/NeckBreak.h"
 #include "vehicles/core/PlayerCar.h"
 #include "vehicles/core/RunEvents.h"
+#include "vehicles/core/VehicleHitReceiver.h"
 #include "vehicles/core/VehicleHitTarget.h"
 #include "vehicles/core/WorldQueries.h"
 #include "world/Stage.h"
@@ -23,6 +24,9 @@ namespace {
 constexpr int kWreck = 2;
 constexpr int kAnimalOrHazard = 5;
 constexpr int kSecret = 8;
+constexpr int kBarrelStack = 9;
+constexpr int kSandbagStack = 10;
+constexpr int kLogObstacle = 11;
 constexpr int kBouncingBall = 12;
 constexpr int kNuclearStage = 28;
 
@@ -33,7 +37,6 @@ StageInfo* selectedStageRecord() {
 }  // namespace
 
 void PlayerCar::onContact(PhysicsObject* other, b2Body* ownBody, b2Fixture* otherFixture) {
-  (void)otherFixture;
   if (!other) return;
   const int otherType = other->getType();
   const int otherSubtype = other->getSubtype();
@@ -46,6 +49,12 @@ void PlayerCar::onContact(PhysicsObject* other, b2Body* ownBody, b2Fixture* othe
   } else if (ownBody && ownBody == torsoBody && !crashed) {
     if (otherSubtype == kAnimalOrHazard) headHit = true;
   }
+  // Stacks and log rows hear which of their parts was hit through the
+  // fixture's record; scene bodies of the same subtype (the moving
+  // platform) have fixtures without one and start nothing.
+  if (otherFixture && (otherSubtype == kBarrelStack || otherSubtype == kSandbagStack || otherSubtype == kLogObstacle))
+    if (auto* receiver = dynamic_cast<VehicleHitReceiver*>(b2compat::getUserData<PhysicsObject>(otherFixture)))
+      receiver->onVehicleHit(otherFixture);
   if (otherSubtype == kBouncingBall)
     if (auto* target = dynamic_cast<VehicleHitTarget*>(other)) target->onCarHit();
   // A secret pays once: only the contact that finds it counts.
