@@ -1,9 +1,9 @@
 // How many simulated seconds of a Jeep run on CountrySide (gas held) the game
-// plays per wall second: the whole frame (run layer, world, physics, HUD)
+// plays per CPU second: the whole frame (run layer, world, physics, HUD)
 // with drawing off, and with headless drawing at 1280 x 720 (the harness
-// finishes every drawn frame, as a buffer swap would). A run that ends is replaced by a new one
-// outside the timing. Rates are per wall second (the software rasteriser
-// draws on threads of its own).
+// finishes every drawn frame, as a buffer swap would). Only frames of a run
+// in progress are timed: the frame that ends a run (it builds the result
+// panel) and the start of the next run are left out.
 //
 // The baseline comes first: bare Box2D (no listener, no adapter, no game)
 // stepping a copy of the same run's world, taken every few seconds as the
@@ -25,6 +25,9 @@
 #include "gameplay/GameLayer.h"
 
 namespace {
+
+using cocos2d::CCDirector;
+using cocos2d::CCScene;
 
 // CPU seconds of the whole process so far.
 double processSeconds() {
@@ -106,6 +109,21 @@ void BM_BareBox2DStep(benchmark::State& state) {
 }
 BENCHMARK(BM_BareBox2DStep)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
+// The run's own scene shows (its fade-in is over) and its result panel
+// does not.
+bool runInProgress(autoplay::Session& session) {
+  GameLayer* layer = session.runLayer();
+  if (!layer || layer->runOver) return false;
+  CCDirector* director = CCDirector::sharedDirector();
+  CCScene* running = director->getRunningScene();
+  return !director->getNextScene() && running && running->getNodeType() != cocos2d::kCCNodeTypeTransitionScene;
+}
+
+// Times only frames of a run in progress. The frame in which a run ends
+// builds the result panel (a scene visit into its thumbnail, reading the
+// run's pictures from their files), and the next run's fade tears the old
+// run down; gas runs end every few seconds, so those frames would weigh far
+// more than the run. They are played, not timed.
 void runFrames(benchmark::State& state, bool draw) {
   if (!sessionReady(state)) return;
   autoplay::Session& session = *g_session;
@@ -114,22 +132,28 @@ void runFrames(benchmark::State& state, bool draw) {
   double simulated = 0.0;
   double framing = 0.0;
   long long frames = 0;
-  double stretchStart = processSeconds();
+  long long runEnds = 0;
   for (auto _ : state) {
-    session.stepFrame(draw);
-    ++frames;
-    simulated += frameTime;
-    GameLayer* layer = session.runLayer();
-    if (!layer || layer->runOver) {
-      framing += processSeconds() - stretchStart;
-      state.PauseTiming();
-      startGasRun(session);
-      state.ResumeTiming();
-      stretchStart = processSeconds();
+    for (;;) {
+      const double frameStart = processSeconds();
+      session.stepFrame(draw);
+      const double frameSeconds = processSeconds() - frameStart;
+      if (runInProgress(session)) {
+        state.SetIterationTime(frameSeconds);
+        framing += frameSeconds;
+        ++frames;
+        simulated += frameTime;
+        break;
+      }
+      GameLayer* layer = session.runLayer();
+      if (!layer || layer->runOver) {
+        ++runEnds;
+        startGasRun(session);
+      }
     }
   }
-  framing += processSeconds() - stretchStart;
-  state.counters["simulated_s_per_cpu_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+  state.counters["simulated_s_per_cpu_s"] = framing > 0.0 ? simulated / framing : 0.0;
+  state.counters["run_ends_left_out"] = static_cast<double>(runEnds);
   if (frames > 0 && g_baselineStepSeconds > 0.0) {
     const double frameSeconds = framing / static_cast<double>(frames);
     const double stepsPerFrame = frameTime / PhysicsWorld::kStepTime;
@@ -137,11 +161,13 @@ void runFrames(benchmark::State& state, bool draw) {
   }
 }
 
+// Each iteration is one timed frame; its time is the process CPU time of
+// that frame alone.
 void BM_RunDrawingOff(benchmark::State& state) { runFrames(state, false); }
-BENCHMARK(BM_RunDrawingOff)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_RunDrawingOff)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_RunHeadlessDrawing1280x720(benchmark::State& state) { runFrames(state, true); }
-BENCHMARK(BM_RunHeadlessDrawing1280x720)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_RunHeadlessDrawing1280x720)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace
 

@@ -113,12 +113,14 @@ void OpenGLES::initialize() {
   }
 
   // A window with alpha turns see-through under a compositor, so only the
-  // pbuffer asks for it.
+  // pbuffer asks for it. Nothing tests depth or stencil: no stencil, and the
+  // smallest depth buffer (the software rasteriser rounds a few edge pixels
+  // differently with none at all).
   const EGLint alpha = mDisplayKind == EglDisplayKind::Surfaceless ? 8 : 0;
   const EGLint surfaceType = mDisplayKind == EglDisplayKind::Surfaceless ? EGL_PBUFFER_BIT : EGL_WINDOW_BIT;
   const EGLint configAttribs[] = {EGL_RED_SIZE,     8,           EGL_GREEN_SIZE,      8,
                                   EGL_BLUE_SIZE,    8,           EGL_ALPHA_SIZE,      alpha,
-                                  EGL_DEPTH_SIZE,   8,           EGL_STENCIL_SIZE,    8,
+                                  EGL_DEPTH_SIZE,   16,          EGL_STENCIL_SIZE,    0,
                                   EGL_SURFACE_TYPE, surfaceType, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT,
                                   EGL_NONE};
   EGLint count = 0;

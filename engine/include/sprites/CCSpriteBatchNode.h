@@ -34,7 +34,8 @@ class CCSpriteBatchNode : public CCNode {
   void setBlendFunc(const ccBlendFunc& blendFunc) { m_blendFunc = blendFunc; }
   ccBlendFunc getBlendFunc() const { return m_blendFunc; }
 
-  // Only sprites of this batch node's texture are accepted.
+  // Only sprites of this batch node's texture are accepted, and only with
+  // sprites alone below them (a batched sprite's addChild keeps it so).
   using CCNode::addChild;
   using CCNode::removeChild;
   void addChild(CCNode* child, int zOrder, int tag) override;
@@ -44,6 +45,10 @@ class CCSpriteBatchNode : public CCNode {
   void visit() override;
   void visitWithoutDrawing() override;
   void draw() override;
+
+  // Whether everything below the sprite, at any depth, is a sprite: what a
+  // batch can hold. The batch's walks rely on it and cast without checking.
+  static bool onlySpritesBelow(CCSprite* sprite);
 
   // Quads drawn by the last draw (visible sprites).
   size_t drawnQuadCount() const { return m_quads.size(); }

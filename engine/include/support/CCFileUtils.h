@@ -4,6 +4,7 @@
 // Packaged resources resolve against one root: `Resources/` beside the
 // executable, or $VELTRAX_RESOURCES when set. Writable files go to
 // $XDG_DATA_HOME/veltrax/local/ (or ~/.local/share/veltrax/local/).
+#include <mutex>
 #include <string>
 
 namespace cocos2d {
@@ -39,6 +40,13 @@ class CCFileUtils {
  private:
   CCFileUtils() = default;
   bool m_popupNotify = true;
+  // The resource root as last worked out, and the variable it came from
+  // (loader and audio threads resolve files too).
+  mutable std::mutex m_rootMutex;
+  mutable bool m_rootKnown = false;
+  mutable bool m_rootFromSetting = false;
+  mutable std::string m_rootSetting;
+  mutable std::string m_root;
 };
 
 }  // namespace cocos2d

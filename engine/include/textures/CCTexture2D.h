@@ -34,6 +34,9 @@ class CCTexture2D : public CCObject {
   // unless the texture is later tied to its file (setSourceFile).
   bool initWithData(const void* data, CCTexture2DPixelFormat pixelFormat, unsigned int pixelsWide,
                     unsigned int pixelsHigh, const CCSize& contentSize);
+  // A cleared texture (every byte zero) for drawing into. No copy is kept:
+  // after a context loss it comes back cleared, and its owner draws it again.
+  bool initBlank(CCTexture2DPixelFormat pixelFormat, unsigned int pixelsWide, unsigned int pixelsHigh);
   // Uploads a decoded image (premultiplied).
   bool initWithImage(CCImage* image);
 
@@ -81,12 +84,18 @@ class CCTexture2D : public CCObject {
   static unsigned int beginUsePeriod();
   unsigned int lastUsePeriod() const { return m_lastUsePeriod; }
 
+  // Bytes of the pixel copy held for a context loss (0 when the texture
+  // comes back from its file, or cleared).
+  size_t keptPixelBytes() const { return m_keptPixels.size(); }
+
   // Context loss: forget the GL name without deleting it, then upload again
   // (from the file, else the kept pixels) with the same parameters.
   void forgetGLName() { m_uName = 0; }
   bool reloadAfterContextLoss();
 
  private:
+  bool initWithPixels(const void* data, CCTexture2DPixelFormat pixelFormat, unsigned int pixelsWide,
+                      unsigned int pixelsHigh, const CCSize& contentSize, bool keepCopy);
   void setFilters(GLint filter);
   bool upload(const void* data);
   bool uploadFromSourceFile();

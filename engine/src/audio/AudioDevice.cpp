@@ -3,12 +3,17 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <AL/efx.h>
 
 namespace CocosDenshion::audio {
 
 namespace {
 
 constexpr const char* kLoopbackExtension = "ALC_SOFT_loopback";
+
+// No sound goes through an effect slot, so no voice needs send buffers
+// (the library makes them for every voice it may mix otherwise).
+constexpr ALCint kNoEffectSends[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
 
 struct LoopbackFunctions {
   LPALCLOOPBACKOPENDEVICESOFT openDevice = nullptr;
@@ -72,6 +77,7 @@ std::unique_ptr<AudioDevice> AudioDevice::open(const DeviceRequest& request, std
                                  ALC_FREQUENCY,            request.loopbackRate,
                                  ALC_HRTF_SOFT,            ALC_FALSE,
                                  ALC_OUTPUT_LIMITER_SOFT,  ALC_FALSE,
+                                 ALC_MAX_AUXILIARY_SENDS,  0,
                                  0};
     handles->context = alcCreateContext(handles->device, attributes);
     handles->renderSamples = loopback.renderSamples;
@@ -82,7 +88,7 @@ std::unique_ptr<AudioDevice> AudioDevice::open(const DeviceRequest& request, std
       error = "no sound device can be opened";
       return nullptr;
     }
-    handles->context = alcCreateContext(handles->device, nullptr);
+    handles->context = alcCreateContext(handles->device, kNoEffectSends);
   }
   if (!handles->context || alcMakeContextCurrent(handles->context) != ALC_TRUE) {
     error = "no sound context can be made";

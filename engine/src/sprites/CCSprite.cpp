@@ -359,7 +359,8 @@ void CCSprite::setVisible(bool visible) {
 void CCSprite::addChild(CCNode* child, int zOrder, int tag) {
   if (!child) return;
   auto* sprite = dynamic_cast<CCSprite*>(child);
-  if (m_pobBatchNode && (!sprite || sprite->getTexture() != m_pobBatchNode->getTexture())) {
+  if (m_pobBatchNode && (!sprite || sprite->getTexture() != m_pobBatchNode->getTexture() ||
+                         !CCSpriteBatchNode::onlySpritesBelow(sprite))) {
     CCLog("CCSprite: a batched sprite only takes sprites of its batch node's texture as children");
     return;
   }

@@ -12,6 +12,24 @@
 
 namespace cocos2d {
 
+namespace {
+
+// Children of a batch node and of its sprites are sprites: addChild on
+// both refuses anything else.
+CCSprite* batchedSprite(CCObject* object) { return static_cast<CCSprite*>(object); }
+
+}  // namespace
+
+bool CCSpriteBatchNode::onlySpritesBelow(CCSprite* sprite) {
+  CCArray* children = sprite->getChildren();
+  if (!children) return true;
+  for (CCObject* object : children->data()) {
+    auto* child = dynamic_cast<CCSprite*>(object);
+    if (!child || !onlySpritesBelow(child)) return false;
+  }
+  return true;
+}
+
 CCSpriteBatchNode::~CCSpriteBatchNode() {
   // Children may outlive us (someone else retains them): make them standalone.
   if (m_pChildren) {
@@ -82,6 +100,10 @@ void CCSpriteBatchNode::addChild(CCNode* child, int zOrder, int tag) {
     CCLog("CCSpriteBatchNode: a sprite of another texture cannot be added");
     return;
   }
+  if (!onlySpritesBelow(sprite)) {
+    CCLog("CCSpriteBatchNode: a sprite with other nodes among its children cannot be added");
+    return;
+  }
   CCNode::addChild(child, zOrder, tag);
   sprite->setBatchNode(this);
 }
@@ -118,9 +140,7 @@ void CCSpriteBatchNode::visitWithoutDrawing() {
   if (!m_pChildren || m_pChildren->count() == 0) return;
   sortAllChildren();
   const CCAffineTransform identity = CCAffineTransformMakeIdentity();
-  for (CCObject* object : m_pChildren->data()) {
-    if (auto* sprite = dynamic_cast<CCSprite*>(object)) settleSprite(sprite, identity, false);
-  }
+  for (CCObject* object : m_pChildren->data()) settleSprite(batchedSprite(object), identity, false);
 }
 
 void CCSpriteBatchNode::settleSprite(CCSprite* sprite, const CCAffineTransform& parentToBatch, bool parentChanged) {
@@ -129,9 +149,7 @@ void CCSpriteBatchNode::settleSprite(CCSprite* sprite, const CCAffineTransform& 
   CCArray* children = sprite->getChildren();
   if (!children || children->count() == 0) return;
   sprite->sortAllChildren();
-  for (CCObject* object : children->data()) {
-    if (auto* child = dynamic_cast<CCSprite*>(object)) settleSprite(child, sprite->getTransformToBatch(), changed);
-  }
+  for (CCObject* object : children->data()) settleSprite(batchedSprite(object), sprite->getTransformToBatch(), changed);
 }
 
 void CCSpriteBatchNode::appendSprite(CCSprite* sprite, const CCAffineTransform& parentToBatch,
@@ -144,9 +162,9 @@ void CCSpriteBatchNode::appendSprite(CCSprite* sprite, const CCAffineTransform& 
   if (children && children->count() > 0) {
     sprite->sortAllChildren();
     for (; next < children->count(); ++next) {
-      auto* child = static_cast<CCNode*>(children->objectAtIndex(static_cast<unsigned int>(next)));
+      CCSprite* child = batchedSprite(children->objectAtIndex(static_cast<unsigned int>(next)));
       if (child->getZOrder() >= 0) break;
-      if (auto* childSprite = dynamic_cast<CCSprite*>(child)) appendSprite(childSprite, toBatch, changed);
+      appendSprite(child, toBatch, changed);
     }
   }
   ccV3F_C4B_T2F_Quad quad = sprite->getQuad();
@@ -158,8 +176,7 @@ void CCSpriteBatchNode::appendSprite(CCSprite* sprite, const CCAffineTransform& 
   m_quads.push_back(quad);
   if (children) {
     for (; next < children->count(); ++next) {
-      auto* child = static_cast<CCNode*>(children->objectAtIndex(static_cast<unsigned int>(next)));
-      if (auto* childSprite = dynamic_cast<CCSprite*>(child)) appendSprite(childSprite, toBatch, changed);
+      appendSprite(batchedSprite(children->objectAtIndex(static_cast<unsigned int>(next))), toBatch, changed);
     }
   }
 }
@@ -169,9 +186,7 @@ void CCSpriteBatchNode::draw() {
   if (!m_pobTexture || !m_pChildren || m_pChildren->count() == 0) return;
   sortAllChildren();
   const CCAffineTransform identity = CCAffineTransformMakeIdentity();
-  for (CCObject* object : m_pChildren->data()) {
-    if (auto* sprite = dynamic_cast<CCSprite*>(object)) appendSprite(sprite, identity, false);
-  }
+  for (CCObject* object : m_pChildren->data()) appendSprite(batchedSprite(object), identity, false);
   if (m_quads.empty() || !m_pShaderProgram || !m_pShaderProgram->isLinked()) return;
 
   ccGLEnable(CC_GL_ALL);

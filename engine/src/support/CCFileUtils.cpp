@@ -144,10 +144,19 @@ void CCFileUtils::purgeFileUtils() {
 }
 
 std::string CCFileUtils::getResourceRoot() const {
-  if (const char* root = std::getenv("VELTRAX_RESOURCES"); root && *root) {
-    return withTrailingSlash(root);
+  // Asked for on every file access: the executable's folder is read once per
+  // process and the root once per value of the variable (tests change it).
+  static const std::string besideExecutable = executableFolder() + "Resources/";
+  const char* setting = std::getenv("VELTRAX_RESOURCES");
+  const bool set = setting && *setting;
+  std::lock_guard<std::mutex> lock(m_rootMutex);
+  if (!m_rootKnown || m_rootFromSetting != set || (set && m_rootSetting != setting)) {
+    m_rootSetting = set ? setting : "";
+    m_rootFromSetting = set;
+    m_root = set ? withTrailingSlash(setting) : besideExecutable;
+    m_rootKnown = true;
   }
-  return executableFolder() + "Resources/";
+  return m_root;
 }
 
 std::string CCFileUtils::fullPathForFilename(const char* filename) {

@@ -52,10 +52,10 @@ bool CCRenderTexture::initWithWidthAndHeight(int w, int h) {
   ccGLFlushPendingDraws();
   m_width = w;
   m_height = h;
-  const std::vector<unsigned char> transparent(static_cast<size_t>(w) * h * 4, 0);
+  // Transparent to start with; a context loss clears it again (below), so it
+  // keeps no copy of its pixels.
   m_pTexture = new CCTexture2D();
-  if (!m_pTexture->initWithData(transparent.data(), kCCTexture2DPixelFormat_RGBA8888, static_cast<unsigned>(w),
-                                static_cast<unsigned>(h), CCSize(static_cast<float>(w), static_cast<float>(h)))) {
+  if (!m_pTexture->initBlank(kCCTexture2DPixelFormat_RGBA8888, static_cast<unsigned>(w), static_cast<unsigned>(h))) {
     CCLog("CCRenderTexture: cannot create a %dx%d texture", w, h);
     return false;
   }

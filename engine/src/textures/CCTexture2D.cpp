@@ -90,6 +90,19 @@ bool CCTexture2D::initParked(unsigned int pixelsWide, unsigned int pixelsHigh, c
 
 bool CCTexture2D::initWithData(const void* data, CCTexture2DPixelFormat pixelFormat, unsigned int pixelsWide,
                                unsigned int pixelsHigh, const CCSize& contentSize) {
+  return initWithPixels(data, pixelFormat, pixelsWide, pixelsHigh, contentSize, true);
+}
+
+bool CCTexture2D::initBlank(CCTexture2DPixelFormat pixelFormat, unsigned int pixelsWide, unsigned int pixelsHigh) {
+  if (pixelsWide == 0 || pixelsHigh == 0) return false;
+  const std::vector<unsigned char> cleared(
+      static_cast<size_t>(pixelsWide) * pixelsHigh * bytesPerPixel(pixelFormat), 0);
+  return initWithPixels(cleared.data(), pixelFormat, pixelsWide, pixelsHigh,
+                        CCSize(static_cast<float>(pixelsWide), static_cast<float>(pixelsHigh)), false);
+}
+
+bool CCTexture2D::initWithPixels(const void* data, CCTexture2DPixelFormat pixelFormat, unsigned int pixelsWide,
+                                 unsigned int pixelsHigh, const CCSize& contentSize, bool keepCopy) {
   if (pixelsWide == 0 || pixelsHigh == 0) return false;
   GLint maxSize = 0;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
@@ -105,9 +118,9 @@ bool CCTexture2D::initWithData(const void* data, CCTexture2DPixelFormat pixelFor
   m_bHasPremultipliedAlpha = false;
   m_texParams = ccTexParams{GL_LINEAR, GL_LINEAR, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE};
   m_sourceFile.clear();
-  m_keptPixels.clear();
+  std::vector<unsigned char>().swap(m_keptPixels);
   m_lastUsePeriod = g_usePeriod;
-  if (data) {
+  if (data && keepCopy) {
     const auto* bytes = static_cast<const unsigned char*>(data);
     m_keptPixels.assign(bytes, bytes + static_cast<size_t>(pixelsWide) * pixelsHigh * bytesPerPixel(pixelFormat));
   }

@@ -1,5 +1,8 @@
 // Missing, broken and silent files, and no sound device at all: a log line,
 // silence, and every call still valid.
+#include <AL/alc.h>
+#include <AL/efx.h>
+
 #include <fstream>
 
 #include "AudioTestSupport.h"
@@ -108,6 +111,20 @@ TEST(AudioDefaultDevice, OpensTheNullOutputUnderTest) {
   EXPECT_TRUE(AudioTestSeam::hasDevice());
   const unsigned int id = engine->playEffect("audio/missing-in-resources.ogg");
   EXPECT_FALSE(AudioTestSeam::isEffectActive(id));
+  SimpleAudioEngine::end();
+}
+
+// No sound goes through an effect slot: the context is made without sends,
+// which the library would otherwise allocate for every voice.
+TEST(AudioDefaultDevice, ContextHasNoEffectSends) {
+  SimpleAudioEngine* engine = SimpleAudioEngine::sharedEngine();
+  engine->playEffect("audio/missing-in-resources.ogg");  // opens the device
+  ASSERT_TRUE(AudioTestSeam::hasDevice());
+  ALCcontext* context = alcGetCurrentContext();
+  ASSERT_NE(context, nullptr);
+  ALCint sends = -1;
+  alcGetIntegerv(alcGetContextsDevice(context), ALC_MAX_AUXILIARY_SENDS, 1, &sends);
+  EXPECT_EQ(sends, 0);
   SimpleAudioEngine::end();
 }
 

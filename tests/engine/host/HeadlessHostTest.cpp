@@ -41,3 +41,17 @@ TEST(HeadlessGLContext, RejectsEmptySize) {
   EXPECT_EQ(HeadlessGLContext::create(0, 10, &error), nullptr);
   EXPECT_FALSE(error.empty());
 }
+
+TEST(HeadlessGLContext, HasASmallDepthBufferAndNoStencil) {
+  // Nothing tests depth or stencil: 24-bit depth with a stencil plane would
+  // only take memory (3.5 MiB at 1280 x 720 against 1.75 MiB).
+  std::string error;
+  auto context = HeadlessGLContext::create(32, 16, &error);
+  ASSERT_NE(context, nullptr) << error;
+  GLint depthBits = -1;
+  GLint stencilBits = -1;
+  glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+  glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
+  EXPECT_EQ(depthBits, 16);
+  EXPECT_EQ(stencilBits, 0);
+}

@@ -284,6 +284,36 @@ TEST_F(BatchingTest, BatchNodeRefusesOtherTextures) {
   EXPECT_EQ(log.lines().size(), 2u);
 }
 
+TEST_F(BatchingTest, BatchHoldsOnlySpritesAtEveryDepth) {
+  // The batch's walks cast its children to sprites unchecked: a node that is
+  // not a sprite must not get in below a batch, however deep.
+  render_test::LogCapture log;
+  CCSpriteBatchNode* batch = CCSpriteBatchNode::createWithTexture(red);
+  CCSprite* carrier = spriteAt(red, 0, 0);
+  CCSprite* middle = spriteAt(red, 0, 0);
+  middle->addChild(CCNode::create());  // not batched yet: taken
+  carrier->addChild(middle);
+  batch->addChild(carrier);
+  EXPECT_EQ(batch->getChildrenCount(), 0u) << "a grandchild is not a sprite";
+
+  CCSprite* parent = spriteAt(red, 20, 20);
+  batch->addChild(parent);
+  ASSERT_EQ(batch->getChildrenCount(), 1u);
+  parent->addChild(carrier);  // a batched sprite checks the whole subtree too
+  parent->addChild(CCNode::create());
+  EXPECT_EQ(parent->getChildrenCount(), 0u);
+  EXPECT_EQ(log.lines().size(), 3u);
+
+  // Sprites alone at every depth are taken and drawn.
+  CCSprite* child = spriteAt(red, 4, 4);
+  child->addChild(spriteAt(red, 4, 4));
+  parent->addChild(child);
+  harness.scene()->addChild(batch);
+  harness.drawFrame();
+  EXPECT_EQ(batch->drawnQuadCount(), 3u);
+  EXPECT_TRUE(colorNear(harness.pixelAt(29, 29), kRed));
+}
+
 TEST_F(BatchingTest, SpriteLeavingABatchDrawsOnItsOwn) {
   CCSpriteBatchNode* batch = CCSpriteBatchNode::createWithTexture(red);
   CCSprite* sprite = spriteAt(red, 20, 20);

@@ -43,6 +43,24 @@ TEST_F(FileUtilsTest, FullPathResolvesAgainstTheResourceRoot) {
   EXPECT_EQ(files->getResourceRoot(), m_resources.string() + "/");
 }
 
+TEST_F(FileUtilsTest, ResourceRootFollowsTheVariableWhenItChanges) {
+  // The root is worked out once, not per file; a changed variable (as tests
+  // set it) still takes effect at the next access.
+  const fs::path other = m_home.root() / "other";
+  fs::create_directories(other);
+  std::ofstream(other / "only-here.txt") << "x";
+  auto* files = CCFileUtils::sharedFileUtils();
+  EXPECT_FALSE(files->isFileExist("only-here.txt"));
+  setenv("VELTRAX_RESOURCES", other.c_str(), 1);
+  EXPECT_TRUE(files->isFileExist("only-here.txt"));
+  EXPECT_EQ(files->getResourceRoot(), other.string() + "/");
+  setenv("VELTRAX_RESOURCES", m_resources.c_str(), 1);
+  EXPECT_FALSE(files->isFileExist("only-here.txt"));
+  setenv("VELTRAX_RESOURCES", "", 1);  // empty counts as unset
+  const fs::path exe = fs::read_symlink("/proc/self/exe");
+  EXPECT_EQ(files->getResourceRoot(), (exe.parent_path() / "Resources").string() + "/");
+}
+
 TEST_F(FileUtilsTest, FullPathKeepsAbsoluteAndUnknownNames) {
   auto* files = CCFileUtils::sharedFileUtils();
   EXPECT_EQ(files->fullPathForFilename("/etc/hostname-nope"), "/etc/hostname-nope");

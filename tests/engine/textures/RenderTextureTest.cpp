@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "RenderTestSupport.h"
 #include "gl/CCDrawingPrimitives.h"
@@ -44,6 +45,28 @@ ccColor4B imagePixel(CCImage* image, int x, int yFromTop) {
 }
 
 }  // namespace
+
+TEST_F(RenderTextureTest, NewTargetIsTransparentAndKeepsNoCopyOfItsPixels) {
+  CCRenderTexture* target = CCRenderTexture::create(32, 16);
+  ASSERT_NE(target, nullptr);
+  // A context loss clears it, so a copy of its blank start would only take
+  // memory: 2 KiB here, 6 MiB for a full-window target.
+  EXPECT_EQ(target->getTexture()->keptPixelBytes(), 0u);
+  CCImage* image = target->newCCImage();
+  ASSERT_NE(image, nullptr);
+  bool transparent = true;
+  for (unsigned char byte : image->pixels()) transparent = transparent && byte == 0;
+  EXPECT_EQ(image->pixels().size(), 32u * 16u * 4u);
+  image->release();
+  EXPECT_TRUE(transparent);
+
+  // Code-made pictures have no file to come back from: they keep theirs.
+  const std::vector<unsigned char> red(8 * 8 * 4, 255);
+  auto* texture = new CCTexture2D();
+  ASSERT_TRUE(texture->initWithData(red.data(), kCCTexture2DPixelFormat_RGBA8888, 8, 8, CCSize(8, 8)));
+  EXPECT_EQ(texture->keptPixelBytes(), red.size());
+  texture->release();
+}
 
 TEST_F(RenderTextureTest, ContentScaleMapsPointsToPixelsFromTheBottomLeft) {
   CCRenderTexture* target = CCRenderTexture::create(40, 40);
