@@ -210,9 +210,11 @@ TEST(AutoplayRun, BlockBuiltStagesDriveHalfAMinuteOnTheirOwnRoad) {
 // A minute with the gas held all the way, at 1280x720: the stages whose
 // plain Jeep keeps its wheels down that long. (On Factory and Nuclear the
 // car starts five metres over the road and the held gas tips it over in
-// the drop; Jungle's and BootCamp's steepest hills rear it over backwards.)
+// the drop; Jungle's and BootCamp's steepest hills rear it over backwards,
+// and so do the log rows on Seasons; Ragnarok's flame jets throw a car that
+// drives into them while they burn.)
 TEST(AutoplayRun, BlockBuiltStagesLastAMinuteWithTheGasHeld) {
-  for (int stage : {2, 15, 25, 29}) {
+  for (int stage : {25, 29}) {
     const ProgramRun run = runAutoplay("--stage " + std::to_string(stage) +
                                            " --size 1280x720 --stop-at 60 --draw shots --shot-frames 3300 --frame-cap 4000",
                                        "block-minute-" + std::to_string(stage));

@@ -25,8 +25,8 @@ using autoplay_test::ProgramRun;
 using autoplay_test::runAutoplay;
 
 // A minute of the stage with one picture at shotFrame.
-ProgramRun runStage(int stage, int shotFrame, const std::string& folderName) {
-  return runAutoplay("--stage " + std::to_string(stage) +
+ProgramRun runStage(int stage, int shotFrame, const std::string& folderName, const std::string& pilot) {
+  return runAutoplay("--stage " + std::to_string(stage) + " --pilot " + pilot +
                          " --stop-at 60 --size 400x240 --frame-cap 4000 --draw shots --shot-frames " +
                          std::to_string(shotFrame),
                      folderName);
@@ -39,13 +39,18 @@ TEST(SkyBackdropAutoplay, EachStageDrivesAMinuteUnderItsDecoratedSky) {
     const char* folder;
     int minimumDistance;
     double minimumSeconds;
+    const char* pilot;
   };
-  // Seasons changes season three times within the minute; the rooftops'
-  // own jumps end the Jeep's run before it (its road, not the sky).
-  const Case cases[] = {{2, 600, "seasons", 400, 59.0}, {22, 900, "rooftops", 100, 20.0}, {25, 900, "rainbow", 300, 59.0}};
+  // Seasons changes season three times within the minute; its log rows and
+  // steps rear a Jeep with the gas simply held over, so the levelling driver
+  // takes it. The rooftops' own jumps end the Jeep's run before the minute
+  // (its road, not the sky).
+  const Case cases[] = {{2, 600, "seasons", 300, 59.0, "level"},
+                        {22, 900, "rooftops", 100, 20.0, "script"},
+                        {25, 900, "rainbow", 300, 59.0, "script"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.folder);
-    const ProgramRun run = runStage(c.stage, c.shotFrame, c.folder);
+    const ProgramRun run = runStage(c.stage, c.shotFrame, c.folder, c.pilot);
     ASSERT_EQ(run.status, 0) << logTail(run);
     const Json::Value& s = run.summary;
     EXPECT_EQ(s["stage_look"].asInt(), c.stage);

@@ -153,7 +153,10 @@ def camp_block(name, k, d, closed, liquid, season_row=0, surface=None, objects=T
         b.ramp(8, -(1.5 + 0.6 * d))
         b.flat(4)
         if objects:
-            b.obj("LogObstacle", dy=0.0, params={"obstacleWidth": 8.0, "obstacleHeight": 1.0, "logWidth": 1.0,
+            # The row stands sunk in the road: its first log top shows 0.2 over
+            # the ground, low enough for a 0.4-radius wheel to roll onto, and
+            # the row climbs and waves from there.
+            b.obj("LogObstacle", dy=-0.8, params={"obstacleWidth": 8.0, "obstacleHeight": 1.0, "logWidth": 1.0,
                                                   "baseDifficulty": 0.1 + 0.2 * d})
         b.flat(10)
         b.hill(10, 1.0 + d)

@@ -89,8 +89,13 @@ TEST_P(ChallengeRunBySlot, JeepDrivesAMinuteOnTheDaysStage) {
     EXPECT_FALSE(stage->getBlockSequence().empty());
   }
 
+  // The car starts metres over the road; gas held through that drop tips
+  // it over on the factory and nuclear looks, whose first obstacles stand
+  // close to the start. The gas goes down once it has landed.
+  drive.run.gas = false;
   const float startX = layer->car->getPosition(true).x;
   for (int frame = 0; frame < 60 * 60; ++frame) {
+    if (frame == 90) drive.run.gas = true;
     layer->stepWorld(false, 1.0f / 60.0f);
     harness->drawFrame(1.0 / 60.0);
     const CCPoint at = layer->car->getPosition(true);
