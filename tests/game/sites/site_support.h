@@ -1,6 +1,6 @@
 #pragma once
-// A headless GL context, an autorelease pool and a physics world for the
-// construction-site and junkyard tests; the objects made go before the world.
+// The object world of the construction-site and junkyard tests, with a
+// stand-in for the car and a plain ground.
 #include <gtest/gtest.h>
 
 #include <box2d/box2d.h>
@@ -18,51 +18,13 @@
 #include "foundation/GameState.h"
 #include "foundation/PhysicsObject.h"
 #include "foundation/PhysicsWorld.h"
+#include "support/object_world.h"
 
 namespace site_test {
 
-class SiteWorld : public ::testing::Test {
+class SiteWorld : public object_test::ObjectWorld {
  protected:
-  void SetUp() override {
-    harness = std::make_unique<cocos2d::PixelHarness>(480, 320);
-    if (!harness->ok()) GTEST_SKIP() << harness->error();
-    savedSound = soundEnabled;
-    soundEnabled = true;
-    cocos2d::CCPoolManager::sharedPoolManager()->push();
-    physics = std::make_unique<PhysicsWorld>(b2Vec2(0.0f, -10.0f), nullptr, nullptr);
-    root = cocos2d::CCNode::create();
-    root->retain();
-    CocosDenshion::AudioTestSeam::startRecording();
-    CocosDenshion::AudioTestSeam::clearRecordedCalls();
-  }
-  void TearDown() override {
-    if (!harness || !harness->ok()) return;
-    CocosDenshion::AudioTestSeam::stopRecording();
-    // Objects go before the world they live in.
-    root->removeAllChildrenWithCleanup(true);
-    root->release();
-    cocos2d::CCPoolManager::sharedPoolManager()->pop();
-    physics.reset();
-    soundEnabled = savedSound;
-    harness.reset();
-  }
-
-  // Keeps a made node in the test's scene root (which holds it).
-  template <class T>
-  T* keep(T* node, int z = 0) {
-    if (node) root->addChild(node, z);
-    return node;
-  }
-  void step(int steps = 1) {
-    for (int i = 0; i < steps; ++i) physics->step(PhysicsWorld::kStepTime);
-  }
-  int bodies() const { return physics->world->GetBodyCount(); }
   int joints() const { return physics->world->GetJointCount(); }
-  int listedSprites() const {
-    int n = 0;
-    physics->sprites.forEach([&n](PhysicsSprite*) { ++n; });
-    return n;
-  }
   bool everyBodyFinite() const {
     for (b2Body* b = physics->world->GetBodyList(); b; b = b->GetNext())
       if (!b->GetPosition().IsValid() || !std::isfinite(b->GetAngle())) return false;
@@ -73,12 +35,6 @@ class SiteWorld : public ::testing::Test {
     for (const auto& call : CocosDenshion::AudioTestSeam::recordedCalls())
       if (call.kind == CocosDenshion::AudioCallKind::PlayEffect) files.push_back(call.file);
     return files;
-  }
-  static std::vector<CocosDenshion::AudioCall> calls(CocosDenshion::AudioCallKind kind) {
-    std::vector<CocosDenshion::AudioCall> out;
-    for (const auto& call : CocosDenshion::AudioTestSeam::recordedCalls())
-      if (call.kind == kind) out.push_back(call);
-    return out;
   }
   // A heavy block driven at a body: stands in for the player's car.
   b2Body* ram(const b2Vec2& at, const b2Vec2& velocity, float halfW = 1.5f, float halfH = 0.6f, float density = 3.0f, float gravity = 0.0f) {
@@ -98,22 +54,7 @@ class SiteWorld : public ::testing::Test {
     body->CreateFixture(&fixture);
     return body;
   }
-  b2Body* ground(float y, float x0 = -200.0f, float x1 = 400.0f) {
-    b2BodyDef def;
-    b2Body* body = physics->world->CreateBody(&def);
-    b2EdgeShape edge;
-    edge.SetTwoSided(b2Vec2(x0, y), b2Vec2(x1, y));
-    b2FixtureDef fixture;
-    fixture.shape = &edge;
-    fixture.filter.categoryBits = 0x0040;
-    body->CreateFixture(&fixture);
-    return body;
-  }
-
-  std::unique_ptr<cocos2d::PixelHarness> harness;
-  std::unique_ptr<PhysicsWorld> physics;
-  cocos2d::CCNode* root = nullptr;
-  bool savedSound = true;
+  b2Body* ground(float y, float x0 = -200.0f, float x1 = 400.0f) { return edgeFloor(y, x0, x1); }
 };
 
 }  // namespace site_test
