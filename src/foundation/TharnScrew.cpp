@@ -44,7 +44,7 @@ bool TharnScrew::init() {
   }
   frames = CCArray::create();
   for (int i = 0; i < 8; ++i) {
-    char name[32];
+    char name[48];
     std::snprintf(name, sizeof name, "screwtharn-screw-f%d.png", i);
     if (CCSpriteFrame* frame = cache->spriteFrameByName(name)) frames->addObject(frame);
   }
