@@ -42,6 +42,7 @@ endfunction()
 set(VELTRAX_TEST_ENV
   "LIBGL_ALWAYS_SOFTWARE=1"
   "GALLIUM_DRIVER=llvmpipe"
+  "LP_NUM_THREADS=0"
   "EGL_PLATFORM=surfaceless"
   "SDL_VIDEODRIVER=dummy"
   "SDL_AUDIODRIVER=dummy"

@@ -43,6 +43,22 @@ void PixelHarness::drawFrame(double dt) {
   readBack();
 }
 
+void PixelHarness::updateFrame(double dt) {
+  if (!ok()) return;
+  CCDirector* director = CCDirector::sharedDirector();
+  director->setDrawingEnabled(false);
+  director->drawFrame(dt);
+  director->setDrawingEnabled(true);
+}
+
+void PixelHarness::driveFrame(int frame, int drawEvery, double dt) {
+  if (drawEvery <= 1 || frame % drawEvery == 0) {
+    drawFrame(dt);
+  } else {
+    updateFrame(dt);
+  }
+}
+
 void PixelHarness::readBack() {
   if (!ok()) return;
   m_frame.width = m_width;

@@ -20,6 +20,9 @@ void setDefault(const char* name, const char* value) { setenv(name, value, /*ove
 void setHeadlessEnvironment() {
   setDefault("LIBGL_ALWAYS_SOFTWARE", "1");
   setDefault("GALLIUM_DRIVER", "llvmpipe");
+  // ctest already runs one test per core: the rasteriser's own worker
+  // threads would only fight over them.
+  setDefault("LP_NUM_THREADS", "0");
   setDefault("EGL_PLATFORM", "surfaceless");
   setDefault("SDL_VIDEODRIVER", "dummy");
   setDefault("SDL_AUDIODRIVER", "dummy");

@@ -100,7 +100,7 @@ TEST(HauntedDriveTest, TheJeepDrivesAWholeCycleOfFourteenSections) {
         if (std::fabs(dvx) > 5.0f && dvx * side > 0.0f) ++pushedAway;
         justStruck = nullptr;
       }
-      harness.drawFrame(1.0 / 60.0);
+      harness.driveFrame(frame);
       const CCPoint at = layer->car->getPosition(true);
       ASSERT_TRUE(std::isfinite(at.x) && std::isfinite(at.y)) << frame;
       for (GameComponent* c : {spawner->current, spawner->previous}) {

@@ -364,7 +364,7 @@ TEST(BridgeRunTest, JeepCrossesACountrySideChasmOnASaggingBridge) {
   bool crossed = false;
   for (int frame = 0; frame < 60 * 90 && !crossed; ++frame) {
     layer->stepWorld(false, 1.0f / 60.0f);
-    harness.drawFrame(1.0 / 60.0);
+    harness.driveFrame(frame);
     const CCPoint car = layer->car->getPosition(false);
     ASSERT_TRUE(std::isfinite(car.x) && std::isfinite(car.y)) << frame;
     if (car.x > start.x - 40.0f && car.x < start.x - 10.0f) {

@@ -421,7 +421,7 @@ TEST(BuildingRunTest, JeepDrivesAlongTheRoofTopsWithoutFallingThrough) {
   int jumpsLanded = 0, planksClimbed = 0;
   for (int frame = 0; frame < 60 * 60; ++frame) {
     layer->stepWorld(false, 1.0f / 60.0f);
-    harness.drawFrame(1.0 / 60.0);
+    harness.driveFrame(frame);
     const CCPoint car = layer->car->getPosition(false);
     ASSERT_TRUE(std::isfinite(car.x) && std::isfinite(car.y)) << frame;
     for (b2Body* body = layer->physicsWorld->world->GetBodyList(); body; body = body->GetNext())

@@ -362,7 +362,7 @@ TEST(LoopRunTest, JeepStartedTowardsALoopGoesRoundAndLeavesOnTheRight) {
   bool launched = false, overTheTop = false, passed = false, exitSeen = false;
   for (int frame = 0; frame < 60 * 90 && !passed; ++frame) {
     layer->stepWorld(false, 1.0f / 60.0f);
-    harness.drawFrame(1.0 / 60.0);
+    harness.driveFrame(frame);
     const CCPoint car = layer->car->getPosition(false);
     ASSERT_TRUE(std::isfinite(car.x) && std::isfinite(car.y)) << frame;
     if (!loop) loop = dynamic_cast<Loop*>(spawner->current);

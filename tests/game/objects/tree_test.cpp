@@ -456,7 +456,7 @@ TEST(TreeRunTest, AJeepDrivenIntoATreeBreaksItAndTheCullLeavesNothing) {
   std::vector<PhysicsObject*> seen;
   for (int frame = 0; frame < 60 * 40; ++frame) {
     layer->stepWorld(false, 1.0f / 60.0f);
-    harness.drawFrame(1.0 / 60.0);
+    harness.driveFrame(frame);
     const CCPoint car = layer->car->getPosition(false);
     ASSERT_TRUE(std::isfinite(car.x) && std::isfinite(car.y)) << frame;
     for (PhysicsObject* o : layer->trees) {

@@ -97,7 +97,7 @@ TEST_P(ChallengeRunBySlot, JeepDrivesAMinuteOnTheDaysStage) {
   for (int frame = 0; frame < 60 * 60; ++frame) {
     if (frame == 90) drive.run.gas = true;
     layer->stepWorld(false, 1.0f / 60.0f);
-    harness->drawFrame(1.0 / 60.0);
+    harness->driveFrame(frame);
     const CCPoint at = layer->car->getPosition(true);
     ASSERT_TRUE(std::isfinite(at.x) && std::isfinite(at.y)) << frame;
     ASSERT_GT(layer->terrain->getLastX(), at.x) << frame << ": the ground streams ahead of the car";
@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(EverySlot, ChallengeRunBySlot, ::testing::Range(0, 7));
 void driveToTheGoal(PixelHarness& harness, GameContentLayer* layer, ChallengeEngine* engine) {
   for (int frame = 0; frame < 60 * 20 && !engine->completed; ++frame) {
     layer->stepWorld(false, 1.0f / 60.0f);
-    harness.drawFrame(1.0 / 60.0);
+    harness.driveFrame(frame);
   }
   for (int frame = 0; frame < 60; ++frame) {  // and on: nothing is paid twice
     layer->stepWorld(false, 1.0f / 60.0f);

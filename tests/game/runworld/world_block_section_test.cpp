@@ -113,7 +113,7 @@ TEST_F(BlockSectionWorld, TheJeepDrivesAcrossJoinsWithSectionsPlacedAheadAndReti
   bool sawBlock = false, sawOpen = false;
   for (int frame = 0; frame < 60 * 40; ++frame) {
     layer->stepWorld(false, 1.0f / 60.0f);
-    harness->drawFrame(1.0 / 60.0);
+    harness->driveFrame(frame);
     const cocos2d::CCPoint at = layer->car->getPosition(true);
     ASSERT_TRUE(std::isfinite(at.x) && std::isfinite(at.y)) << frame;
     auto* here = dynamic_cast<JsonComponent*>(layer->blockSpawner->componentAt(at.x));

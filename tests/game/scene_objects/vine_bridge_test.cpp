@@ -174,7 +174,7 @@ TEST(VineBridgeRunTest, JeepDrivesAcrossAJungleVineBridge) {
   bool crossed = false;
   for (int frame = 0; frame < 60 * 40 && !crossed; ++frame) {
     layer->stepWorld(false, 1.0f / 60.0f);
-    harness.drawFrame(1.0 / 60.0);
+    harness.driveFrame(frame);
     const CCPoint car = layer->car->getPosition(false);
     ASSERT_TRUE(std::isfinite(car.x) && std::isfinite(car.y)) << frame;
     if (!bridge && (bridge = findVineBridge(layer))) {

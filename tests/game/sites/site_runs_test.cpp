@@ -55,7 +55,7 @@ TEST(SiteRuns, JeepDrivesAMinuteOverTheConstructionSiteWithoutFallingThrough) {
   float furthest = layer->car->getPosition(false).x;
   for (int frame = 0; frame < 60 * 60; ++frame) {
     layer->stepWorld(false, 1.0f / 60.0f);
-    harness.drawFrame(1.0 / 60.0);
+    harness.driveFrame(frame);
     const CCPoint car = layer->car->getPosition(false);
     ASSERT_TRUE(std::isfinite(car.x) && std::isfinite(car.y)) << frame;
     ASSERT_TRUE(everyBodyFinite(layer->physicsWorld->world)) << frame;
@@ -128,7 +128,7 @@ TEST(SiteRuns, AJeepRammingTheCraneCarDropsItWhileAnUntouchedCraneHoldsOn) {
   float reached = 0.0f;
   for (int frame = 0; frame < 60 * 60; ++frame) {
     layer->stepWorld(false, 1.0f / 60.0f);
-    harness.drawFrame(1.0 / 60.0);  // the frame hook turns the held pedal into gas
+    harness.driveFrame(frame);  // the frame hook turns the held pedal into gas
     reached = std::max(reached, layer->car->getPosition(false).x);
     ASSERT_FALSE(untouched->hasDropped()) << "frame " << frame;
     if (frame == 60 * 10) {

@@ -40,6 +40,13 @@ class PixelHarness {
 
   // One director frame with the given time step, then reads the frame back.
   void drawFrame(double dt = 1.0 / 60.0);
+  // One director frame that updates the scene (scheduler, actions, scene
+  // changes, transforms) without drawing it or reading it back. Long drives
+  // draw only now and then: software rasterising is most of their time.
+  void updateFrame(double dt = 1.0 / 60.0);
+  // Frame number `frame` of a long drive: drawn and read back every
+  // drawEvery-th frame, only updated in between.
+  void driveFrame(int frame, int drawEvery = 8, double dt = 1.0 / 60.0);
   // Reads back whatever is in the framebuffer now (after custom GL drawing).
   void readBack();
 
