@@ -45,6 +45,20 @@ TEST(SiteStagesRun, ConstructionAndJunkyardPlayAMinuteWithTheGasHeld) {
   }
 }
 
+// The junkyard's piles stand on the road with a wall at their near end (the
+// first one's junk car 0.69 high, the second's police car 0.8): a Jeep stops
+// at the first. The trophy truck with the levelling pilot climbs both piles
+// and drives on under the first crane's hanging car (about 515 m).
+TEST(SiteStagesRun, TheTrophyTruckClimbsTheJunkyardPilesAndPassesUnderTheFirstCraneCar) {
+  const ProgramRun run =
+      runAutoplay("--stage 23 --car 8 --pilot level --stop-at 56 --draw never", "junkyard-trophy-truck");
+  ASSERT_EQ(run.status, 0) << logTail(run);
+  const Json::Value& s = run.summary;
+  EXPECT_EQ(s["car"].asInt(), 8);
+  EXPECT_EQ(s["run_end"].asString(), "none");
+  EXPECT_GT(s["distance"].asInt(), 520) << "past both piles and the crane's car";
+}
+
 // The trick track hangs a girder from a crane hook high over its whoops: a
 // minute with the gas held passes under the first one (about 280 m) and
 // keeps its wheels down, and the girder is built from the block file.

@@ -181,6 +181,30 @@ TEST_P(SplitOutline, PiecesTogetherAreTheAnalyticPolygon) {
 
 INSTANTIATE_TEST_SUITE_P(Box2dPolygon, SplitOutline, testing::Range(9, 17));
 
+// The centroid the sensors stretch about: weighted by area, so a trapezium's
+// lies below its corners' average; an outline without area falls back to
+// the average of its points instead of dividing by zero.
+TEST(Box2dPolygon, AreaCentroidWeighsByAreaAndFallsBackToTheAverage) {
+  struct Case {
+    const char* name;
+    std::vector<b2Vec2> vertices;
+    b2Vec2 expected;
+  };
+  const Case cases[] = {
+      {"square", {{0, 0}, {2, 0}, {2, 2}, {0, 2}}, {1, 1}},
+      {"trapezium", {{0, 0}, {4, 0}, {3, 3}, {1, 3}}, {2, 4.0f / 3.0f}},
+      {"clockwise square", {{0, 0}, {0, 2}, {2, 2}, {2, 0}}, {1, 1}},
+      {"points on a line", {{0, 0}, {1, 1}, {5, 5}}, {2, 2}},
+      {"one point", {{3, -4}}, {3, -4}},
+      {"empty", {}, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    const b2Vec2 centroid = b2compat::areaCentroid(c.vertices);
+    EXPECT_NEAR(centroid.x, c.expected.x, 1e-5) << c.name;
+    EXPECT_NEAR(centroid.y, c.expected.y, 1e-5) << c.name;
+  }
+}
+
 TEST(Box2dPolygon, EveryPieceSharesTheFixtureSettings) {
   b2compat::World world(b2Vec2(0, 0));
   b2Body* body = makeBody(world.world(), b2_dynamicBody, b2Vec2(0, 0));

@@ -8,6 +8,26 @@
 #include "b2compat/log.h"
 
 namespace b2compat {
+
+b2Vec2 areaCentroid(std::span<const b2Vec2> vertices) {
+  if (vertices.empty()) return b2Vec2(0.0f, 0.0f);
+  const b2Vec2 origin = vertices[0];
+  b2Vec2 weighted(0.0f, 0.0f);
+  float total = 0.0f;
+  for (std::size_t i = 1; i + 1 < vertices.size(); ++i) {
+    const b2Vec2 e1 = vertices[i] - origin;
+    const b2Vec2 e2 = vertices[i + 1] - origin;
+    const float area = 0.5f * b2Cross(e1, e2);
+    weighted += (area / 3.0f) * (e1 + e2);
+    total += area;
+  }
+  if (std::fabs(total) > b2_epsilon && std::isfinite(total)) return origin + (1.0f / total) * weighted;
+  // No area to weigh by: the middle of the points.
+  b2Vec2 sum(0.0f, 0.0f);
+  for (const b2Vec2& p : vertices) sum += p;
+  return (1.0f / static_cast<float>(vertices.size())) * sum;
+}
+
 namespace {
 
 constexpr float kShortestEdge = 0.5f * b2_linearSlop;
@@ -27,20 +47,6 @@ float shortestEdge(std::span<const b2Vec2> vertices) {
     shortest = std::min(shortest, (vertices[(i + 1) % vertices.size()] - vertices[i]).Length());
   }
   return shortest;
-}
-
-b2Vec2 areaCentroid(std::span<const b2Vec2> vertices) {
-  const b2Vec2 origin = vertices[0];
-  b2Vec2 weighted(0.0f, 0.0f);
-  float total = 0.0f;
-  for (std::size_t i = 1; i + 1 < vertices.size(); ++i) {
-    const b2Vec2 e1 = vertices[i] - origin;
-    const b2Vec2 e2 = vertices[i + 1] - origin;
-    const float area = 0.5f * b2Cross(e1, e2);
-    weighted += (area / 3.0f) * (e1 + e2);
-    total += area;
-  }
-  return origin + (1.0f / total) * weighted;
 }
 
 // One convex piece as Box2D wants it, filled by hand so the vertex order stays.
@@ -133,6 +139,7 @@ PolygonResult refuse(Error error, std::string_view name, std::size_t count) {
 }
 
 }  // namespace
+
 
 Error checkPolygon(std::span<const b2Vec2> vertices) {
   const std::size_t count = vertices.size();

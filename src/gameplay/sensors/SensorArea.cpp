@@ -2,7 +2,6 @@
 
 #include <b2compat/b2compat.h>
 
-#include <cmath>
 #include <optional>
 
 #include "objects/SceneObjectSupport.h"
@@ -12,26 +11,6 @@ using namespace cocos2d;
 
 namespace {
 constexpr float kFriction = 0.2f;
-
-// Area-weighted centroid of an outline; the plain average when it has no
-// area (the adapter refuses such an outline anyway).
-b2Vec2 outlineCentroid(const std::vector<b2Vec2>& points) {
-  if (points.empty()) return b2Vec2(0.0f, 0.0f);
-  const b2Vec2 first = points[0];
-  b2Vec2 weighted(0.0f, 0.0f);
-  float area = 0.0f;
-  for (std::size_t i = 1; i + 1 < points.size(); ++i) {
-    const b2Vec2 e1 = points[i] - first;
-    const b2Vec2 e2 = points[i + 1] - first;
-    const float a = 0.5f * b2Cross(e1, e2);
-    weighted += (a / 3.0f) * (e1 + e2);
-    area += a;
-  }
-  if (std::fabs(area) > b2_epsilon && std::isfinite(area)) return first + (1.0f / area) * weighted;
-  b2Vec2 sum(0.0f, 0.0f);
-  for (const b2Vec2& p : points) sum += p;
-  return (1.0f / static_cast<float>(points.size())) * sum;
-}
 }  // namespace
 
 b2Body* createSensorBody(const CCPoint& origin, const std::vector<CCPoint>& outline, b2World* world, CCPoint& centroid,
@@ -41,7 +20,7 @@ b2Body* createSensorBody(const CCPoint& origin, const std::vector<CCPoint>& outl
   points.reserve(outline.size());
   for (const CCPoint& p : outline) points.emplace_back(p.x, p.y);
   if (yScale != 1.0f) {
-    const b2Vec2 middle = outlineCentroid(points);
+    const b2Vec2 middle = b2compat::areaCentroid(points);
     for (b2Vec2& p : points) p.y = (p.y - middle.y) * yScale + middle.y;
   }
 

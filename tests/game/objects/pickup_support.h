@@ -4,6 +4,7 @@
 #include <b2compat/b2compat.h>
 
 #include "../runworld/runworld_support.h"
+#include "../support/car_body.h"
 #include "foundation/GameState.h"
 #include "foundation/PhysicsWorld.h"
 #include "world/GameContentNode.h"
@@ -25,8 +26,8 @@ class PickupWorld : public runworld_test::BareWorld {
     contentNode = GameContentNode::create();
     layer->addChild(contentNode);
     layer->contentNode = contentNode;
-    chassis = addCarBody(b2Vec2(0.0f, 0.0f), 0.5f);
-    wheel = addCarBody(b2Vec2(0.6f, 0.0f), 0.3f);
+    chassis = object_test::carBody(physics->world, car, b2Vec2(0.0f, 0.0f), 0.5f);
+    wheel = object_test::carBody(physics->world, car, b2Vec2(0.6f, 0.0f), 0.3f);
     savedCoins = totalCoins;
     savedGems = totalGems;
     savedStage = selectedStageIndex;
@@ -42,21 +43,6 @@ class PickupWorld : public runworld_test::BareWorld {
     // Pick-ups go with the pool, before the world their bodies live in.
     BareWorld::TearDown();
     delete physics;
-  }
-  b2Body* addCarBody(b2Vec2 at, float radius) {
-    b2BodyDef def;
-    def.type = b2_dynamicBody;
-    def.position = at;
-    b2Body* body = physics->world->CreateBody(&def);
-    b2CircleShape shape;
-    shape.m_radius = radius;
-    b2FixtureDef fixture;
-    fixture.shape = &shape;
-    fixture.density = 1.0f;
-    fixture.filter.categoryBits = 8;
-    body->CreateFixture(&fixture);
-    b2compat::setUserData(body, static_cast<PhysicsObject*>(car));
-    return body;
   }
   void tick() { layer->stepWorld(true, 1.0f / 60.0f); }
   int bodyCount() const { return physics->world->GetBodyCount(); }

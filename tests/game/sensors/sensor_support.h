@@ -17,6 +17,7 @@
 #include "foundation/PhysicsWorld.h"
 #include "gameplay/GameContentLayer.h"
 #include "runworld/runworld_support.h"
+#include "support/car_body.h"
 #include "vehicles/core/PlayerCar.h"
 #include "world/GameContentNode.h"
 
@@ -78,8 +79,8 @@ class SensorWorld : public ::testing::Test {
     physics->world->SetContactListener(layer);
     root = cocos2d::CCNode::create();
     root->retain();
-    chassis = carPart(b2Vec2(-50.0f, 0.0f), 0.5f, car->totalMass);
-    wheel = carPart(b2Vec2(-50.0f, -1.0f), 0.3f, 5.0f);
+    chassis = object_test::carBody(physics->world, car, b2Vec2(-50.0f, 0.0f), 0.5f, car->totalMass);
+    wheel = object_test::carBody(physics->world, car, b2Vec2(-50.0f, -1.0f), 0.3f, 5.0f);
     car->chassisBody = chassis;
   }
   void TearDown() override {
@@ -97,28 +98,6 @@ class SensorWorld : public ::testing::Test {
     harness.reset();
   }
 
-  static constexpr uint16_t kVehicleCategory = 0x0008;
-
-  // A round dynamic car part of the given mass, carrying the car.
-  b2Body* carPart(b2Vec2 at, float radius, float mass) {
-    b2BodyDef def;
-    def.type = b2_dynamicBody;
-    def.position = at;
-    b2Body* body = physics->world->CreateBody(&def);
-    b2CircleShape shape;
-    shape.m_radius = radius;
-    b2FixtureDef fixture;
-    fixture.shape = &shape;
-    fixture.density = 1.0f;
-    fixture.filter.categoryBits = kVehicleCategory;
-    body->CreateFixture(&fixture);
-    b2MassData data;
-    body->GetMassData(&data);
-    data.mass = mass;
-    body->SetMassData(&data);
-    b2compat::setUserData<PhysicsObject>(body, car);
-    return body;
-  }
   // Puts a part at rest at a point.
   static void place(b2Body* part, b2Vec2 at) {
     part->SetTransform(at, 0.0f);

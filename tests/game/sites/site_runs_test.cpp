@@ -19,9 +19,11 @@
 #include "objects/BuildingConstruction.h"
 #include "objects/JunkyardBuilding.h"
 #include "objects/JunkyardCrane.h"
+#include "objects/WreckedCar.h"
 #include "objects/WreckedCarPile.h"
 #include "runworld/runworld_support.h"
 #include "vehicles/core/PlayerCar.h"
+#include "world/terrain/Terrain.h"
 
 using namespace cocos2d;
 
@@ -37,6 +39,36 @@ bool everyBodyFinite(b2World* world) {
   for (b2Body* b = world->GetBodyList(); b; b = b->GetNext())
     if (!b->GetPosition().IsValid() || !std::isfinite(b->GetAngle())) return false;
   return true;
+}
+
+// Height of the streamed road at x: the top of the terrain body there.
+float roadHeightAt(GameContentLayer* layer, float x) {
+  struct Hit : b2RayCastCallback {
+    b2Body* road = nullptr;
+    float y = NAN;
+    float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2&, float fraction) override {
+      if (fixture->GetBody() != road) return -1.0f;
+      y = point.y;
+      return fraction;
+    }
+  } hit;
+  hit.road = layer->terrain->getBody();
+  layer->physicsWorld->world->RayCast(&hit, b2Vec2(x, 500.0f), b2Vec2(x, -500.0f));
+  return hit.y;
+}
+
+// The lowest and the leftmost point of a body's polygons, in world units.
+b2Vec2 lowestPoint(b2Body* body) {
+  b2Vec2 low(0.0f, 1e9f);
+  for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+    if (f->GetType() != b2Shape::e_polygon) continue;
+    const auto* shape = static_cast<const b2PolygonShape*>(f->GetShape());
+    for (int i = 0; i < shape->m_count; ++i) {
+      const b2Vec2 p = body->GetWorldPoint(shape->m_vertices[i]);
+      if (p.y < low.y) low = p;
+    }
+  }
+  return low;
 }
 
 TEST(SiteRuns, JeepDrivesAMinuteOverTheConstructionSiteWithoutFallingThrough) {
@@ -185,6 +217,64 @@ TEST(SiteRuns, JunkyardBuildsAndRetiresAFullCycleOfItsPieces) {
   EXPECT_GE(spawner->count, 11) << "a whole cycle of ten placed";
   EXPECT_GE(retired, 8) << "and retired behind the car";
   EXPECT_EQ(kinds, (std::set<std::string>{"building", "crane", "pile"}));
+}
+
+// The junkyard's first piece is a pile (index 0), laid on the flat road it
+// was placed on: the road is level at the pile's height from its start to its
+// end and meets the stage's ground on both sides without a step; the three
+// fixed wrecks stand upright at their own depths (the junk car's body sunk
+// 0.3, the police car's 0.125 clear, the tractor's sunk 0.225), the junk car
+// first, its 0.69 high end towards the oncoming car.
+TEST(SiteRuns, TheFirstJunkyardPileStandsLevelOnTheRoadItWasLaidOn) {
+  PixelHarness harness(480, 320);
+  if (!harness.ok()) GTEST_SKIP() << harness.error();
+  runworld_test::DrivingRun drive(23, 1, harness.scene());
+  GameContentLayer* layer = drive.layer;
+  ASSERT_NE(layer, nullptr);
+  ComponentSpawner* spawner = spawnerOf(layer, ComponentSpawner::kJunkyard);
+  ASSERT_NE(spawner, nullptr);
+  EXPECT_EQ(spawner->count, 1) << "nothing skipped before the first piece";
+  auto* pile = dynamic_cast<WreckedCarPile*>(spawner->current);
+  ASSERT_NE(pile, nullptr) << "the first piece is a pile";
+  const CCPoint start = pile->getStartPoint();
+  const CCPoint end = pile->getEndPoint();
+  // Stream the road past the pile (the car stays far enough back that the
+  // pile is not handed over), then let the loose wrecks settle.
+  carryCarTo(layer, start.x - 10.0f);
+  for (int frame = 0; frame < 120; ++frame) {
+    carryCarTo(layer, start.x - 10.0f);
+    layer->stepWorld(false, 1.0f / 60.0f);
+    harness.drawFrame(1.0 / 60.0);
+  }
+  ASSERT_EQ(spawner->current, pile);
+  ASSERT_GT(layer->terrain->getLastX(), end.x + 5.0f);
+
+  for (float x = start.x + 0.25f; x < end.x; x += 0.5f) EXPECT_NEAR(roadHeightAt(layer, x), start.y, 0.01f) << x;
+  EXPECT_NEAR(roadHeightAt(layer, start.x - 0.5f), start.y, 0.1f) << "no step onto the pile";
+  EXPECT_NEAR(roadHeightAt(layer, end.x + 0.5f), end.y, 0.1f) << "no step off it";
+
+  const auto& wrecks = pile->getWrecks();
+  ASSERT_EQ(wrecks.size(), 5u);
+  struct Fixed {
+    int variant;
+    float bottom;  // lowest point of the body above the road
+  };
+  const Fixed fixed[] = {
+      {WreckedCar::kJunkCar, -0.3f}, {WreckedCar::kPoliceCar, 0.125f}, {WreckedCar::kTractor, -0.225f}};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    b2Body* chassis = wrecks[i]->getChassis();
+    EXPECT_EQ(wrecks[i]->getVariant(), fixed[i].variant);
+    EXPECT_EQ(chassis->GetType(), b2_staticBody);
+    EXPECT_EQ(chassis->GetAngle(), 0.0f) << "not turned";
+    const b2Vec2 low = lowestPoint(chassis);
+    EXPECT_NEAR(low.y - roadHeightAt(layer, low.x), fixed[i].bottom, 1e-3f);
+  }
+  // The junk car's near end: a wall from 0.3 under the road to 0.69 above it.
+  const b2Vec2 nearTop = wrecks[0]->getChassis()->GetWorldPoint(b2Vec2(-1.6744f, 0.19f));
+  EXPECT_NEAR(nearTop.x, start.x + 4.45f - 1.6744f, 1e-3f);
+  EXPECT_NEAR(nearTop.y - start.y, 0.69f, 1e-3f);
+  EXPECT_TRUE(everyBodyFinite(layer->physicsWorld->world));
 }
 
 }  // namespace

@@ -21,6 +21,11 @@ struct PolygonResult {
   explicit operator bool() const { return error == Error::none; }
 };
 
+// Area-weighted centroid of an outline, measured from its first vertex; the
+// plain average of its points when it has no area (a line, a repeated
+// point), and the origin when it is empty.
+b2Vec2 areaCentroid(std::span<const b2Vec2> vertices);
+
 // Checks an outline as the game expects it: 3 to 16 vertices, counter-clockwise,
 // convex, positive area, no edge shorter than half of b2_linearSlop.
 Error checkPolygon(std::span<const b2Vec2> vertices);
