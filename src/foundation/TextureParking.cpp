@@ -9,16 +9,40 @@
 using namespace cocos2d;
 
 namespace {
+
 constexpr int kLargeBlockBytes = 2 << 20;
+
+CCTexture2D* textureDrawnBy(CCNode* node) {
+  if (auto* sprite = dynamic_cast<CCSprite*>(node)) return sprite->getTexture();
+  // Bitmap labels are batches too.
+  if (auto* batch = dynamic_cast<CCSpriteBatchNode*>(node)) return batch->getTexture();
+  if (auto* particles = dynamic_cast<CCParticleSystem*>(node)) return particles->getTexture();
+  return nullptr;
+}
+
+// The pictures of the visible sprites, batches and particles under `node`.
+// Other kinds of node are not looked into: theirs are read again if drawn.
+void noteTexturesShownBy(CCNode* node) {
+  if (!node || !node->isVisible()) return;
+  if (CCTexture2D* texture = textureDrawnBy(node)) texture->noteUse();
+  if (CCArray* children = node->getChildren()) {
+    for (CCObject* child : children->data()) noteTexturesShownBy(static_cast<CCNode*>(child));
+  }
+}
+
 }  // namespace
 
 int TextureParking::frameUpdate(CCScene* runningScene) {
   if (auto* transition = dynamic_cast<CCTransitionScene*>(runningScene)) {
     // Once the incoming scene is the one drawn, the outgoing one's pictures
-    // can go before the incoming one's are read: the two never add up.
+    // can go before the incoming one's are read: the two never add up. What
+    // the incoming scene shows stays, so a picture both draw (the menu
+    // background, the font page) is not read from its file again.
     if (m_parkedBehindTransition || !transition->isShowingIncoming()) return 0;
     m_parkedBehindTransition = true;
-    return parkUnusedSince(CCTexture2D::beginUsePeriod());
+    const unsigned int period = CCTexture2D::beginUsePeriod();
+    noteTexturesShownBy(transition->getInScene());
+    return parkUnusedSince(period);
   }
   if (runningScene && runningScene != m_shownScene) {
     m_shownScene = runningScene;

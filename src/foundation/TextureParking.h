@@ -12,9 +12,10 @@ class TextureParking {
   static constexpr int kSettleFrames = 2;
 
   // Once per frame, before drawing, with the director's running scene. A
-  // transition counts as no change yet, except that every texture is parked
-  // when it starts showing the incoming scene. Returns the number of
-  // textures parked in this frame.
+  // transition counts as no change yet, except that when it starts showing
+  // the incoming scene every texture is parked that the incoming scene's
+  // visible sprites, batches and particles do not show. Returns the number
+  // of textures parked in this frame.
   int frameUpdate(cocos2d::CCScene* runningScene);
 
  private:

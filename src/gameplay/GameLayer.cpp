@@ -162,9 +162,14 @@ void GameLayer::preFrameUpdate(double dt) {
     postProcess->renderScene(contentLayer);
   }
   if (restoreRenderTexture) {
-    // A new size or a restored context: a fresh thumbnail, drawn again.
-    if (shareThumbnail) shareThumbnail->removeFromParentAndCleanup(true);
-    createShareThumbnail();
+    // A new size or a restored context: a fresh thumbnail, drawn again (a
+    // run that has not made one yet makes it at its end).
+    const bool hadThumbnail = shareThumbnail != nullptr;
+    if (hadThumbnail) {
+      shareThumbnail->removeFromParentAndCleanup(true);
+      shareThumbnail = nullptr;
+      createShareThumbnail();
+    }
     if (runOver) buildResultScreen(false);
     restoreRenderTexture = false;
   }

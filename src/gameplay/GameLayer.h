@@ -88,8 +88,9 @@ class GameLayer : public cocos2d::CCLayer, public ValueBarOwner, public RunEvent
   // ---- result picture ----
   // A new thumbnail behind the share button (after a size change too).
   void createShareThumbnail();
-  // Renders the world and the result panel into the thumbnail; forShare
-  // lowers the list and adds the store badge.
+  // Renders the world and the result panel into the thumbnail, making the
+  // thumbnail first when the run has none yet; forShare lowers the list and
+  // adds the store badge.
   void buildResultScreen(bool forShare);
   // The panel drawn over the world in the picture (not part of the scene).
   cocos2d::CCNode* createResultPanel(bool forShare);

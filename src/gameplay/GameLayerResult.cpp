@@ -89,7 +89,8 @@ void GameLayer::createResultNodes() {
     CCLog("Result screen: share button art missing (%s)", normal);
   }
   resultContainer->addChild(resultMenu, 3);
-  createShareThumbnail();
+  // The thumbnail's off-screen target is made when the result is first
+  // drawn into it: a run in progress holds no memory for it.
   addChild(resultContainer, 5);
 }
 
@@ -166,6 +167,7 @@ CCNode* GameLayer::createResultPanel(bool forShare) {
 }
 
 void GameLayer::buildResultScreen(bool forShare) {
+  if (!shareThumbnail) createShareThumbnail();
   if (!shareThumbnail) return;
   CCNode* panel = createResultPanel(forShare);
   shareThumbnail->beginWithClear(0.0f, 0.0f, 0.0f, 1.0f);

@@ -172,6 +172,33 @@ def bmfont():
     write("bmfont", "empty", "")
 
 
+def images():
+    png = os.path.join(BUILT, "antenna.png")
+    if not os.path.exists(png):
+        sys.exit(f"build first: {png} is missing")
+    with open(png, "rb") as f:
+        data = f.read()
+    copy_built("image", "rgba8.png", "antenna.png")
+    write("image", "cut-in-picture.png", data[: len(data) * 2 // 3])
+    damaged = bytearray(data)
+    damaged[len(data) // 2] ^= 0xFF
+    write("image", "damaged-picture.png", bytes(damaged))
+    # A header naming a picture far larger than the file.
+    import struct
+    import zlib
+    ihdr = struct.pack(">IIBBBBB", 65535, 65535, 8, 6, 0, 0, 0)
+    chunk = lambda kind, body: struct.pack(">I", len(body)) + kind + body + struct.pack(
+        ">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
+    write("image", "huge-header.png", b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", ihdr) +
+          chunk(b"IDAT", zlib.compress(b"\x00" * 64)) + chunk(b"IEND", b""))
+    # Palette, grey and 16-bit kinds take the other decoder.
+    grey16 = struct.pack(">IIBBBBB", 3, 2, 16, 0, 0, 0, 0)
+    write("image", "grey16.png", b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", grey16) +
+          chunk(b"IDAT", zlib.compress(b"\x00" + b"\x12\x34" * 3 + b"\x01" + b"\xff\x00" * 3)) +
+          chunk(b"IEND", b""))
+    write("image", "empty", "")
+
+
 def stage_files():
     layer = {"texture": "hills", "count": 3, "scale_x": 1.5, "speed_x": 0.2, "zorder": -2, "alpha": 200,
              "color_r": 120, "oneshot": False, "use_vehicle_color": False}
@@ -279,6 +306,7 @@ def main():
     po_files()
     plists()
     bmfont()
+    images()
     stage_files()
     factory_obstacles()
     ad_startup()

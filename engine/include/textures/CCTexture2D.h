@@ -83,6 +83,9 @@ class CCTexture2D : public CCObject {
   // then carry its number.
   static unsigned int beginUsePeriod();
   unsigned int lastUsePeriod() const { return m_lastUsePeriod; }
+  // Counts as used in the current period without reading a parked texture's
+  // pixels: for a texture about to be drawn, so parking does not drop it first.
+  void noteUse() const;
 
   // Bytes of the pixel copy held for a context loss (0 when the texture
   // comes back from its file, or cleared).

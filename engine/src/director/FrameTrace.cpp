@@ -2,6 +2,8 @@
 
 #include <cxxabi.h>
 
+#include <time.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -36,6 +38,12 @@ double monotonicSeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+double processCpuSeconds() {
+  timespec cpu{};
+  if (clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu) != 0) return 0.0;
+  return static_cast<double>(cpu.tv_sec) + static_cast<double>(cpu.tv_nsec) * 1e-9;
+}
+
 std::string classOf(const CCObject& object) {
   const char* mangled = typeid(object).name();
   int status = 0;
@@ -49,18 +57,20 @@ void traceFirstFrameDrawn() {
   TraceFile& t = trace();
   if (!t.file || t.firstFrameWritten) return;
   t.firstFrameWritten = true;
-  std::fprintf(t.file, "%.6f frame 1\n", monotonicSeconds());
+  std::fprintf(t.file, "%.6f frame 1 cpu=%.6f\n", monotonicSeconds(), processCpuSeconds());
   std::fflush(t.file);
 }
 
 void traceSceneShown(CCScene* scene) {
   TraceFile& t = trace();
   if (!t.file || !scene) return;
+  const double stamp = monotonicSeconds();
+  const double cpu = processCpuSeconds();
   std::string line = classOf(*scene);
   if (CCArray* children = scene->getChildren()) {
     for (CCObject* child : children->data()) line += " " + classOf(*child);
   }
-  std::fprintf(t.file, "%.6f scene %s\n", monotonicSeconds(), line.c_str());
+  std::fprintf(t.file, "%.6f scene cpu=%.6f %s\n", stamp, cpu, line.c_str());
   std::fflush(t.file);
 }
 

@@ -19,13 +19,6 @@ bool looksLikePng(const unsigned char* bytes, size_t length) {
   return length >= 8 && std::memcmp(bytes, kMagic, 8) == 0;
 }
 
-void premultiply(std::vector<unsigned char>& rgba) {
-  for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
-    const unsigned int a = rgba[i + 3];
-    if (a == 255) continue;
-    for (size_t c = 0; c < 3; ++c) rgba[i + c] = static_cast<unsigned char>((rgba[i + c] * a + 127) / 255);
-  }
-}
 
 std::string lowerExtension(const std::string& path) {
   const size_t dot = path.find_last_of('.');
@@ -37,6 +30,18 @@ std::string lowerExtension(const std::string& path) {
 }
 
 }  // namespace
+
+namespace detail {
+
+void premultiplyRgba(unsigned char* rgba, size_t bytes) {
+  for (size_t i = 0; i + 3 < bytes; i += 4) {
+    const unsigned int a = rgba[i + 3];
+    if (a == 255) continue;
+    for (size_t c = 0; c < 3; ++c) rgba[i + c] = static_cast<unsigned char>((rgba[i + c] * a + 127) / 255);
+  }
+}
+
+}  // namespace detail
 
 bool CCImage::initWithImageFile(const char* path, EImageFormat format) {
   const std::string name = path ? path : "";
@@ -78,7 +83,7 @@ bool CCImage::initWithImageData(const void* data, int dataLen, EImageFormat form
   m_width = static_cast<unsigned short>(decoded.width);
   m_height = static_cast<unsigned short>(decoded.height);
   m_hasAlpha = decoded.hasAlpha;
-  if (looksLikePng(bytes, static_cast<size_t>(dataLen))) premultiply(m_data);
+  if (looksLikePng(bytes, static_cast<size_t>(dataLen))) detail::premultiplyRgba(m_data.data(), m_data.size());
   // JPEG is opaque: straight and premultiplied colour are the same.
   m_premultiplied = true;
   return true;

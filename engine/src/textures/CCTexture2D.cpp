@@ -1,9 +1,13 @@
 #include "textures/CCTexture2D.h"
 
+#include <functional>
+
 #include "base/CCCommon.h"
 #include "gl/CCGLContextListeners.h"
 #include "gl/ccGLStateCache.h"
+#include "support/CCFileUtils.h"
 #include "textures/CCImage.h"
+#include "textures/PngRgbaDecoder.h"
 
 namespace cocos2d {
 
@@ -29,6 +33,27 @@ GLenum glFormatOf(CCTexture2DPixelFormat format) {
   return GL_RGBA;
 }
 
+// The common kind of file goes to GL in strips, never whole in memory:
+// `allocate` makes the texture's storage once the size is known to match.
+bool uploadPngInStrips(const unsigned char* bytes, size_t length, unsigned int pixelsWide, unsigned int pixelsHigh,
+                       const std::function<bool()>& allocate) {
+  detail::PngStripSink sink;
+  sink.begin = [&](int width, int height) {
+    if (static_cast<unsigned int>(width) != pixelsWide || static_cast<unsigned int>(height) != pixelsHigh) return false;
+    return allocate();
+  };
+  sink.strip = [pixelsWide](const unsigned char* rows, int firstRow, int rowCount) {
+    auto* pixels = const_cast<unsigned char*>(rows);
+    detail::premultiplyRgba(pixels, static_cast<size_t>(pixelsWide) * 4 * static_cast<size_t>(rowCount));
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, static_cast<GLsizei>(pixelsWide), rowCount, GL_RGBA,
+                    GL_UNSIGNED_BYTE, pixels);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  };
+  std::string error;
+  return detail::streamRgba8Png(bytes, length, sink, error) == detail::PngRgbaResult::Decoded;
+}
+
 }  // namespace
 
 CCTexture2D::CCTexture2D()
@@ -44,6 +69,8 @@ void CCTexture2D::releaseGLTexture() {
 }
 
 unsigned int CCTexture2D::beginUsePeriod() { return ++g_usePeriod; }
+
+void CCTexture2D::noteUse() const { m_lastUsePeriod = g_usePeriod; }
 
 GLuint CCTexture2D::getName() const {
   m_lastUsePeriod = g_usePeriod;
@@ -149,10 +176,28 @@ void CCTexture2D::applyParameters() {
 }
 
 bool CCTexture2D::uploadFromSourceFile() {
-  CCImage image;
-  if (image.initWithImageFile(m_sourceFile.c_str()) && image.getWidth() == m_uPixelsWide &&
-      image.getHeight() == m_uPixelsHigh) {
-    return upload(image.getData());
+  unsigned long size = 0;
+  // The file layer logs a file it cannot read.
+  std::unique_ptr<unsigned char[]> bytes(
+      CCFileUtils::sharedFileUtils()->getFileData(m_sourceFile.c_str(), "rb", &size));
+  if (bytes) {
+    bool allocated = false;
+    if (m_ePixelFormat == kCCTexture2DPixelFormat_RGBA8888 &&
+        uploadPngInStrips(bytes.get(), size, m_uPixelsWide, m_uPixelsHigh,
+                          [this, &allocated] { return allocated = upload(nullptr); })) {
+      return true;
+    }
+    if (allocated) {
+      // Damaged half way: the whole-picture decoding below gives its verdict.
+      ccGLDeleteTexture(m_uName);
+      m_uName = 0;
+    }
+    CCImage image;
+    if (!image.initWithImageData(bytes.get(), static_cast<int>(size))) {
+      CCLog("CCImage: cannot decode image \"%s\"", m_sourceFile.c_str());
+    } else if (image.getWidth() == m_uPixelsWide && image.getHeight() == m_uPixelsHigh) {
+      return upload(image.getData());
+    }
   }
   CCLog("CCTexture2D: cannot read \"%s\" again; it stays blank", m_sourceFile.c_str());
   return upload(nullptr);

@@ -16,6 +16,8 @@ struct DecodedImage {
 // Reads only the header: the picture's size, without decoding its pixels.
 bool probeImage(const unsigned char* bytes, size_t length, int& width, int& height);
 bool decodeImage(const unsigned char* bytes, size_t length, DecodedImage& out, std::string& error);
+// PNG colour is stored straight; textures hold it premultiplied by alpha.
+void premultiplyRgba(unsigned char* rgba, size_t bytes);
 bool encodePng(const unsigned char* rgba, int width, int height, std::vector<unsigned char>& out);
 bool encodeJpeg(const unsigned char* rgb, int width, int height, int quality, std::vector<unsigned char>& out);
 

@@ -12,6 +12,7 @@
 #include <stb_image_write.h>
 
 #include "textures/ImageCodec.h"
+#include "textures/PngRgbaDecoder.h"
 
 namespace cocos2d::detail {
 
@@ -35,6 +36,8 @@ bool decodeImage(const unsigned char* bytes, size_t length, DecodedImage& out, s
     error = "empty or oversized data";
     return false;
   }
+  if (decodeRgba8Png(bytes, length, out, error) == PngRgbaResult::Decoded) return true;
+  error.clear();
   int width = 0;
   int height = 0;
   int channels = 0;

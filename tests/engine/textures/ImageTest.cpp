@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
 #include <filesystem>
 #include <fstream>
 
@@ -64,6 +67,91 @@ TEST(ImageTest, BadInputIsRefused) {
     EXPECT_FALSE(image.initWithImageData(c.data, c.length)) << c.name;
     EXPECT_EQ(image.getData(), nullptr) << c.name;
   }
+}
+
+namespace {
+
+// A picture whose rows differ in every way the encoder's row filters see.
+std::vector<unsigned char> patternedRgba(int width, int height) {
+  std::vector<unsigned char> rgba;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      rgba.insert(rgba.end(), {static_cast<unsigned char>(x * 7 + y), static_cast<unsigned char>(y * 13),
+                               static_cast<unsigned char>((x ^ y) * 3), static_cast<unsigned char>(x * y % 256)});
+    }
+  }
+  return rgba;
+}
+
+std::vector<unsigned char> premultiplied(std::vector<unsigned char> rgba) {
+  for (size_t i = 0; i < rgba.size(); i += 4) {
+    for (size_t c = 0; c < 3; ++c) rgba[i + c] = static_cast<unsigned char>((rgba[i + c] * rgba[i + 3] + 127) / 255);
+  }
+  return rgba;
+}
+
+// Straight colour in, as CCImage::encodePng expects premultiplied input.
+std::vector<unsigned char> pngOf(const std::vector<unsigned char>& straight, int width, int height) {
+  std::vector<unsigned char> png;
+  const std::vector<unsigned char> input = premultiplied(straight);
+  EXPECT_TRUE(CCImage::encodePng(input.data(), width, height, png));
+  return png;
+}
+
+// Offset of the first byte of the first IDAT chunk's data.
+size_t firstPictureData(const std::vector<unsigned char>& png) {
+  for (size_t at = 8; at + 8 <= png.size();) {
+    const size_t length = (size_t{png[at]} << 24) | (size_t{png[at + 1]} << 16) | (size_t{png[at + 2]} << 8) | png[at + 3];
+    if (std::memcmp(&png[at + 4], "IDAT", 4) == 0) return at + 8;
+    at += 12 + length;
+  }
+  return 0;
+}
+
+}  // namespace
+
+// Every row of an 8-bit RGBA file arrives where it belongs, whatever filter
+// its row was stored with; a wrong checksum is no reason to refuse a picture,
+// a file cut short in its picture data is.
+TEST(ImageTest, RgbaPngRowsDecodeExactlyAndOnlyMissingDataIsRefused) {
+  const int width = 301, height = 37;
+  const std::vector<unsigned char> straight = patternedRgba(width, height);
+  const std::vector<unsigned char> png = pngOf(straight, width, height);
+  CCImage reference;
+  ASSERT_TRUE(reference.initWithImageData(png.data(), static_cast<int>(png.size())));
+  const std::vector<unsigned char> stored(reference.getData(), reference.getData() + reference.getDataLen());
+
+  const size_t data = firstPictureData(png);
+  ASSERT_GT(data, 0u);
+  std::vector<unsigned char> badChecksum = png;
+  const size_t idatLength = (size_t{png[data - 8]} << 24) | (size_t{png[data - 7]} << 16) |
+                            (size_t{png[data - 6]} << 8) | png[data - 5];
+  badChecksum[data + idatLength] ^= 0x5a;  // the chunk's CRC
+  CCImage again;
+  ASSERT_TRUE(again.initWithImageData(badChecksum.data(), static_cast<int>(badChecksum.size())));
+  EXPECT_EQ(std::vector<unsigned char>(again.getData(), again.getData() + again.getDataLen()), stored);
+
+  std::vector<unsigned char> cut(png.begin(), png.begin() + static_cast<long>(data + idatLength / 2));
+  CCImage shortFile;
+  EXPECT_FALSE(shortFile.initWithImageData(cut.data(), static_cast<int>(cut.size())));
+
+  // The stored picture is the straight one within the rounding of one
+  // premultiply and un-premultiply, and opaque pixels are exact.
+  ASSERT_EQ(reference.getWidth(), width);
+  ASSERT_EQ(reference.getHeight(), height);
+  int differing = 0;
+  for (size_t i = 0; i < stored.size(); i += 4) {
+    ASSERT_EQ(stored[i + 3], straight[i + 3]) << "alpha of pixel " << i / 4;
+    const bool opaque = straight[i + 3] == 255;
+    for (size_t c = 0; c < 3; ++c) {
+      const int want = (straight[i + c] * straight[i + 3] + 127) / 255;
+      if (opaque) {
+        EXPECT_EQ(stored[i + c], straight[i + c]);
+      }
+      differing += std::abs(stored[i + c] - want) > 1;
+    }
+  }
+  EXPECT_EQ(differing, 0);
 }
 
 TEST(ImageTest, MissingFileLogsItsPath) {

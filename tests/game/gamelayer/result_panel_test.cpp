@@ -274,8 +274,8 @@ TEST_F(ShareTest, SharedPictureReviewImage) {
   CountingGameLayer* ordinary = run(false);
   ordinary->flipCount = 2;
   ordinary->longestJump = 61.0f;
-  ASSERT_NE(ordinary->shareThumbnail, nullptr);
   ordinary->buildResultScreen(true);
+  ASSERT_NE(ordinary->shareThumbnail, nullptr);
   CCImage* image = ordinary->shareThumbnail->newCCImage();
   ASSERT_NE(image, nullptr);
   EXPECT_TRUE(image->saveToFile((widget_test::reviewFolder() / "gamelayer_share_picture.png").c_str(), false));
@@ -311,6 +311,17 @@ TEST_F(ShareTest, TappingTheButtonSharesAndTappingElsewhereContinues) {
   tap(CCPoint(700, 60));
   frame();
   EXPECT_EQ(ordinary->menuLeaves, 1);
+}
+
+// The thumbnail's target (a 512 x 512 texture) is made at the run's end,
+// not held through the run.
+TEST_F(ShareTest, ARunInProgressHoldsNoThumbnailAndItsResultMakesOne) {
+  CountingGameLayer* ordinary = run(false);
+  EXPECT_EQ(ordinary->shareThumbnail, nullptr);
+  ordinary->showResult();
+  ASSERT_NE(ordinary->shareThumbnail, nullptr);
+  EXPECT_EQ(ordinary->shareThumbnail->getParent(), ordinary->shareButton);
+  EXPECT_FALSE(thumbnailPixels(ordinary).empty());
 }
 
 TEST_F(ShareTest, WithoutAThumbnailTheButtonDoesNothing) {

@@ -74,4 +74,51 @@ TEST_F(TextureParkingTest, TheMenusPicturesAreParkedDuringARunAndComeBackIntact)
   run->release();
 }
 
+// At a fade's middle the pictures the incoming screen shows stay as they
+// are: only the outgoing screen's own ones are parked, and a hidden sprite's
+// picture counts as not shown.
+TEST_F(TextureParkingTest, AFadeKeepsWhatTheIncomingScreenShowsAndParksTheRest) {
+  CCTextureCache* cache = CCTextureCache::sharedTextureCache();
+  CCTexture2D* outgoingOnly = cache->addImage("menu-bg.png");
+  CCTexture2D* shared = cache->addImage("fuel-canister.png");
+  CCTexture2D* hiddenInIncoming = cache->addImage("fuel-icon.png");
+  CCTexture2D* incomingOnly = cache->addImage("fuel-warning.png");
+  ASSERT_TRUE(outgoingOnly && shared && hiddenInIncoming && incomingOnly);
+  CCScene* outgoing = sceneShowing(outgoingOnly, ccp(400, 240));
+  outgoing->addChild(CCSprite::createWithTexture(shared));
+  outgoing->addChild(CCSprite::createWithTexture(hiddenInIncoming));
+  CCScene* incoming = sceneShowing(incomingOnly, ccp(300, 200));
+  incoming->retain();  // built behind the outgoing screen, as a run is
+  // The shared picture sits in a batch, as bitmap labels' pages do.
+  CCSpriteBatchNode* batch = CCSpriteBatchNode::createWithTexture(shared);
+  batch->addChild(CCSprite::createWithTexture(shared));
+  incoming->addChild(batch);
+  CCNode* hiddenLayer = CCNode::create();
+  hiddenLayer->setVisible(false);
+  hiddenLayer->addChild(CCSprite::createWithTexture(hiddenInIncoming));
+  incoming->addChild(hiddenLayer);
+
+  CCDirector::sharedDirector()->replaceScene(outgoing);
+  drawFrames(TextureParking::kSettleFrames + 3);
+  ASSERT_FALSE(outgoingOnly->isParked());
+  ASSERT_FALSE(shared->isParked());
+  ASSERT_FALSE(hiddenInIncoming->isParked());
+  ASSERT_TRUE(incomingOnly->isParked());
+
+  CCTransitionFade* fade = CCTransitionFade::create(0.2f, incoming);
+  fade->retain();
+  fade->takeOutgoingScene(outgoing);
+  TextureParking parking;
+  EXPECT_EQ(parking.frameUpdate(fade), 0) << "parked before the incoming screen shows";
+  fade->hideOutShowIn();
+  EXPECT_EQ(parking.frameUpdate(fade), 2);
+  EXPECT_TRUE(outgoingOnly->isParked());
+  EXPECT_TRUE(hiddenInIncoming->isParked());
+  EXPECT_FALSE(shared->isParked()) << "the incoming screen would read it again at once";
+  EXPECT_TRUE(incomingOnly->isParked()) << "noting a picture must not read it";
+  EXPECT_EQ(parking.frameUpdate(fade), 0) << "parked twice in one fade";
+  fade->release();
+  incoming->release();
+}
+
 }  // namespace
