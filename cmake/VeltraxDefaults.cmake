@@ -60,6 +60,7 @@ function(veltrax_add_gtest name)
   add_executable(${name} ${ARG_SOURCES})
   veltrax_defaults(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} veltrax_test_main GTest::gtest GTest::gmock)
+  veltrax_unity(${name})
   # The environment comes from the shared test main (gtest_discover_tests
   # cannot carry a list-valued ENVIRONMENT property through to the tests).
   gtest_discover_tests(${name}
@@ -121,5 +122,77 @@ endfunction()
 function(veltrax_reuse_pch target pch_target)
   if(VELTRAX_PCH AND TARGET ${pch_target})
     target_precompile_headers(${target} REUSE_FROM ${pch_target})
+  endif()
+endfunction()
+
+# Unity builds: a target's sources are compiled eight to a translation unit,
+# so the precompiled header is loaded, and the game's own headers parsed and
+# their templates instantiated, once per eight files instead of once per
+# file. Files whose file-local names collide with a neighbour's are listed in
+# cmake/UnitySkips.cmake and compile on their own, as do files with options
+# of their own. Off until the list of files that must compile alone is
+# complete; VELTRAX_UNITY=OFF also checks that each file includes what it
+# uses and that its local names stay local.
+#
+# The batch files are written here rather than by CMake's UNITY_BUILD: ours
+# include their sources by paths relative to the build folder, so the batch
+# files of two clones are identical and the compiler cache serves a second
+# clone straight from the first one's entries.
+option(VELTRAX_UNITY "Compile sources in batches of eight" OFF)
+set(VELTRAX_UNITY_BATCH 8)
+include(${CMAKE_CURRENT_LIST_DIR}/UnitySkips.cmake)
+
+# veltrax_unity(<target>): batches the target's sources once its folder's
+# CMakeLists.txt is done (so per-file options set after the target count).
+function(veltrax_unity target)
+  if(VELTRAX_UNITY)
+    # (a deferred call reads its arguments when it runs: pass the name now)
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL veltrax_unity_batch [[${target}]])")
+  endif()
+endfunction()
+
+function(veltrax_unity_batch target)
+  get_target_property(sources ${target} SOURCES)
+  set(batch_dir ${CMAKE_CURRENT_BINARY_DIR}/unity)
+  set(batched)
+  set(batch)
+  set(batch_index 0)
+  foreach(source ${sources} "<end>")
+    if(NOT source STREQUAL "<end>")
+      cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} NORMALIZE OUTPUT_VARIABLE absolute)
+      cmake_path(RELATIVE_PATH absolute BASE_DIRECTORY ${CMAKE_SOURCE_DIR} OUTPUT_VARIABLE relative)
+      set(own_settings)
+      foreach(property COMPILE_OPTIONS COMPILE_DEFINITIONS COMPILE_FLAGS INCLUDE_DIRECTORIES SKIP_PRECOMPILE_HEADERS)
+        get_source_file_property(value ${source} ${property})
+        if(value)
+          set(own_settings TRUE)
+        endif()
+      endforeach()
+      if(NOT absolute MATCHES "\\.cpp$" OR own_settings OR relative IN_LIST VELTRAX_UNITY_SKIPS)
+        continue()
+      endif()
+      list(APPEND batch ${absolute})
+      list(LENGTH batch size)
+      if(size LESS VELTRAX_UNITY_BATCH)
+        continue()
+      endif()
+    endif()
+    list(LENGTH batch size)
+    if(size GREATER 1)
+      set(text "// Written by the build: one translation unit for these sources.\n")
+      foreach(member ${batch})
+        cmake_path(RELATIVE_PATH member BASE_DIRECTORY ${batch_dir} OUTPUT_VARIABLE included)
+        string(APPEND text "#include \"${included}\"\n")
+      endforeach()
+      set(batch_file ${batch_dir}/${target}_${batch_index}.cpp)
+      file(CONFIGURE OUTPUT ${batch_file} CONTENT "${text}" @ONLY)
+      target_sources(${target} PRIVATE ${batch_file})
+      list(APPEND batched ${batch})
+      math(EXPR batch_index "${batch_index} + 1")
+    endif()
+    set(batch)
+  endforeach()
+  if(batched)
+    set_source_files_properties(${batched} PROPERTIES HEADER_FILE_ONLY ON)
   endif()
 endfunction()
