@@ -1,5 +1,6 @@
 # Source files kept out of unity batches (see veltrax_unity): their
 # file-local helpers or constants share a name with a neighbour's.
+# tools/unity-collisions grows this list from a unity build's errors.
 set(VELTRAX_UNITY_SKIPS
   engine/src/input/CCTouchDispatcher.cpp
   engine/src/support/CCUserDefault.cpp
