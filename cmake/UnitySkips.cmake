@@ -11,6 +11,7 @@ set(VELTRAX_UNITY_SKIPS
   src/gameplay/GameContentLayerTick.cpp
   src/gameplay/GameLayerHud.cpp
   src/gameplay/GameLayerResult.cpp
+  src/garage/GarageLibJsonParser.cpp
   src/menus/HighscoreMenu.cpp
   src/menus/MainMenuLayer.cpp
   src/menus/MenuAbout.cpp
@@ -20,12 +21,14 @@ set(VELTRAX_UNITY_SKIPS
   src/menus/StageUnlockPrompts.cpp
   src/objects/BuildingConstruction.cpp
   src/objects/BuildingConstructionSpans.cpp
+  src/objects/CompoundObject.cpp
   src/objects/Loop.cpp
   src/objects/Package.cpp
   src/objects/Pickup.cpp
   src/objects/Present.cpp
   src/objects/SectionObjectCreators.cpp
   src/objects/VineBridge.cpp
+  src/objects/attachments/Cape.cpp
   src/objects/attachments/ChainTrack.cpp
   src/objects/attachments/HoverCraftSkirt.cpp
   src/objects/creatures/Snake.cpp
@@ -41,6 +44,7 @@ set(VELTRAX_UNITY_SKIPS
   src/vehicles/cars/PlayerCarTruck.cpp
   src/vehicles/cars/RoofCarDrive.cpp
   src/vehicles/core/PlayerCarEffects.cpp
+  src/winrt/GameInput.cpp
   tests/ads/facade_test.cpp
   tests/ads/startup_exchange_test.cpp
   tests/ads/statistics_test.cpp
@@ -70,12 +74,26 @@ set(VELTRAX_UNITY_SKIPS
   tests/game/host/game_input_test.cpp
   tests/game/host/house_ads_test.cpp
   tests/game/host/key_mapping_test.cpp
+  tests/game/host/launch_test.cpp
+  tests/game/host/page_test.cpp
+  tests/game/host/store_dialog_test.cpp
   tests/game/host/windows_tools_test.cpp
   tests/game/menus/booster_dialog_test.cpp
   tests/game/menus/controller_guide_test.cpp
+  tests/game/menus/menu_rewards_test.cpp
   tests/game/menus/shop_buttons_test.cpp
   tests/game/menus/shop_chest_test.cpp
   tests/game/runworld/world_block_section_test.cpp
+  tests/game/terrain/parallax_test.cpp
+  tests/game/terrain/terrain_drawing_test.cpp
+  tests/game/vehicles/driver_tricks_test.cpp
+  tests/game/vehicles/hotrod_test.cpp
+  tests/game/vehicles/roof_cage_impact_test.cpp
+  tests/game/vehicles/soft_tire_test.cpp
+  tests/game/vehicles/tractor_test.cpp
+  tests/game/vehicles/trophy_truck_test.cpp
+  tests/game/widgets/value_display_test.cpp
+  tests/game/winrt/ad_bridge_test.cpp
   tests/platform/activation_test.cpp
   tests/platform/local_settings_test.cpp
 )
