@@ -12,6 +12,7 @@
 
 #include <b2compat/b2compat.h>
 
+#include "../game/support/car_body.h"
 #include "FuzzSupport.h"
 #include "cocos2d.h"
 #include "foundation/PhysicsWorld.h"
@@ -31,22 +32,6 @@ class MassiveCar : public PlayerCar {
   float getTotalMass() override { return 20.0f; }
 };
 
-b2Body* carPart(b2World* world, PhysicsObject* car) {
-  b2BodyDef def;
-  def.type = b2_dynamicBody;
-  def.position.Set(-5.0f, 1.0f);
-  b2Body* body = world->CreateBody(&def);
-  b2CircleShape shape;
-  shape.m_radius = 0.5f;
-  b2FixtureDef fixture;
-  fixture.shape = &shape;
-  fixture.density = 1.0f;
-  fixture.filter.categoryBits = 0x0008;  // the vehicle's
-  body->CreateFixture(&fixture);
-  b2compat::setUserData(body, car);
-  return body;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -63,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     layer->contentNode = GameContentNode::create();
     layer->addChild(layer->contentNode);
     world->SetContactListener(layer);
-    car->chassisBody = carPart(world, car);
+    car->chassisBody = object_test::carBody(world, car, b2Vec2(-5.0f, 1.0f), 0.5f);
 
     cocos2d::CCNode* root = cocos2d::CCNode::create();
     root->retain();
