@@ -71,6 +71,8 @@ const char* describe(EglDisplayKind kind) {
   return "none";
 }
 
+OpenGLES::OpenGLES() = default;
+
 OpenGLES::OpenGLES(EglTarget target, EglCalls calls) : mTarget(target), mCalls(std::move(calls)) {}
 
 OpenGLES::~OpenGLES() { cleanup(); }

@@ -74,7 +74,7 @@ struct RenderPanel {
 
 class OpenGLES {
  public:
-  OpenGLES() = default;
+  OpenGLES();
   OpenGLES(EglTarget target, EglCalls calls);
   ~OpenGLES();
   OpenGLES(const OpenGLES&) = delete;
