@@ -196,3 +196,17 @@ function(veltrax_unity_batch target)
     set_source_files_properties(${batched} PROPERTIES HEADER_FILE_ONLY ON)
   endif()
 endfunction()
+
+# veltrax_program_paths(<target> NAME path [NAME path ...]): defines each NAME
+# as its path relative to the programs' folder, which
+# test_paths::besideProgram() (tests/support/program_folder.h) resolves
+# at run time. An absolute path in the compile line differs between clones
+# and keeps the compiler cache from serving the file to a second clone.
+function(veltrax_program_paths target)
+  set(arguments ${ARGN})
+  while(arguments)
+    list(POP_FRONT arguments name path)
+    target_compile_definitions(${target} PRIVATE
+      ${name}="$<PATH:RELATIVE_PATH,${path},${CMAKE_RUNTIME_OUTPUT_DIRECTORY}>")
+  endwhile()
+endfunction()
