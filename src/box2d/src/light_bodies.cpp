@@ -18,9 +18,10 @@ namespace b2compat {
 bool World::isRigidRod(b2Joint* joint) {
   if (joint->GetType() != e_distanceJoint) return false;
   const auto& distance = static_cast<const b2DistanceJoint&>(*joint);
+  // The cheap test first: most joints of a run are wheels and springs.
+  if (distance.GetMinLength() != distance.GetMaxLength()) return false;
   const Spring* record = spring(joint);
-  return record && record->kind == Spring::Kind::distance && record->frequencyHz <= 0.0f &&
-         distance.GetMinLength() == distance.GetMaxLength();
+  return record && record->kind == Spring::Kind::distance && record->frequencyHz <= 0.0f;
 }
 
 float World::heaviestRodPartner(b2Body* body) {

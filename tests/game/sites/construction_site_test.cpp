@@ -151,7 +151,10 @@ TEST_F(ConstructionSiteTest, AZeroLongSiteIsAPillarTheNextOneStepsUpFrom) {
   BuildingConstruction* pillar = make(before, 30.0f, 5, 80.0f, 0.0f);
   ASSERT_NE(pillar, nullptr);
   EXPECT_FLOAT_EQ(pillar->getHeight(), 32.0f);
-  const auto* box = static_cast<const b2PolygonShape*>(pillar->getBody()->GetFixtureList()->GetShape());
+  const b2Fixture* block = pillar->getBody()->GetFixtureList();
+  while (block && block->GetType() != b2Shape::e_polygon) block = block->GetNext();  // past its pipe ramp
+  ASSERT_NE(block, nullptr);
+  const auto* box = static_cast<const b2PolygonShape*>(block->GetShape());
   EXPECT_NEAR(box->m_vertices[1].x - box->m_vertices[0].x, 0.2f, 1e-5f);
   EXPECT_FLOAT_EQ(pillar->getStartPoint().x, pillar->getEndPoint().x);
   BuildingConstruction* next = make(pillar, 32.0f, 6, 80.0f);

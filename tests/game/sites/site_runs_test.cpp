@@ -278,3 +278,54 @@ TEST(SiteRuns, TheFirstJunkyardPileStandsLevelOnTheRoadItWasLaidOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// The Jeep set down on the roof before the stage's first swinging girder
+// (site 8, hung from a pulley hook a thousandth of its weight) drives over
+// the kicker onto the girder and on to the next roof: the hook rope and the
+// slings keep their lengths while it crosses.
+TEST(SiteRuns, AJeepCrossesTheFirstSwingingGirderOnRopesThatHold) {
+  PixelHarness harness(480, 320);
+  if (!harness.ok()) GTEST_SKIP() << harness.error();
+  runworld_test::DrivingRun drive(24, 1, harness.scene());
+  GameContentLayer* layer = drive.layer;
+  ASSERT_NE(layer, nullptr);
+  ComponentSpawner* spawner = spawnerOf(layer, ComponentSpawner::kConstruction);
+  ASSERT_NE(spawner, nullptr);
+  auto site = [&](int index) -> BuildingConstruction* {
+    for (GameComponent* c : spawner->window)
+      if (auto* b = dynamic_cast<BuildingConstruction*>(c); b && b->getIndex() == index) return b;
+    return nullptr;
+  };
+  // Carried along the roofs until site 7 is built, then set down on it.
+  float x = layer->car->getPosition(false).x;
+  for (int frame = 0; frame < 600 && !site(9); ++frame) {
+    const BuildingConstruction* before = site(7);
+    x = before ? before->getStartPoint().x + 2.0f : x + 1.0f;
+    carryCarTo(layer, x);
+    layer->stepWorld(false, 1.0f / 60.0f);
+    harness.driveFrame(frame);  // the frame update spawns the sites ahead
+  }
+  BuildingConstruction* swinging = site(8);
+  ASSERT_NE(swinging, nullptr);
+  ASSERT_EQ(swinging->getCraneRopes().size(), 1u) << "the layout this test was written for";
+  const BuildingConstruction::CraneRopes& crane = swinging->getCraneRopes()[0];
+  const float roof = swinging->getStartPoint().y;
+  float worst = 0.0f;
+  bool onTheFarRoof = false;
+  for (int frame = 600; frame < 600 + 60 * 8 && !onTheFarRoof; ++frame) {
+    layer->stepWorld(false, 1.0f / 60.0f);
+    harness.driveFrame(frame);
+    for (b2DistanceJoint* rope : {crane.hookRope, crane.sling1, crane.sling2})
+      worst = std::max(worst, std::fabs((rope->GetAnchorA() - rope->GetAnchorB()).Length() - rope->GetLength()));
+    const CCPoint car = layer->car->getPosition(false);
+    ASSERT_GT(car.y, roof - 6.0f) << "fell into the gap at x " << car.x;
+    onTheFarRoof = car.x > swinging->getStartPoint().x + 3.0f && car.y > roof - 0.5f;
+  }
+  EXPECT_TRUE(onTheFarRoof) << "the Jeep reached the roof after the girder";
+  EXPECT_LT(worst, 0.05f) << "the girder's ropes held while it crossed";
+  EXPECT_TRUE(everyBodyFinite(layer->physicsWorld->world));
+}
+
+}  // namespace
