@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "objects/WreckedCar.h"
 #include "objects/WreckedCarPile.h"
 #include "runworld/runworld_support.h"
+#include "site_support.h"
 #include "vehicles/core/PlayerCar.h"
 #include "world/terrain/Terrain.h"
 
@@ -71,14 +73,28 @@ b2Vec2 lowestPoint(b2Body* body) {
   return low;
 }
 
+// A run on the construction stage with the Jeep, and the stage's site spawner.
+struct ConstructionDrive {
+  ConstructionDrive() {
+    if (!harness.ok()) return;
+    drive.emplace(24, 1, harness.scene());
+    layer = drive->layer;
+    if (layer) spawner = spawnerOf(layer, ComponentSpawner::kConstruction);
+  }
+  PixelHarness harness{480, 320};
+  std::optional<runworld_test::DrivingRun> drive;
+  GameContentLayer* layer = nullptr;
+  ComponentSpawner* spawner = nullptr;
+};
+
 TEST(SiteRuns, JeepDrivesAMinuteOverTheConstructionSiteWithoutFallingThrough) {
-  PixelHarness harness(480, 320);
-  if (!harness.ok()) GTEST_SKIP() << harness.error();
-  runworld_test::DrivingRun drive(24, 1, harness.scene());
-  GameContentLayer* layer = drive.layer;
-  ASSERT_NE(layer, nullptr);
-  ComponentSpawner* spawner = spawnerOf(layer, ComponentSpawner::kConstruction);
-  ASSERT_NE(spawner, nullptr);
+  ConstructionDrive run;
+  if (!run.harness.ok()) GTEST_SKIP() << run.harness.error();
+  ASSERT_NE(run.layer, nullptr);
+  ASSERT_NE(run.spawner, nullptr);
+  PixelHarness& harness = run.harness;
+  GameContentLayer* layer = run.layer;
+  ComponentSpawner* spawner = run.spawner;
   ASSERT_FALSE(spawner->window.empty());
   ASSERT_NE(dynamic_cast<BuildingConstruction*>(spawner->window.front()), nullptr) << "sites are built";
 
@@ -103,12 +119,12 @@ TEST(SiteRuns, JeepDrivesAMinuteOverTheConstructionSiteWithoutFallingThrough) {
       if (crossing) {
         for (const BuildingConstruction::CraneRopes& r : b->getCraneRopes())
           for (b2DistanceJoint* rope : {r.hookRope, r.sling1, r.sling2}) {
-            ASSERT_LT(std::fabs((rope->GetAnchorA() - rope->GetAnchorB()).Length() - rope->GetLength()), 0.25f)
+            ASSERT_LT(site_test::ropeError(rope), 0.25f)
                 << "site " << b->getIndex() << " frame " << frame;
           }
         for (b2DistanceJoint* rope : {b->getSlingA(), b->getSlingB()})
           if (rope) {
-            ASSERT_LT(std::fabs((rope->GetAnchorA() - rope->GetAnchorB()).Length() - rope->GetLength()), 0.25f)
+            ASSERT_LT(site_test::ropeError(rope), 0.25f)
                 << "site " << b->getIndex() << " frame " << frame;
           }
       }
@@ -277,22 +293,18 @@ TEST(SiteRuns, TheFirstJunkyardPileStandsLevelOnTheRoadItWasLaidOn) {
   EXPECT_TRUE(everyBodyFinite(layer->physicsWorld->world));
 }
 
-}  // namespace
-
-namespace {
-
 // The Jeep set down on the roof before the stage's first swinging girder
 // (site 8, hung from a pulley hook a thousandth of its weight) drives over
 // the kicker onto the girder and on to the next roof: the hook rope and the
 // slings keep their lengths while it crosses.
 TEST(SiteRuns, AJeepCrossesTheFirstSwingingGirderOnRopesThatHold) {
-  PixelHarness harness(480, 320);
-  if (!harness.ok()) GTEST_SKIP() << harness.error();
-  runworld_test::DrivingRun drive(24, 1, harness.scene());
-  GameContentLayer* layer = drive.layer;
-  ASSERT_NE(layer, nullptr);
-  ComponentSpawner* spawner = spawnerOf(layer, ComponentSpawner::kConstruction);
-  ASSERT_NE(spawner, nullptr);
+  ConstructionDrive run;
+  if (!run.harness.ok()) GTEST_SKIP() << run.harness.error();
+  ASSERT_NE(run.layer, nullptr);
+  ASSERT_NE(run.spawner, nullptr);
+  PixelHarness& harness = run.harness;
+  GameContentLayer* layer = run.layer;
+  ComponentSpawner* spawner = run.spawner;
   auto site = [&](int index) -> BuildingConstruction* {
     for (GameComponent* c : spawner->window)
       if (auto* b = dynamic_cast<BuildingConstruction*>(c); b && b->getIndex() == index) return b;
@@ -318,7 +330,7 @@ TEST(SiteRuns, AJeepCrossesTheFirstSwingingGirderOnRopesThatHold) {
     layer->stepWorld(false, 1.0f / 60.0f);
     harness.driveFrame(frame);
     for (b2DistanceJoint* rope : {crane.hookRope, crane.sling1, crane.sling2})
-      worst = std::max(worst, std::fabs((rope->GetAnchorA() - rope->GetAnchorB()).Length() - rope->GetLength()));
+      worst = std::max(worst, site_test::ropeError(rope));
     const CCPoint car = layer->car->getPosition(false);
     ASSERT_GT(car.y, roof - 6.0f) << "fell into the gap at x " << car.x;
     onTheFarRoof = car.x > swinging->getStartPoint().x + 3.0f && car.y > roof - 0.5f;

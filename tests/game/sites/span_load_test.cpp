@@ -52,7 +52,7 @@ class SpanLoadTest : public site_test::SiteWorld {
   static float worstStretch(const std::vector<b2DistanceJoint*>& ropes) {
     float worst = 0.0f;
     for (b2DistanceJoint* j : ropes)
-      worst = std::max(worst, std::fabs((j->GetAnchorA() - j->GetAnchorB()).Length() - j->GetLength()));
+      worst = std::max(worst, site_test::ropeError(j));
     return worst;
   }
   // A block of the Jeep's weight (about 2.8) set down on the girder's middle.
