@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <tuple>
@@ -350,16 +351,20 @@ void drawGlyph(TextBitmap& bitmap, FT_Face face, unsigned int glyphId, int pixel
   if (!glyph) return;
   const int left = static_cast<int>(std::lround(penX)) + glyph->left;
   const int top = static_cast<int>(std::lround(baseline)) - glyph->top;
-  for (int row = 0; row < glyph->rows; ++row) {
-    const int y = top + row;
-    if (y < 0 || y >= bitmap.height) continue;
+  // The part of the glyph inside the bitmap.
+  const int firstRow = std::max(0, -top);
+  const int endRow = std::min(glyph->rows, bitmap.height - top);
+  const int firstCol = std::max(0, -left);
+  const int endCol = std::min(glyph->width, bitmap.width - left);
+  for (int row = firstRow; row < endRow; ++row) {
     const std::uint8_t* src = glyph->coverage.data() + static_cast<long>(row) * glyph->width;
-    for (int col = 0; col < glyph->width; ++col) {
-      const int x = left + col;
-      if (x < 0 || x >= bitmap.width) continue;
-      std::uint8_t& alpha = bitmap.rgba[(static_cast<size_t>(y) * bitmap.width + x) * 4 + 3];
+    std::uint8_t* rowAlpha = bitmap.rgba.data() + static_cast<size_t>(top + row) * bitmap.width * 4 + 3;
+    for (int col = firstCol; col < endCol; ++col) {
+      const unsigned int coverage = src[col];
+      if (coverage == 0) continue;
+      std::uint8_t& alpha = rowAlpha[static_cast<size_t>(left + col) * 4];
       // Union of coverages where glyphs overlap.
-      alpha = static_cast<std::uint8_t>(alpha + src[col] - alpha * src[col] / 255);
+      alpha = static_cast<std::uint8_t>(alpha + coverage - alpha * coverage / 255);
     }
   }
   ++bitmap.glyphCount;
@@ -431,8 +436,11 @@ TextBitmap renderText(const TextRenderRequest& request) {
     bitmap.width = bitmap.height = 0;
     return bitmap;
   }
-  bitmap.rgba.assign(static_cast<size_t>(bitmap.width) * bitmap.height * 4, 255);
-  for (size_t i = 3; i < bitmap.rgba.size(); i += 4) bitmap.rgba[i] = 0;
+  // White with no coverage, one pixel at a time.
+  const std::size_t pixels = static_cast<size_t>(bitmap.width) * bitmap.height;
+  bitmap.rgba.resize(pixels * 4);
+  constexpr std::uint8_t kBlankPixel[4] = {255, 255, 255, 0};
+  for (std::size_t i = 0; i < pixels; ++i) std::memcpy(bitmap.rgba.data() + i * 4, kBlankPixel, 4);
 
   float top = 0.0f;
   if (request.vertical == kCCVerticalTextAlignmentCenter) {
