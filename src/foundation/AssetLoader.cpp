@@ -3,11 +3,14 @@
 #include <string>
 
 #include "foundation/AppDelegate.h"
+#include "foundation/AssetVariant.h"
 #include "foundation/DynamicFont.h"
+#include "foundation/FirstScreenPictures.h"
 #include "foundation/HostBridge.h"
 #include "foundation/Localization.h"
 #include "foundation/QZSprite.h"
 #include "foundation/RemoteTunables.h"
+#include "foundation/TextureParking.h"
 #include "menus/MainMenuSelectCarLayer.h"
 #include "winrt/WindowsTools.h"
 
@@ -111,13 +114,23 @@ bool AssetLoader::init() {
   for (const std::string& name : textureNames())
     ownTasks.push_back(std::make_unique<LoadTextureTask>(name, name == "atlas/coins"));
   schedule(schedule_selector(AssetLoader::tick));
+  // The loading screen's own pictures decode on worker threads from now on,
+  // while the first frame is made and shown.
+  const AssetRules rules = currentAssetRules();
+  for (const char* picture : screenPictures())
+    CCTextureCache::sharedTextureCache()->decodeAhead(resolveSpriteImage(picture, rules).file.c_str());
   return true;
 }
 
+const std::vector<const char*>& AssetLoader::screenPictures() {
+  static const std::vector<const char*> pictures = {"menu-bg", "game-logo", "logo-korvane"};
+  return pictures;
+}
+
 void AssetLoader::buildScreen() {
-  background = QZSprite::create("menu-bg");
-  gameLogo = QZSprite::create("game-logo");
-  makerLogo = QZSprite::create("logo-korvane");
+  background = QZSprite::create(screenPictures()[0]);
+  gameLogo = QZSprite::create(screenPictures()[1]);
+  makerLogo = QZSprite::create(screenPictures()[2]);
   if (background) addChild(background, -2);
   if (makerLogo) addChild(makerLogo, -1);
   if (gameLogo) addChild(gameLogo, -1);
@@ -136,6 +149,8 @@ void AssetLoader::buildScreen() {
   }
   screenBuilt = true;
   onScreenResize(CCDirector::sharedDirector()->getWinSize());
+  // The labels' font page, drawn in this same frame alongside the pictures.
+  decodeAheadTexturesShownBy(this);
   ownTaskCountAtStart = static_cast<int>(ownTasks.size());
   totalSteps = ownTaskCountAtStart + static_cast<int>(shaderTaskList.size()) + kExtraSteps;
 }
@@ -169,11 +184,25 @@ void AssetLoader::tick(float dt) {
 
 void AssetLoader::finish(float dt) {
   if (finished) return;
+  // The wait is the time to decode what the vehicle tab drew last time.
+  if (!holdStarted) {
+    holdStarted = true;
+    for (const std::string& picture : first_screen_pictures::load())
+      CCTextureCache::sharedTextureCache()->decodeAhead(picture.c_str());
+  }
   finishedTime += dt;
   if (finishedTime < minimumWait) return;
   shaderTaskIndex += 2;  // the bar's last movement
   setVideoOfferLimits(20, 8, 3, 4);
-  CCDirector::sharedDirector()->replaceScene(CCTransitionFade::create(0.1f, MainMenuSelectCarLayer::scene()));
+  CCScene* vehicleTab = MainMenuSelectCarLayer::scene();
+  // Its pictures decode on worker threads while the fade's first half shows the loader.
+  decodeAheadTexturesShownBy(vehicleTab);
+  if (appDelegate) {
+    appDelegate->textureParking.whenNextScreenSettles([](unsigned int usePeriod) {
+      first_screen_pictures::save(CCTextureCache::sharedTextureCache()->sourceFilesDrawnSince(usePeriod));
+    });
+  }
+  CCDirector::sharedDirector()->replaceScene(CCTransitionFade::create(0.1f, vehicleTab));
   finished = true;
 }
 

@@ -4,6 +4,8 @@
 #include <malloc.h>
 #endif
 
+#include <functional>
+
 #include "cocos2d.h"
 
 using namespace cocos2d;
@@ -20,17 +22,21 @@ CCTexture2D* textureDrawnBy(CCNode* node) {
   return nullptr;
 }
 
-// The pictures of the visible sprites, batches and particles under `node`.
-// Other kinds of node are not looked into: theirs are read again if drawn.
-void noteTexturesShownBy(CCNode* node) {
+}  // namespace
+
+// Other kinds of node are not looked into: theirs are read when drawn.
+void forEachTextureShownBy(CCNode* node, const std::function<void(CCTexture2D*)>& visit) {
   if (!node || !node->isVisible()) return;
-  if (CCTexture2D* texture = textureDrawnBy(node)) texture->noteUse();
+  if (CCTexture2D* texture = textureDrawnBy(node)) visit(texture);
   if (CCArray* children = node->getChildren()) {
-    for (CCObject* child : children->data()) noteTexturesShownBy(static_cast<CCNode*>(child));
+    for (CCObject* child : children->data()) forEachTextureShownBy(static_cast<CCNode*>(child), visit);
   }
 }
 
-}  // namespace
+void decodeAheadTexturesShownBy(CCNode* node) {
+  CCTextureCache* cache = CCTextureCache::sharedTextureCache();
+  forEachTextureShownBy(node, [cache](CCTexture2D* texture) { cache->decodeAhead(texture); });
+}
 
 int TextureParking::frameUpdate(CCScene* runningScene) {
   if (auto* transition = dynamic_cast<CCTransitionScene*>(runningScene)) {
@@ -41,7 +47,7 @@ int TextureParking::frameUpdate(CCScene* runningScene) {
     if (m_parkedBehindTransition || !transition->isShowingIncoming()) return 0;
     m_parkedBehindTransition = true;
     const unsigned int period = CCTexture2D::beginUsePeriod();
-    noteTexturesShownBy(transition->getInScene());
+    forEachTextureShownBy(transition->getInScene(), [](CCTexture2D* texture) { texture->noteUse(); });
     return parkUnusedSince(period);
   }
   if (runningScene && runningScene != m_shownScene) {
@@ -53,7 +59,19 @@ int TextureParking::frameUpdate(CCScene* runningScene) {
   }
   if (m_framesToPark < 0) return 0;
   if (m_framesToPark-- > 0) return 0;
+  if (m_settled && m_shownScene != m_settledWatchFrom) {
+    std::function<void(unsigned int)> settled = std::move(m_settled);
+    m_settled = nullptr;
+    settled(m_usePeriod);
+  }
+  // What was decoded ahead for this screen and not drawn is not wanted now.
+  CCTextureCache::sharedTextureCache()->dropDecodedAhead();
   return parkUnusedSince(m_usePeriod);
+}
+
+void TextureParking::whenNextScreenSettles(std::function<void(unsigned int usePeriod)> settled) {
+  m_settled = std::move(settled);
+  m_settledWatchFrom = m_shownScene;
 }
 
 int TextureParking::parkUnusedSince(unsigned int usePeriod) {

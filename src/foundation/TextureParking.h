@@ -2,8 +2,12 @@
 // After a screen change, the textures the new screen does not draw give up
 // their GL memory (they come back from their files when drawn again): a run
 // does not carry the menus' pictures, and the menus not the run's.
+#include <functional>
+
 namespace cocos2d {
+class CCNode;
 class CCScene;
+class CCTexture2D;
 }
 
 class TextureParking {
@@ -18,14 +22,27 @@ class TextureParking {
   // of textures parked in this frame.
   int frameUpdate(cocos2d::CCScene* runningScene);
 
+  // Once, when the next screen (not the one shown now) has settled, before
+  // its unused textures are parked: with the use period its frames drew in.
+  void whenNextScreenSettles(std::function<void(unsigned int usePeriod)> settled);
+
  private:
   int parkUnusedSince(unsigned int usePeriod);
+
+  std::function<void(unsigned int)> m_settled;
+  cocos2d::CCScene* m_settledWatchFrom = nullptr;  // compared only
 
   cocos2d::CCScene* m_shownScene = nullptr;  // compared only, never dereferenced
   bool m_parkedBehindTransition = false;
   unsigned int m_usePeriod = 0;
   int m_framesToPark = -1;
 };
+
+// The pictures of the visible sprites, batches (bitmap labels too) and
+// particles under `node`, a picture once per node that draws it.
+void forEachTextureShownBy(cocos2d::CCNode* node, const std::function<void(cocos2d::CCTexture2D*)>& visit);
+// Has those pictures decoded on worker threads, ready for their first draw.
+void decodeAheadTexturesShownBy(cocos2d::CCNode* node);
 
 // Decoded pictures and texture storage are large blocks that come and go
 // with the screens: they are given back to the system when freed instead of
