@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "RenderTestSupport.h"
+#include "TextureDrawFixture.h"
 #include "nodes/CCScene.h"
 #include "sprites/CCSprite.h"
 #include "textures/CCImage.h"
@@ -20,10 +20,7 @@ using namespace cocos2d;
 
 namespace {
 
-ccColor4B patterned(int x, int yFromTop) {
-  return ccc4(static_cast<GLubyte>(x * 30), static_cast<GLubyte>(yFromTop * 30), static_cast<GLubyte>(200 - x * 10),
-              static_cast<GLubyte>(x < 4 ? 255 : 128));
-}
+using texture_test::patterned;
 
 ccColor4B otherPattern(int x, int yFromTop) {
   return ccc4(static_cast<GLubyte>(255 - x * 20), static_cast<GLubyte>(x * yFromTop), 90,
@@ -153,27 +150,7 @@ TEST(TextureDecodeAheadQueue, EndsPromptlyWithWorkPending) {
 
 namespace {
 
-class TextureDecodeAheadDrawTest : public ::testing::Test {
- protected:
-  void SetUp() override { ASSERT_TRUE(harness.ok()) << harness.error(); }
-  void TearDown() override {
-    harness.scene()->removeAllChildren();
-    CCTextureCache::purgeSharedTextureCache();
-  }
-
-  testing_support::RgbaImage drawn(CCTexture2D* texture) {
-    harness.scene()->removeAllChildren();
-    CCSprite* sprite = CCSprite::createWithTexture(texture);
-    sprite->setPosition(ccp(32, 32));
-    sprite->setScale(6.0f);
-    harness.scene()->addChild(sprite);
-    harness.drawFrame();
-    harness.readBack();
-    return harness.frame();
-  }
-
-  PixelHarness harness{64, 64};
-};
+using TextureDecodeAheadDrawTest = texture_test::TextureDrawTest;
 
 }  // namespace
 
