@@ -19,10 +19,12 @@ namespace {
 constexpr size_t kSharedBoundBytes = 24u << 20;
 constexpr unsigned int kMostWorkers = 3;
 
-std::unique_ptr<TextureDecodeAhead>& sharedQueue() {
-  static std::unique_ptr<TextureDecodeAhead> queue;
-  return queue;
-}
+// A plain pointer, so a texture freed late in the process's exit still
+// finds "none" here; the guard joins the workers at exit if nothing did.
+TextureDecodeAhead* g_shared = nullptr;
+struct ExitGuard {
+  ~ExitGuard() { TextureDecodeAhead::purgeShared(); }
+};
 
 // The cores this process may run on, not the machine's.
 unsigned int usableCores() {
@@ -215,16 +217,21 @@ bool TextureDecodeAhead::decode(Job& job) {
 }
 
 TextureDecodeAhead& TextureDecodeAhead::shared() {
-  std::unique_ptr<TextureDecodeAhead>& queue = sharedQueue();
-  if (!queue) {
-    const unsigned int spare = usableCores() > 1 ? usableCores() - 1 : 1;
-    queue = std::make_unique<TextureDecodeAhead>(std::min(spare, kMostWorkers), kSharedBoundBytes);
+  static ExitGuard guard;
+  if (!g_shared) {
+    const unsigned int cores = usableCores();
+    const unsigned int spare = cores > 1 ? cores - 1 : 1;
+    g_shared = new TextureDecodeAhead(std::min(spare, kMostWorkers), kSharedBoundBytes);
   }
-  return *queue;
+  return *g_shared;
 }
 
-TextureDecodeAhead* TextureDecodeAhead::existing() { return sharedQueue().get(); }
+TextureDecodeAhead* TextureDecodeAhead::existing() { return g_shared; }
 
-void TextureDecodeAhead::purgeShared() { sharedQueue().reset(); }
+void TextureDecodeAhead::purgeShared() {
+  TextureDecodeAhead* queue = g_shared;
+  g_shared = nullptr;
+  delete queue;
+}
 
 }  // namespace cocos2d
