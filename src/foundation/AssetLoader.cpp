@@ -3,15 +3,14 @@
 #include <string>
 
 #include "foundation/AppDelegate.h"
-#include "foundation/AssetVariant.h"
 #include "foundation/DynamicFont.h"
 #include "foundation/FirstScreenPictures.h"
 #include "foundation/HostBridge.h"
 #include "foundation/Localization.h"
 #include "foundation/QZSprite.h"
 #include "foundation/RemoteTunables.h"
-#include "foundation/TextureParking.h"
 #include "menus/MainMenuSelectCarLayer.h"
+#include "textures/TextureDecodeAhead.h"
 #include "winrt/WindowsTools.h"
 
 using namespace cocos2d;
@@ -114,23 +113,13 @@ bool AssetLoader::init() {
   for (const std::string& name : textureNames())
     ownTasks.push_back(std::make_unique<LoadTextureTask>(name, name == "atlas/coins"));
   schedule(schedule_selector(AssetLoader::tick));
-  // The loading screen's own pictures decode on worker threads from now on,
-  // while the first frame is made and shown.
-  const AssetRules rules = currentAssetRules();
-  for (const char* picture : screenPictures())
-    CCTextureCache::sharedTextureCache()->decodeAhead(resolveSpriteImage(picture, rules).file.c_str());
   return true;
 }
 
-const std::vector<const char*>& AssetLoader::screenPictures() {
-  static const std::vector<const char*> pictures = {"menu-bg", "game-logo", "logo-korvane"};
-  return pictures;
-}
-
 void AssetLoader::buildScreen() {
-  background = QZSprite::create(screenPictures()[0]);
-  gameLogo = QZSprite::create(screenPictures()[1]);
-  makerLogo = QZSprite::create(screenPictures()[2]);
+  background = QZSprite::create("menu-bg");
+  gameLogo = QZSprite::create("game-logo");
+  makerLogo = QZSprite::create("logo-korvane");
   if (background) addChild(background, -2);
   if (makerLogo) addChild(makerLogo, -1);
   if (gameLogo) addChild(gameLogo, -1);
@@ -149,8 +138,6 @@ void AssetLoader::buildScreen() {
   }
   screenBuilt = true;
   onScreenResize(CCDirector::sharedDirector()->getWinSize());
-  // The labels' font page, drawn in this same frame alongside the pictures.
-  decodeAheadTexturesShownBy(this);
   ownTaskCountAtStart = static_cast<int>(ownTasks.size());
   totalSteps = ownTaskCountAtStart + static_cast<int>(shaderTaskList.size()) + kExtraSteps;
 }
@@ -195,11 +182,14 @@ void AssetLoader::finish(float dt) {
   shaderTaskIndex += 2;  // the bar's last movement
   setVideoOfferLimits(20, 8, 3, 4);
   CCScene* vehicleTab = MainMenuSelectCarLayer::scene();
-  // Its pictures decode on worker threads while the fade's first half shows the loader.
-  decodeAheadTexturesShownBy(vehicleTab);
+  // What it draws is what the next start decodes during the wait. (Walking
+  // its scene now instead would also decode the list's far entries, which
+  // it never draws.)
   if (appDelegate) {
     appDelegate->textureParking.whenNextScreenSettles([](unsigned int usePeriod) {
       first_screen_pictures::save(CCTextureCache::sharedTextureCache()->sourceFilesDrawnSince(usePeriod));
+      // Start-up is over: the workers and what they hold go before a run begins.
+      TextureDecodeAhead::purgeShared();
     });
   }
   CCDirector::sharedDirector()->replaceScene(CCTransitionFade::create(0.1f, vehicleTab));

@@ -34,8 +34,6 @@ class AssetLoader : public cocos2d::CCLayer {
   // The sound files and texture base names queued at start, in order.
   static const std::vector<const char*>& soundFiles();
   static std::vector<std::string> textureNames();
-  // The loading screen's pictures: background, game logo, maker logo.
-  static const std::vector<const char*>& screenPictures();
   // The bitmap font's page texture for the device, and the rule behind it.
   static const char* fontPageName();
   static const char* fontPageFor(bool hdAssets, int resolutionTier);

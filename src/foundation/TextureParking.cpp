@@ -22,21 +22,17 @@ CCTexture2D* textureDrawnBy(CCNode* node) {
   return nullptr;
 }
 
-}  // namespace
-
-// Other kinds of node are not looked into: theirs are read when drawn.
-void forEachTextureShownBy(CCNode* node, const std::function<void(CCTexture2D*)>& visit) {
+// The pictures of the visible sprites, batches and particles under `node`.
+// Other kinds of node are not looked into: theirs are read again if drawn.
+void noteTexturesShownBy(CCNode* node) {
   if (!node || !node->isVisible()) return;
-  if (CCTexture2D* texture = textureDrawnBy(node)) visit(texture);
+  if (CCTexture2D* texture = textureDrawnBy(node)) texture->noteUse();
   if (CCArray* children = node->getChildren()) {
-    for (CCObject* child : children->data()) forEachTextureShownBy(static_cast<CCNode*>(child), visit);
+    for (CCObject* child : children->data()) noteTexturesShownBy(static_cast<CCNode*>(child));
   }
 }
 
-void decodeAheadTexturesShownBy(CCNode* node) {
-  CCTextureCache* cache = CCTextureCache::sharedTextureCache();
-  forEachTextureShownBy(node, [cache](CCTexture2D* texture) { cache->decodeAhead(texture); });
-}
+}  // namespace
 
 int TextureParking::frameUpdate(CCScene* runningScene) {
   if (auto* transition = dynamic_cast<CCTransitionScene*>(runningScene)) {
@@ -47,7 +43,7 @@ int TextureParking::frameUpdate(CCScene* runningScene) {
     if (m_parkedBehindTransition || !transition->isShowingIncoming()) return 0;
     m_parkedBehindTransition = true;
     const unsigned int period = CCTexture2D::beginUsePeriod();
-    forEachTextureShownBy(transition->getInScene(), [](CCTexture2D* texture) { texture->noteUse(); });
+    noteTexturesShownBy(transition->getInScene());
     return parkUnusedSince(period);
   }
   if (runningScene && runningScene != m_shownScene) {

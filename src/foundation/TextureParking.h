@@ -5,9 +5,7 @@
 #include <functional>
 
 namespace cocos2d {
-class CCNode;
 class CCScene;
-class CCTexture2D;
 }
 
 class TextureParking {
@@ -37,12 +35,6 @@ class TextureParking {
   unsigned int m_usePeriod = 0;
   int m_framesToPark = -1;
 };
-
-// The pictures of the visible sprites, batches (bitmap labels too) and
-// particles under `node`, a picture once per node that draws it.
-void forEachTextureShownBy(cocos2d::CCNode* node, const std::function<void(cocos2d::CCTexture2D*)>& visit);
-// Has those pictures decoded on worker threads, ready for their first draw.
-void decodeAheadTexturesShownBy(cocos2d::CCNode* node);
 
 // Decoded pictures and texture storage are large blocks that come and go
 // with the screens: they are given back to the system when freed instead of
