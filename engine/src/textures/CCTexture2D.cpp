@@ -1,6 +1,7 @@
 #include "textures/CCTexture2D.h"
 
 #include <functional>
+#include <optional>
 
 #include "base/CCCommon.h"
 #include "gl/CCGLContextListeners.h"
@@ -8,6 +9,7 @@
 #include "support/CCFileUtils.h"
 #include "textures/CCImage.h"
 #include "textures/PngRgbaDecoder.h"
+#include "textures/TextureDecodeAhead.h"
 
 namespace cocos2d {
 
@@ -60,7 +62,13 @@ CCTexture2D::CCTexture2D()
     : m_contextListener(std::make_unique<CCGLContextListener>(
           CCGLRebuildPhase::Textures, [this] { forgetGLName(); }, [this] { reloadAfterContextLoss(); })) {}
 
-CCTexture2D::~CCTexture2D() { releaseGLTexture(); }
+CCTexture2D::~CCTexture2D() {
+  // A picture decoded ahead for this texture would wait for nobody.
+  if (m_bParked && !m_sourceFile.empty()) {
+    if (TextureDecodeAhead* ahead = TextureDecodeAhead::existing()) ahead->forget(m_sourceFile);
+  }
+  releaseGLTexture();
+}
 
 void CCTexture2D::releaseGLTexture() {
   if (m_uName) ccGLDeleteTexture(m_uName);
@@ -176,6 +184,13 @@ void CCTexture2D::applyParameters() {
 }
 
 bool CCTexture2D::uploadFromSourceFile() {
+  if (m_ePixelFormat == kCCTexture2DPixelFormat_RGBA8888) {
+    if (TextureDecodeAhead* ahead = TextureDecodeAhead::existing()) {
+      std::optional<TextureDecodeAhead::Picture> picture = ahead->take(m_sourceFile);
+      if (picture && picture->width == m_uPixelsWide && picture->height == m_uPixelsHigh)
+        return upload(picture->rgba.data());
+    }
+  }
   unsigned long size = 0;
   // The file layer logs a file it cannot read.
   std::unique_ptr<unsigned char[]> bytes(
