@@ -56,6 +56,17 @@ class CCQuadBatcher {
   // A draw about to replace every pixel of `box` (window pixels, opaque,
   // unblended) calls this before its first GL call.
   void coverDeferredDraws(const CCScissorBox& box);
+
+  // Held around a draw that touches only window pixels [x0, x1) x [y0, y1):
+  // what waits is drawn there first, and the rest keeps waiting through the
+  // engine GL calls the draw makes.
+  class KnownFootprint {
+   public:
+    KnownFootprint(long long x0, long long y0, long long x1, long long y1);
+    ~KnownFootprint();
+    KnownFootprint(const KnownFootprint&) = delete;
+    KnownFootprint& operator=(const KnownFootprint&) = delete;
+  };
   // Forgets pending quads without drawing them (the context went away).
   void discard();
 
@@ -88,6 +99,7 @@ class CCQuadBatcher {
   std::vector<QuadPlan> m_plans;  // one per quad being drawn
   std::unique_ptr<DeferredDraws> m_deferred;
   bool m_flushing = false;  // inside drawPendingQuads: its own GL calls flush nothing
+  int m_knownFootprints = 0;  // KnownFootprint guards alive
   GLuint m_texture = 0;
   CCTexture2D* m_textureObject = nullptr;  // retained while quads are pending
   CCGLProgram* m_program = nullptr;  // retained while quads are pending

@@ -30,7 +30,7 @@ struct CCQuadRegions {
 };
 
 // Window pixels per side of the squares the quad is judged in.
-constexpr int kQuadRegionTile = 32;
+constexpr int kQuadRegionTile = 64;
 // Quads smaller than this many window pixels are drawn whole.
 constexpr double kQuadRegionMinPixels = 64.0 * 64.0;
 

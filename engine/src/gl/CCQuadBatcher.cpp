@@ -174,7 +174,18 @@ CCQuadBatcher::CCQuadBatcher() : m_deferred(std::make_unique<DeferredDraws>()) {
 
 CCQuadBatcher::~CCQuadBatcher() = default;
 
-bool CCQuadBatcher::hasPendingWork() const { return !m_flushing && (!m_quads.empty() || m_deferred->waiting()); }
+bool CCQuadBatcher::hasPendingWork() const {
+  return !m_flushing && (!m_quads.empty() || (m_deferred->waiting() && m_knownFootprints == 0));
+}
+
+CCQuadBatcher::KnownFootprint::KnownFootprint(long long x0, long long y0, long long x1, long long y1) {
+  CCQuadBatcher& batcher = sharedBatcher();
+  batcher.drawPendingQuads();
+  batcher.m_deferred->reveal(x0, y0, x1, y1);
+  ++batcher.m_knownFootprints;
+}
+
+CCQuadBatcher::KnownFootprint::~KnownFootprint() { --sharedBatcher().m_knownFootprints; }
 
 void CCQuadBatcher::addQuad(const ccV3F_C4B_T2F_Quad& quad, CCTexture2D* texture, CCGLProgram* program,
                             const ccBlendFunc& blend, const kmMat4& projection) {
@@ -220,7 +231,7 @@ void CCQuadBatcher::flush() {
   if (m_flushing) return;  // a GL call of the flush itself
   drawPendingQuads();
   // Nothing is known about what the caller draws next: what waits goes first.
-  m_deferred->revealAll();
+  if (m_knownFootprints == 0) m_deferred->revealAll();
 }
 
 void CCQuadBatcher::drawPendingQuads() {

@@ -75,7 +75,7 @@ ccColor4B skyTexel(int x, int y) {
 
 // Clear above a ragged line, opaque below it.
 ccColor4B hillTexel(int x, int y) {
-  if (y < 4 + (x * 3) % 7) return ccColor4B{0, 0, 0, 0};
+  if (y < 8 + (x * 3) % 5) return ccColor4B{0, 0, 0, 0};
   return ccColor4B{static_cast<GLubyte>(60 + x * 3), 140, static_cast<GLubyte>(y * 4), 255};
 }
 
@@ -84,7 +84,7 @@ class BackdropTest : public ::testing::Test {
   void SetUp() override {
     REQUIRE_HARNESS(harness);
     sky = CCTextureCache::sharedTextureCache()->addImage(render_test::writePng("sky.png", 20, 12, skyTexel).c_str());
-    hill = CCTextureCache::sharedTextureCache()->addImage(render_test::writePng("hill.png", 40, 30, hillTexel).c_str());
+    hill = CCTextureCache::sharedTextureCache()->addImage(render_test::writePng("hill.png", 160, 120, hillTexel).c_str());
     ASSERT_TRUE(sky && hill);
   }
   void TearDown() override {
@@ -102,14 +102,15 @@ class BackdropTest : public ::testing::Test {
     CCSprite* front = CCSprite::createWithTexture(hill);
     front->setAnchorPoint(CCPointZero);
     front->setPosition(ccp(-3.3f, -1.7f));
-    front->setScaleX(8.3f);
-    front->setScaleY(6.5f);
+    front->setScaleX(2.07f);
+    front->setScaleY(1.63f);
     backdrop->addChild(front, 1);
     if (stateChangeBetween) {
       backdrop->addChild(render_test::CallbackNode::create([](CCNode*) { ccGLBindTexture2D(0); }), 2);
     }
     CCSprite* small = CCSprite::createWithTexture(hill);
     small->setPosition(ccp(150, 170));
+    small->setScale(0.2f);
     small->setOpacity(120);
     backdrop->addChild(small, 3);
     harness.drawFrame();
@@ -140,7 +141,7 @@ TEST_F(BackdropTest, APutOffBackdropGivesThePixelsOfOneDrawnAtOnceAndSkipsWhatIs
   const testing_support::RgbaImage later = draw(true, false, paintedLater);
   EXPECT_EQ(differingPixels(atOnce, later), 0);
   EXPECT_EQ(paintedAtOnce, 320 * 200);
-  EXPECT_LT(paintedLater, 320 * 200 * 3 / 4) << "the hill hides about two thirds of the view";
+  EXPECT_LE(paintedLater, 320 * (200 - 2 * kQuadRegionTile)) << "the hill hides the lowest two rows of tiles";
   EXPECT_GT(paintedLater, 0);
 }
 

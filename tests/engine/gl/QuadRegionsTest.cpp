@@ -79,11 +79,12 @@ TEST(QuadRegionsTest, TheClearHalfIsLeftOutAndTheOpaqueHalfDrawnUnblended) {
                                     true, regions));
   EXPECT_EQ(overlaps(regions, 0, 0, 640, 360), 0);
   // The seam is at window y 192; the filter reads across it from the tile
-  // rows on both sides (y 160-224), which stay blended.
-  EXPECT_EQ(area(regions.blended), 512 * 64);
-  for (const CCScissorBox& b : regions.opaque) EXPECT_LE(b.y + b.height, 160) << "opaque reaches the seam";
-  EXPECT_EQ(area(regions.opaque), 512 * (160 - 64));
-  for (const CCScissorBox& b : regions.blended) EXPECT_LE(b.y + b.height, 224) << "clear rows drawn";
+  // rows on both sides, which stay blended.
+  constexpr int T = kQuadRegionTile;
+  EXPECT_EQ(area(regions.blended), 512 * 2 * T);
+  for (const CCScissorBox& b : regions.opaque) EXPECT_LE(b.y + b.height, 192 - T) << "opaque reaches the seam";
+  EXPECT_EQ(area(regions.opaque), 512 * (192 - T - 64));
+  for (const CCScissorBox& b : regions.blended) EXPECT_LE(b.y + b.height, 192 + T) << "clear rows drawn";
   // Boxes merge into a few wide ones, not one per tile.
   EXPECT_LE(regions.opaque.size() + regions.blended.size(), 3u);
 }
@@ -124,7 +125,7 @@ TEST(QuadRegionsTest, TranslucentColourKeepsOpaqueTexelsBlended) {
   ASSERT_TRUE(ccSplitQuadByCoverage(upright(64, 64, 576, 320), pixelProjection(), kViewport, coverage, kLinearClamp,
                                     false, regions));
   EXPECT_TRUE(regions.opaque.empty());
-  EXPECT_EQ(area(regions.blended), 512 * (224 - 64)) << "the clear half is still left out";
+  EXPECT_EQ(area(regions.blended), 512 * (192 + kQuadRegionTile - 64)) << "the clear half is still left out";
 }
 
 TEST(QuadRegionsTest, RepeatingTextureCoordinatesWrapIntoTheKnownTexels) {

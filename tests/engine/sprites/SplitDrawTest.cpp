@@ -86,7 +86,7 @@ class SplitDrawTest : public ::testing::Test {
     harness.scene()->removeAllChildren();
     CCSprite* back = CCSprite::createWithTexture(ground);
     back->setAnchorPoint(CCPointZero);
-    back->setScale(10.3f);
+    back->setScale(20.6f);
     CCSprite* front = CCSprite::createWithTexture(hill);
     if (p.repeat) {
       hill->setTexParameters(ccTexParams{GL_LINEAR, GL_LINEAR, GL_REPEAT, GL_CLAMP_TO_EDGE});
@@ -95,9 +95,9 @@ class SplitDrawTest : public ::testing::Test {
       hill->setTexParameters(ccTexParams{GL_LINEAR, GL_LINEAR, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE});
     }
     front->setAnchorPoint(CCPointZero);
-    front->setPosition(ccp(p.x, p.y));
-    front->setScaleX(p.scaleX);
-    front->setScaleY(p.scaleY);
+    front->setPosition(ccp(2 * p.x, 2 * p.y));
+    front->setScaleX(2 * p.scaleX);
+    front->setScaleY(2 * p.scaleY);
     front->setFlipX(p.flipX);
     front->setOpacity(p.opacity);
     front->setColor(p.colour);
@@ -113,7 +113,7 @@ class SplitDrawTest : public ::testing::Test {
     return harness.frame();
   }
 
-  PixelHarness harness{320, 200};
+  PixelHarness harness{640, 400};
   CCTexture2D* hill = nullptr;
   CCTexture2D* ground = nullptr;
 };
