@@ -12,6 +12,7 @@
 #include "gl/kmGLMatrixStack.h"
 #include "nodes/CCScene.h"
 #include "sprites/CCSprite.h"
+#include "sprites/CCSpriteBatchNode.h"
 #include "textures/CCTexture2D.h"
 #include "textures/CCTextureCache.h"
 
@@ -93,19 +94,29 @@ class BackdropTest : public ::testing::Test {
     CCShaderCache::purgeSharedShaderCache();
   }
 
-  // The backdrop, a hill over its lower part, a small translucent sprite,
-  // and optionally a node that changes GL state halfway.
-  testing_support::RgbaImage draw(bool putOff, bool stateChangeBetween, long long& painted) {
+  enum class Between { Nothing, StateChange, SpriteBatch };
+
+  // The backdrop, then maybe a state change or a small sprite batch in a
+  // corner, a hill over its lower part and a small translucent sprite.
+  testing_support::RgbaImage draw(bool putOff, Between between, long long& painted) {
     harness.scene()->removeAllChildren();
     BackdropNode* backdrop = BackdropNode::create(sky, putOff);
     harness.scene()->addChild(backdrop);
+    if (between == Between::SpriteBatch) {
+      CCSpriteBatchNode* batch = CCSpriteBatchNode::createWithTexture(hill, 4);
+      CCSprite* corner = CCSprite::createWithTexture(hill);
+      corner->setPosition(ccp(300, 190));
+      corner->setScale(0.1f);
+      batch->addChild(corner);
+      backdrop->addChild(batch, 0);
+    }
     CCSprite* front = CCSprite::createWithTexture(hill);
     front->setAnchorPoint(CCPointZero);
     front->setPosition(ccp(-3.3f, -1.7f));
     front->setScaleX(2.07f);
     front->setScaleY(1.63f);
     backdrop->addChild(front, 1);
-    if (stateChangeBetween) {
+    if (between == Between::StateChange) {
       backdrop->addChild(render_test::CallbackNode::create([](CCNode*) { ccGLBindTexture2D(0); }), 2);
     }
     CCSprite* small = CCSprite::createWithTexture(hill);
@@ -137,8 +148,8 @@ int differingPixels(const testing_support::RgbaImage& a, const testing_support::
 
 TEST_F(BackdropTest, APutOffBackdropGivesThePixelsOfOneDrawnAtOnceAndSkipsWhatIsHidden) {
   long long paintedAtOnce = 0, paintedLater = 0;
-  const testing_support::RgbaImage atOnce = draw(false, false, paintedAtOnce);
-  const testing_support::RgbaImage later = draw(true, false, paintedLater);
+  const testing_support::RgbaImage atOnce = draw(false, Between::Nothing, paintedAtOnce);
+  const testing_support::RgbaImage later = draw(true, Between::Nothing, paintedLater);
   EXPECT_EQ(differingPixels(atOnce, later), 0);
   EXPECT_EQ(paintedAtOnce, 320 * 200);
   EXPECT_LE(paintedLater, 320 * (200 - 2 * kQuadRegionTile)) << "the hill hides the lowest two rows of tiles";
@@ -147,11 +158,19 @@ TEST_F(BackdropTest, APutOffBackdropGivesThePixelsOfOneDrawnAtOnceAndSkipsWhatIs
 
 TEST_F(BackdropTest, AnyOtherGLCallDrawsTheWaitingBackdropFirst) {
   long long paintedAtOnce = 0, paintedLater = 0;
-  const testing_support::RgbaImage atOnce = draw(false, true, paintedAtOnce);
-  const testing_support::RgbaImage later = draw(true, true, paintedLater);
+  const testing_support::RgbaImage atOnce = draw(false, Between::StateChange, paintedAtOnce);
+  const testing_support::RgbaImage later = draw(true, Between::StateChange, paintedLater);
   EXPECT_EQ(differingPixels(atOnce, later), 0);
   EXPECT_GT(paintedLater, 0);
   EXPECT_FALSE(CCQuadBatcher::sharedBatcher().hasPendingWork()) << "nothing waits past the frame";
+}
+
+TEST_F(BackdropTest, ASpriteBatchDrawsOnlyTheWaitingTilesUnderItFirst) {
+  long long paintedAtOnce = 0, paintedLater = 0;
+  const testing_support::RgbaImage atOnce = draw(false, Between::SpriteBatch, paintedAtOnce);
+  const testing_support::RgbaImage later = draw(true, Between::SpriteBatch, paintedLater);
+  EXPECT_EQ(differingPixels(atOnce, later), 0);
+  EXPECT_LE(paintedLater, 320 * (200 - 2 * kQuadRegionTile)) << "the hill still hides its tiles after the batch";
 }
 
 TEST_F(BackdropTest, WithTheScissorOnTheBackdropIsDrawnAtOnce) {
