@@ -116,6 +116,11 @@ void Sky::draw() {
   kmMat4 projection;
   kmGLGetMatrix(KM_GL_MODELVIEW, &modelView);
   kmGLGetMatrix(KM_GL_PROJECTION, &projection);
+  // Parked pictures are read back now, as drawing at once would have done:
+  // not in the middle of whatever draws the waiting sky.
+  for (SkyLayer& layer : layers) {
+    if (layer.color.a >= kHiddenAlpha && layer.texture) layer.texture->getName();
+  }
   // Drawn later, and only where the pictures drawn over it leave it showing;
   // kept alive until then.
   retain();

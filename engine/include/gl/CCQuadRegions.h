@@ -31,6 +31,10 @@ struct CCQuadRegions {
 
 // Window pixels per side of the squares the quad is judged in.
 constexpr int kQuadRegionTile = 64;
+// The window position of the tile holding pixel column (or row) p.
+constexpr long long ccTileStart(long long p) {
+  return (p >= 0 ? p / kQuadRegionTile : (p - kQuadRegionTile + 1) / kQuadRegionTile) * kQuadRegionTile;
+}
 // Quads smaller than this many window pixels are drawn whole.
 constexpr double kQuadRegionMinPixels = 64.0 * 64.0;
 

@@ -166,19 +166,15 @@ bool ccSplitQuadByCoverage(const ccV3F_C4B_T2F_Quad& quad, const kmMat4& project
   if (px0 >= px1 || py0 >= py1) return false;
 
   const unsigned int texWidth = coverage.width(), texHeight = coverage.height();
-  const auto tileStart = [](long long p) {
-    const long long t = kQuadRegionTile;
-    return (p >= 0 ? p / t : (p - t + 1) / t) * t;
-  };
 
   TileBoxes boxes;
   bool skipped = false;
   bool anyOpaque = false;
-  for (long long ty = tileStart(py0); ty < py1; ty += kQuadRegionTile) {
+  for (long long ty = ccTileStart(py0); ty < py1; ty += kQuadRegionTile) {
     const long long y0 = std::max(ty, py0), y1 = std::min(ty + kQuadRegionTile, py1);
     // Pixel centres of this tile row that can lie in the quad.
     const double sy0 = std::clamp(y0 + 0.5, bottom, top), sy1 = std::clamp(y1 - 0.5, bottom, top);
-    for (long long tx = tileStart(px0); tx < px1; tx += kQuadRegionTile) {
+    for (long long tx = ccTileStart(px0); tx < px1; tx += kQuadRegionTile) {
       const long long x0 = std::max(tx, px0), x1 = std::min(tx + kQuadRegionTile, px1);
       const double sx0 = std::clamp(x0 + 0.5, left, right), sx1 = std::clamp(x1 - 0.5, left, right);
       const double us[4] = {map.u(sx0, sy0), map.u(sx1, sy0), map.u(sx0, sy1), map.u(sx1, sy1)};

@@ -9,15 +9,6 @@
 
 namespace cocos2d {
 
-namespace {
-
-long long tileFloor(long long p) {
-  const long long t = kQuadRegionTile;
-  return (p >= 0 ? p / t : (p - t + 1) / t) * t;
-}
-
-}  // namespace
-
 bool DeferredDraws::defer(Draw draw, const std::vector<CCScissorBox>& opaque) {
   if (glIsEnabled(GL_SCISSOR_TEST)) {
     revealAll();
@@ -37,8 +28,8 @@ bool DeferredDraws::defer(Draw draw, const std::vector<CCScissorBox>& opaque) {
   if (m_draws.empty()) {
     m_framebuffer = framebuffer;
     std::copy(viewport, viewport + 4, m_viewport);
-    m_gridX = tileFloor(viewport[0]);
-    m_gridY = tileFloor(viewport[1]);
+    m_gridX = ccTileStart(viewport[0]);
+    m_gridY = ccTileStart(viewport[1]);
     m_columns = static_cast<int>((viewport[0] + viewport[2] - m_gridX + kQuadRegionTile - 1) / kQuadRegionTile);
     m_rows = static_cast<int>((viewport[1] + viewport[3] - m_gridY + kQuadRegionTile - 1) / kQuadRegionTile);
   }

@@ -185,12 +185,8 @@ void CCSpriteBatchNode::appendSprite(CCSprite* sprite, const CCAffineTransform& 
 }
 
 bool CCSpriteBatchNode::windowBounds(long long& x0, long long& y0, long long& x1, long long& y1) const {
-  kmMat4 modelView;
-  kmMat4 projection;
   kmMat4 mvp;
-  kmGLGetMatrix(KM_GL_MODELVIEW, &modelView);
-  kmGLGetMatrix(KM_GL_PROJECTION, &projection);
-  kmMat4Multiply(&mvp, &projection, &modelView);
+  kmGLGetModelViewProjection(&mvp);
   GLint viewport[4] = {0, 0, 0, 0};
   glGetIntegerv(GL_VIEWPORT, viewport);
   for (size_t i = 0; i < m_quads.size(); ++i) {

@@ -299,12 +299,8 @@ void Terrain::coverDrawsUnderGround(const IndexRange& range, float edge) {
   // Only the ground below the line drops its partners to the edge like this,
   // and an unusable program draws nothing.
   if (side_ >= 0 || !groundProgram_->isLinked()) return;
-  kmMat4 modelView;
-  kmMat4 projection;
   kmMat4 mvp;
-  kmGLGetMatrix(KM_GL_MODELVIEW, &modelView);
-  kmGLGetMatrix(KM_GL_PROJECTION, &projection);
-  kmMat4Multiply(&mvp, &projection, &modelView);
+  kmGLGetModelViewProjection(&mvp);
   const float* m = mvp.mat;
   // Upright and unturned: window x follows x alone and y follows y alone.
   if (m[1] != 0 || m[4] != 0 || m[3] != 0 || m[7] != 0 || !(m[0] > 0) || m[15] <= 0) return;

@@ -30,11 +30,7 @@ std::vector<CCScissorBox> groundCoverBoxes(const std::vector<WindowPoint>& line,
   if (!std::isfinite(edgeY) || !std::isfinite(line.front().y)) return boxes;
   const long long viewLeft = viewport[0], viewRight = viewLeft + viewport[2];
   const long long viewBottom = viewport[1], viewTop = viewBottom + viewport[3];
-  const auto tileFloor = [](long long p) {
-    const long long t = kQuadRegionTile;
-    return (p >= 0 ? p / t : (p - t + 1) / t) * t;
-  };
-  for (long long tx = tileFloor(viewLeft); tx < viewRight; tx += kQuadRegionTile) {
+  for (long long tx = cocos2d::ccTileStart(viewLeft); tx < viewRight; tx += kQuadRegionTile) {
     const long long x0 = std::max(tx, viewLeft), x1 = std::min(tx + kQuadRegionTile, viewRight);
     // The fill must span the column: pixel centres from x0 + 0.5 to x1 - 0.5.
     const double left = static_cast<double>(x0) - kBorderMargin, right = static_cast<double>(x1) + kBorderMargin;

@@ -2,8 +2,6 @@
 // ones of drawing it at once, and what opaque pictures hide is not drawn.
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include "RenderTestSupport.h"
 #include "gl/CCGLProgram.h"
 #include "gl/CCQuadBatcher.h"
@@ -135,22 +133,13 @@ class BackdropTest : public ::testing::Test {
   CCTexture2D* hill = nullptr;
 };
 
-int differingPixels(const testing_support::RgbaImage& a, const testing_support::RgbaImage& b) {
-  if (a.pixels.size() != b.pixels.size()) return -1;
-  int count = 0;
-  for (size_t i = 0; i < a.pixels.size(); i += 4) {
-    if (std::memcmp(&a.pixels[i], &b.pixels[i], 4) != 0) ++count;
-  }
-  return count;
-}
-
 }  // namespace
 
 TEST_F(BackdropTest, APutOffBackdropGivesThePixelsOfOneDrawnAtOnceAndSkipsWhatIsHidden) {
   long long paintedAtOnce = 0, paintedLater = 0;
   const testing_support::RgbaImage atOnce = draw(false, Between::Nothing, paintedAtOnce);
   const testing_support::RgbaImage later = draw(true, Between::Nothing, paintedLater);
-  EXPECT_EQ(differingPixels(atOnce, later), 0);
+  EXPECT_EQ(render_test::differingPixels(atOnce, later), 0);
   EXPECT_EQ(paintedAtOnce, 320 * 200);
   EXPECT_LE(paintedLater, 320 * (200 - 2 * kQuadRegionTile)) << "the hill hides the lowest two rows of tiles";
   EXPECT_GT(paintedLater, 0);
@@ -160,7 +149,7 @@ TEST_F(BackdropTest, AnyOtherGLCallDrawsTheWaitingBackdropFirst) {
   long long paintedAtOnce = 0, paintedLater = 0;
   const testing_support::RgbaImage atOnce = draw(false, Between::StateChange, paintedAtOnce);
   const testing_support::RgbaImage later = draw(true, Between::StateChange, paintedLater);
-  EXPECT_EQ(differingPixels(atOnce, later), 0);
+  EXPECT_EQ(render_test::differingPixels(atOnce, later), 0);
   EXPECT_GT(paintedLater, 0);
   EXPECT_FALSE(CCQuadBatcher::sharedBatcher().hasPendingWork()) << "nothing waits past the frame";
 }
@@ -169,7 +158,7 @@ TEST_F(BackdropTest, ASpriteBatchDrawsOnlyTheWaitingTilesUnderItFirst) {
   long long paintedAtOnce = 0, paintedLater = 0;
   const testing_support::RgbaImage atOnce = draw(false, Between::SpriteBatch, paintedAtOnce);
   const testing_support::RgbaImage later = draw(true, Between::SpriteBatch, paintedLater);
-  EXPECT_EQ(differingPixels(atOnce, later), 0);
+  EXPECT_EQ(render_test::differingPixels(atOnce, later), 0);
   EXPECT_LE(paintedLater, 320 * (200 - 2 * kQuadRegionTile)) << "the hill still hides its tiles after the batch";
 }
 

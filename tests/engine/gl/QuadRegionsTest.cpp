@@ -33,17 +33,22 @@ ccV3F_C4B_T2F_Quad upright(float x0, float y0, float x1, float y1, float u0 = 0,
                             corner(x1, y0, u1, v1)};
 }
 
-// 256 x 128 texels: rows 0-63 (the top) clear, rows 64-127 opaque.
-CCTextureCoverage clearOverOpaque() {
-  constexpr unsigned int w = 256, h = 128;
+// A w x h picture, clear except where `opaque(x, y)` (alpha 255 there).
+template <typename Opaque>
+CCTextureCoverage coverageOf(unsigned int w, unsigned int h, Opaque opaque) {
   std::vector<unsigned char> rgba(w * h * 4, 0);
-  for (unsigned int y = 64; y < h; ++y) {
-    for (unsigned int x = 0; x < w; ++x) rgba[(y * w + x) * 4 + 3] = 255;
+  for (unsigned int y = 0; y < h; ++y) {
+    for (unsigned int x = 0; x < w; ++x) rgba[(y * w + x) * 4 + 3] = opaque(x, y) ? 255 : 0;
   }
   CCTextureCoverage coverage;
   coverage.begin(w, h);
   coverage.addRgbaRows(rgba.data(), h);
   return coverage;
+}
+
+// 256 x 128 texels: rows 0-63 (the top) clear, rows 64-127 opaque.
+CCTextureCoverage clearOverOpaque() {
+  return coverageOf(256, 128, [](unsigned int, unsigned int y) { return y >= 64; });
 }
 
 std::int64_t area(const std::vector<CCScissorBox>& boxes) {
@@ -131,14 +136,7 @@ TEST(QuadRegionsTest, TranslucentColourKeepsOpaqueTexelsBlended) {
 TEST(QuadRegionsTest, RepeatingTextureCoordinatesWrapIntoTheKnownTexels) {
   // Columns 0-127 clear, 128-255 opaque, repeated: u 0.75 .. 1.75 shows
   // opaque, clear, opaque from left to right.
-  constexpr unsigned int w = 256, h = 64;
-  std::vector<unsigned char> rgba(w * h * 4, 0);
-  for (unsigned int y = 0; y < h; ++y) {
-    for (unsigned int x = 128; x < w; ++x) rgba[(y * w + x) * 4 + 3] = 255;
-  }
-  CCTextureCoverage coverage;
-  coverage.begin(w, h);
-  coverage.addRgbaRows(rgba.data(), h);
+  const CCTextureCoverage coverage = coverageOf(256, 64, [](unsigned int x, unsigned int) { return x >= 128; });
   const ccTexParams repeat{GL_LINEAR, GL_LINEAR, GL_REPEAT, GL_CLAMP_TO_EDGE};
   CCQuadRegions regions;
   // 512 pixels for 256 texels, two pixels a texel.

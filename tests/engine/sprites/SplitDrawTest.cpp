@@ -4,8 +4,6 @@
 // source that the batcher does not know, so it never splits.
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include "RenderTestSupport.h"
 #include "gl/CCGLProgram.h"
 #include "gl/ccGLStateCache.h"
@@ -118,15 +116,6 @@ class SplitDrawTest : public ::testing::Test {
   CCTexture2D* ground = nullptr;
 };
 
-int differingPixels(const testing_support::RgbaImage& a, const testing_support::RgbaImage& b) {
-  if (a.pixels.size() != b.pixels.size()) return -1;
-  int count = 0;
-  for (size_t i = 0; i < a.pixels.size(); i += 4) {
-    if (std::memcmp(&a.pixels[i], &b.pixels[i], 4) != 0) ++count;
-  }
-  return count;
-}
-
 }  // namespace
 
 TEST_F(SplitDrawTest, SplitDrawsGiveThePixelsOfWholeDraws) {
@@ -144,7 +133,7 @@ TEST_F(SplitDrawTest, SplitDrawsGiveThePixelsOfWholeDraws) {
     unsigned int splitDraws = 0, wholeDraws = 0;
     const testing_support::RgbaImage split = draw(p, nullptr, splitDraws);
     const testing_support::RgbaImage reference = draw(p, whole, wholeDraws);
-    EXPECT_EQ(differingPixels(split, reference), 0) << p.what;
+    EXPECT_EQ(render_test::differingPixels(split, reference), 0) << p.what;
     // A translucent sprite's boxes may merge back into one.
     if (p.opacity == 255) {
       EXPECT_GT(splitDraws, wholeDraws) << p.what << ": nothing was split";

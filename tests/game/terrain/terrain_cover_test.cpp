@@ -21,10 +21,10 @@ TEST(TerrainCover, BoxesStayUnderTheLineWithAPixelToSpare) {
   // Down from y 150 to y 90 and up again; the fill runs to the bottom edge.
   const std::vector<WindowPoint> line{{-10, 150}, {100, 150}, {160, 90}, {240, 130}, {330, 130}};
   const std::vector<CCScissorBox> boxes = groundCoverBoxes(line, -5.0, kView);
-  ASSERT_EQ(boxes.size(), 10u) << "one box per 32-pixel column";
+  ASSERT_EQ(boxes.size(), static_cast<size_t>(320 / cocos2d::kQuadRegionTile)) << "one box per tile column";
   for (const CCScissorBox& b : boxes) {
     EXPECT_EQ(b.y, 0) << "from the bottom of the view";
-    EXPECT_EQ(b.width, 32);
+    EXPECT_EQ(b.width, cocos2d::kQuadRegionTile);
     // The line's lowest point over the column, less the margin.
     const double x0 = b.x - 1.0, x1 = b.x + b.width + 1.0;
     double low = 1e9;
@@ -41,9 +41,9 @@ TEST(TerrainCover, BoxesStayUnderTheLineWithAPixelToSpare) {
 }
 
 TEST(TerrainCover, NoBoxWhereTheFillDoesNotSpanTheColumnOrCrossesItsEdge) {
-  // Starts at x 50: the first two columns are not wholly filled.
+  // Starts at x 50: the column holding it is not wholly filled.
   const std::vector<WindowPoint> partial{{50, 100}, {400, 100}};
-  for (const CCScissorBox& b : groundCoverBoxes(partial, 0.0, kView)) EXPECT_GE(b.x, 64);
+  for (const CCScissorBox& b : groundCoverBoxes(partial, 0.0, kView)) EXPECT_GE(b.x, 50);
   // Edge above the line: the fill runs upwards (a window flipped upside down).
   const std::vector<WindowPoint> level{{-1, 40}, {321, 40}};
   const std::vector<CCScissorBox> up = groundCoverBoxes(level, 250.0, kView);
