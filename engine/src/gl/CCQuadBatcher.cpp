@@ -114,37 +114,36 @@ bool fullAlpha(const ccV3F_C4B_T2F_Quad& quad) {
   return quad.tl.colors.a == 255 && quad.bl.colors.a == 255 && quad.tr.colors.a == 255 && quad.br.colors.a == 255;
 }
 
-bool intersect(const CCScissorBox& a, const CCScissorBox& b, CCScissorBox& out) {
-  const GLint x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-  const GLint x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
-  if (x1 <= x0 || y1 <= y0) return false;
-  out = CCScissorBox{x0, y0, x1 - x0, y1 - y0};
-  return true;
-}
-
-// The same quad once per box (within `clip`, if given): the scissor keeps
-// each draw to its box. Leaves the scissor test on.
-void drawQuadInBoxes(const ccV3F_C4B_T2F_Quad& quad, const CCQuadRegions& regions, const CCScissorBox* clip) {
+// The same quad once per box (only the revealed part of each, if given):
+// the scissor keeps each draw to its box. Leaves the scissor test on.
+void drawQuadInBoxes(const ccV3F_C4B_T2F_Quad& quad, const CCQuadRegions& regions, const RevealedTiles* revealed) {
   glEnableVertexAttribArray(kCCVertexAttrib_Position);
   glEnableVertexAttribArray(kCCVertexAttrib_Color);
   glEnableVertexAttribArray(kCCVertexAttrib_TexCoords);
   QuadBuffers::shared().bindFor(&quad, sizeof(quad));
   pointQuadAttributes();
   glEnable(GL_SCISSOR_TEST);
-  const auto drawIn = [clip](const CCScissorBox& box) {
-    CCScissorBox part = box;
-    if (clip && !intersect(box, *clip, part)) return;
-    glScissor(part.x, part.y, part.width, part.height);
+  const auto drawIn = [](const CCScissorBox& box) {
+    glScissor(box.x, box.y, box.width, box.height);
     glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
     CC_INCREMENT_GL_DRAWS(1);
+  };
+  const auto drawAll = [&](const std::vector<CCScissorBox>& boxes) {
+    for (const CCScissorBox& box : boxes) {
+      if (!revealed) {
+        drawIn(box);
+        continue;
+      }
+      for (const CCScissorBox& part : revealed->within(box)) drawIn(part);
+    }
   };
   // The boxes do not overlap, so their order does not matter.
   if (!regions.opaque.empty()) {
     glDisable(GL_BLEND);
-    for (const CCScissorBox& box : regions.opaque) drawIn(box);
+    drawAll(regions.opaque);
     glEnable(GL_BLEND);
   }
-  for (const CCScissorBox& box : regions.blended) drawIn(box);
+  drawAll(regions.blended);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
@@ -210,7 +209,13 @@ void CCQuadBatcher::addQuad(const ccV3F_C4B_T2F_Quad& quad, CCTexture2D* texture
 
 void CCQuadBatcher::deferDraw(std::function<void()> draw) {
   drawPendingQuads();  // quads queued before it go first
-  if (!m_deferred->defer([draw](const CCScissorBox&) { draw(); }, {})) draw();
+  const auto drawRevealed = [draw](const RevealedTiles& tiles) {
+    for (const CCScissorBox& box : tiles.all()) {
+      glScissor(box.x, box.y, box.width, box.height);
+      draw();
+    }
+  };
+  if (!m_deferred->defer(drawRevealed, {})) draw();
 }
 
 void CCQuadBatcher::coverDeferredDraws(const CCScissorBox& box) {
@@ -293,9 +298,9 @@ void CCQuadBatcher::drawSplit(const ccV3F_C4B_T2F_Quad& quad, const CCQuadRegion
   const ccBlendFunc blend = m_blend;
   const kmMat4 projection = m_projection;
   const auto draw = [quad, regions, program, name, blend, projection, keepProgram,
-                     keepTexture](const CCScissorBox& clip) {
+                     keepTexture](const RevealedTiles& tiles) {
     useQuadState(program->getProgram(), program, name, blend, projection);
-    drawQuadInBoxes(quad, regions, &clip);
+    drawQuadInBoxes(quad, regions, &tiles);
   };
   if (m_deferred->defer(draw, regions.opaque)) return;
   for (const auto* boxes : {&regions.opaque, &regions.blended}) {

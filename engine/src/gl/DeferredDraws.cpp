@@ -105,19 +105,19 @@ void DeferredDraws::drawTiles(int c0, int r0, int c1, int r1) {
   bool saved = false;
   SavedGLState state;
   GLenum cachedSource = GL_ONE, cachedDestination = GL_ZERO;
+  std::vector<std::uint8_t> revealed;
   // Each waiter in the order it was put off: a tile gets them as it would have.
   for (Waiter& waiter : m_draws) {
-    TileBoxes boxes;
+    revealed.assign(waiter.tiles.size(), 0);
     bool any = false;
     for (int row = r0; row < r1; ++row) {
       for (int column = c0; column < c1; ++column) {
-        Tile& tile = waiter.tiles[static_cast<size_t>(row) * static_cast<size_t>(m_columns) + static_cast<size_t>(column)];
-        if (tile != Waiting) continue;
-        tile = Drawn;
-        boxes.add(tileBox(column, row), 0);
+        const size_t index = static_cast<size_t>(row) * static_cast<size_t>(m_columns) + static_cast<size_t>(column);
+        if (waiter.tiles[index] != Waiting) continue;
+        waiter.tiles[index] = Drawn;
+        revealed[index] = 1;
         any = true;
       }
-      boxes.endRow();
     }
     if (!any) continue;
     if (!saved) {
@@ -130,10 +130,7 @@ void DeferredDraws::drawTiles(int c0, int r0, int c1, int r1) {
     }
     // The waiter's own GL calls must not draw the waiters again.
     m_drawing = true;
-    for (const auto& [box, kind] : boxes.finish()) {
-      glScissor(box.x, box.y, box.width, box.height);
-      waiter.draw(box);
-    }
+    waiter.draw(RevealedTiles(revealed, m_gridX, m_gridY, m_columns, m_rows, m_viewport));
     m_drawing = false;
   }
   if (!saved) return;
@@ -141,6 +138,39 @@ void DeferredDraws::drawTiles(int c0, int r0, int c1, int r1) {
   ccGLBlendFuncLeavingPendingDraws(cachedSource, cachedDestination);
   glBlendFuncSeparate(static_cast<GLenum>(state.blendSrcRgb), static_cast<GLenum>(state.blendDstRgb),
                       static_cast<GLenum>(state.blendSrcAlpha), static_cast<GLenum>(state.blendDstAlpha));
+}
+
+std::vector<CCScissorBox> RevealedTiles::within(const CCScissorBox& box) const {
+  const long long x0 = std::max<long long>(box.x, m_viewport[0]);
+  const long long y0 = std::max<long long>(box.y, m_viewport[1]);
+  const long long x1 = std::min<long long>(static_cast<long long>(box.x) + box.width,
+                                           static_cast<long long>(m_viewport[0]) + m_viewport[2]);
+  const long long y1 = std::min<long long>(static_cast<long long>(box.y) + box.height,
+                                           static_cast<long long>(m_viewport[1]) + m_viewport[3]);
+  std::vector<CCScissorBox> out;
+  if (x1 <= x0 || y1 <= y0) return out;
+  TileBoxes boxes;
+  const long long c0 = (x0 - m_gridX) / kQuadRegionTile, r0 = (y0 - m_gridY) / kQuadRegionTile;
+  const long long c1 = std::min<long long>((x1 - 1 - m_gridX) / kQuadRegionTile + 1, m_columns);
+  const long long r1 = std::min<long long>((y1 - 1 - m_gridY) / kQuadRegionTile + 1, m_rows);
+  for (long long row = r0; row < r1; ++row) {
+    for (long long column = c0; column < c1; ++column) {
+      if (!m_revealed[static_cast<size_t>(row) * static_cast<size_t>(m_columns) + static_cast<size_t>(column)]) continue;
+      const long long tx = m_gridX + column * kQuadRegionTile, ty = m_gridY + row * kQuadRegionTile;
+      const long long bx0 = std::max(tx, x0), by0 = std::max(ty, y0);
+      const long long bx1 = std::min(tx + kQuadRegionTile, x1), by1 = std::min(ty + kQuadRegionTile, y1);
+      boxes.add(CCScissorBox{static_cast<GLint>(bx0), static_cast<GLint>(by0), static_cast<GLsizei>(bx1 - bx0),
+                             static_cast<GLsizei>(by1 - by0)},
+                0);
+    }
+    boxes.endRow();
+  }
+  for (const auto& [b, kind] : boxes.finish()) out.push_back(b);
+  return out;
+}
+
+std::vector<CCScissorBox> RevealedTiles::all() const {
+  return within(CCScissorBox{m_viewport[0], m_viewport[1], m_viewport[2], m_viewport[3]});
 }
 
 }  // namespace cocos2d

@@ -15,11 +15,29 @@
 
 namespace cocos2d {
 
+// The tiles a waiting draw is to be drawn in now.
+class RevealedTiles {
+ public:
+  RevealedTiles(const std::vector<std::uint8_t>& revealed, long long gridX, long long gridY, int columns, int rows,
+                const GLint viewport[4])
+      : m_revealed(revealed), m_gridX(gridX), m_gridY(gridY), m_columns(columns), m_rows(rows), m_viewport(viewport) {}
+  // The revealed part of `box`, in few boxes.
+  std::vector<CCScissorBox> within(const CCScissorBox& box) const;
+  // All of it.
+  std::vector<CCScissorBox> all() const;
+
+ private:
+  const std::vector<std::uint8_t>& m_revealed;  // one per tile, row-major
+  long long m_gridX, m_gridY;
+  int m_columns, m_rows;
+  const GLint* m_viewport;
+};
+
 class DeferredDraws {
  public:
-  // Draws within `clip`, with the scissor test on and set to it; it sets
-  // every other GL state it needs itself.
-  using Draw = std::function<void(const CCScissorBox& clip)>;
+  // Draws in the revealed tiles only (scissor boxes of its own, with the
+  // scissor test on); it sets every other GL state it needs itself.
+  using Draw = std::function<void(const RevealedTiles& tiles)>;
 
   bool waiting() const { return !m_draws.empty() && !m_drawing; }
   // Puts a draw off in the current framebuffer and viewport; `opaque` are
