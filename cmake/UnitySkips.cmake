@@ -4,7 +4,6 @@
 set(VELTRAX_UNITY_SKIPS
   engine/src/input/CCTouchDispatcher.cpp
   engine/src/support/CCUserDefault.cpp
-  platform/src/Languages.cpp
   platform/src/Network.cpp
   platform/src/TileUpdater.cpp
   src/gameplay/GameContentLayerPickups.cpp
@@ -12,11 +11,6 @@ set(VELTRAX_UNITY_SKIPS
   src/gameplay/GameLayerHud.cpp
   src/gameplay/GameLayerResult.cpp
   src/garage/GarageLibJsonParser.cpp
-  src/menus/HighscoreMenu.cpp
-  src/menus/MainMenuLayer.cpp
-  src/menus/MenuAbout.cpp
-  src/menus/MenuControls.cpp
-  src/menus/NewSettingsMenu.cpp
   src/menus/NitroConfirmDialog.cpp
   src/menus/StageUnlockPrompts.cpp
   src/objects/BuildingConstruction.cpp
@@ -44,7 +38,6 @@ set(VELTRAX_UNITY_SKIPS
   src/vehicles/cars/PlayerCarTruck.cpp
   src/vehicles/cars/RoofCarDrive.cpp
   src/vehicles/core/PlayerCarEffects.cpp
-  src/winrt/GameInput.cpp
   tests/ads/facade_test.cpp
   tests/ads/startup_exchange_test.cpp
   tests/ads/statistics_test.cpp

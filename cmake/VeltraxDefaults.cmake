@@ -130,15 +130,15 @@ endfunction()
 # their templates instantiated, once per eight files instead of once per
 # file. Files whose file-local names collide with a neighbour's are listed in
 # cmake/UnitySkips.cmake and compile on their own, as do files with options
-# of their own. Off until the list of files that must compile alone is
-# complete; VELTRAX_UNITY=OFF also checks that each file includes what it
-# uses and that its local names stay local.
+# of their own. VELTRAX_UNITY=OFF compiles file by file: quicker after a
+# one-file edit, and it checks that each file includes what it uses and that
+# its local names stay local.
 #
 # The batch files are written here rather than by CMake's UNITY_BUILD: ours
 # include their sources by paths relative to the build folder, so the batch
 # files of two clones are identical and the compiler cache serves a second
 # clone straight from the first one's entries.
-option(VELTRAX_UNITY "Compile sources in batches of eight" OFF)
+option(VELTRAX_UNITY "Compile sources in batches of eight" ON)
 set(VELTRAX_UNITY_BATCH 8)
 include(${CMAKE_CURRENT_LIST_DIR}/UnitySkips.cmake)
 
@@ -195,4 +195,18 @@ function(veltrax_unity_batch target)
   if(batched)
     set_source_files_properties(${batched} PROPERTIES HEADER_FILE_ONLY ON)
   endif()
+endfunction()
+
+# veltrax_program_paths(<target> NAME path [NAME path ...]): defines each NAME
+# as its path relative to the programs' folder, which
+# test_paths::besideProgram() (tests/support/program_folder.h) resolves
+# at run time. An absolute path in the compile line differs between clones
+# and keeps the compiler cache from serving the file to a second clone.
+function(veltrax_program_paths target)
+  set(arguments ${ARGN})
+  while(arguments)
+    list(POP_FRONT arguments name path)
+    target_compile_definitions(${target} PRIVATE
+      ${name}="$<PATH:RELATIVE_PATH,${path},${CMAKE_RUNTIME_OUTPUT_DIRECTORY}>")
+  endwhile()
 endfunction()

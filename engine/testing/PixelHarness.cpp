@@ -9,6 +9,7 @@
 #include "gl/ccGLStateCache.h"
 #include "host/HeadlessHost.h"
 #include "nodes/CCScene.h"
+#include "program_folder.h"
 
 namespace cocos2d {
 
@@ -77,8 +78,9 @@ bool PixelHarness::saveFrame(const std::string& path) const { return testing_sup
 ::testing::AssertionResult PixelHarness::matchesGolden(const std::string& name) const {
   namespace fs = std::filesystem;
   const char* sourceDir = std::getenv("VELTRAX_TEST_SOURCE_DIR");
-  if (!sourceDir || !*sourceDir) sourceDir = VELTRAX_DEFAULT_TEST_SOURCE_DIR;
-  const fs::path golden = fs::path(sourceDir) / "golden" / (name + ".png");
+  const fs::path sourceRoot = sourceDir && *sourceDir ? fs::path(sourceDir)
+                                                      : fs::path(test_paths::besideProgram(VELTRAX_DEFAULT_TEST_SOURCE_DIR));
+  const fs::path golden = sourceRoot / "golden" / (name + ".png");
 
   const char* rebaseline = std::getenv("VELTRAX_REBASELINE");
   if (rebaseline && std::string(rebaseline) == "1") {

@@ -7,6 +7,7 @@
 
 #include "platform/Files.h"
 #include "platform/HostConfig.h"
+#include "TextHelpers.h"
 
 #ifndef VELTRAX_PACKAGE_VERSION
 #error "the build passes the package version"
@@ -15,15 +16,8 @@
 namespace platform {
 namespace {
 
-std::string trimmed(std::string text) {
-  const auto isSpace = [](unsigned char c) { return std::isspace(c) != 0; };
-  while (!text.empty() && isSpace(static_cast<unsigned char>(text.back()))) text.pop_back();
-  std::size_t start = 0;
-  while (start < text.size() && isSpace(static_cast<unsigned char>(text[start]))) ++start;
-  return text.substr(start);
-}
-
-bool isSet(const char* value) { return value && *value; }
+using text::isSet;
+using text::trimmed;
 
 }  // namespace
 

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "TextHelpers.h"
+
 namespace platform {
 namespace {
 
-bool isSet(const char* value) { return value && *value; }
+using text::isSet;
 
 void addUnique(std::vector<std::string>& list, std::string tag) {
   if (std::find(list.begin(), list.end(), tag) == list.end()) list.push_back(std::move(tag));

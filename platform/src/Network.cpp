@@ -9,6 +9,7 @@
 
 #include "platform/Files.h"
 #include "platform/HostConfig.h"
+#include "TextHelpers.h"
 
 namespace platform {
 namespace {
@@ -26,10 +27,7 @@ std::optional<unsigned long long> parseHex(std::string_view text) {
   return value;
 }
 
-std::string trimmed(std::string text) {
-  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
-  return text;
-}
+using text::trimmed;
 
 std::vector<std::string> fields(const std::string& line) {
   std::istringstream in(line);

@@ -7,6 +7,7 @@
 
 #include "base/CCGeometry.h"
 #include "base/ccTypes.h"
+#include "foundation/VirtualKeys.h"
 
 struct StoreProductReward {
   int coins = 0;
@@ -27,25 +28,6 @@ enum InputAction {
   kInputBack = 5,
   kInputMenu = 7,
   kInputActionCount = 9,
-};
-
-// Platform virtual-key codes of the keys the game binds.
-enum VirtualKey {
-  kVirtualKeyBack = 8,
-  kVirtualKeyEnter = 13,
-  kVirtualKeyEscape = 27,
-  kVirtualKeySpace = 32,
-  kVirtualKeyLeft = 37,
-  kVirtualKeyUp = 38,
-  kVirtualKeyRight = 39,
-  kVirtualKeyDown = 40,
-  kVirtualKeyGamepadA = 195,
-  kVirtualKeyGamepadRightShoulder = 199,
-  kVirtualKeyGamepadLeftShoulder = 200,
-  kVirtualKeyGamepadLeftTrigger = 201,
-  kVirtualKeyGamepadRightTrigger = 202,
-  kVirtualKeyGamepadMenu = 207,
-  kVirtualKeyGamepadView = 208,
 };
 
 // Virtual key to input action; keys not listed are ignored.

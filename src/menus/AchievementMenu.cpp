@@ -1,4 +1,5 @@
 #include "menus/AchievementMenu.h"
+#include "menus/MenuFade.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -20,7 +21,6 @@ using namespace cocos2d;
 
 namespace {
 
-constexpr float kFadeSeconds = 0.2f;
 constexpr float kCellScale = 0.625f;
 constexpr float kColumnStep = 350.0f;
 // The first row's centre above the list's bottom: half a cell and a margin.
@@ -294,7 +294,7 @@ void AchievementMenu::onHighScore(CCObject*) {
   }
   CCScene* scene = CCScene::create();
   scene->addChild(scores);
-  switchScene(CCTransitionFade::create(kFadeSeconds, scene));
+  switchScene(CCTransitionFade::create(kMenuFadeSeconds, scene));
 }
 
 void AchievementMenu::tick(float) {

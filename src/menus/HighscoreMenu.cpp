@@ -1,4 +1,5 @@
 #include "menus/HighscoreMenu.h"
+#include "menus/MenuFade.h"
 
 #include <algorithm>
 #include <string>
@@ -27,7 +28,6 @@ using namespace cocos2d;
 
 namespace {
 
-constexpr float kFadeSeconds = 0.2f;
 constexpr float kGridWidth = 800.0f;
 constexpr float kColumnStep = 216.0f;
 constexpr float kRowStep = 120.0f;
@@ -319,7 +319,7 @@ void HighscoreMenu::keyBackClicked() {
   if (AchievementMenu* achievements = AchievementMenu::create()) {
     CCScene* scene = CCScene::create();
     scene->addChild(achievements);
-    switchScene(CCTransitionFade::create(kFadeSeconds, scene));
+    switchScene(CCTransitionFade::create(kMenuFadeSeconds, scene));
     return;
   }
   returnToMainMenu();
@@ -328,7 +328,7 @@ void HighscoreMenu::keyBackClicked() {
 void HighscoreMenu::updateMenu(float) {
   if (mRequestedMenu == kMenuRequestLanguage) {
     mRequestedMenu = kMenuRequestNone;
-    if (CCScene* scene = LanguageMenu::scene(4)) switchScene(CCTransitionFade::create(kFadeSeconds, scene));
+    if (CCScene* scene = LanguageMenu::scene(4)) switchScene(CCTransitionFade::create(kMenuFadeSeconds, scene));
     return;
   }
   if (!keyboardPresent || focusItems.empty()) return;

@@ -1,4 +1,5 @@
 #include "menus/LanguageMenu.h"
+#include "menus/MenuFade.h"
 
 #include <algorithm>
 
@@ -20,7 +21,6 @@ using namespace cocos2d;
 
 namespace {
 
-constexpr float kFadeSeconds = 0.2f;
 constexpr float kRowHeight = 80.0f;
 constexpr float kListWidth = 800.0f;
 constexpr float kButtonScale = 0.8f;
@@ -205,7 +205,7 @@ void LanguageMenu::keyBackClicked() {
       next = MainMenuSelectCarLayer::scene();
       break;
   }
-  if (next) switchScene(CCTransitionFade::create(kFadeSeconds, next));
+  if (next) switchScene(CCTransitionFade::create(kMenuFadeSeconds, next));
 }
 
 void LanguageMenu::updateMenu(float) {

@@ -1,4 +1,5 @@
 #include "menus/MainMenuLayer.h"
+#include "menus/MenuFade.h"
 
 #include "foundation/AppDelegate.h"
 #include "foundation/DynamicFont.h"
@@ -37,7 +38,6 @@ int videosWatchedSinceStart = 0;
 namespace {
 constexpr float kCounterItemWidth = 300.0f;
 constexpr float kCounterItemHeight = 38.4f;
-constexpr float kFadeSeconds = 0.2f;
 constexpr int kPollEveryFrames = 60;
 constexpr int kFirstPollAfterFrames = 20;
 constexpr float kToggleScale = 0.75f;  // the full-screen and merchandise toggles
@@ -405,7 +405,7 @@ void MainMenuLayer::onScoresButton(CCObject*) {
   }
   CCScene* scene = CCScene::create();
   scene->addChild(menu);
-  CCDirector::sharedDirector()->replaceScene(CCTransitionFade::create(kFadeSeconds, scene));
+  CCDirector::sharedDirector()->replaceScene(CCTransitionFade::create(kMenuFadeSeconds, scene));
 }
 
 void MainMenuLayer::onMerchandiseButton(CCObject*) {

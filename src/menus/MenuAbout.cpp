@@ -1,4 +1,5 @@
 #include "menus/MenuAbout.h"
+#include "menus/MenuFade.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -24,7 +25,6 @@ using namespace cocos2d;
 float aboutScreenSeconds = 0.0f;
 
 namespace {
-constexpr float kFadeSeconds = 0.2f;
 constexpr float kViewWidth = 800.0f;
 constexpr float kLineX = -330.0f;
 constexpr float kFirstLineY = -45.0f;
@@ -168,7 +168,7 @@ void MenuAbout::update(float dt) {
         currentGameLayer->brakePressed = false;
       }
       std::memset(pendingNavKeys, 0, sizeof(pendingNavKeys));
-      CCDirector::sharedDirector()->replaceScene(CCTransitionFade::create(kFadeSeconds, next));
+      CCDirector::sharedDirector()->replaceScene(CCTransitionFade::create(kMenuFadeSeconds, next));
       break;
     }
     case kMenuRequestMainMenu:
@@ -192,7 +192,7 @@ void MenuAbout::keyBackClicked() {
     case 2: tab = MainMenuUpgradeCarLayer::scene(); break;
     default: returnToMainMenu(); break;
   }
-  if (tab) switchScene(CCTransitionFade::create(kFadeSeconds, tab));
+  if (tab) switchScene(CCTransitionFade::create(kMenuFadeSeconds, tab));
   setKeypadEnabled(false);
 }
 

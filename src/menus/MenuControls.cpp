@@ -1,4 +1,5 @@
 #include "menus/MenuControls.h"
+#include "menus/MenuFade.h"
 
 #include "foundation/DynamicFont.h"
 #include "foundation/Localization.h"
@@ -13,7 +14,6 @@
 using namespace cocos2d;
 
 namespace {
-constexpr float kFadeSeconds = 0.2f;
 
 struct GuideLabel {
   const char* text;
@@ -114,7 +114,7 @@ void MenuControls::onScreenResize(const CCSize& size) {
 void MenuControls::updateRequests(float) {
   if (mRequestedMenu == kMenuRequestLanguage) {
     mRequestedMenu = kMenuRequestNone;
-    if (CCScene* next = LanguageMenu::scene(4)) switchScene(CCTransitionFade::create(kFadeSeconds, next));
+    if (CCScene* next = LanguageMenu::scene(4)) switchScene(CCTransitionFade::create(kMenuFadeSeconds, next));
   } else if (mRequestedMenu == kMenuRequestMainMenu) {
     mRequestedMenu = kMenuRequestNone;
     returnToMainMenu();
@@ -130,7 +130,7 @@ void MenuControls::keyBackClicked() {
   if (returnTarget == 4) {
     returnToMainMenu();
   } else if (returnTarget == 0) {
-    if (CCScene* tab = MainMenuSelectCarLayer::scene()) switchScene(CCTransitionFade::create(kFadeSeconds, tab));
+    if (CCScene* tab = MainMenuSelectCarLayer::scene()) switchScene(CCTransitionFade::create(kMenuFadeSeconds, tab));
   }
   setKeypadEnabled(false);
 }

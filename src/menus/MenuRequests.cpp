@@ -2,6 +2,7 @@
 // Buttons and keys only write the request; the screen's update runs this.
 #include "gameplay/GameLayer.h"
 #include "menus/InAppPurchaseMenu.h"
+#include "menus/MenuFade.h"
 #include "menus/LanguageMenu.h"
 #include "menus/MainMenuLayer.h"
 #include "menus/MainMenuSelectCarLayer.h"
@@ -15,7 +16,6 @@ using namespace cocos2d;
 
 namespace {
 
-constexpr float kFadeSeconds = 0.2f;
 
 template <typename Screen>
 CCScene* sceneHolding(Screen* screen) {
@@ -92,6 +92,6 @@ bool MainMenuLayer::runRequestedMenu() {
   if (!next) return false;
   beforeLeavingForRequest(request);
   // The three tabs replace each other at once; everything else fades.
-  switchScene(isTabRequest(request) ? next : CCTransitionFade::create(kFadeSeconds, next));
+  switchScene(isTabRequest(request) ? next : CCTransitionFade::create(kMenuFadeSeconds, next));
   return true;
 }

@@ -1,4 +1,5 @@
 #include "menus/MoreMenu.h"
+#include "menus/MenuFade.h"
 
 #include <algorithm>
 
@@ -25,7 +26,6 @@ using namespace cocos2d;
 
 namespace {
 
-constexpr float kFadeSeconds = 0.2f;
 constexpr int kChineseId = 10;
 // The list's buttons stand a little left of the list's middle.
 constexpr float kButtonX = MoreMenu::kListWidth * 0.5f - 45;
@@ -57,7 +57,7 @@ void showScene(CCLayer* layer) {
   if (!layer) return;
   CCScene* scene = CCScene::create();
   scene->addChild(layer);
-  switchScene(CCTransitionFade::create(kFadeSeconds, scene));
+  switchScene(CCTransitionFade::create(kMenuFadeSeconds, scene));
 }
 
 }  // namespace
@@ -253,14 +253,14 @@ void MoreMenu::keyBackClicked() {
     case 1: next = MainMenuSelectStageLayer::scene(0); break;
     default: next = MainMenuUpgradeCarLayer::scene(); break;
   }
-  if (next) switchScene(CCTransitionFade::create(kFadeSeconds, next));
+  if (next) switchScene(CCTransitionFade::create(kMenuFadeSeconds, next));
   setKeypadEnabled(false);
 }
 
 void MoreMenu::updateMenu(float) {
   if (mRequestedMenu == kMenuRequestLanguage) {
     mRequestedMenu = kMenuRequestNone;
-    if (CCScene* next = LanguageMenu::scene(3)) switchScene(CCTransitionFade::create(kFadeSeconds, next));
+    if (CCScene* next = LanguageMenu::scene(3)) switchScene(CCTransitionFade::create(kMenuFadeSeconds, next));
   }
   if (!keyboardPresent) return;
   for (MenuItemButton* button : navItems) button->setFocusVisible(false);

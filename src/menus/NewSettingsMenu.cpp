@@ -1,4 +1,5 @@
 #include "menus/NewSettingsMenu.h"
+#include "menus/MenuFade.h"
 
 #include <algorithm>
 #include <set>
@@ -26,7 +27,6 @@ using namespace cocos2d;
 
 namespace {
 
-constexpr float kFadeSeconds = 0.2f;
 constexpr float kPanelRaise = 35.0f;
 constexpr ccColor3B kLanguageNameColor{54, 195, 234};
 constexpr ccColor3B kStripeColor{90, 110, 120};
@@ -429,7 +429,7 @@ void NewSettingsMenu::onAbout(CCObject*) {
   about->returnTarget = 3;
   CCScene* scene = CCScene::create();
   scene->addChild(about);
-  switchScene(CCTransitionFade::create(kFadeSeconds, scene));
+  switchScene(CCTransitionFade::create(kMenuFadeSeconds, scene));
 }
 
 void NewSettingsMenu::openPrivacyPolicy(CCObject*) { openConfiguredPage("privacy_policy_url"); }

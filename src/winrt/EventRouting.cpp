@@ -102,11 +102,11 @@ bool EventRouter::overlayKey(int virtualKey, bool backSource) {
   const platform::OverlayItem* item = capturingItem(snapshot);
   if (!item) return false;
   const bool promotion = item->content.kind == OverlayContent::Kind::Promotion;
-  const bool backKey = backSource || virtualKey == VirtualKey::Escape || virtualKey == VirtualKey::Back ||
-                       virtualKey == VirtualKey::GamepadB;
+  const bool backKey = backSource || virtualKey == kVirtualKeyEscape || virtualKey == kVirtualKeyBack ||
+                       virtualKey == kVirtualKeyGamepadB;
   if (backKey) {
     platform::deliverOverlayAction(item->id, promotion ? "back" : "close");
-  } else if (virtualKey == VirtualKey::Enter || virtualKey == VirtualKey::GamepadA) {
+  } else if (virtualKey == kVirtualKeyEnter || virtualKey == kVirtualKeyGamepadA) {
     if (promotion) platform::deliverOverlayAction(item->id, "yes");
     else if (closeButtonShown(item->content, platform::clock().now())) platform::deliverOverlayAction(item->id, "close");
   }

@@ -2,15 +2,15 @@
 
 std::optional<int> virtualKeyForSdlKey(SDL_Keycode key) {
   switch (key) {
-    case SDLK_LEFT: return VirtualKey::Left;
-    case SDLK_UP: return VirtualKey::Up;
-    case SDLK_RIGHT: return VirtualKey::Right;
-    case SDLK_DOWN: return VirtualKey::Down;
+    case SDLK_LEFT: return kVirtualKeyLeft;
+    case SDLK_UP: return kVirtualKeyUp;
+    case SDLK_RIGHT: return kVirtualKeyRight;
+    case SDLK_DOWN: return kVirtualKeyDown;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return VirtualKey::Enter;
-    case SDLK_SPACE: return VirtualKey::Space;
-    case SDLK_BACKSPACE: return VirtualKey::Back;
-    case SDLK_ESCAPE: return VirtualKey::Escape;
+    case SDLK_KP_ENTER: return kVirtualKeyEnter;
+    case SDLK_SPACE: return kVirtualKeySpace;
+    case SDLK_BACKSPACE: return kVirtualKeyBack;
+    case SDLK_ESCAPE: return kVirtualKeyEscape;
     case SDLK_TAB: return 9;
     case SDLK_LSHIFT:
     case SDLK_RSHIFT: return 16;
@@ -43,27 +43,27 @@ std::optional<int> virtualKeyForSdlKey(SDL_Keycode key) {
 
 std::optional<int> virtualKeyForPadButton(SDL_GameControllerButton button) {
   switch (button) {
-    case SDL_CONTROLLER_BUTTON_A: return VirtualKey::GamepadA;
-    case SDL_CONTROLLER_BUTTON_B: return VirtualKey::GamepadB;
-    case SDL_CONTROLLER_BUTTON_X: return VirtualKey::GamepadX;
-    case SDL_CONTROLLER_BUTTON_Y: return VirtualKey::GamepadY;
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return VirtualKey::GamepadRightShoulder;
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return VirtualKey::GamepadLeftShoulder;
-    case SDL_CONTROLLER_BUTTON_START: return VirtualKey::GamepadMenu;
-    case SDL_CONTROLLER_BUTTON_BACK: return VirtualKey::GamepadView;
+    case SDL_CONTROLLER_BUTTON_A: return kVirtualKeyGamepadA;
+    case SDL_CONTROLLER_BUTTON_B: return kVirtualKeyGamepadB;
+    case SDL_CONTROLLER_BUTTON_X: return kVirtualKeyGamepadX;
+    case SDL_CONTROLLER_BUTTON_Y: return kVirtualKeyGamepadY;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return kVirtualKeyGamepadRightShoulder;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return kVirtualKeyGamepadLeftShoulder;
+    case SDL_CONTROLLER_BUTTON_START: return kVirtualKeyGamepadMenu;
+    case SDL_CONTROLLER_BUTTON_BACK: return kVirtualKeyGamepadView;
     // Menus and nitro read the arrow keys, so the D-pad sends those.
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return VirtualKey::Left;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return VirtualKey::Up;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return VirtualKey::Right;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return VirtualKey::Down;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return kVirtualKeyLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return kVirtualKeyUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return kVirtualKeyRight;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return kVirtualKeyDown;
     default: return std::nullopt;
   }
 }
 
 std::optional<int> virtualKeyForPadAxis(SDL_GameControllerAxis axis) {
   switch (axis) {
-    case SDL_CONTROLLER_AXIS_TRIGGERLEFT: return VirtualKey::GamepadLeftTrigger;
-    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: return VirtualKey::GamepadRightTrigger;
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT: return kVirtualKeyGamepadLeftTrigger;
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: return kVirtualKeyGamepadRightTrigger;
     default: return std::nullopt;
   }
 }

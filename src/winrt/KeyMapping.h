@@ -6,26 +6,7 @@
 
 #include <optional>
 
-namespace VirtualKey {
-inline constexpr int Back = 8;
-inline constexpr int Enter = 13;
-inline constexpr int Escape = 27;
-inline constexpr int Space = 32;
-inline constexpr int Left = 37;
-inline constexpr int Up = 38;
-inline constexpr int Right = 39;
-inline constexpr int Down = 40;
-inline constexpr int GamepadA = 195;
-inline constexpr int GamepadB = 196;
-inline constexpr int GamepadX = 197;
-inline constexpr int GamepadY = 198;
-inline constexpr int GamepadRightShoulder = 199;
-inline constexpr int GamepadLeftShoulder = 200;
-inline constexpr int GamepadLeftTrigger = 201;
-inline constexpr int GamepadRightTrigger = 202;
-inline constexpr int GamepadMenu = 207;
-inline constexpr int GamepadView = 208;
-}  // namespace VirtualKey
+#include "foundation/VirtualKeys.h"
 
 // The virtual key of a keyboard key, or nothing for keys without one.
 std::optional<int> virtualKeyForSdlKey(SDL_Keycode key);

@@ -3,10 +3,14 @@
 #include <EGL/eglext.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
+#include "platform/DebugOutput.h"
 #include "platform/Error.h"
 #include "winrt/DeviceFamily.h"
+#include "winrt/SharedWindowImage.h"
+#include "winrt/X11Connection.h"
 
 #ifndef EGL_PLATFORM_SURFACELESS_MESA
 #define EGL_PLATFORM_SURFACELESS_MESA 0x31DD
@@ -47,7 +51,14 @@ EglCalls EglCalls::system() {
   calls.destroySurface = eglDestroySurface;
   calls.destroyContext = eglDestroyContext;
   calls.terminate = eglTerminate;
+  auto driverName = reinterpret_cast<PFNEGLGETDISPLAYDRIVERNAMEPROC>(eglGetProcAddress("eglGetDisplayDriverName"));
+  if (driverName) calls.displayDriverName = [driverName](EGLDisplay display) { return driverName(display); };
   return calls;
+}
+
+bool isSoftwareDriver(const char* driverName) {
+  // Mesa's llvmpipe and softpipe both load as its "swrast" driver.
+  return driverName && std::strcmp(driverName, "swrast") == 0;
 }
 
 const char* describe(EglDisplayKind kind) {
@@ -59,6 +70,8 @@ const char* describe(EglDisplayKind kind) {
   }
   return "none";
 }
+
+OpenGLES::OpenGLES() = default;
 
 OpenGLES::OpenGLES(EglTarget target, EglCalls calls) : mTarget(target), mCalls(std::move(calls)) {}
 
@@ -130,9 +143,14 @@ void OpenGLES::initialize() {
   const EGLint contextAttribs[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
   context = mCalls.createContext(display, config, EGL_NO_CONTEXT, contextAttribs);
   if (context == EGL_NO_CONTEXT) fail("Failed to create EGL context");
+  mSoftwareRenderer = mCalls.displayDriverName && isSoftwareDriver(mCalls.displayDriverName(display));
 }
 
 void OpenGLES::cleanup() {
+  // The framebuffer dies with the context, the images with their surfaces.
+  mFramebuffer.forget();
+  mFramebufferReady = false;
+  mSharedImages.clear();
   if (display == EGL_NO_DISPLAY) return;
   eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
   if (context != EGL_NO_CONTEXT) {
@@ -142,6 +160,7 @@ void OpenGLES::cleanup() {
   mCalls.terminate(display);
   display = EGL_NO_DISPLAY;
   mDisplayKind = EglDisplayKind::None;
+  mSoftwareRenderer = false;
 }
 
 void OpenGLES::reset() {
@@ -162,6 +181,12 @@ EGLSurface OpenGLES::createSurface(const RenderPanel* panel, std::optional<CCSiz
     const EGLint attribs[] = {EGL_WIDTH, width > 0 ? width : 1, EGL_HEIGHT, height > 0 ? height : 1,
                               EGL_NONE};
     surface = mCalls.createPbufferSurface(display, config, attribs);
+  } else if (auto image = openSharedImage(*panel)) {
+    // The context needs a surface to be current; the game draws into the
+    // framebuffer, which follows the window.
+    const EGLint attribs[] = {EGL_WIDTH, 1, EGL_HEIGHT, 1, EGL_NONE};
+    surface = mCalls.createPbufferSurface(display, config, attribs);
+    if (surface != EGL_NO_SURFACE) mSharedImages[surface] = std::move(image);
   } else {
     surface = mCalls.createWindowSurface(display, config,
                                          static_cast<EGLNativeWindowType>(panel->nativeWindow), nullptr);
@@ -170,16 +195,78 @@ EGLSurface OpenGLES::createSurface(const RenderPanel* panel, std::optional<CCSiz
   return surface;
 }
 
+std::unique_ptr<SharedWindowImage> OpenGLES::openSharedImage(const RenderPanel& panel) {
+  // A GPU's window surface is left exactly as it is.
+  if (!mSoftwareRenderer || mSharedMemoryRefused || panel.nativeWindow == 0 || !mTarget.x11Display) return nullptr;
+  EGLint surfaceTypes = 0;
+  eglGetConfigAttrib(display, config, EGL_SURFACE_TYPE, &surfaceTypes);
+  if ((surfaceTypes & EGL_PBUFFER_BIT) == 0) return nullptr;
+  std::string reason;
+  auto image = SharedWindowImage::open(x11DisplayName(mTarget.x11Display), panel.nativeWindow, reason);
+  if (!image) {
+    // Once: the next surfaces would fail the same way.
+    mSharedMemoryRefused = true;
+    platform::debugOutput("frames go to the X server through its socket: " + reason);
+  }
+  return image;
+}
+
+SharedWindowImage* OpenGLES::sharedImage(EGLSurface surface) const {
+  const auto found = mSharedImages.find(surface);
+  return found == mSharedImages.end() ? nullptr : found->second.get();
+}
+
+SoftwareFramebuffer::Format OpenGLES::framebufferFormat() const {
+  EGLint alpha = 0;
+  EGLint depth = 0;
+  eglGetConfigAttrib(display, config, EGL_ALPHA_SIZE, &alpha);
+  eglGetConfigAttrib(display, config, EGL_DEPTH_SIZE, &depth);
+  return {alpha > 0, depth > 0};
+}
+
 void OpenGLES::makeCurrent(EGLSurface surface) {
   if (mCalls.makeCurrent(display, surface, surface, context) != EGL_TRUE) {
     fail("Failed to make EGLSurface current");
   }
+  if (SharedWindowImage* image = sharedImage(surface)) {
+    const auto [width, height] = image->windowSize();
+    // A framebuffer GL refuses fails the first swap: the page's recovery
+    // then makes a window surface.
+    mFramebufferReady = mFramebuffer.bind(width, height, framebufferFormat());
+  }
 }
 
-EGLBoolean OpenGLES::swapBuffers(EGLSurface surface) { return mCalls.swapBuffers(display, surface); }
+EGLBoolean OpenGLES::swapBuffers(EGLSurface surface) {
+  const EGLBoolean swapped = mCalls.swapBuffers(display, surface);
+  SharedWindowImage* image = sharedImage(surface);
+  if (!image || swapped != EGL_TRUE) return swapped;
+  if (presentShared(*image)) return EGL_TRUE;
+  mSharedMemoryRefused = true;
+  platform::debugOutput("the X server stopped taking frames through shared memory");
+  return EGL_FALSE;
+}
+
+bool OpenGLES::presentShared(SharedWindowImage& image) {
+  if (!mFramebufferReady) return false;
+  if (!image.prepare(mFramebuffer.width(), mFramebuffer.height())) return false;
+  mFramebuffer.readBgraTopFirst(image.pixels());
+  if (!image.put()) return false;
+  // The next frame is drawn at the window's size as the server last gave it.
+  const auto [width, height] = image.windowSize();
+  if (width != mFramebuffer.width() || height != mFramebuffer.height()) {
+    mFramebufferReady = mFramebuffer.bind(width, height, framebufferFormat());
+  }
+  return true;
+}
 
 EGLBoolean OpenGLES::destroySurface(EGLSurface surface) {
+  mSharedImages.erase(surface);
   return mCalls.destroySurface(display, surface);
+}
+
+Presentation OpenGLES::presentation(EGLSurface surface) const {
+  if (sharedImage(surface)) return Presentation::SharedMemory;
+  return mDisplayKind == EglDisplayKind::Surfaceless ? Presentation::Pbuffer : Presentation::WindowSurface;
 }
 
 EGLint OpenGLES::nativeVisualId() const {

@@ -10,10 +10,13 @@
 #include <EGL/egl.h>
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "base/CCGeometry.h"
+#include "winrt/SoftwareFramebuffer.h"
 
 namespace cocos2d {
 
@@ -34,6 +37,9 @@ struct EglCalls {
   std::function<EGLBoolean(EGLDisplay, EGLSurface)> destroySurface;
   std::function<EGLBoolean(EGLDisplay, EGLContext)> destroyContext;
   std::function<EGLBoolean(EGLDisplay)> terminate;
+  // The driver behind an initialised display ("swrast" for Mesa's software
+  // rasterisers); null when the implementation cannot name it.
+  std::function<const char*(EGLDisplay)> displayDriverName;
 
   static EglCalls system();
 };
@@ -48,6 +54,16 @@ struct EglTarget {
 enum class EglDisplayKind { None, X11, X11Software, Surfaceless };
 const char* describe(EglDisplayKind kind);
 
+// How a surface's frames reach the screen: a headless pbuffer, the
+// driver's own window surface, or (software rendering on X11) an off-screen
+// framebuffer read back into memory shared with the X server.
+enum class Presentation { Pbuffer, WindowSurface, SharedMemory };
+
+// True for the EGL drivers that render on the CPU.
+bool isSoftwareDriver(const char* driverName);
+
+class SharedWindowImage;
+
 // What a surface is made on: the window's X11 id, or nothing headless (then
 // a pbuffer of the given pixel size is made).
 struct RenderPanel {
@@ -58,7 +74,7 @@ struct RenderPanel {
 
 class OpenGLES {
  public:
-  OpenGLES() = default;
+  OpenGLES();
   OpenGLES(EglTarget target, EglCalls calls);
   ~OpenGLES();
   OpenGLES(const OpenGLES&) = delete;
@@ -71,11 +87,18 @@ class OpenGLES {
   void reset();
   // panel may be null only by mistake (raises invalid argument). With a
   // render size a headless surface takes that size; an X11 window surface
-  // always follows its window.
+  // always follows its window. With a software renderer on X11 the frames
+  // go through shared memory when the server takes it (else as on a GPU).
   EGLSurface createSurface(const RenderPanel* panel, std::optional<CCSize> renderSize);
   void makeCurrent(EGLSurface surface);
+  // Presents the frame. False is a lost device, also when the X server
+  // stops taking our shared memory: the surfaces made after that are
+  // window surfaces.
   EGLBoolean swapBuffers(EGLSurface surface);
   EGLBoolean destroySurface(EGLSurface surface);
+  Presentation presentation(EGLSurface surface) const;
+  // The display's driver renders on the CPU (read at initialisation).
+  bool softwareRenderer() const { return mSoftwareRenderer; }
 
   // The chosen configuration's X visual id (for creating the window on it).
   EGLint nativeVisualId() const;
@@ -90,10 +113,23 @@ class OpenGLES {
 
  private:
   bool tryDisplay(EglDisplayKind kind);
+  std::unique_ptr<SharedWindowImage> openSharedImage(const RenderPanel& panel);
+  SharedWindowImage* sharedImage(EGLSurface surface) const;
+  bool presentShared(SharedWindowImage& image);
+  SoftwareFramebuffer::Format framebufferFormat() const;
 
   EglTarget mTarget;
   EglCalls mCalls = EglCalls::system();
   EglDisplayKind mDisplayKind = EglDisplayKind::None;
+  bool mSoftwareRenderer = false;
+  // Set for good once the X server refused our shared memory.
+  bool mSharedMemoryRefused = false;
+  // Surfaces whose frames go through shared memory (1 x 1 pbuffers that
+  // only hold the context), and the framebuffer the game draws into then:
+  // it belongs to the context, so a rebuilt surface finds it again.
+  std::map<EGLSurface, std::unique_ptr<SharedWindowImage>> mSharedImages;
+  SoftwareFramebuffer mFramebuffer;
+  bool mFramebufferReady = false;
 };
 
 }  // namespace cocos2d

@@ -14,6 +14,8 @@ void closeX11Connection(void* display) {
   if (display) XCloseDisplay(static_cast<Display*>(display));
 }
 
+const char* x11DisplayName(void* display) { return DisplayString(static_cast<Display*>(display)); }
+
 unsigned long x11WindowOf(SDL_Window* window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);

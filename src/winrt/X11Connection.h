@@ -3,6 +3,9 @@
 // Null when no display can be opened.
 void* openX11Connection();
 void closeX11Connection(void* display);
+// The name the connection was opened with (for a second connection to the
+// same server).
+const char* x11DisplayName(void* display);
 
 struct SDL_Window;
 // The X11 window behind an SDL window; 0 when it is not an X11 window.

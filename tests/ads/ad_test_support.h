@@ -16,6 +16,7 @@
 #include "platform/DebugOutput.h"
 #include "platform/HostConfig.h"
 #include "platform/LocalSettings.h"
+#include "program_folder.h"
 
 namespace ads_test {
 
@@ -24,7 +25,7 @@ using korvane::adsdk::IAdManagerStatic;
 using korvane::adsdk::IProvidersStatic;
 using platform::PlatformString;
 
-inline void registerLibrary() { platform::registerComponentLibrary("Korvane.AdSdk", ADWICK_LIBRARY_PATH); }
+inline void registerLibrary() { platform::registerComponentLibrary("Korvane.AdSdk", test_paths::besideProgram(ADWICK_LIBRARY_PATH)); }
 
 // The library's single instance, through activation as the game gets it.
 inline IAdManagerClass& adManager() {

@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "resource_files.h"
+#include "program_folder.h"
 
 namespace {
 
-const std::filesystem::path kManifestDir = VELTRAX_ASSET_MANIFEST_DIR;
+const std::filesystem::path kManifestDir = test_paths::besideProgram(VELTRAX_ASSET_MANIFEST_DIR);
 
 std::vector<std::string> manifestEntries(const std::filesystem::path& manifest) {
   std::vector<std::string> entries;

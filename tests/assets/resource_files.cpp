@@ -1,4 +1,5 @@
 #include "resource_files.h"
+#include "program_folder.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -9,7 +10,7 @@ namespace asset_test {
 std::filesystem::path resourceDir() {
   // ctest sets VELTRAX_RESOURCES; the build's own folder serves when it does not.
   const char* dir = std::getenv("VELTRAX_RESOURCES");
-  return dir && *dir ? std::filesystem::path(dir) : std::filesystem::path(VELTRAX_BUILT_RESOURCES);
+  return dir && *dir ? std::filesystem::path(dir) : std::filesystem::path(test_paths::besideProgram(VELTRAX_BUILT_RESOURCES));
 }
 
 std::optional<std::string> readFile(const std::filesystem::path& path) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "resource_files.h"
+#include "program_folder.h"
 #include "textures/CCImage.h"
 
 namespace {
@@ -19,7 +20,7 @@ bool isPowerOfTwo(uint32_t v) { return v != 0 && (v & (v - 1)) == 0; }
 
 std::vector<std::string> themedManifest() {
   std::vector<std::string> entries;
-  std::ifstream in(std::filesystem::path(VELTRAX_ASSET_MANIFEST_DIR) / "themed_stages.txt");
+  std::ifstream in(std::filesystem::path(test_paths::besideProgram(VELTRAX_ASSET_MANIFEST_DIR)) / "themed_stages.txt");
   std::string line;
   while (std::getline(in, line))
     if (!line.empty() && line[0] != '#') entries.push_back(line);

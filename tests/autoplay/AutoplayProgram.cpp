@@ -1,4 +1,5 @@
 #include "AutoplayProgram.h"
+#include "program_folder.h"
 
 #include <sys/wait.h>
 
@@ -26,7 +27,7 @@ fs::path workFolder(const std::string& name) {
 ProgramRun runAutoplay(const std::string& arguments, const std::string& folderName) {
   ProgramRun run;
   run.folder = workFolder(folderName);
-  const std::string command = "cd '" + run.folder.string() + "' && '" VELTRAX_AUTOPLAY_PROGRAM "' " + arguments +
+  const std::string command = "cd '" + run.folder.string() + "' && '" + test_paths::besideProgram(VELTRAX_AUTOPLAY_PROGRAM) + "' " + arguments +
                               " 2>autoplay.log";
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return run;

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "engine_testing/ImageCompare.h"
+#include "program_folder.h"
 #include "test_home.h"
 
 namespace {
@@ -26,7 +27,8 @@ using cocos2d::testing_support::RgbaImage;
 Json::Value runAutoplay(const std::string& arguments, const fs::path& folder, int& status) {
   fs::create_directories(folder);
   const std::string command =
-      "cd '" + folder.string() + "' && '" VELTRAX_AUTOPLAY_PROGRAM "' " + arguments + " 2>autoplay.log";
+      "cd '" + folder.string() + "' && '" + test_paths::besideProgram(VELTRAX_AUTOPLAY_PROGRAM) + "' " + arguments +
+      " 2>autoplay.log";
   std::string output;
   status = -1;
   if (FILE* pipe = popen(command.c_str(), "r")) {

@@ -6,6 +6,6 @@ veltrax_defaults(platform_activation_fixture)
 target_link_libraries(platform_activation_fixture PRIVATE veltrax_platform)
 add_dependencies(platform_tests platform_activation_fixture)
 target_include_directories(platform_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/activation_fixture)
-target_compile_definitions(platform_tests PRIVATE
-  PLATFORM_ACTIVATION_FIXTURE="$<TARGET_FILE:platform_activation_fixture>"
-  PLATFORM_LIBRARY_WITHOUT_ENTRY="$<TARGET_FILE:veltrax_platform>")
+veltrax_program_paths(platform_tests
+  PLATFORM_ACTIVATION_FIXTURE $<TARGET_FILE:platform_activation_fixture>
+  PLATFORM_LIBRARY_WITHOUT_ENTRY $<TARGET_FILE:veltrax_platform>)

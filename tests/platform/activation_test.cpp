@@ -6,6 +6,7 @@
 
 #include "fixture_interfaces.h"
 #include "platform/Activation.h"
+#include "program_folder.h"
 #include "temp_folder.h"
 
 using activation_fixture::IGreeterStatics;
@@ -15,13 +16,15 @@ using platform::PlatformError;
 
 namespace {
 
+std::string fixturePath() { return test_paths::besideProgram(PLATFORM_ACTIVATION_FIXTURE); }
+
 class ActivationTest : public testing::Test {
  protected:
-  void SetUp() override { platform::registerComponentLibrary("Test.Fixture", PLATFORM_ACTIVATION_FIXTURE); }
+  void SetUp() override { platform::registerComponentLibrary("Test.Fixture", fixturePath()); }
 
   // Reads one of the fixture's own counters.
   static int fixtureCounter(const char* name) {
-    void* handle = ::dlopen(PLATFORM_ACTIVATION_FIXTURE, RTLD_NOW | RTLD_NOLOAD);
+    void* handle = ::dlopen(fixturePath().c_str(), RTLD_NOW | RTLD_NOLOAD);
     if (!handle) return -1;
     auto counter = reinterpret_cast<FixtureCounterFn>(::dlsym(handle, name));
     const int value = counter ? counter() : -1;
@@ -68,7 +71,7 @@ TEST_F(ActivationTest, FailuresNameTheClass) {
     ErrorCode code;
   };
   platform::registerComponentLibrary("Test.Missing", "/nonexistent/folder/libnothing.so");
-  platform::registerComponentLibrary("Test.NoEntry", PLATFORM_LIBRARY_WITHOUT_ENTRY);
+  platform::registerComponentLibrary("Test.NoEntry", test_paths::besideProgram(PLATFORM_LIBRARY_WITHOUT_ENTRY));
   platform::registerComponentLibrary("Test.Relative", "libadwick.so");
   const Case cases[] = {
       {"Test.Fixture.Unknown", ErrorCode::ClassNotRegistered},   // the library does not know it
@@ -101,7 +104,7 @@ TEST(Activation, TheAdLibraryIsLookedForBesideTheProgramNeverInTheCurrentFolder)
   // A planted library of the right name in the current folder must not be
   // picked up: the fixture would answer for this class if it were.
   platform_test::TempFolder planted;
-  std::filesystem::copy_file(PLATFORM_ACTIVATION_FIXTURE, planted / "libadwick.so");
+  std::filesystem::copy_file(fixturePath(), planted / "libadwick.so");
   const auto previous = std::filesystem::current_path();
   std::filesystem::current_path(planted.path());
   bool activated = false;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "test_home.h"
+#include "program_folder.h"
 
 namespace {
 
@@ -27,8 +28,8 @@ void setHeadlessEnvironment() {
   setDefault("SDL_VIDEODRIVER", "dummy");
   setDefault("SDL_AUDIODRIVER", "dummy");
   setDefault("ALSOFT_DRIVERS", "null");
-  setDefault("VELTRAX_RESOURCES", VELTRAX_TEST_RESOURCE_DIR);
-  setDefault("VELTRAX_TEST_SOURCE_DIR", VELTRAX_TEST_SOURCE_ROOT);
+  setDefault("VELTRAX_RESOURCES", test_paths::besideProgram(VELTRAX_TEST_RESOURCE_DIR).c_str());
+  setDefault("VELTRAX_TEST_SOURCE_DIR", test_paths::besideProgram(VELTRAX_TEST_SOURCE_ROOT).c_str());
 }
 
 void makeFreshHome() {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "FuzzSupport.h"
+#include "program_folder.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   setDefault("SDL_VIDEODRIVER", "dummy");
   setDefault("SDL_AUDIODRIVER", "dummy");
   setDefault("ALSOFT_DRIVERS", "null");
-  setDefault("VELTRAX_RESOURCES", VELTRAX_FUZZ_RESOURCE_DIR);
+  setDefault("VELTRAX_RESOURCES", test_paths::besideProgram(VELTRAX_FUZZ_RESOURCE_DIR).c_str());
   // Memory-backed where the machine has it: readers that save (the store,
   // the settings) then cost no disk syncs per input.
   const std::filesystem::path base =

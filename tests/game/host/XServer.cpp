@@ -37,21 +37,25 @@ std::string findXvfb() {
   return {};
 }
 
-VirtualXServer::VirtualXServer(int width, int height) {
+VirtualXServer::VirtualXServer(int width, int height, const std::vector<std::string>& arguments) {
   const std::string xvfb = findXvfb();
   if (xvfb.empty()) return;
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0) return;
   const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
   const std::string fd = std::to_string(pipeEnds[1]);
+  // Made before the fork: the child only calls what is safe there.
+  std::vector<const char*> argv = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
+                                   "-nolisten", "tcp", "-noreset"};
+  for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+  argv.push_back(nullptr);
   mPid = fork();
   if (mPid == 0) {
     close(pipeEnds[0]);
     // Its chatter is not the test's.
     const int null = open("/dev/null", O_WRONLY);
     if (null >= 0) dup2(null, STDERR_FILENO);
-    execl(xvfb.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-          "-noreset", static_cast<char*>(nullptr));
+    execv(xvfb.c_str(), const_cast<char* const*>(argv.data()));
     _exit(127);
   }
   close(pipeEnds[1]);
@@ -68,6 +72,43 @@ VirtualXServer::~VirtualXServer() {
   if (mPid <= 0) return;
   kill(mPid, SIGTERM);
   waitExit(mPid);
+}
+
+void VirtualXServer::stop() {
+  mConnection = nullptr;
+  if (mPid <= 0) return;
+  kill(mPid, SIGKILL);
+  waitExit(mPid);
+  mPid = -1;
+}
+
+unsigned long VirtualXServer::openWindow(int width, int height, int visualId) {
+  if (!mConnection) mConnection = XOpenDisplay(mDisplay.c_str());
+  auto* display = static_cast<Display*>(mConnection);
+  if (!display) return 0;
+  XVisualInfo wanted{};
+  wanted.visualid = static_cast<VisualID>(visualId);
+  int count = 0;
+  XVisualInfo* found = XGetVisualInfo(display, VisualIDMask, &wanted, &count);
+  if (!found) return 0;
+  const Window root = DefaultRootWindow(display);
+  XSetWindowAttributes attributes{};
+  attributes.colormap = XCreateColormap(display, root, found->visual, AllocNone);
+  const Window window = XCreateWindow(display, root, 0, 0, static_cast<unsigned>(width),
+                                      static_cast<unsigned>(height), 0, found->depth, InputOutput, found->visual,
+                                      CWColormap, &attributes);
+  XFree(found);
+  XMapWindow(display, window);
+  XSync(display, False);
+  return window;
+}
+
+bool VirtualXServer::resizeWindow(unsigned long window, int width, int height) {
+  auto* display = static_cast<Display*>(mConnection);
+  if (!display || !window) return false;
+  XResizeWindow(display, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+  XSync(display, False);
+  return true;
 }
 
 cocos2d::testing_support::RgbaImage VirtualXServer::capture() const {

@@ -15,8 +15,9 @@ std::string findXvfb();
 
 class VirtualXServer {
  public:
-  // Starts Xvfb with one screen of that size; display() is empty on failure.
-  VirtualXServer(int width, int height);
+  // Starts Xvfb with one screen of that size (and the extra arguments, e.g.
+  // "-extension", "MIT-SHM" to leave one out); display() is empty on failure.
+  VirtualXServer(int width, int height, const std::vector<std::string>& arguments = {});
   ~VirtualXServer();
   VirtualXServer(const VirtualXServer&) = delete;
   VirtualXServer& operator=(const VirtualXServer&) = delete;
@@ -31,6 +32,14 @@ class VirtualXServer {
   // A press and its release at once, to the focused program window, by
   // X key name ("Down", "Return").
   bool tapKey(const char* keyName);
+  // A window of the test's own at the top-left corner, on the visual with
+  // that id, shown; 0 when it cannot be made.
+  unsigned long openWindow(int width, int height, int visualId);
+  bool resizeWindow(unsigned long window, int width, int height);
+  // Ends the server now, as when the display goes away under a program.
+  // The test's own client is dropped unclosed (closing it would end the
+  // process through Xlib's handler for a lost connection).
+  void stop();
 
  private:
   pid_t mPid = -1;

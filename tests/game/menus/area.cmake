@@ -3,5 +3,4 @@ if(TARGET assets)
   add_dependencies(${area_target} assets)
 endif()
 # The shop's pictures go to the build folder for a look by eye.
-target_compile_definitions(${area_target} PRIVATE
-  VELTRAX_SHOP_PICTURES="${CMAKE_BINARY_DIR}/test-pictures/shop")
+veltrax_program_paths(${area_target} VELTRAX_SHOP_PICTURES ${CMAKE_BINARY_DIR}/test-pictures/shop)

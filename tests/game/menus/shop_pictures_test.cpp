@@ -6,6 +6,7 @@
 
 #include "foundation/ScrollViewEx.h"
 #include "menus/ChestIapConfirmDialog.h"
+#include "program_folder.h"
 #include "shop_support.h"
 
 namespace {
@@ -17,7 +18,7 @@ class ShopPictures : public ShopTest {
  protected:
   std::pair<int, int> windowSize() const override { return {800, 480}; }
   std::string save(const std::string& name) {
-    const std::filesystem::path dir = std::filesystem::path(VELTRAX_SHOP_PICTURES);
+    const std::filesystem::path dir = std::filesystem::path(test_paths::besideProgram(VELTRAX_SHOP_PICTURES));
     std::filesystem::create_directories(dir);
     const std::string path = (dir / (name + ".png")).string();
     EXPECT_TRUE(harness->saveFrame(path)) << path;

@@ -4,5 +4,5 @@ target_link_libraries(${area_target} PRIVATE veltrax_autoplay)
 if(TARGET assets)
   add_dependencies(${area_target} assets)
 endif()
-target_compile_definitions(${area_target} PRIVATE
-  VELTRAX_TRANSLATION_PICTURES="${CMAKE_BINARY_DIR}/test-pictures/translations")
+veltrax_program_paths(${area_target}
+  VELTRAX_TRANSLATION_PICTURES ${CMAKE_BINARY_DIR}/test-pictures/translations)

@@ -14,6 +14,7 @@
 #include "ScreenWalk.h"
 #include "foundation/Localization.h"
 #include "po_catalogue.h"
+#include "program_folder.h"
 #include "support/CCFileUtils.h"
 
 namespace {
@@ -32,7 +33,7 @@ std::string shown(const std::string& key) {
 }
 
 TEST(TranslationWalk, EveryScreenShowsEveryTextInEveryLanguage) {
-  translation_walk::ScreenWalk walk(VELTRAX_TRANSLATION_PICTURES);
+  translation_walk::ScreenWalk walk(test_paths::besideProgram(VELTRAX_TRANSLATION_PICTURES));
   ASSERT_TRUE(walk.ok()) << walk.error();
   const std::vector<LanguageInfo> languages = languageTable;
   ASSERT_EQ(languages.size(), 18u);

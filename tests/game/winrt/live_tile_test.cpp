@@ -18,6 +18,7 @@
 #include "platform/DataFolders.h"
 #include "platform/LocalSettings.h"
 #include "platform/TileUpdater.h"
+#include "program_folder.h"
 #include "vehicles/core/CarCatalog.h"
 #include "winrt/LiveTileNotifier.h"
 #include "world/StageInfo.h"
@@ -76,7 +77,8 @@ class LiveTileTest : public ::testing::Test {
   }
   // Runs the task host in its own process, with the test's data root.
   int runTaskHost() {
-    const std::string command = "XDG_DATA_HOME='" + folder.string() + "-xdg' '" + VELTRAX_TASKHOST + "' TileUpdateTask";
+    const std::string command = "XDG_DATA_HOME='" + folder.string() + "-xdg' '" + test_paths::besideProgram(VELTRAX_TASKHOST) +
+                                "' TileUpdateTask";
     return std::system(command.c_str());
   }
 

@@ -35,6 +35,7 @@
 #include "platform/Files.h"
 #include "platform/HostConfig.h"
 #include "platform/Store.h"
+#include "program_folder.h"
 #include "settle_queues.h"
 #include "winrt/StoreTransactions.h"
 #include "winrt/WindowsTools.h"
@@ -58,7 +59,7 @@ class StorePurchaseTest : public ::testing::Test {
     std::filesystem::create_directories(folder);
     root = std::make_unique<platform::ScopedDataRoot>(folder);
     listing = std::make_unique<platform::ScopedHostValue>(
-        "store_listing_file", std::string(VELTRAX_STORE_LISTING));
+        "store_listing_file", test_paths::besideProgram(VELTRAX_STORE_LISTING));
     Store::resetForTesting();
     Store::setScriptMode(true);
     app = std::make_unique<AppDelegate>();
@@ -335,7 +336,8 @@ class StorePurchaseCrashTest : public ::testing::Test {
     std::map<std::string, long> values;
   };
   Start run(const std::vector<std::string>& stepArgs) {
-    std::vector<std::string> args = {VELTRAX_STORE_PURCHASE_CHILD, (folder / "data").string(), VELTRAX_STORE_LISTING};
+    std::vector<std::string> args = {test_paths::besideProgram(VELTRAX_STORE_PURCHASE_CHILD), (folder / "data").string(),
+                                     test_paths::besideProgram(VELTRAX_STORE_LISTING)};
     args.insert(args.end(), stepArgs.begin(), stepArgs.end());
     std::vector<char*> argv;
     for (auto& arg : args) argv.push_back(arg.data());
