@@ -46,6 +46,7 @@ set(VELTRAX_UNITY_SKIPS
   tests/engine/actions/composition_test.cpp
   tests/engine/actions/manager_test.cpp
   tests/engine/context/ContextRebuildTest.cpp
+  tests/engine/gl/BackdropTest.cpp
   tests/engine/gl/GLProgramTest.cpp
   tests/engine/gl/MatrixTest.cpp
   tests/engine/gl/PrimitivesTest.cpp
@@ -54,6 +55,7 @@ set(VELTRAX_UNITY_SKIPS
   tests/engine/scheduler/node_scheduling_test.cpp
   tests/engine/scheduler/scheduler_test.cpp
   tests/engine/sprites/BatchingTest.cpp
+  tests/engine/sprites/SplitDrawTest.cpp
   tests/engine/sprites/SpriteDrawTest.cpp
   tests/engine/sprites/SpriteFrameCacheTest.cpp
   tests/engine/support/file_utils_test.cpp

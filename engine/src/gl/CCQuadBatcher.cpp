@@ -171,7 +171,13 @@ CCQuadBatcher& CCQuadBatcher::sharedBatcher() {
 
 CCQuadBatcher::CCQuadBatcher() : m_deferred(std::make_unique<DeferredDraws>()) {}
 
-CCQuadBatcher::~CCQuadBatcher() = default;
+CCQuadBatcher::~CCQuadBatcher() {
+  // At exit no frame follows: what waits is forgotten, not drawn. A waiting
+  // draw may hold the last reference to a node whose end calls GL, which
+  // flushes through this batcher again, so it must still be whole then.
+  m_quads.clear();
+  m_deferred->drop();
+}
 
 bool CCQuadBatcher::hasPendingWork() const {
   return !m_flushing && (!m_quads.empty() || (m_deferred->waiting() && m_knownFootprints == 0));

@@ -206,8 +206,10 @@ bool CCTexture2D::uploadFromSourceFile() {
   if (m_ePixelFormat == kCCTexture2DPixelFormat_RGBA8888) {
     if (TextureDecodeAhead* ahead = TextureDecodeAhead::existing()) {
       std::optional<TextureDecodeAhead::Picture> picture = ahead->take(m_sourceFile);
-      if (picture && picture->width == m_uPixelsWide && picture->height == m_uPixelsHigh)
+      if (picture && picture->width == m_uPixelsWide && picture->height == m_uPixelsHigh) {
+        noteCoverage(picture->rgba.data());
         return upload(picture->rgba.data());
+      }
     }
   }
   unsigned long size = 0;
