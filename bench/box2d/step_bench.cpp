@@ -1,5 +1,6 @@
 // What the adapter adds to a physics step: the spring refresh before it and
-// the sensor replay after it, against a bare b2World::Step on the same world.
+// the sensor replay after it, against a bare b2World::Step on the same world;
+// and the cost of lifting light hooks between rigid rods for the step.
 #include <benchmark/benchmark.h>
 
 #include <b2compat/b2compat.h>
@@ -89,8 +90,56 @@ void BM_SpringRefreshOnly(benchmark::State& state) {
   for (auto _ : state) scene.world.refreshSprings();
 }
 
+// `count` swinging girders, each on two slings from a 0.012 pulley hook that
+// hangs on a rope from a fixed point: every hook is lifted for each step.
+struct HookRigs {
+  explicit HookRigs(int count) : world(b2Vec2(0, -10)) {
+    b2World* w = world.world();
+    b2PolygonShape hookBox;
+    hookBox.SetAsBox(0.1f, 0.1f);
+    b2PolygonShape girderBox;
+    girderBox.SetAsBox(7.5f, 0.5f);
+    for (int i = 0; i < count; ++i) {
+      const float x = 20.0f * static_cast<float>(i);
+      b2BodyDef def;
+      def.position.Set(x, 17.0f);
+      b2Body* fixed = w->CreateBody(&def);
+      def.type = b2_dynamicBody;
+      def.allowSleep = false;
+      def.position.Set(x, 3.0f);
+      b2Body* hook = w->CreateBody(&def);
+      b2FixtureDef hookFixture;
+      hookFixture.shape = &hookBox;
+      hookFixture.density = 0.3f;
+      hookFixture.filter.maskBits = 0;
+      hook->CreateFixture(&hookFixture);
+      def.position.Set(x, 0.0f);
+      b2Body* girder = w->CreateBody(&def);
+      girder->CreateFixture(&girderBox, 0.8f);
+      b2compat::createDistanceJoint(w, fixed, hook, b2Vec2(x, 17), b2Vec2(x, 3), 0, 0, false);
+      b2compat::createDistanceJoint(w, hook, girder, b2Vec2(x, 3), b2Vec2(x - 0.9f, 0), 0, 0, false);
+      b2compat::createDistanceJoint(w, hook, girder, b2Vec2(x, 3), b2Vec2(x + 0.9f, 0), 0, 0, false);
+      girder->ApplyAngularImpulse(58.5f, true);
+    }
+    for (int i = 0; i < 10; ++i) world.step(Scene::kStep);
+  }
+  b2compat::World world;
+};
+
+void BM_BareBox2dStepHookRigs(benchmark::State& state) {
+  HookRigs rigs(static_cast<int>(state.range(0)));
+  for (auto _ : state) rigs.world.world()->Step(Scene::kStep, 8, 3);
+}
+
+void BM_AdapterStepHookRigs(benchmark::State& state) {
+  HookRigs rigs(static_cast<int>(state.range(0)));
+  for (auto _ : state) rigs.world.step(Scene::kStep);
+}
+
 BENCHMARK(BM_BareBox2dStep)->Arg(100)->Arg(300);
 BENCHMARK(BM_AdapterStep)->Arg(100)->Arg(300);
 BENCHMARK(BM_SpringRefreshOnly)->Arg(100)->Arg(300);
+BENCHMARK(BM_BareBox2dStepHookRigs)->Arg(3)->Arg(30);
+BENCHMARK(BM_AdapterStepHookRigs)->Arg(3)->Arg(30);
 
 }  // namespace

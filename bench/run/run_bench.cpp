@@ -119,11 +119,17 @@ bool runInProgress(autoplay::Session& session) {
   return !director->getNextScene() && running && running->getNodeType() != cocos2d::kCCNodeTypeTransitionScene;
 }
 
-// Times only frames of a run in progress. The frame in which a run ends
-// builds the result panel (a scene visit into its thumbnail, reading the
-// run's pictures from their files), and the next run's fade tears the old
-// run down; gas runs end every few seconds, so those frames would weigh far
-// more than the run. They are played, not timed.
+// Times only frames of a run in progress, in stretches of a few frames: the
+// process's CPU clock is a system call that walks every thread of the
+// process, dear next to one frame, so it is read once per stretch (as the
+// baseline reads it once per stretch of steps). A stretch in which a run
+// ends (that frame builds the result panel, a scene visit into its
+// thumbnail reading the run's pictures from their files) is played, not
+// timed, and so is the next run's fade, which tears the old run down: gas
+// runs end every few seconds, so those frames would weigh far more than
+// the run.
+constexpr int kFramesPerStretch = 30;
+
 void runFrames(benchmark::State& state, bool draw) {
   if (!sessionReady(state)) return;
   autoplay::Session& session = *g_session;
@@ -133,27 +139,37 @@ void runFrames(benchmark::State& state, bool draw) {
   double framing = 0.0;
   long long frames = 0;
   long long runEnds = 0;
-  for (auto _ : state) {
+  long long stretchesLeftOut = 0;
+  while (state.KeepRunningBatch(kFramesPerStretch)) {
     for (;;) {
-      const double frameStart = processSeconds();
-      session.stepFrame(draw);
-      const double frameSeconds = processSeconds() - frameStart;
-      if (runInProgress(session)) {
-        state.SetIterationTime(frameSeconds);
-        framing += frameSeconds;
-        ++frames;
-        simulated += frameTime;
+      while (!runInProgress(session)) {
+        GameLayer* layer = session.runLayer();
+        if (!layer || layer->runOver) {
+          ++runEnds;
+          startGasRun(session);
+        }
+        session.stepFrame(draw);
+      }
+      int played = 0;
+      const double stretchStart = processSeconds();
+      while (played < kFramesPerStretch && runInProgress(session)) {
+        session.stepFrame(draw);
+        ++played;
+      }
+      const double stretchSeconds = processSeconds() - stretchStart;
+      if (played == kFramesPerStretch && runInProgress(session)) {
+        state.SetIterationTime(stretchSeconds);
+        framing += stretchSeconds;
+        frames += kFramesPerStretch;
+        simulated += kFramesPerStretch * frameTime;
         break;
       }
-      GameLayer* layer = session.runLayer();
-      if (!layer || layer->runOver) {
-        ++runEnds;
-        startGasRun(session);
-      }
+      ++stretchesLeftOut;
     }
   }
   state.counters["simulated_s_per_cpu_s"] = framing > 0.0 ? simulated / framing : 0.0;
   state.counters["run_ends_left_out"] = static_cast<double>(runEnds);
+  state.counters["stretches_left_out"] = static_cast<double>(stretchesLeftOut);
   if (frames > 0 && g_baselineStepSeconds > 0.0) {
     const double frameSeconds = framing / static_cast<double>(frames);
     const double stepsPerFrame = frameTime / PhysicsWorld::kStepTime;
@@ -161,8 +177,8 @@ void runFrames(benchmark::State& state, bool draw) {
   }
 }
 
-// Each iteration is one timed frame; its time is the process CPU time of
-// that frame alone.
+// Each iteration is one timed frame; a stretch's process CPU time is shared
+// by its frames.
 void BM_RunDrawingOff(benchmark::State& state) { runFrames(state, false); }
 BENCHMARK(BM_RunDrawingOff)->Unit(benchmark::kMillisecond)->UseManualTime();
 

@@ -4,11 +4,13 @@
 
 #include "foundation/AppDelegate.h"
 #include "foundation/DynamicFont.h"
+#include "foundation/FirstScreenPictures.h"
 #include "foundation/HostBridge.h"
 #include "foundation/Localization.h"
 #include "foundation/QZSprite.h"
 #include "foundation/RemoteTunables.h"
 #include "menus/MainMenuSelectCarLayer.h"
+#include "textures/TextureDecodeAhead.h"
 #include "winrt/WindowsTools.h"
 
 using namespace cocos2d;
@@ -169,11 +171,28 @@ void AssetLoader::tick(float dt) {
 
 void AssetLoader::finish(float dt) {
   if (finished) return;
+  // The wait is the time to decode what the vehicle tab drew last time.
+  if (!holdStarted) {
+    holdStarted = true;
+    for (const std::string& picture : first_screen_pictures::load())
+      CCTextureCache::sharedTextureCache()->decodeAhead(picture.c_str());
+  }
   finishedTime += dt;
   if (finishedTime < minimumWait) return;
   shaderTaskIndex += 2;  // the bar's last movement
   setVideoOfferLimits(20, 8, 3, 4);
-  CCDirector::sharedDirector()->replaceScene(CCTransitionFade::create(0.1f, MainMenuSelectCarLayer::scene()));
+  CCScene* vehicleTab = MainMenuSelectCarLayer::scene();
+  // What it draws is what the next start decodes during the wait. (Walking
+  // its scene now instead would also decode the list's far entries, which
+  // it never draws.)
+  if (appDelegate) {
+    appDelegate->textureParking.whenNextScreenSettles([](unsigned int usePeriod) {
+      first_screen_pictures::save(CCTextureCache::sharedTextureCache()->sourceFilesDrawnSince(usePeriod));
+      // Start-up is over: the workers and what they hold go before a run begins.
+      TextureDecodeAhead::purgeShared();
+    });
+  }
+  CCDirector::sharedDirector()->replaceScene(CCTransitionFade::create(0.1f, vehicleTab));
   finished = true;
 }
 

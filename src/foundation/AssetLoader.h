@@ -51,6 +51,7 @@ class AssetLoader : public cocos2d::CCLayer {
   float finishedTime = 0.0f;
   float minimumWait = 0.5f;
   bool finished = false;
+  bool holdStarted = false;
 
   QZSprite* background = nullptr;
   QZSprite* gameLogo = nullptr;

@@ -4,6 +4,8 @@
 #include <malloc.h>
 #endif
 
+#include <functional>
+
 #include "cocos2d.h"
 
 using namespace cocos2d;
@@ -53,7 +55,19 @@ int TextureParking::frameUpdate(CCScene* runningScene) {
   }
   if (m_framesToPark < 0) return 0;
   if (m_framesToPark-- > 0) return 0;
+  if (m_settled && m_shownScene != m_settledWatchFrom) {
+    std::function<void(unsigned int)> settled = std::move(m_settled);
+    m_settled = nullptr;
+    settled(m_usePeriod);
+  }
+  // What was decoded ahead for this screen and not drawn is not wanted now.
+  CCTextureCache::sharedTextureCache()->dropDecodedAhead();
   return parkUnusedSince(m_usePeriod);
+}
+
+void TextureParking::whenNextScreenSettles(std::function<void(unsigned int usePeriod)> settled) {
+  m_settled = std::move(settled);
+  m_settledWatchFrom = m_shownScene;
 }
 
 int TextureParking::parkUnusedSince(unsigned int usePeriod) {

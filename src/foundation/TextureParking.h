@@ -2,6 +2,8 @@
 // After a screen change, the textures the new screen does not draw give up
 // their GL memory (they come back from their files when drawn again): a run
 // does not carry the menus' pictures, and the menus not the run's.
+#include <functional>
+
 namespace cocos2d {
 class CCScene;
 }
@@ -18,8 +20,15 @@ class TextureParking {
   // of textures parked in this frame.
   int frameUpdate(cocos2d::CCScene* runningScene);
 
+  // Once, when the next screen (not the one shown now) has settled, before
+  // its unused textures are parked: with the use period its frames drew in.
+  void whenNextScreenSettles(std::function<void(unsigned int usePeriod)> settled);
+
  private:
   int parkUnusedSince(unsigned int usePeriod);
+
+  std::function<void(unsigned int)> m_settled;
+  cocos2d::CCScene* m_settledWatchFrom = nullptr;  // compared only
 
   cocos2d::CCScene* m_shownScene = nullptr;  // compared only, never dereferenced
   bool m_parkedBehindTransition = false;

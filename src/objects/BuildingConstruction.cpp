@@ -31,7 +31,8 @@ bool sane(float v) { return std::isfinite(v) && std::fabs(v) < 1.0e6f; }
 
 const char* refusal(PhysicsWorld* physicsWorld, float w, float h, float x, float y) {
   if (!physicsWorld || !physicsWorld->world) return "no physics world";
-  if (!sane(w) || w <= 0.0f) return "width is not positive";
+  // The stage makes some sites 0 long: the block is then a pillar 0.2 wide.
+  if (!sane(w) || w < 0.0f) return "width is negative or not a number";
   if (!sane(h) || h < 0.0f) return "height is negative or not a number";
   if (!sane(x) || !sane(y)) return "place is not a number";
   return nullptr;

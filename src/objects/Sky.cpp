@@ -1,6 +1,11 @@
 #include "objects/Sky.h"
 
+#include <memory>
+
 #include "foundation/AssetVariant.h"
+#include "gl/CCQuadBatcher.h"
+#include "gl/ccGLBlendCache.h"
+#include "gl/kmGLMatrixStack.h"
 #include "world/VertexBuffer.h"
 
 using namespace cocos2d;
@@ -107,9 +112,28 @@ void Sky::onScreenResize(const CCSize& size) {
 
 void Sky::draw() {
   if (!program) return;
+  kmMat4 modelView;
+  kmMat4 projection;
+  kmGLGetMatrix(KM_GL_MODELVIEW, &modelView);
+  kmGLGetMatrix(KM_GL_PROJECTION, &projection);
+  // Parked pictures are read back now, as drawing at once would have done:
+  // not in the middle of whatever draws the waiting sky.
+  for (SkyLayer& layer : layers) {
+    if (layer.color.a >= kHiddenAlpha && layer.texture) layer.texture->getName();
+  }
+  // Drawn later, and only where the pictures drawn over it leave it showing;
+  // kept alive until then.
+  retain();
+  const std::shared_ptr<Sky> self(this, [](Sky* sky) { sky->release(); });
+  CCQuadBatcher::sharedBatcher().deferDraw(
+      [self, modelView, projection] { self->drawLayers(modelView, projection); });
+  leaveStateAsDrawn();
+}
+
+void Sky::drawLayers(const kmMat4& modelView, const kmMat4& projection) {
   ccGLEnable(CC_GL_ALL);
   program->use();
-  program->setUniformsForBuiltins();
+  program->setUniformsForBuiltins(modelView, projection);
   bool blending = blendAll != 0;
   if (blending) {
     glEnable(GL_BLEND);
@@ -120,7 +144,7 @@ void Sky::draw() {
   for (SkyLayer& layer : layers) {
     if (layer.color.a < kHiddenAlpha || !layer.texture) continue;
     program->use();
-    program->setUniformForModelViewProjectionMatrix();
+    program->setUniformsForBuiltins(modelView, projection);
     program->setUniformLocationWith4f(colorLocation, layer.color.r, layer.color.g, layer.color.b, layer.color.a);
     ccGLBindTexture2D(layer.texture->getName());
     layer.vertexBuffer->bind();
@@ -134,4 +158,28 @@ void Sky::draw() {
     }
   }
   glEnable(GL_BLEND);
+}
+
+// What drawing at once left behind, for whatever draws next and relies on
+// it; plain GL calls, which do not make the waiting sky draw.
+void Sky::leaveStateAsDrawn() {
+  const SkyLayer* last = nullptr;
+  for (const SkyLayer& layer : layers) {
+    if (layer.color.a >= kHiddenAlpha && layer.texture) last = &layer;
+  }
+  glUseProgram(program->getProgram());
+  glEnable(GL_BLEND);
+  if (blendAll != 0 || last) ccGLBlendFuncLeavingPendingDraws(blendAll != 0 ? GL_SRC_ALPHA : GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  if (!last) return;
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, last->texture->getName());
+  const unsigned int mask = last->vertexBuffer->enabledAttributeMask();
+  for (GLuint index = 0; index < kCCVertexAttrib_MAX; ++index) {
+    if (mask & (1u << index)) {
+      glEnableVertexAttribArray(index);
+    } else {
+      glDisableVertexAttribArray(index);
+    }
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
 }

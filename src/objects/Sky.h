@@ -46,6 +46,8 @@ class Sky : public cocos2d::CCNode {
  private:
   Sky() = default;
   void writePositions(SkyLayer& layer);
+  void drawLayers(const cocos2d::kmMat4& modelView, const cocos2d::kmMat4& projection);
+  void leaveStateAsDrawn();
 
   float width = 0.0f, height = 0.0f;
   float scrollDivisorX = 1.0f, scrollDivisorY = 1.0f;

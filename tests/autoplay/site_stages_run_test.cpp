@@ -59,6 +59,21 @@ TEST(SiteStagesRun, TheTrophyTruckClimbsTheJunkyardPilesAndPassesUnderTheFirstCr
   EXPECT_GT(s["distance"].asInt(), 520) << "past both piles and the crane's car";
 }
 
+// The construction stage can be driven a long way: the dune buggy with the
+// levelling pilot crosses roofs, pipe ramps, kickers and every kind of span
+// (the first swinging girder at about 140 m) to well past 400 m. The Jeep
+// does not get that far: gas held rears it up after the first pipe ramp, and
+// with the levelling pilot it lands on the near end of the first one-hook
+// girder (site 4), which tips under it.
+TEST(SiteStagesRun, TheDuneBuggyDrivesFarOverTheConstructionSite) {
+  const ProgramRun run =
+      runAutoplay("--stage 24 --car 25 --pilot level --stop-at 60 --draw never", "construction-dune-buggy");
+  ASSERT_EQ(run.status, 0) << logTail(run);
+  const Json::Value& s = run.summary;
+  EXPECT_EQ(s["car"].asInt(), 25);
+  EXPECT_GT(s["distance"].asInt(), 400) << "past several spans of each kind";
+}
+
 // The trick track hangs a girder from a crane hook high over its whoops: a
 // minute with the gas held passes under the first one (about 280 m) and
 // keeps its wheels down, and the girder is built from the block file.

@@ -3,6 +3,7 @@
 // code and written as PNG files, log capture and small drawing nodes.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -102,6 +103,16 @@ class CallbackNode : public CCNode {
  private:
   std::function<void(CCNode*)> m_onDraw;
 };
+
+// How many pixels of two frames of one size differ (-1: sizes differ).
+inline int differingPixels(const testing_support::RgbaImage& a, const testing_support::RgbaImage& b) {
+  if (a.pixels.size() != b.pixels.size()) return -1;
+  int count = 0;
+  for (size_t i = 0; i < a.pixels.size(); i += 4) {
+    if (std::memcmp(&a.pixels[i], &b.pixels[i], 4) != 0) ++count;
+  }
+  return count;
+}
 
 // Every GL test needs the headless context.
 #define REQUIRE_HARNESS(harness) ASSERT_TRUE((harness).ok()) << "no GL context: " << (harness).error()

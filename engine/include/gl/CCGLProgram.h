@@ -13,6 +13,7 @@
 // nothing. A program that failed to compile or link draws nothing.
 #include <GLES2/gl2.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -93,8 +94,19 @@ class CCGLProgram : public CCObject {
   // them; the program draws nothing until initialised and linked again.
   void forgetGLNames();
 
-  GLuint getProgram() const { return m_uProgram; }
-  bool isLinked() const { return m_bLinked; }
+  GLuint getProgram() const {
+    ensureBuilt();
+    return m_uProgram;
+  }
+  bool isLinked() const {
+    ensureBuilt();
+    return m_bLinked;
+  }
+
+  // Leaves the compiling and linking to `build`, run the first time the
+  // program is used, bound or asked about while a GL context is current:
+  // a program nothing draws with costs nothing at start-up.
+  void buildWhenFirstUsed(std::function<void(CCGLProgram&)> build);
 
   std::string vertexShaderLog() const { return m_vertexLog; }
   std::string fragmentShaderLog() const { return m_fragmentLog; }
@@ -122,6 +134,7 @@ class CCGLProgram : public CCObject {
   void setFloats(GLint location, const GLfloat* values, unsigned int components);
   void setInts(GLint location, const GLint* values, unsigned int components);
   void deleteShaders();
+  void ensureBuilt() const;
 
   GLuint m_uProgram = 0;
   GLuint m_uVertShader = 0;
@@ -139,6 +152,7 @@ class CCGLProgram : public CCObject {
   std::map<std::string, GLuint> m_attributeBindings;
   std::map<GLint, UniformSlot> m_uniformSlots;
   std::unique_ptr<CCGLContextListener> m_contextListener;
+  mutable std::function<void(CCGLProgram&)> m_pendingBuild;
 };
 
 }  // namespace cocos2d

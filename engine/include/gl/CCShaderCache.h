@@ -20,8 +20,8 @@ class CCGLContextListener;
 
 class CCShaderCache : public CCObject {
  public:
-  // Compiles the built-in programs on the first call made with a current GL
-  // context (calls before that get the programs unlinked, drawing nothing).
+  // The built-in programs are compiled when first used with a GL context
+  // current (before any context exists they are unlinked, drawing nothing).
   static CCShaderCache* sharedShaderCache();
   static void purgeSharedShaderCache();
 
@@ -38,8 +38,7 @@ class CCShaderCache : public CCObject {
 
  private:
   CCShaderCache() = default;
-  void loadDefaultShader(CCGLProgram* program, const std::string& key);
-  // Builds the built-in programs once a context exists.
+  // Has the built-in programs compile on first use once a context exists.
   void ensureDefaultsBuilt();
 
   std::map<std::string, CCGLProgram*> m_programs;

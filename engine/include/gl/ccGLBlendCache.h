@@ -6,5 +6,8 @@
 namespace cocos2d {
 
 void ccGLGetBlendFunc(GLenum* sfactor, GLenum* dfactor);
+// Sets the factors (GL and cache) without drawing what waits first: for a
+// draw that was put off, leaving the state it would have left.
+void ccGLBlendFuncLeavingPendingDraws(GLenum sfactor, GLenum dfactor);
 
 }  // namespace cocos2d

@@ -22,6 +22,8 @@ void kmGLScalef(float x, float y, float z);
 // Counter-clockwise degrees about the axis (only the z axis is supported).
 void kmGLRotatef(float angleDegrees, float x, float y, float z);
 void kmGLGetMatrix(kmGLEnum mode, kmMat4* pOut);
+// Projection × model-view: what a draw made now maps its vertices with.
+void kmGLGetModelViewProjection(kmMat4* pOut);
 // Resets every stack to a single identity matrix.
 void kmGLFreeAll();
 

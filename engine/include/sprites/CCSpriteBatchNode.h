@@ -57,6 +57,8 @@ class CCSpriteBatchNode : public CCNode {
   void appendSprite(CCSprite* sprite, const CCAffineTransform& parentToBatch, bool parentChanged);
   // The transform half of appendSprite, for frames that are not drawn.
   static void settleSprite(CCSprite* sprite, const CCAffineTransform& parentToBatch, bool parentChanged);
+  // The window pixels the gathered quads can touch; false when unknown.
+  bool windowBounds(long long& x0, long long& y0, long long& x1, long long& y1) const;
 
   CCTexture2D* m_pobTexture = nullptr;  // retained
   ccBlendFunc m_blendFunc{GL_ONE, GL_ONE_MINUS_SRC_ALPHA};

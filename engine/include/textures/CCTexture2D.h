@@ -10,6 +10,7 @@
 #include "base/CCGeometry.h"
 #include "base/CCObject.h"
 #include "base/ccTypes.h"
+#include "textures/CCTextureCoverage.h"
 
 namespace cocos2d {
 
@@ -56,6 +57,10 @@ class CCTexture2D : public CCObject {
   void setHasPremultipliedAlpha(bool premultiplied) { m_bHasPremultipliedAlpha = premultiplied; }
 
   void setTexParameters(ccTexParams* texParams);
+  const ccTexParams& getTexParameters() const { return m_texParams; }
+  // Which parts of the uploaded picture are clear or opaque (unknown for
+  // targets drawn into and for pictures not read yet).
+  const CCTextureCoverage& getCoverage() const { return m_coverage; }
   void setTexParameters(const ccTexParams& texParams) { setTexParameters(const_cast<ccTexParams*>(&texParams)); }
   // Linear filtering.
   void setAntiAliasTexParameters();
@@ -101,6 +106,7 @@ class CCTexture2D : public CCObject {
                       unsigned int pixelsHigh, const CCSize& contentSize, bool keepCopy);
   void setFilters(GLint filter);
   bool upload(const void* data);
+  void noteCoverage(const unsigned char* pixels);
   bool uploadFromSourceFile();
   void applyParameters();
 
@@ -116,6 +122,7 @@ class CCTexture2D : public CCObject {
   CCTexture2DPixelFormat m_ePixelFormat = kCCTexture2DPixelFormat_Default;
   CCSize m_tContentSize;
   bool m_bHasPremultipliedAlpha = false;
+  CCTextureCoverage m_coverage;
 };
 
 }  // namespace cocos2d

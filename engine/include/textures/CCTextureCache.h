@@ -2,6 +2,7 @@
 // Textures by file name, shared by everything that draws the same picture.
 #include <map>
 #include <string>
+#include <vector>
 
 #include "base/CCObject.h"
 #include "textures/CCTexture2D.h"
@@ -34,6 +35,19 @@ class CCTextureCache : public CCObject {
   // Parks every file-backed texture not drawn since the given use period
   // (CCTexture2D::beginUsePeriod); returns how many went.
   size_t parkTexturesUnusedSince(unsigned int usePeriod);
+
+  // Has the picture of an image file decoded on a worker thread, so its
+  // first draw only uploads it (TextureDecodeAhead). Nothing happens for a
+  // texture already on the GPU; a file not yet in the cache is decoded for
+  // the texture addImage makes of it later.
+  void decodeAhead(const char* path);
+  void decodeAhead(const CCTexture2D* texture);
+  // Frees what was decoded ahead and not drawn, and drops what is queued.
+  void dropDecodedAhead();
+
+  // The files of the file-backed textures drawn since the use period began
+  // and still on the GPU, in no particular order.
+  std::vector<std::string> sourceFilesDrawnSince(unsigned int usePeriod) const;
 
   size_t textureCount() const { return m_textures.size(); }
 

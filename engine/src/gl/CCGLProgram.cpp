@@ -1,5 +1,7 @@
 #include "gl/CCGLProgram.h"
 
+#include <EGL/egl.h>
+
 #include <chrono>
 #include <memory>
 
@@ -107,6 +109,16 @@ const char* CCGLProgram::fragmentShaderHeader() { return fragmentHeader().c_str(
 CCGLProgram::CCGLProgram()
     : m_contextListener(std::make_unique<CCGLContextListener>(CCGLRebuildPhase::Programs,
                                                               [this] { forgetGLNames(); }, nullptr)) {}
+
+void CCGLProgram::buildWhenFirstUsed(std::function<void(CCGLProgram&)> build) { m_pendingBuild = std::move(build); }
+
+void CCGLProgram::ensureBuilt() const {
+  if (!m_pendingBuild || eglGetCurrentContext() == EGL_NO_CONTEXT) return;
+  // Taken first: the build itself asks the program about its uniforms.
+  std::function<void(CCGLProgram&)> build = std::move(m_pendingBuild);
+  m_pendingBuild = nullptr;
+  build(const_cast<CCGLProgram&>(*this));
+}
 
 void CCGLProgram::forgetGLNames() {
   m_uProgram = m_uVertShader = m_uFragShader = 0;
@@ -285,6 +297,7 @@ void CCGLProgram::updateUniforms() {
 }
 
 void CCGLProgram::use() {
+  ensureBuilt();
   if (!m_bLinked) {
     if (!m_bReportedUnusable) {
       CCLog("CCGLProgram: %s is not linked; it draws nothing", m_sourceNames.c_str());
@@ -297,6 +310,7 @@ void CCGLProgram::use() {
 }
 
 GLint CCGLProgram::getUniformLocationForName(const char* name) const {
+  ensureBuilt();
   if (!name || !m_bLinked) return -1;
   return glGetUniformLocation(m_uProgram, name);
 }
@@ -424,6 +438,7 @@ void CCGLProgram::setUniformsForBuiltins() {
 }
 
 void CCGLProgram::setUniformsForBuiltins(const kmMat4& modelView, const kmMat4& projection) {
+  ensureBuilt();
   kmMat4 mvp;
   kmMat4Multiply(&mvp, &projection, &modelView);
   setUniformLocationWithMatrix4fv(m_uUniforms[kCCUniformPMatrix], projection.mat, 1);
@@ -436,6 +451,7 @@ void CCGLProgram::setUniformsForBuiltins(const kmMat4& modelView, const kmMat4& 
 }
 
 void CCGLProgram::setUniformForModelViewProjectionMatrix() {
+  ensureBuilt();
   kmMat4 modelView;
   kmMat4 projection;
   kmMat4 mvp;

@@ -2,11 +2,17 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
+#include "DeferredDraws.h"
 #include "QuadBuffers.h"
+#include "SavedGLState.h"
 #include "gl/CCGLContextListeners.h"
 #include "gl/CCGLProgram.h"
+#include "gl/CCQuadRegions.h"
+#include "gl/CCShaderCache.h"
 #include "gl/ccGLStateCache.h"
+#include "textures/CCTexture2D.h"
 
 namespace cocos2d {
 
@@ -87,98 +93,111 @@ class QuadBuffers {
   unsigned int m_generation = ccGLContextGeneration();
 };
 
-// The GL state a flush changes, read before and put back after.
-struct SavedAttribute {
-  GLint enabled = 0;
-  GLint size = 4;
-  GLint type = GL_FLOAT;
-  GLint normalized = 0;
-  GLint stride = 0;
-  GLint buffer = 0;
-  void* pointer = nullptr;
-};
+// Points the three quad attributes into the bound vertex buffer.
+void pointQuadAttributes() {
+  constexpr GLsizei stride = sizeof(ccV3F_C4B_T2F);
+  glVertexAttribPointer(kCCVertexAttrib_Position, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(ccV3F_C4B_T2F, vertices)));
+  glVertexAttribPointer(kCCVertexAttrib_Color, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                        reinterpret_cast<const void*>(offsetof(ccV3F_C4B_T2F, colors)));
+  glVertexAttribPointer(kCCVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(ccV3F_C4B_T2F, texCoords)));
+}
 
-struct SavedState {
-  GLint program = 0;
-  GLint activeTexture = GL_TEXTURE0;
-  GLint texture = 0;
-  GLint arrayBuffer = 0;
-  GLint elementBuffer = 0;
-  GLboolean blend = GL_FALSE;
-  GLint blendSrcRgb = GL_ONE;
-  GLint blendDstRgb = GL_ZERO;
-  GLint blendSrcAlpha = GL_ONE;
-  GLint blendDstAlpha = GL_ZERO;
-  SavedAttribute attributes[kCCVertexAttrib_MAX];
+// The blend functions under which a clear texel leaves the target as it
+// was and an opaque one (at full colour alpha) replaces it.
+bool coverageBlend(const ccBlendFunc& blend) {
+  return (blend.src == GL_ONE || blend.src == GL_SRC_ALPHA) && blend.dst == GL_ONE_MINUS_SRC_ALPHA;
+}
 
-  void capture() {
-    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
-    glGetIntegerv(GL_ACTIVE_TEXTURE, &activeTexture);
-    glActiveTexture(GL_TEXTURE0);
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
-    glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &arrayBuffer);
-    glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &elementBuffer);
-    blend = glIsEnabled(GL_BLEND);
-    glGetIntegerv(GL_BLEND_SRC_RGB, &blendSrcRgb);
-    glGetIntegerv(GL_BLEND_DST_RGB, &blendDstRgb);
-    glGetIntegerv(GL_BLEND_SRC_ALPHA, &blendSrcAlpha);
-    glGetIntegerv(GL_BLEND_DST_ALPHA, &blendDstAlpha);
-    for (GLuint i = 0; i < kCCVertexAttrib_MAX; ++i) {
-      SavedAttribute& a = attributes[i];
-      glGetVertexAttribiv(i, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &a.enabled);
-      glGetVertexAttribiv(i, GL_VERTEX_ATTRIB_ARRAY_SIZE, &a.size);
-      glGetVertexAttribiv(i, GL_VERTEX_ATTRIB_ARRAY_TYPE, &a.type);
-      glGetVertexAttribiv(i, GL_VERTEX_ATTRIB_ARRAY_NORMALIZED, &a.normalized);
-      glGetVertexAttribiv(i, GL_VERTEX_ATTRIB_ARRAY_STRIDE, &a.stride);
-      glGetVertexAttribiv(i, GL_VERTEX_ATTRIB_ARRAY_BUFFER_BINDING, &a.buffer);
-      glGetVertexAttribPointerv(i, GL_VERTEX_ATTRIB_ARRAY_POINTER, &a.pointer);
-    }
-  }
+bool fullAlpha(const ccV3F_C4B_T2F_Quad& quad) {
+  return quad.tl.colors.a == 255 && quad.bl.colors.a == 255 && quad.tr.colors.a == 255 && quad.br.colors.a == 255;
+}
 
-  void restore() const {
-    for (GLuint i = 0; i < kCCVertexAttrib_MAX; ++i) {
-      const SavedAttribute& a = attributes[i];
-      glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(a.buffer));
-      glVertexAttribPointer(i, a.size, static_cast<GLenum>(a.type), a.normalized ? GL_TRUE : GL_FALSE,
-                            a.stride, a.pointer);
-      if (a.enabled) {
-        glEnableVertexAttribArray(i);
-      } else {
-        glDisableVertexAttribArray(i);
+// The same quad once per box (only the revealed part of each, if given):
+// the scissor keeps each draw to its box. Leaves the scissor test on.
+void drawQuadInBoxes(const ccV3F_C4B_T2F_Quad& quad, const CCQuadRegions& regions, const RevealedTiles* revealed) {
+  glEnableVertexAttribArray(kCCVertexAttrib_Position);
+  glEnableVertexAttribArray(kCCVertexAttrib_Color);
+  glEnableVertexAttribArray(kCCVertexAttrib_TexCoords);
+  QuadBuffers::shared().bindFor(&quad, sizeof(quad));
+  pointQuadAttributes();
+  glEnable(GL_SCISSOR_TEST);
+  const auto drawIn = [](const CCScissorBox& box) {
+    glScissor(box.x, box.y, box.width, box.height);
+    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
+    CC_INCREMENT_GL_DRAWS(1);
+  };
+  const auto drawAll = [&](const std::vector<CCScissorBox>& boxes) {
+    for (const CCScissorBox& box : boxes) {
+      if (!revealed) {
+        drawIn(box);
+        continue;
       }
+      for (const CCScissorBox& part : revealed->within(box)) drawIn(part);
     }
-    glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(arrayBuffer));
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLuint>(elementBuffer));
-    glUseProgram(static_cast<GLuint>(program));
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
-    glActiveTexture(static_cast<GLenum>(activeTexture));
-    if (blend) {
-      glEnable(GL_BLEND);
-    } else {
-      glDisable(GL_BLEND);
-    }
-    glBlendFuncSeparate(static_cast<GLenum>(blendSrcRgb), static_cast<GLenum>(blendDstRgb),
-                        static_cast<GLenum>(blendSrcAlpha), static_cast<GLenum>(blendDstAlpha));
+  };
+  // The boxes do not overlap, so their order does not matter.
+  if (!regions.opaque.empty()) {
+    glDisable(GL_BLEND);
+    drawAll(regions.opaque);
+    glEnable(GL_BLEND);
   }
-};
+  drawAll(regions.blended);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+}
+
+// Keeps an engine object alive for as long as a waiting draw needs it.
+std::shared_ptr<CCObject> retained(CCObject* object) {
+  if (object) object->retain();
+  return std::shared_ptr<CCObject>(object, [](CCObject* o) {
+    if (o) o->release();
+  });
+}
 
 }  // namespace
 
-void ccQuadBuffersBeginFrame() { QuadBuffers::shared().beginFrame(); }
+void ccQuadBuffersBeginFrame() {
+  // Whatever waits belongs to the last frame's target.
+  CCQuadBatcher::sharedBatcher().flush();
+  QuadBuffers::shared().beginFrame();
+}
 
 CCQuadBatcher& CCQuadBatcher::sharedBatcher() {
   static CCQuadBatcher instance;
   return instance;
 }
 
-void CCQuadBatcher::addQuad(const ccV3F_C4B_T2F_Quad& quad, GLuint texture, CCGLProgram* program,
+CCQuadBatcher::CCQuadBatcher() : m_deferred(std::make_unique<DeferredDraws>()) {}
+
+CCQuadBatcher::~CCQuadBatcher() = default;
+
+bool CCQuadBatcher::hasPendingWork() const {
+  return !m_flushing && (!m_quads.empty() || (m_deferred->waiting() && m_knownFootprints == 0));
+}
+
+CCQuadBatcher::KnownFootprint::KnownFootprint(long long x0, long long y0, long long x1, long long y1) {
+  CCQuadBatcher& batcher = sharedBatcher();
+  batcher.drawPendingQuads();
+  batcher.m_deferred->reveal(x0, y0, x1, y1);
+  ++batcher.m_knownFootprints;
+}
+
+CCQuadBatcher::KnownFootprint::~KnownFootprint() { --sharedBatcher().m_knownFootprints; }
+
+void CCQuadBatcher::addQuad(const ccV3F_C4B_T2F_Quad& quad, CCTexture2D* texture, CCGLProgram* program,
                             const ccBlendFunc& blend, const kmMat4& projection) {
-  const bool sameState = !m_quads.empty() && m_texture == texture && m_program == program &&
-                         m_blend.src == blend.src && m_blend.dst == blend.dst &&
+  const GLuint name = texture ? texture->getName() : 0;
+  const bool sameState = !m_quads.empty() && m_texture == name && m_textureObject == texture &&
+                         m_program == program && m_blend.src == blend.src && m_blend.dst == blend.dst &&
                          kmMat4AreEqual(&m_projection, &projection);
   if (!sameState) {
-    flush();
-    m_texture = texture;
+    drawPendingQuads();
+    m_texture = name;
+    if (texture) texture->retain();
+    if (m_textureObject) m_textureObject->release();
+    m_textureObject = texture;
     if (program) program->retain();
     if (m_program) m_program->release();
     m_program = program;
@@ -188,37 +207,135 @@ void CCQuadBatcher::addQuad(const ccV3F_C4B_T2F_Quad& quad, GLuint texture, CCGL
   m_quads.push_back(quad);
 }
 
+void CCQuadBatcher::deferDraw(std::function<void()> draw) {
+  drawPendingQuads();  // quads queued before it go first
+  const auto drawRevealed = [draw](const RevealedTiles& tiles) {
+    for (const CCScissorBox& box : tiles.all()) {
+      glScissor(box.x, box.y, box.width, box.height);
+      draw();
+    }
+  };
+  if (!m_deferred->defer(drawRevealed, {})) draw();
+}
+
+void CCQuadBatcher::coverDeferredDraws(const CCScissorBox& box) {
+  drawPendingQuads();
+  m_deferred->cover(box);
+}
+
 void CCQuadBatcher::discard() {
   m_quads.clear();
   if (m_program) m_program->release();
   m_program = nullptr;
+  if (m_textureObject) m_textureObject->release();
+  m_textureObject = nullptr;
+  m_deferred->drop();
 }
 
 void CCQuadBatcher::flush() {
+  if (m_flushing) return;  // a GL call of the flush itself
+  drawPendingQuads();
+  // Nothing is known about what the caller draws next: what waits goes first.
+  if (m_knownFootprints == 0) m_deferred->revealAll();
+}
+
+void CCQuadBatcher::drawPendingQuads() {
   if (m_quads.empty()) return;
   // Take the quads out first: the GL calls below must not flush them again.
   m_drawing.swap(m_quads);
   m_quads.clear();
   CCGLProgram* program = m_program;
   m_program = nullptr;
+  CCTexture2D* texture = m_textureObject;
+  m_textureObject = nullptr;
 
   if (program && program->isLinked()) {
-    SavedState saved;
+    m_flushing = true;
+    SavedGLState saved;
     saved.capture();
-
-    glUseProgram(program->getProgram());
-    kmMat4 identity;
-    kmMat4Identity(&identity);
-    program->setUniformsForBuiltins(identity, m_projection);
-    glBindTexture(GL_TEXTURE_2D, m_texture);
-    glEnable(GL_BLEND);
-    glBlendFunc(m_blend.src, m_blend.dst);
-    drawQuads(m_drawing.data(), m_drawing.size());
-
+    planQuads(texture, program, saved);
+    useQuadState(program->getProgram(), program, m_texture, m_blend, m_projection);
+    size_t wholeFrom = 0;  // first quad not drawn yet
+    const auto drawWhole = [&](size_t end) {
+      if (end == wholeFrom) return;
+      revealUnder(wholeFrom, end, saved.viewport);
+      drawQuads(m_drawing.data() + wholeFrom, end - wholeFrom);
+    };
+    for (size_t i = 0; i < m_drawing.size(); ++i) {
+      if (!m_plans[i].split) continue;
+      drawWhole(i);
+      wholeFrom = i + 1;
+      drawSplit(m_drawing[i], m_plans[i].regions, program, texture);
+    }
+    drawWhole(m_drawing.size());
     saved.restore();
+    m_flushing = false;
   }
   if (program) program->release();
+  if (texture) texture->release();
   m_drawing.clear();
+}
+
+void CCQuadBatcher::useQuadState(GLuint name, CCGLProgram* program, GLuint texture, const ccBlendFunc& blend,
+                                 const kmMat4& projection) {
+  glUseProgram(name);
+  kmMat4 identity;
+  kmMat4Identity(&identity);
+  program->setUniformsForBuiltins(identity, projection);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glEnable(GL_BLEND);
+  glBlendFunc(blend.src, blend.dst);
+}
+
+void CCQuadBatcher::drawSplit(const ccV3F_C4B_T2F_Quad& quad, const CCQuadRegions& regions, CCGLProgram* program,
+                              CCTexture2D* texture) {
+  // It waits for what is drawn over it: what opaque pictures drawn later
+  // hide is never drawn.
+  const std::shared_ptr<CCObject> keepProgram = retained(program);
+  const std::shared_ptr<CCObject> keepTexture = retained(texture);
+  const GLuint name = m_texture;
+  const ccBlendFunc blend = m_blend;
+  const kmMat4 projection = m_projection;
+  const auto draw = [quad, regions, program, name, blend, projection, keepProgram,
+                     keepTexture](const RevealedTiles& tiles) {
+    useQuadState(program->getProgram(), program, name, blend, projection);
+    drawQuadInBoxes(quad, regions, &tiles);
+  };
+  if (m_deferred->defer(draw, regions.opaque)) return;
+  for (const auto* boxes : {&regions.opaque, &regions.blended}) {
+    for (const CCScissorBox& box : *boxes) {
+      m_deferred->reveal(box.x, box.y, static_cast<long long>(box.x) + box.width,
+                         static_cast<long long>(box.y) + box.height);
+    }
+  }
+  drawQuadInBoxes(quad, regions, nullptr);
+  glDisable(GL_SCISSOR_TEST);
+}
+
+void CCQuadBatcher::planQuads(CCTexture2D* texture, CCGLProgram* program, const SavedGLState& state) {
+  if (m_plans.size() < m_drawing.size()) m_plans.resize(m_drawing.size());
+  // The colour times the texel, nothing else: clear stays clear, opaque opaque.
+  const bool splittable = !state.scissor && texture && texture->getCoverage().known() && coverageBlend(m_blend) &&
+                          program == CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTextureColor);
+  for (size_t i = 0; i < m_drawing.size(); ++i) {
+    const ccV3F_C4B_T2F_Quad& quad = m_drawing[i];
+    m_plans[i].split = splittable && ccSplitQuadByCoverage(quad, m_projection, state.viewport, texture->getCoverage(),
+                                                           texture->getTexParameters(), fullAlpha(quad),
+                                                           m_plans[i].regions);
+  }
+}
+
+void CCQuadBatcher::revealUnder(size_t first, size_t end, const GLint viewport[4]) {
+  if (!m_deferred->waiting()) return;
+  for (size_t i = first; i < end; ++i) {
+    long long x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (!ccQuadWindowBounds(m_drawing[i], m_projection, viewport, x0, y0, x1, y1)) {
+      m_deferred->revealAll();
+      return;
+    }
+    m_deferred->reveal(x0, y0, x1, y1);
+  }
 }
 
 void CCQuadBatcher::drawQuads(const ccV3F_C4B_T2F_Quad* quads, size_t count) {
@@ -226,16 +343,10 @@ void CCQuadBatcher::drawQuads(const ccV3F_C4B_T2F_Quad* quads, size_t count) {
   glEnableVertexAttribArray(kCCVertexAttrib_Position);
   glEnableVertexAttribArray(kCCVertexAttrib_Color);
   glEnableVertexAttribArray(kCCVertexAttrib_TexCoords);
-  constexpr GLsizei stride = sizeof(ccV3F_C4B_T2F);
   for (size_t first = 0; first < count; first += kMaxQuadsPerCall) {
     const size_t n = std::min(kMaxQuadsPerCall, count - first);
     QuadBuffers::shared().bindFor(quads + first, n * sizeof(ccV3F_C4B_T2F_Quad));
-    glVertexAttribPointer(kCCVertexAttrib_Position, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(ccV3F_C4B_T2F, vertices)));
-    glVertexAttribPointer(kCCVertexAttrib_Color, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<const void*>(offsetof(ccV3F_C4B_T2F, colors)));
-    glVertexAttribPointer(kCCVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(ccV3F_C4B_T2F, texCoords)));
+    pointQuadAttributes();
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_SHORT, nullptr);
     CC_INCREMENT_GL_DRAWS(1);
   }

@@ -85,6 +85,14 @@ const BuiltinSource kBuiltins[] = {
      "}\n"},
 };
 
+void buildBuiltin(CCGLProgram& program, const BuiltinSource& source) {
+  if (program.initWithVertexShaderByteArray(source.vertex, source.fragment) && program.link()) {
+    program.updateUniforms();
+  } else {
+    CCLog("CCShaderCache: built-in program \"%s\" is unusable", source.key);
+  }
+}
+
 }  // namespace
 
 CCShaderCache* CCShaderCache::sharedShaderCache() {
@@ -101,8 +109,11 @@ CCShaderCache* CCShaderCache::sharedShaderCache() {
 void CCShaderCache::ensureDefaultsBuilt() {
   if (m_defaultsBuilt || eglGetCurrentContext() == EGL_NO_CONTEXT) return;
   m_defaultsBuilt = true;
+  // Each compiles when first drawn with: most screens use two or three.
   for (const BuiltinSource& source : kBuiltins) {
-    if (CCGLProgram* program = programForKey(source.key)) loadDefaultShader(program, source.key);
+    if (CCGLProgram* program = programForKey(source.key)) {
+      program->buildWhenFirstUsed([&source](CCGLProgram& built) { buildBuiltin(built, source); });
+    }
   }
 }
 
@@ -115,20 +126,8 @@ CCShaderCache::~CCShaderCache() {
   for (auto& [key, program] : m_programs) program->release();
 }
 
-void CCShaderCache::loadDefaultShader(CCGLProgram* program, const std::string& key) {
-  for (const BuiltinSource& source : kBuiltins) {
-    if (key != source.key) continue;
-    if (program->initWithVertexShaderByteArray(source.vertex, source.fragment) && program->link()) {
-      program->updateUniforms();
-    } else {
-      CCLog("CCShaderCache: built-in program \"%s\" is unusable", source.key);
-    }
-    return;
-  }
-}
-
-// Registers the built-in program objects; they are compiled as soon as a
-// context is current (ensureDefaultsBuilt).
+// Registers the built-in program objects; each is compiled when first used
+// with a context current (ensureDefaultsBuilt).
 void CCShaderCache::loadDefaultShaders() {
   for (const BuiltinSource& source : kBuiltins) {
     auto* program = new CCGLProgram();

@@ -11,7 +11,7 @@ void ccResetNumberOfDraws() { g_uNumberOfDraws = 0; }
 
 void ccGLFlushPendingDraws() {
   CCQuadBatcher& batcher = CCQuadBatcher::sharedBatcher();
-  if (batcher.hasPendingQuads()) batcher.flush();
+  if (batcher.hasPendingWork()) batcher.flush();
 }
 
 // Nothing is remembered between calls (every call reaches GL), so there is
@@ -36,6 +36,12 @@ GLenum cachedBlendDestination = GL_ZERO;
 
 void ccGLBlendFunc(GLenum sfactor, GLenum dfactor) {
   ccGLFlushPendingDraws();
+  glBlendFunc(sfactor, dfactor);
+  cachedBlendSource = sfactor;
+  cachedBlendDestination = dfactor;
+}
+
+void ccGLBlendFuncLeavingPendingDraws(GLenum sfactor, GLenum dfactor) {
   glBlendFunc(sfactor, dfactor);
   cachedBlendSource = sfactor;
   cachedBlendDestination = dfactor;

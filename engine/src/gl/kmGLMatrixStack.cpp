@@ -102,6 +102,14 @@ void kmGLGetMatrix(kmGLEnum mode, kmMat4* pOut) {
   }
 }
 
+void kmGLGetModelViewProjection(kmMat4* pOut) {
+  kmMat4 modelView;
+  kmMat4 projection;
+  kmGLGetMatrix(KM_GL_MODELVIEW, &modelView);
+  kmGLGetMatrix(KM_GL_PROJECTION, &projection);
+  kmMat4Multiply(pOut, &projection, &modelView);
+}
+
 void kmGLFreeAll() {
   stacks().modelview.reset();
   stacks().projection.reset();

@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <mutex>
+#include <tuple>
 #include <utility>
 
 #include "base/CCCommon.h"
@@ -20,6 +22,15 @@
 namespace cocos2d {
 
 namespace {
+
+struct RenderedGlyph {
+  bool drawable = false;
+  int left = 0;  // FreeType's bitmap_left and bitmap_top
+  int top = 0;
+  int width = 0;
+  int rows = 0;
+  std::vector<std::uint8_t> coverage;  // rows top first, `width` apart
+};
 
 // Faces stay open for the life of the process: the game uses a handful.
 class FontLibrary {
@@ -45,6 +56,36 @@ class FontLibrary {
     return face;
   }
 
+  // HarfBuzz's font for a face at a pixel size, kept across labels: a new one
+  // reads the face's layout tables again and starts with empty caches.
+  hb_font_t* shapingFont(FT_Face face, int pixelSize) {
+    FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize));
+    const auto key = std::make_pair(face, pixelSize);
+    auto known = m_shapingFonts.find(key);
+    if (known != m_shapingFonts.end()) return known->second;
+    if (m_shapingFonts.size() >= kMaxShapingFonts) dropShapingFonts();
+    hb_font_t* font = hb_ft_font_create_referenced(face);
+    m_shapingFonts[key] = font;
+    return font;
+  }
+
+  // A glyph's coverage as FreeType renders it at a size; null when it
+  // draws nothing. Rendering depends on nothing but these three, and hinted
+  // loading is the dearest part of a label.
+  const RenderedGlyph* renderedGlyph(FT_Face face, int pixelSize, unsigned int glyphId) {
+    const GlyphKey key{face, pixelSize, glyphId};
+    auto known = m_glyphs.find(key);
+    if (known != m_glyphs.end()) return known->second.drawable ? &known->second : nullptr;
+    RenderedGlyph glyph = renderGlyph(face, pixelSize, glyphId);
+    if (m_glyphBytes + glyph.coverage.size() > kMaxGlyphBytes) {
+      m_glyphs.clear();
+      m_glyphBytes = 0;
+    }
+    m_glyphBytes += glyph.coverage.size();
+    const RenderedGlyph& kept = m_glyphs.emplace(key, std::move(glyph)).first->second;
+    return kept.drawable ? &kept : nullptr;
+  }
+
   // fontconfig's best face for a character the label's face lacks.
   FT_Face fallbackFace(char32_t cp) {
     auto known = m_fallbacks.find(cp);
@@ -64,6 +105,44 @@ class FontLibrary {
   }
 
  private:
+  struct GlyphKey {
+    FT_Face face;
+    int pixelSize;
+    unsigned int glyphId;
+    bool operator<(const GlyphKey& other) const {
+      return std::tie(face, pixelSize, glyphId) < std::tie(other.face, other.pixelSize, other.glyphId);
+    }
+  };
+
+  // A few thousand glyphs at the game's sizes; past that the cache starts over.
+  static constexpr std::size_t kMaxGlyphBytes = 2u << 20;
+  static constexpr std::size_t kMaxShapingFonts = 32;
+
+  static RenderedGlyph renderGlyph(FT_Face face, int pixelSize, unsigned int glyphId) {
+    RenderedGlyph out;
+    FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize));
+    if (FT_Load_Glyph(face, glyphId, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0) return out;
+    if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) return out;
+    const FT_Bitmap& bitmap = face->glyph->bitmap;
+    if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY || bitmap.width == 0 || bitmap.rows == 0) return out;
+    out.drawable = true;
+    out.left = face->glyph->bitmap_left;
+    out.top = face->glyph->bitmap_top;
+    out.width = static_cast<int>(bitmap.width);
+    out.rows = static_cast<int>(bitmap.rows);
+    out.coverage.resize(static_cast<std::size_t>(out.width) * out.rows);
+    for (int row = 0; row < out.rows; ++row) {
+      const unsigned char* src = bitmap.buffer + static_cast<long>(row) * bitmap.pitch;
+      std::copy(src, src + out.width, out.coverage.begin() + static_cast<long>(row) * out.width);
+    }
+    return out;
+  }
+
+  void dropShapingFonts() {
+    for (auto& [key, font] : m_shapingFonts) hb_font_destroy(font);
+    m_shapingFonts.clear();
+  }
+
   FontLibrary() {
     if (FT_Init_FreeType(&m_library) != 0) {
       CCLog("CCLabelTTF: FreeType failed to start");
@@ -124,6 +203,9 @@ class FontLibrary {
   std::map<std::pair<std::string, int>, FT_Face> m_faces;
   std::map<std::string, FT_Face> m_byName;
   std::map<char32_t, FT_Face> m_fallbacks;
+  std::map<std::pair<FT_Face, int>, hb_font_t*> m_shapingFonts;
+  std::map<GlyphKey, RenderedGlyph> m_glyphs;
+  std::size_t m_glyphBytes = 0;
 };
 
 bool isMark(char32_t cp) {
@@ -156,20 +238,8 @@ struct FacedText {
 class Shaper {
  public:
   explicit Shaper(int pixelSize) : m_pixelSize(pixelSize) {}
-  ~Shaper() {
-    for (auto& [face, font] : m_fonts) hb_font_destroy(font);
-  }
-  Shaper(const Shaper&) = delete;
-  Shaper& operator=(const Shaper&) = delete;
 
-  hb_font_t* fontFor(FT_Face face) {
-    auto known = m_fonts.find(face);
-    if (known != m_fonts.end()) return known->second;
-    FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(m_pixelSize));
-    hb_font_t* font = hb_ft_font_create_referenced(face);
-    m_fonts[face] = font;
-    return font;
-  }
+  hb_font_t* fontFor(FT_Face face) { return FontLibrary::shared().shapingFont(face, m_pixelSize); }
 
   // Shapes [begin, end) run by run; calls `emit` per glyph with its cluster.
   template <typename Emit>
@@ -204,7 +274,6 @@ class Shaper {
 
  private:
   int m_pixelSize;
-  std::map<FT_Face, hb_font_t*> m_fonts;
 };
 
 FacedText assignFaces(const std::vector<char32_t>& text, FT_Face primary, int* missing) {
@@ -278,23 +347,24 @@ std::vector<std::pair<size_t, size_t>> breakLines(const FacedText& para, Shaper&
 
 void drawGlyph(TextBitmap& bitmap, FT_Face face, unsigned int glyphId, int pixelSize, float penX,
                float baseline) {
-  FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize));
-  if (FT_Load_Glyph(face, glyphId, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0) return;
-  if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) return;
-  const FT_Bitmap& glyph = face->glyph->bitmap;
-  if (glyph.pixel_mode != FT_PIXEL_MODE_GRAY || glyph.width == 0 || glyph.rows == 0) return;
-  const int left = static_cast<int>(std::lround(penX)) + face->glyph->bitmap_left;
-  const int top = static_cast<int>(std::lround(baseline)) - face->glyph->bitmap_top;
-  for (unsigned int row = 0; row < glyph.rows; ++row) {
-    const int y = top + static_cast<int>(row);
-    if (y < 0 || y >= bitmap.height) continue;
-    const unsigned char* src = glyph.buffer + static_cast<long>(row) * glyph.pitch;
-    for (unsigned int col = 0; col < glyph.width; ++col) {
-      const int x = left + static_cast<int>(col);
-      if (x < 0 || x >= bitmap.width) continue;
-      std::uint8_t& alpha = bitmap.rgba[(static_cast<size_t>(y) * bitmap.width + x) * 4 + 3];
+  const RenderedGlyph* glyph = FontLibrary::shared().renderedGlyph(face, pixelSize, glyphId);
+  if (!glyph) return;
+  const int left = static_cast<int>(std::lround(penX)) + glyph->left;
+  const int top = static_cast<int>(std::lround(baseline)) - glyph->top;
+  // The part of the glyph inside the bitmap.
+  const int firstRow = std::max(0, -top);
+  const int endRow = std::min(glyph->rows, bitmap.height - top);
+  const int firstCol = std::max(0, -left);
+  const int endCol = std::min(glyph->width, bitmap.width - left);
+  for (int row = firstRow; row < endRow; ++row) {
+    const std::uint8_t* src = glyph->coverage.data() + static_cast<long>(row) * glyph->width;
+    std::uint8_t* rowAlpha = bitmap.rgba.data() + static_cast<size_t>(top + row) * bitmap.width * 4 + 3;
+    for (int col = firstCol; col < endCol; ++col) {
+      const unsigned int coverage = src[col];
+      if (coverage == 0) continue;
+      std::uint8_t& alpha = rowAlpha[static_cast<size_t>(left + col) * 4];
       // Union of coverages where glyphs overlap.
-      alpha = static_cast<std::uint8_t>(alpha + src[col] - alpha * src[col] / 255);
+      alpha = static_cast<std::uint8_t>(alpha + coverage - alpha * coverage / 255);
     }
   }
   ++bitmap.glyphCount;
@@ -366,8 +436,11 @@ TextBitmap renderText(const TextRenderRequest& request) {
     bitmap.width = bitmap.height = 0;
     return bitmap;
   }
-  bitmap.rgba.assign(static_cast<size_t>(bitmap.width) * bitmap.height * 4, 255);
-  for (size_t i = 3; i < bitmap.rgba.size(); i += 4) bitmap.rgba[i] = 0;
+  // White with no coverage, one pixel at a time.
+  const std::size_t pixels = static_cast<size_t>(bitmap.width) * bitmap.height;
+  bitmap.rgba.resize(pixels * 4);
+  constexpr std::uint8_t kBlankPixel[4] = {255, 255, 255, 0};
+  for (std::size_t i = 0; i < pixels; ++i) std::memcpy(bitmap.rgba.data() + i * 4, kBlankPixel, 4);
 
   float top = 0.0f;
   if (request.vertical == kCCVerticalTextAlignmentCenter) {

@@ -36,8 +36,13 @@ void CCNode::forEachChildSafely(Call&& call) {
   if (!m_pChildren || m_pChildren->count() == 0) return;
   std::vector<WalkEntry>& scratch = walkScratch();
   const std::size_t base = scratch.size();
-  for (CCObject* object : m_pChildren->data()) scratch.push_back({static_cast<CCNode*>(object), object->m_uID});
-  const std::size_t end = scratch.size();
+  const auto& children = m_pChildren->data();
+  const std::size_t end = base + children.size();
+  scratch.resize(end);
+  for (std::size_t i = base; i < end; ++i) {
+    CCObject* object = children[i - base];
+    scratch[i] = {static_cast<CCNode*>(object), object->m_uID};
+  }
   const unsigned int versionAtStart = m_uChildListVersion;
   // Once the list changed, entries are checked against the sorted live list
   // before they are touched (a removed child may be freed already).

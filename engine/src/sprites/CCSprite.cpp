@@ -458,7 +458,7 @@ void CCSprite::draw() {
   // A quad wholly outside the view gives no pixel; skipping it also leaves
   // a parked texture parked (a long list's far entries).
   if (outsideClipVolume(quad, projection)) return;
-  CCQuadBatcher::sharedBatcher().addQuad(quad, m_pobTexture->getName(), m_pShaderProgram, m_sBlendFunc,
+  CCQuadBatcher::sharedBatcher().addQuad(quad, m_pobTexture, m_pShaderProgram, m_sBlendFunc,
                                          projection);
 }
 

@@ -1,5 +1,8 @@
 #include "sprites/CCSpriteBatchNode.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "base/CCCommon.h"
 #include "gl/CCGLProgram.h"
 #include "gl/CCQuadBatcher.h"
@@ -181,6 +184,22 @@ void CCSpriteBatchNode::appendSprite(CCSprite* sprite, const CCAffineTransform& 
   }
 }
 
+bool CCSpriteBatchNode::windowBounds(long long& x0, long long& y0, long long& x1, long long& y1) const {
+  kmMat4 mvp;
+  kmGLGetModelViewProjection(&mvp);
+  GLint viewport[4] = {0, 0, 0, 0};
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  for (size_t i = 0; i < m_quads.size(); ++i) {
+    long long qx0 = 0, qy0 = 0, qx1 = 0, qy1 = 0;
+    if (!ccQuadWindowBounds(m_quads[i], mvp, viewport, qx0, qy0, qx1, qy1)) return false;
+    x0 = i == 0 ? qx0 : std::min(x0, qx0);
+    y0 = i == 0 ? qy0 : std::min(y0, qy0);
+    x1 = i == 0 ? qx1 : std::max(x1, qx1);
+    y1 = i == 0 ? qy1 : std::max(y1, qy1);
+  }
+  return !m_quads.empty();
+}
+
 void CCSpriteBatchNode::draw() {
   m_quads.clear();
   if (!m_pobTexture || !m_pChildren || m_pChildren->count() == 0) return;
@@ -189,6 +208,10 @@ void CCSpriteBatchNode::draw() {
   for (CCObject* object : m_pChildren->data()) appendSprite(batchedSprite(object), identity, false);
   if (m_quads.empty() || !m_pShaderProgram || !m_pShaderProgram->isLinked()) return;
 
+  // Draws put off until something covers them wait on outside the batch.
+  std::optional<CCQuadBatcher::KnownFootprint> footprint;
+  long long x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  if (windowBounds(x0, y0, x1, y1)) footprint.emplace(x0, y0, x1, y1);
   ccGLEnable(CC_GL_ALL);
   m_pShaderProgram->use();
   m_pShaderProgram->setUniformsForBuiltins();

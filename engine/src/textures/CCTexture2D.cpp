@@ -1,6 +1,7 @@
 #include "textures/CCTexture2D.h"
 
 #include <functional>
+#include <optional>
 
 #include "base/CCCommon.h"
 #include "gl/CCGLContextListeners.h"
@@ -8,6 +9,7 @@
 #include "support/CCFileUtils.h"
 #include "textures/CCImage.h"
 #include "textures/PngRgbaDecoder.h"
+#include "textures/TextureDecodeAhead.h"
 
 namespace cocos2d {
 
@@ -36,15 +38,17 @@ GLenum glFormatOf(CCTexture2DPixelFormat format) {
 // The common kind of file goes to GL in strips, never whole in memory:
 // `allocate` makes the texture's storage once the size is known to match.
 bool uploadPngInStrips(const unsigned char* bytes, size_t length, unsigned int pixelsWide, unsigned int pixelsHigh,
-                       const std::function<bool()>& allocate) {
+                       const std::function<bool()>& allocate, CCTextureCoverage& coverage) {
   detail::PngStripSink sink;
   sink.begin = [&](int width, int height) {
     if (static_cast<unsigned int>(width) != pixelsWide || static_cast<unsigned int>(height) != pixelsHigh) return false;
+    coverage.begin(pixelsWide, pixelsHigh);
     return allocate();
   };
-  sink.strip = [pixelsWide](const unsigned char* rows, int firstRow, int rowCount) {
+  sink.strip = [pixelsWide, &coverage](const unsigned char* rows, int firstRow, int rowCount) {
     auto* pixels = const_cast<unsigned char*>(rows);
     detail::premultiplyRgba(pixels, static_cast<size_t>(pixelsWide) * 4 * static_cast<size_t>(rowCount));
+    coverage.addRgbaRows(pixels, static_cast<unsigned int>(rowCount));
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, static_cast<GLsizei>(pixelsWide), rowCount, GL_RGBA,
                     GL_UNSIGNED_BYTE, pixels);
@@ -60,12 +64,20 @@ CCTexture2D::CCTexture2D()
     : m_contextListener(std::make_unique<CCGLContextListener>(
           CCGLRebuildPhase::Textures, [this] { forgetGLName(); }, [this] { reloadAfterContextLoss(); })) {}
 
-CCTexture2D::~CCTexture2D() { releaseGLTexture(); }
+CCTexture2D::~CCTexture2D() {
+  // A picture decoded ahead for this texture would wait for nobody.
+  if (m_bParked && !m_sourceFile.empty()) {
+    if (TextureDecodeAhead* ahead = TextureDecodeAhead::existing()) ahead->forget(m_sourceFile);
+  }
+  releaseGLTexture();
+}
 
 void CCTexture2D::releaseGLTexture() {
   if (m_uName) ccGLDeleteTexture(m_uName);
   m_uName = 0;
   m_bParked = false;
+  // Drawing with no texture gives black, not the picture's clear parts.
+  m_coverage.forget();
 }
 
 unsigned int CCTexture2D::beginUsePeriod() { return ++g_usePeriod; }
@@ -88,6 +100,7 @@ bool CCTexture2D::park() {
   if (m_uName) ccGLDeleteTexture(m_uName);
   m_uName = 0;
   m_bParked = true;
+  m_coverage.forget();  // worked out again as the file is read back
   return true;
 }
 
@@ -111,6 +124,7 @@ bool CCTexture2D::initParked(unsigned int pixelsWide, unsigned int pixelsHigh, c
   std::vector<unsigned char>().swap(m_keptPixels);
   m_sourceFile = sourceFile;
   m_bParked = true;
+  m_coverage.forget();
   m_lastUsePeriod = g_usePeriod;
   return true;
 }
@@ -152,7 +166,20 @@ bool CCTexture2D::initWithPixels(const void* data, CCTexture2DPixelFormat pixelF
     m_keptPixels.assign(bytes, bytes + static_cast<size_t>(pixelsWide) * pixelsHigh * bytesPerPixel(pixelFormat));
   }
   releaseGLTexture();
+  // A target drawn into later (no kept copy) has no known coverage.
+  if (data && keepCopy) noteCoverage(static_cast<const unsigned char*>(data));
   return upload(data);
+}
+
+void CCTexture2D::noteCoverage(const unsigned char* pixels) {
+  switch (m_ePixelFormat) {
+    case kCCTexture2DPixelFormat_RGBA8888:
+      m_coverage.begin(m_uPixelsWide, m_uPixelsHigh);
+      m_coverage.addRgbaRows(pixels, m_uPixelsHigh);
+      break;
+    case kCCTexture2DPixelFormat_RGB888: m_coverage.setOpaque(m_uPixelsWide, m_uPixelsHigh); break;
+    case kCCTexture2DPixelFormat_A8: m_coverage.forget(); break;
+  }
 }
 
 bool CCTexture2D::upload(const void* data) {
@@ -176,6 +203,13 @@ void CCTexture2D::applyParameters() {
 }
 
 bool CCTexture2D::uploadFromSourceFile() {
+  if (m_ePixelFormat == kCCTexture2DPixelFormat_RGBA8888) {
+    if (TextureDecodeAhead* ahead = TextureDecodeAhead::existing()) {
+      std::optional<TextureDecodeAhead::Picture> picture = ahead->take(m_sourceFile);
+      if (picture && picture->width == m_uPixelsWide && picture->height == m_uPixelsHigh)
+        return upload(picture->rgba.data());
+    }
+  }
   unsigned long size = 0;
   // The file layer logs a file it cannot read.
   std::unique_ptr<unsigned char[]> bytes(
@@ -184,9 +218,10 @@ bool CCTexture2D::uploadFromSourceFile() {
     bool allocated = false;
     if (m_ePixelFormat == kCCTexture2DPixelFormat_RGBA8888 &&
         uploadPngInStrips(bytes.get(), size, m_uPixelsWide, m_uPixelsHigh,
-                          [this, &allocated] { return allocated = upload(nullptr); })) {
+                          [this, &allocated] { return allocated = upload(nullptr); }, m_coverage)) {
       return true;
     }
+    m_coverage.forget();
     if (allocated) {
       // Damaged half way: the whole-picture decoding below gives its verdict.
       ccGLDeleteTexture(m_uName);
@@ -196,6 +231,7 @@ bool CCTexture2D::uploadFromSourceFile() {
     if (!image.initWithImageData(bytes.get(), static_cast<int>(size))) {
       CCLog("CCImage: cannot decode image \"%s\"", m_sourceFile.c_str());
     } else if (image.getWidth() == m_uPixelsWide && image.getHeight() == m_uPixelsHigh) {
+      noteCoverage(image.getData());
       return upload(image.getData());
     }
   }

@@ -4,6 +4,7 @@
 #include "support/CCFileUtils.h"
 #include "textures/CCImage.h"
 #include "textures/ImageCodec.h"
+#include "textures/TextureDecodeAhead.h"
 
 #include <memory>
 
@@ -21,6 +22,8 @@ CCTextureCache* CCTextureCache::sharedTextureCache() {
 void CCTextureCache::purgeSharedTextureCache() {
   if (g_sharedTextureCache) g_sharedTextureCache->release();
   g_sharedTextureCache = nullptr;
+  // Its workers end with it; textures made later decode on first draw.
+  TextureDecodeAhead::purgeShared();
 }
 
 CCTextureCache::~CCTextureCache() { removeAllTextures(); }
@@ -120,6 +123,39 @@ size_t CCTextureCache::parkTexturesUnusedSince(unsigned int usePeriod) {
     if (texture->park()) ++parked;
   }
   return parked;
+}
+
+void CCTextureCache::decodeAhead(const char* path) {
+  if (!path || !*path) return;
+  const std::string key = keyFor(path);
+  if (CCTexture2D* cached = textureForKey(key.c_str())) {
+    decodeAhead(cached);
+    return;
+  }
+  TextureDecodeAhead::shared().request(key);
+}
+
+void CCTextureCache::decodeAhead(const CCTexture2D* texture) {
+  // Only parked pictures in the common format are read back from files.
+  if (!texture || !texture->isParked() || texture->getSourceFile().empty() ||
+      texture->getPixelFormat() != kCCTexture2DPixelFormat_RGBA8888) {
+    return;
+  }
+  TextureDecodeAhead::shared().request(texture->getSourceFile());
+}
+
+void CCTextureCache::dropDecodedAhead() {
+  if (TextureDecodeAhead* ahead = TextureDecodeAhead::existing()) ahead->dropUnclaimed();
+}
+
+std::vector<std::string> CCTextureCache::sourceFilesDrawnSince(unsigned int usePeriod) const {
+  std::vector<std::string> files;
+  for (const auto& [key, texture] : m_textures) {
+    // A texture made in the period counts as used; only a drawn one has left its parking.
+    if (texture->isParked() || texture->getSourceFile().empty() || texture->lastUsePeriod() < usePeriod) continue;
+    files.push_back(texture->getSourceFile());
+  }
+  return files;
 }
 
 void CCTextureCache::removeAllTextures() {

@@ -140,7 +140,7 @@ void CCProgressTimer::draw() {
     kmVec3Transform(&point, &point, &modelView);
     corner->vertices = vertex3(point.x, point.y, point.z);
   }
-  CCQuadBatcher::sharedBatcher().addQuad(part, texture->getName(), program,
+  CCQuadBatcher::sharedBatcher().addQuad(part, texture, program,
                                          m_pSprite->getBlendFunc(), projection);
 }
 

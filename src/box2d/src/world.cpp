@@ -70,7 +70,9 @@ World* World::find(const b2World* world) {
 void World::step(float dt, int velocityIterations, int positionIterations) {
   refreshSprings();
   detail::HingeAccess::applyLimits(*this);
+  liftLightBodies();
   world_->Step(dt, velocityIterations, positionIterations);
+  lowerLiftedBodies();
   replaySensorContacts();
 }
 

@@ -9,6 +9,9 @@
 #include "foundation/GameState.h"
 #include "world/WorldHost.h"
 #include "world/Stage.h"
+#include "world/terrain/TerrainCover.h"
+#include "gl/CCQuadBatcher.h"
+#include "gl/kmGLMatrixStack.h"
 
 using namespace cocos2d;
 
@@ -259,6 +262,7 @@ void Terrain::draw() {
   if (range.size() == 0) return;
 
   if (groundTexture_ && groundProgram_) {
+    if (selectedStageIndex != kStageRollercoaster) coverDrawsUnderGround(range, edge);
     if (selectedStageIndex == kStageRollercoaster) {
       ccGLBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     } else {
@@ -288,6 +292,32 @@ void Terrain::draw() {
     surfaceProgram_->setUniformLocationWith1f(surfaceSlots_.heightOffset, surfaceHeightOffset_);
     if (programNames_.lightUniforms) setLightUniforms(surfaceProgram_, surfaceSlots_);
     drawRange(range);
+  }
+}
+
+void Terrain::coverDrawsUnderGround(const IndexRange& range, float edge) {
+  // Only the ground below the line drops its partners to the edge like this,
+  // and an unusable program draws nothing.
+  if (side_ >= 0 || !groundProgram_->isLinked()) return;
+  kmMat4 mvp;
+  kmGLGetModelViewProjection(&mvp);
+  const float* m = mvp.mat;
+  // Upright and unturned: window x follows x alone and y follows y alone.
+  if (m[1] != 0 || m[4] != 0 || m[3] != 0 || m[7] != 0 || !(m[0] > 0) || m[15] <= 0) return;
+  GLint viewport[4] = {0, 0, 0, 0};
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  const double w = m[15];
+  const auto windowX = [&](double x) { return viewport[0] + ((m[0] * x + m[12]) / w + 1.0) * 0.5 * viewport[2]; };
+  const auto windowY = [&](double y) { return viewport[1] + ((m[5] * y + m[13]) / w + 1.0) * 0.5 * viewport[3]; };
+  VertexBuffer& buffer = *buffers_[drawnBuffer_];
+  std::vector<WindowPoint> line;
+  line.reserve(static_cast<std::size_t>(range.size()));
+  for (int i = range.first; i < range.last; ++i) {
+    const float* surface = buffer.vertex(2 * static_cast<std::size_t>(i));
+    line.push_back(WindowPoint{windowX(surface[0]), windowY(surface[1])});
+  }
+  for (const CCScissorBox& box : groundCoverBoxes(line, windowY(edge), viewport)) {
+    CCQuadBatcher::sharedBatcher().coverDeferredDraws(box);
   }
 }
 

@@ -94,6 +94,9 @@ class Terrain : public cocos2d::CCNode {
   void visibleEdges(float& left, float& right, float& edge);
   void setLightUniforms(cocos2d::CCGLProgram* program, const ProgramSlots& slots);
   void drawRange(const IndexRange& range);
+  // The ground about to be drawn hides what lies under it: draws put off
+  // until something covers them (the sky, the hills) need not be drawn there.
+  void coverDrawsUnderGround(const IndexRange& range, float edge);
 
   WorldHost* owner_;
   PhysicsObject physicsRecord_{kPhysicsType, 0};

@@ -177,6 +177,12 @@ TEST_F(ContextRebuildTest, SceneRendersTheSameAfterAForcedTeardown) {
   target->setScale(2.0f);
   scene->addChild(target);
 
+  // The engine's programs are built when first used; build them now, ahead
+  // of the game's, so both contexts hand out names in the same order.
+  for (const char* key : {kCCShader_PositionTextureColor, kCCShader_PositionTexture, kCCShader_PositionTexture_uColor,
+                          kCCShader_Position_uColor, kCCShader_PositionColor}) {
+    ASSERT_TRUE(CCShaderCache::sharedShaderCache()->programForKey(key)->isLinked()) << key;
+  }
   auto* gameProgram = new CCGLProgram();
   ASSERT_TRUE(compileGameProgram(gameProgram));
   app.gameProgram = gameProgram;

@@ -137,3 +137,17 @@ TEST(TextRasterizer, EmptyTextWithoutBoxIsEmpty) {
 }
 
 }  // namespace
+
+// Glyphs are kept between labels per face and size: a text drawn again after
+// other sizes and texts comes out byte for byte the same, and a size never
+// borrows another size's glyphs.
+TEST(TextRasterizer, KeptGlyphsGiveTheSameBitmapAtEachSize) {
+  const std::string text = "AIR TIME +25";
+  const TextBitmap small = renderText(request(text, "Helvetica", 18));
+  const TextBitmap large = renderText(request(text, "Helvetica", 40));
+  renderText(request("Level 3: Reach 900m", "Segoe UI", 26, CCSize(300, 0)));
+  EXPECT_EQ(renderText(request(text, "Helvetica", 40)).rgba, large.rgba);
+  EXPECT_EQ(renderText(request(text, "Helvetica", 18)).rgba, small.rgba);
+  EXPECT_GT(large.width, small.width * 2);
+  EXPECT_EQ(large.glyphCount, small.glyphCount);
+}

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "RenderTestSupport.h"
+#include "TextureDrawFixture.h"
 #include "nodes/CCScene.h"
 #include "sprites/CCSprite.h"
 #include "textures/CCImage.h"
@@ -16,36 +16,15 @@ using namespace cocos2d;
 
 namespace {
 
-// A picture whose every pixel differs, half of it translucent.
-ccColor4B patterned(int x, int yFromTop) {
-  return ccc4(static_cast<GLubyte>(x * 30), static_cast<GLubyte>(yFromTop * 30), static_cast<GLubyte>(200 - x * 10),
-              static_cast<GLubyte>(x < 4 ? 255 : 128));
-}
+using texture_test::patterned;
 
-class TextureParkingTest : public ::testing::Test {
+class TextureParkingTest : public texture_test::TextureDrawTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(harness.ok()) << harness.error();
+    TextureDrawTest::SetUp();
     picture = render_test::writePng("parking.png", 8, 8, patterned);
   }
-  void TearDown() override {
-    harness.scene()->removeAllChildren();
-    CCTextureCache::purgeSharedTextureCache();
-  }
 
-  // The sprite of the texture, scaled up so filtering and wrapping show.
-  testing_support::RgbaImage drawn(CCTexture2D* texture) {
-    harness.scene()->removeAllChildren();
-    CCSprite* sprite = CCSprite::createWithTexture(texture);
-    sprite->setPosition(ccp(32, 32));
-    sprite->setScale(6.0f);
-    harness.scene()->addChild(sprite);
-    harness.drawFrame();
-    harness.readBack();
-    return harness.frame();
-  }
-
-  PixelHarness harness{64, 64};
   std::string picture;
 };
 

@@ -83,7 +83,8 @@ TEST_F(ConstructionSiteTest, FirstSiteKeepsItsHeightAndStandsAlone) {
 
 TEST_F(ConstructionSiteTest, RefusesWhatIsNotASaneBuilding) {
   EXPECT_EQ(BuildingConstruction::create(nullptr, nullptr, 30.0f, "x", nullptr, nullptr, 0, 0, 0, 10), nullptr);
-  EXPECT_EQ(make(nullptr, 30.0f, 0, 0.0f, 0.0f), nullptr);
+  EXPECT_EQ(make(nullptr, 30.0f, 0, 0.0f, -1.0f), nullptr);
+  EXPECT_EQ(make(nullptr, 30.0f, 0, 0.0f, std::numeric_limits<float>::infinity()), nullptr);
   EXPECT_EQ(make(nullptr, std::numeric_limits<float>::quiet_NaN(), 0, 0.0f), nullptr);
   EXPECT_EQ(make(nullptr, -1.0f, 0, 0.0f), nullptr);
   EXPECT_EQ(bodies(), 0);
@@ -141,6 +142,29 @@ TEST_F(ConstructionSiteTest, APipeRampLeadsUpToAHigherNeighbour) {
   // Down to a lower neighbour: no ramp.
   BuildingConstruction* a = make(nullptr, 30.0f, 4, 300.0f);
   EXPECT_TRUE(edges(make(a, 26.0f, 5, 320.0f)).empty());
+}
+
+// The stage makes some sites 0 long: the block is a pillar 0.2 wide, and the
+// site built against it steps up from its roof on a pipe ramp.
+TEST_F(ConstructionSiteTest, AZeroLongSiteIsAPillarTheNextOneStepsUpFrom) {
+  BuildingConstruction* before = make(nullptr, 30.0f, 4, 60.0f);
+  BuildingConstruction* pillar = make(before, 30.0f, 5, 80.0f, 0.0f);
+  ASSERT_NE(pillar, nullptr);
+  EXPECT_FLOAT_EQ(pillar->getHeight(), 32.0f);
+  const b2Fixture* block = pillar->getBody()->GetFixtureList();
+  while (block && block->GetType() != b2Shape::e_polygon) block = block->GetNext();  // past its pipe ramp
+  ASSERT_NE(block, nullptr);
+  const auto* box = static_cast<const b2PolygonShape*>(block->GetShape());
+  EXPECT_NEAR(box->m_vertices[1].x - box->m_vertices[0].x, 0.2f, 1e-5f);
+  EXPECT_FLOAT_EQ(pillar->getStartPoint().x, pillar->getEndPoint().x);
+  BuildingConstruction* next = make(pillar, 32.0f, 6, 80.0f);
+  ASSERT_NE(next, nullptr);
+  EXPECT_FALSE(next->hasGap());
+  EXPECT_FLOAT_EQ(next->getHeight(), 34.0f);
+  const std::vector<Edge> ramps = edges(next);
+  ASSERT_EQ(ramps.size(), 1u);
+  EXPECT_NEAR(ramps[0].a.x, 77.0f, 1e-4f);
+  EXPECT_NEAR(ramps[0].a.y, 32.0f, 1e-4f) << "from the pillar's roof";
 }
 
 TEST_F(ConstructionSiteTest, SpanCountByIndexAndResidue) {

@@ -190,6 +190,10 @@ TEST_F(SectionSiteObjects, GirdersAndWrecksGoWithTheirSection) {
   ASSERT_NE(layer, nullptr);
   layer->retain();
   harness->scene()->addChild(layer);
+  // A frame would drain the pool now. The layer's teardown pops a pool, so
+  // it must never die inside a drain, as it would in the fixture's at the end.
+  CCPoolManager::sharedPoolManager()->pop();
+  CCPoolManager::sharedPoolManager()->push();
   ASSERT_TRUE(hasSectionObjectCreator("Girder"));
   ASSERT_TRUE(hasSectionObjectCreator("WreckedCar"));
   ASSERT_TRUE(hasSectionObjectCreator("WreckedBus"));

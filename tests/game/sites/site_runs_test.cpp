@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "objects/WreckedCar.h"
 #include "objects/WreckedCarPile.h"
 #include "runworld/runworld_support.h"
+#include "site_support.h"
 #include "vehicles/core/PlayerCar.h"
 #include "world/terrain/Terrain.h"
 
@@ -71,14 +73,28 @@ b2Vec2 lowestPoint(b2Body* body) {
   return low;
 }
 
+// A run on the construction stage with the Jeep, and the stage's site spawner.
+struct ConstructionDrive {
+  ConstructionDrive() {
+    if (!harness.ok()) return;
+    drive.emplace(24, 1, harness.scene());
+    layer = drive->layer;
+    if (layer) spawner = spawnerOf(layer, ComponentSpawner::kConstruction);
+  }
+  PixelHarness harness{480, 320};
+  std::optional<runworld_test::DrivingRun> drive;
+  GameContentLayer* layer = nullptr;
+  ComponentSpawner* spawner = nullptr;
+};
+
 TEST(SiteRuns, JeepDrivesAMinuteOverTheConstructionSiteWithoutFallingThrough) {
-  PixelHarness harness(480, 320);
-  if (!harness.ok()) GTEST_SKIP() << harness.error();
-  runworld_test::DrivingRun drive(24, 1, harness.scene());
-  GameContentLayer* layer = drive.layer;
-  ASSERT_NE(layer, nullptr);
-  ComponentSpawner* spawner = spawnerOf(layer, ComponentSpawner::kConstruction);
-  ASSERT_NE(spawner, nullptr);
+  ConstructionDrive run;
+  if (!run.harness.ok()) GTEST_SKIP() << run.harness.error();
+  ASSERT_NE(run.layer, nullptr);
+  ASSERT_NE(run.spawner, nullptr);
+  PixelHarness& harness = run.harness;
+  GameContentLayer* layer = run.layer;
+  ComponentSpawner* spawner = run.spawner;
   ASSERT_FALSE(spawner->window.empty());
   ASSERT_NE(dynamic_cast<BuildingConstruction*>(spawner->window.front()), nullptr) << "sites are built";
 
@@ -103,12 +119,12 @@ TEST(SiteRuns, JeepDrivesAMinuteOverTheConstructionSiteWithoutFallingThrough) {
       if (crossing) {
         for (const BuildingConstruction::CraneRopes& r : b->getCraneRopes())
           for (b2DistanceJoint* rope : {r.hookRope, r.sling1, r.sling2}) {
-            ASSERT_LT(std::fabs((rope->GetAnchorA() - rope->GetAnchorB()).Length() - rope->GetLength()), 0.25f)
+            ASSERT_LT(site_test::ropeError(rope), 0.25f)
                 << "site " << b->getIndex() << " frame " << frame;
           }
         for (b2DistanceJoint* rope : {b->getSlingA(), b->getSlingB()})
           if (rope) {
-            ASSERT_LT(std::fabs((rope->GetAnchorA() - rope->GetAnchorB()).Length() - rope->GetLength()), 0.25f)
+            ASSERT_LT(site_test::ropeError(rope), 0.25f)
                 << "site " << b->getIndex() << " frame " << frame;
           }
       }
@@ -274,6 +290,53 @@ TEST(SiteRuns, TheFirstJunkyardPileStandsLevelOnTheRoadItWasLaidOn) {
   const b2Vec2 nearTop = wrecks[0]->getChassis()->GetWorldPoint(b2Vec2(-1.6744f, 0.19f));
   EXPECT_NEAR(nearTop.x, start.x + 4.45f - 1.6744f, 1e-3f);
   EXPECT_NEAR(nearTop.y - start.y, 0.69f, 1e-3f);
+  EXPECT_TRUE(everyBodyFinite(layer->physicsWorld->world));
+}
+
+// The Jeep set down on the roof before the stage's first swinging girder
+// (site 8, hung from a pulley hook a thousandth of its weight) drives over
+// the kicker onto the girder and on to the next roof: the hook rope and the
+// slings keep their lengths while it crosses.
+TEST(SiteRuns, AJeepCrossesTheFirstSwingingGirderOnRopesThatHold) {
+  ConstructionDrive run;
+  if (!run.harness.ok()) GTEST_SKIP() << run.harness.error();
+  ASSERT_NE(run.layer, nullptr);
+  ASSERT_NE(run.spawner, nullptr);
+  PixelHarness& harness = run.harness;
+  GameContentLayer* layer = run.layer;
+  ComponentSpawner* spawner = run.spawner;
+  auto site = [&](int index) -> BuildingConstruction* {
+    for (GameComponent* c : spawner->window)
+      if (auto* b = dynamic_cast<BuildingConstruction*>(c); b && b->getIndex() == index) return b;
+    return nullptr;
+  };
+  // Carried along the roofs until site 7 is built, then set down on it.
+  float x = layer->car->getPosition(false).x;
+  for (int frame = 0; frame < 600 && !site(9); ++frame) {
+    const BuildingConstruction* before = site(7);
+    x = before ? before->getStartPoint().x + 2.0f : x + 1.0f;
+    carryCarTo(layer, x);
+    layer->stepWorld(false, 1.0f / 60.0f);
+    harness.driveFrame(frame);  // the frame update spawns the sites ahead
+  }
+  BuildingConstruction* swinging = site(8);
+  ASSERT_NE(swinging, nullptr);
+  ASSERT_EQ(swinging->getCraneRopes().size(), 1u) << "the layout this test was written for";
+  const BuildingConstruction::CraneRopes& crane = swinging->getCraneRopes()[0];
+  const float roof = swinging->getStartPoint().y;
+  float worst = 0.0f;
+  bool onTheFarRoof = false;
+  for (int frame = 600; frame < 600 + 60 * 8 && !onTheFarRoof; ++frame) {
+    layer->stepWorld(false, 1.0f / 60.0f);
+    harness.driveFrame(frame);
+    for (b2DistanceJoint* rope : {crane.hookRope, crane.sling1, crane.sling2})
+      worst = std::max(worst, site_test::ropeError(rope));
+    const CCPoint car = layer->car->getPosition(false);
+    ASSERT_GT(car.y, roof - 6.0f) << "fell into the gap at x " << car.x;
+    onTheFarRoof = car.x > swinging->getStartPoint().x + 3.0f && car.y > roof - 0.5f;
+  }
+  EXPECT_TRUE(onTheFarRoof) << "the Jeep reached the roof after the girder";
+  EXPECT_LT(worst, 0.05f) << "the girder's ropes held while it crossed";
   EXPECT_TRUE(everyBodyFinite(layer->physicsWorld->world));
 }
 

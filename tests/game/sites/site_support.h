@@ -22,6 +22,11 @@
 
 namespace site_test {
 
+// How far a rope's anchors are from its length, either way.
+inline float ropeError(const b2DistanceJoint* rope) {
+  return std::fabs((rope->GetAnchorA() - rope->GetAnchorB()).Length() - rope->GetLength());
+}
+
 class SiteWorld : public object_test::ObjectWorld {
  protected:
   int joints() const { return physics->world->GetJointCount(); }

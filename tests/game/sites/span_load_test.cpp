@@ -1,6 +1,7 @@
-// The slung spans across a gap as a car meets them: each settles where its
-// ropes put it, and its rigid ropes keep their lengths while they carry a
-// car's weight, so the girder never sags below where it hangs unloaded.
+// The spans across a gap as a car meets them: each settles where its ropes
+// put it, and its rigid ropes keep their lengths while it swings and while
+// they carry a car's weight, so the girder never sags below where it hangs
+// unloaded.
 #include <gtest/gtest.h>
 
 #include <b2compat/b2compat.h>
@@ -51,7 +52,7 @@ class SpanLoadTest : public site_test::SiteWorld {
   static float worstStretch(const std::vector<b2DistanceJoint*>& ropes) {
     float worst = 0.0f;
     for (b2DistanceJoint* j : ropes)
-      worst = std::max(worst, std::fabs((j->GetAnchorA() - j->GetAnchorB()).Length() - j->GetLength()));
+      worst = std::max(worst, site_test::ropeError(j));
     return worst;
   }
   // A block of the Jeep's weight (about 2.8) set down on the girder's middle.
@@ -107,6 +108,45 @@ TEST_F(SpanLoadTest, SlungGirdersHangOnRopesThatKeepTheirLengthUnderACar) {
     EXPECT_LT(loaded, 0.02f) << "a car's weight does not stretch a rigid rope";
     EXPECT_TRUE(everyBodyFinite());
   }
+}
+
+// The swinging span hangs from a pulley hook that weighs a thousandth of its
+// girder; its rope and slings still keep their lengths through the swing.
+TEST_F(SpanLoadTest, ASwingingGirderKeepsItsRopesWhileItSwingsAndCarriesACar) {
+  BuildingConstruction* site = siteWithSpan(30);
+  ASSERT_NE(site, nullptr);
+  ASSERT_EQ(site->getSlingA(), nullptr);
+  ASSERT_EQ(site->getCraneRopes().size(), 1u);
+  const BuildingConstruction::CraneRopes& crane = site->getCraneRopes()[0];
+  b2Body* girder = girderOf(site);
+  ASSERT_NE(girder, nullptr);
+  const b2Body* fixedHook = crane.hookRope->GetBodyA();
+  const std::vector<b2DistanceJoint*> ropes = ropesOf(site);
+  // Rope and slings from the hook's centre to the girder's centre line.
+  const float reach = crane.hookRope->GetLength() + std::sqrt(crane.sling1->GetLength() * crane.sling1->GetLength() - 0.81f);
+
+  float swinging = 0.0f;
+  float lowest = 0.0f;
+  float turned = 0.0f;
+  for (int i = 0; i < 600; ++i) {
+    step();
+    if (i < 30) continue;
+    swinging = std::max(swinging, worstStretch(ropes));
+    lowest = std::max(lowest, (girder->GetWorldCenter() - fixedHook->GetWorldCenter()).Length() - reach);
+    turned = std::max(turned, std::fabs(girder->GetAngle()));
+  }
+  EXPECT_GT(turned, 0.05f) << "the girder swings";
+  EXPECT_LT(swinging, 0.01f) << "a swing does not stretch a rigid rope";
+  EXPECT_LT(lowest, 0.03f) << "the girder hangs where its ropes put it";
+
+  carWeightOn(girder);
+  float loaded = 0.0f;
+  for (int i = 0; i < 120; ++i) {
+    step();
+    loaded = std::max(loaded, worstStretch(ropes));
+  }
+  EXPECT_LT(loaded, 0.05f) << "a car's weight does not stretch a rigid rope";
+  EXPECT_TRUE(everyBodyFinite());
 }
 
 }  // namespace

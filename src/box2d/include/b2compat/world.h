@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 namespace b2compat {
 
@@ -32,6 +33,13 @@ struct HingeRecord {
   int side;
 };
 struct HingeAccess;
+// A body the solver sees heavier for one step (see World::step), with what
+// it gets back afterwards.
+struct LiftedBody {
+  b2Body* body;
+  b2MassData mass;
+  float gravityScale;
+};
 }  // namespace detail
 
 // Called when Box2D destroys a joint or fixture together with its body, so
@@ -55,7 +63,10 @@ class World {
 
   // Refreshes every spring from the current masses, steps Box2D, then hands
   // touching sensor contacts to the contact listener's PreSolve, so the same
-  // fixed step sees what sensors report.
+  // fixed step sees what sensors report. During the step, a body that only
+  // carries rigid distance joints and collides with nothing is solved at no
+  // less than 1/kLightBodyRatio of its heaviest partner's mass, with its
+  // weight kept (see light_bodies.cpp); outside step() nothing shows it.
   void step(float dt, int velocityIterations = 8, int positionIterations = 3);
 
   // Replaces the hook called for every joint and fixture that goes with a
@@ -68,6 +79,9 @@ class World {
 
   // Live spring joints made by this adapter; destroyed ones are forgotten first.
   std::size_t springCount();
+
+  // Partner mass over own mass beyond which a joint-only body is lifted.
+  static constexpr float kLightBodyRatio = 50.0f;
 
   // Recomputes every spring's stiffness and damping from the current masses
   // and drops the records of joints that are gone. step() does this first.
@@ -85,6 +99,13 @@ class World {
   Spring* spring(b2Joint* joint);
 
   void sweepSprings(bool refresh);
+  // Whether joint is one of this adapter's rigid distance joints.
+  bool isRigidRod(b2Joint* joint);
+  // Of a body that only carries rigid rods and touches nothing: its heaviest
+  // moving partner's mass; 0 for every other body.
+  float heaviestRodPartner(b2Body* body);
+  void liftLightBodies();
+  void lowerLiftedBodies();
   void replaySensorContacts();
   void forgetJoint(b2Joint* joint);
 
@@ -96,6 +117,7 @@ class World {
   std::uint32_t pass_ = 0;
   GoodbyeHook goodbye_;
   std::unordered_map<b2Joint*, detail::HingeRecord> hinges_;
+  std::vector<detail::LiftedBody> lifted_;
 };
 
 }  // namespace b2compat
