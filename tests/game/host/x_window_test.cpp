@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -105,18 +106,42 @@ void keep(const RgbaImage& image, const char* name) {
     cocos2d::testing_support::savePng(image, std::string(dir) + "/x-window-" + name + ".png");
 }
 
-TEST(XWindow, FullScreenAt1280x720ShowsTheVehicleTabWithItsWholeBackground) {
-  if (veltrax_test::findXvfb().empty()) GTEST_SKIP() << "Xvfb is not installed";
-  const std::filesystem::path program = gameProgram();
-  if (program.empty() || !std::filesystem::exists(program)) GTEST_SKIP() << "the game program is not built";
+// Tests of the game program on a virtual X server of its own; skipped where
+// there is no Xvfb or no program.
+template <class Base>
+class GameOnScreen : public Base {
+ protected:
+  void SetUp() override {
+    if (veltrax_test::findXvfb().empty()) GTEST_SKIP() << "Xvfb is not installed";
+    const std::filesystem::path program = gameProgram();
+    if (program.empty() || !std::filesystem::exists(program)) GTEST_SKIP() << "the game program is not built";
+  }
 
-  veltrax_test::VirtualXServer server(1280, 720);
-  ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
-  // Started before this process has threads of its own. The window's
-  // drivers, not the headless ones the tests use.
-  veltrax_test::ChildProgram game(program.string(), {"DISPLAY=" + server.display(), "SDL_VIDEODRIVER",
-                                                     "EGL_PLATFORM", "SDL_AUDIODRIVER=dummy"});
-  ASSERT_TRUE(game.started());
+  // The server, then the program on it with the window's drivers, not the
+  // headless ones the tests use (environment adds NAME=value entries).
+  // Called before this process has threads of its own.
+  testing::AssertionResult start(int width, int height, const std::vector<std::string>& serverArguments = {},
+                                 const std::vector<std::string>& environment = {}) {
+    server.emplace(width, height, serverArguments);
+    if (server->display().empty()) return testing::AssertionFailure() << "Xvfb did not start";
+    std::vector<std::string> programEnvironment = {"DISPLAY=" + server->display(), "SDL_VIDEODRIVER", "EGL_PLATFORM",
+                                                   "SDL_AUDIODRIVER=dummy"};
+    programEnvironment.insert(programEnvironment.end(), environment.begin(), environment.end());
+    game.emplace(gameProgram().string(), programEnvironment);
+    if (!game->started()) return testing::AssertionFailure() << "the game program did not start";
+    return testing::AssertionSuccess();
+  }
+
+  std::optional<veltrax_test::VirtualXServer> server;
+  std::optional<veltrax_test::ChildProgram> game;
+};
+
+using XWindow = GameOnScreen<testing::Test>;
+
+TEST_F(XWindow, FullScreenAt1280x720ShowsTheVehicleTabWithItsWholeBackground) {
+  ASSERT_TRUE(start(1280, 720));
+  veltrax_test::VirtualXServer& server = *this->server;
+  veltrax_test::ChildProgram& game = *this->game;
 
   // What the headless host draws at the same size.
   RgbaImage tab;
@@ -264,19 +289,13 @@ struct ScreenSize {
   int height;
 };
 
-class XWindowFullScreen : public testing::TestWithParam<ScreenSize> {};
+using XWindowFullScreen = GameOnScreen<testing::TestWithParam<ScreenSize>>;
 
 TEST_P(XWindowFullScreen, CoversTheScreenAndShowsTheWholeVehicleTab) {
-  if (veltrax_test::findXvfb().empty()) GTEST_SKIP() << "Xvfb is not installed";
-  const std::filesystem::path program = gameProgram();
-  if (program.empty() || !std::filesystem::exists(program)) GTEST_SKIP() << "the game program is not built";
   const auto [width, height] = GetParam();
-
-  veltrax_test::VirtualXServer server(width, height);
-  ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
-  veltrax_test::ChildProgram game(program.string(), {"DISPLAY=" + server.display(), "SDL_VIDEODRIVER",
-                                                     "EGL_PLATFORM", "SDL_AUDIODRIVER=dummy"});
-  ASSERT_TRUE(game.started());
+  ASSERT_TRUE(start(width, height));
+  veltrax_test::VirtualXServer& server = *this->server;
+  veltrax_test::ChildProgram& game = *this->game;
   Reference reference;
   {
     veltrax_test::GameSession session(width, height);
@@ -321,16 +340,12 @@ bool waitForArea(veltrax_test::VirtualXServer& server, veltrax_test::ChildProgra
 
 // No window manager runs on the virtual server, so nobody grants a request
 // for full screen: the game places its window itself, both ways.
-TEST(XWindowFullScreenToggle, TheFullScreenButtonGivesTheWindowedSizeAndBackTheWholeScreen) {
-  if (veltrax_test::findXvfb().empty()) GTEST_SKIP() << "Xvfb is not installed";
-  const std::filesystem::path program = gameProgram();
-  if (program.empty() || !std::filesystem::exists(program)) GTEST_SKIP() << "the game program is not built";
+using XWindowFullScreenToggle = GameOnScreen<testing::Test>;
 
-  veltrax_test::VirtualXServer server(1600, 900);
-  ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
-  veltrax_test::ChildProgram game(program.string(), {"DISPLAY=" + server.display(), "SDL_VIDEODRIVER",
-                                                     "EGL_PLATFORM", "SDL_AUDIODRIVER=dummy"});
-  ASSERT_TRUE(game.started());
+TEST_F(XWindowFullScreenToggle, TheFullScreenButtonGivesTheWindowedSizeAndBackTheWholeScreen) {
+  ASSERT_TRUE(start(1600, 900));
+  veltrax_test::VirtualXServer& server = *this->server;
+  veltrax_test::ChildProgram& game = *this->game;
   const veltrax_test::VirtualXServer::Area screen{0, 0, 1600, 900};
   const veltrax_test::VirtualXServer::Area windowed{160, 90, 1280, 720};
   veltrax_test::VirtualXServer::Area area{};
@@ -364,23 +379,16 @@ struct Presenter {
   std::vector<std::string> serverArguments;
 };
 
-class XWindowResize : public testing::TestWithParam<Presenter> {};
+using XWindowResize = GameOnScreen<testing::TestWithParam<Presenter>>;
 
 TEST_P(XWindowResize, TheMenuAndARunAreLaidOutForTheWindowsNewSize) {
-  if (veltrax_test::findXvfb().empty()) GTEST_SKIP() << "Xvfb is not installed";
-  const std::filesystem::path program = gameProgram();
-  if (program.empty() || !std::filesystem::exists(program)) GTEST_SKIP() << "the game program is not built";
-
   // A windowed game, whose window starts at 1280 x 720 and fills the screen.
   const std::filesystem::path config = veltrax_test::freshHome() / "windowed-config";
   std::filesystem::create_directories(config / "veltrax");
   std::ofstream(config / "veltrax" / "host.json") << R"({"full_screen": false})";
-  veltrax_test::VirtualXServer server(1280, 720, GetParam().serverArguments);
-  ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
-  veltrax_test::ChildProgram game(program.string(),
-                                  {"DISPLAY=" + server.display(), "SDL_VIDEODRIVER", "EGL_PLATFORM",
-                                   "SDL_AUDIODRIVER=dummy", "XDG_CONFIG_HOME=" + config.string()});
-  ASSERT_TRUE(game.started());
+  ASSERT_TRUE(start(1280, 720, GetParam().serverArguments, {"XDG_CONFIG_HOME=" + config.string()}));
+  veltrax_test::VirtualXServer& server = *this->server;
+  veltrax_test::ChildProgram& game = *this->game;
   // What the window must show at each step, from one headless session that
   // changes size as the window will.
   Reference tabSmall, tabWide, runWide, runSmall;
