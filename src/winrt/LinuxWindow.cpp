@@ -31,6 +31,8 @@ constexpr int kWindowedHeight = 720;
 // How often the window's real size is checked against the page's.
 constexpr Uint32 kSizeCheckMs = 250;
 
+bool isFullScreen(SDL_Window* window) { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
 double desktopScale(SDL_Window* window) {
   float dpi = 0.0f;
   const int display = window ? SDL_GetWindowDisplayIndex(window) : 0;
@@ -44,9 +46,15 @@ class WindowHost {
 
  private:
   bool open();
+  bool createWindow(bool fullScreen);
+  void setFullScreen(bool on);
+  void placeFullScreenWithoutWindowManager();
 
   void* mEglDisplay = nullptr;
   SDL_Window* mWindow = nullptr;
+  unsigned long mNativeWindow = 0;
+  // Where the window goes when it leaves full screen.
+  SDL_Rect mWindowed{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowedWidth, kWindowedHeight};
   std::unique_ptr<cocos2d::App> mApp;
   std::unique_ptr<cocos2d::EventRouter> mRouter;
   std::map<SDL_JoystickID, SDL_GameController*> mPads;
@@ -75,20 +83,9 @@ bool WindowHost::open() {
   }
   // The window takes the visual of the EGL configuration.
   SDL_SetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID, std::to_string(mApp->egl.nativeVisualId()).c_str());
-  Uint32 flags = SDL_WINDOW_RESIZABLE;
   const bool fullScreen = platform::hostBool("full_screen").value_or(getDeviceFamily() == kDeviceFamilyDesktop);
-  if (fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  mWindow = SDL_CreateWindow("Veltrax", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowedWidth,
-                             kWindowedHeight, flags);
-  if (!mWindow) {
-    std::fprintf(stderr, "Veltrax: the window could not be created: %s\n", SDL_GetError());
-    return false;
-  }
-  const unsigned long nativeWindow = x11WindowOf(mWindow);
-  if (nativeWindow == 0) {
-    std::fprintf(stderr, "Veltrax: the window is not an X11 window\n");
-    return false;
-  }
+  if (!createWindow(fullScreen)) return false;
+  const unsigned long nativeWindow = mNativeWindow;
   // SDL's size is the one it asked for; the server's is the one we draw into.
   void* eglDisplay = mEglDisplay;
   SDL_Window* sdlWindow = mWindow;
@@ -104,11 +101,7 @@ bool WindowHost::open() {
 
   SDL_Window* window = mWindow;
   WindowsTools::getInstance()->setFullScreenControl(
-      {[window] { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; },
-       [window] {
-         const bool on = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-         SDL_SetWindowFullscreen(window, on ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-       }});
+      {[window] { return isFullScreen(window); }, [this] { setFullScreen(!isFullScreen(mWindow)); }});
   // A desktop has no share pane: shares land in the pictures folder and the clipboard.
   WindowsTools::getInstance()->setShareTarget(desktopShareTarget());
   // Quit requests come from any thread; the loop ends on the UI thread.
@@ -143,6 +136,66 @@ bool WindowHost::open() {
   };
   mRouter = std::make_unique<cocos2d::EventRouter>(*mApp->page, std::move(hooks));
   return true;
+}
+
+bool WindowHost::createWindow(bool fullScreen) {
+  // A full-screen window is made at the desktop's size, so the game starts
+  // at the size it is shown at: its first size sets the design size and the
+  // art's resolution tier. Made at the windowed size instead, it would wait
+  // for a window manager to grow it, and without one it never grows.
+  int x = SDL_WINDOWPOS_CENTERED;
+  int y = SDL_WINDOWPOS_CENTERED;
+  int width = kWindowedWidth;
+  int height = kWindowedHeight;
+  Uint32 flags = SDL_WINDOW_RESIZABLE;
+  SDL_Rect desktop{};
+  if (fullScreen) {
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (SDL_GetDisplayBounds(0, &desktop) == 0 && desktop.w > 0 && desktop.h > 0) {
+      x = desktop.x;
+      y = desktop.y;
+      width = desktop.w;
+      height = desktop.h;
+    }
+  }
+  mWindow = SDL_CreateWindow("Veltrax", x, y, width, height, flags);
+  if (!mWindow) {
+    std::fprintf(stderr, "Veltrax: the window could not be created: %s\n", SDL_GetError());
+    return false;
+  }
+  mNativeWindow = x11WindowOf(mWindow);
+  if (mNativeWindow == 0) {
+    std::fprintf(stderr, "Veltrax: the window is not an X11 window\n");
+    return false;
+  }
+  if (fullScreen) placeFullScreenWithoutWindowManager();
+  return true;
+}
+
+void WindowHost::setFullScreen(bool on) {
+  if (on) {
+    SDL_GetWindowPosition(mWindow, &mWindowed.x, &mWindowed.y);
+    SDL_GetWindowSize(mWindow, &mWindowed.w, &mWindowed.h);
+    SDL_SetWindowFullscreen(mWindow, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    placeFullScreenWithoutWindowManager();
+    return;
+  }
+  SDL_SetWindowFullscreen(mWindow, 0);
+  // The windowed size it had, or the default for a window made full screen:
+  // SDL would keep the desktop's.
+  SDL_SetWindowSize(mWindow, mWindowed.w, mWindowed.h);
+  SDL_SetWindowPosition(mWindow, mWindowed.x, mWindowed.y);
+}
+
+void WindowHost::placeFullScreenWithoutWindowManager() {
+  // Full screen is a request to the window manager; with none (a bare X
+  // server, a kiosk) nobody grants it and the window keeps its size while
+  // SDL reports the desktop's. Then the window is placed by hand.
+  if (x11WindowManagerRunning(mEglDisplay, mNativeWindow)) return;
+  const int display = SDL_GetWindowDisplayIndex(mWindow);
+  SDL_Rect desktop{};
+  if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &desktop) != 0) return;
+  x11PlaceWindow(mEglDisplay, mNativeWindow, desktop.x, desktop.y, desktop.w, desktop.h);
 }
 
 void WindowHost::checkWindowSize() {

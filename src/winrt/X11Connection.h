@@ -14,3 +14,11 @@ unsigned long x11WindowOf(SDL_Window* window);
 // The X11 window's current size as the server has it (not as a toolkit
 // assumes it); false when it cannot be read.
 bool x11WindowSize(void* display, unsigned long window, int& width, int& height);
+
+// True when a window manager looks after the window's screen: it owns the
+// screen's manager selection, or names itself on the root window.
+bool x11WindowManagerRunning(void* display, unsigned long window);
+
+// Moves and sizes the window on the server itself, as only a window manager
+// would otherwise; false when the request cannot be made.
+bool x11PlaceWindow(void* display, unsigned long window, int x, int y, int width, int height);

@@ -1,6 +1,7 @@
 #include "GameSession.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -59,21 +60,40 @@ bool GameSession::waitForTab(int screenId, int maxFrames) {
   return framesUntil([&] { return shownTab(screenId) != nullptr; }, maxFrames);
 }
 
-bool GameSession::clickNode(const std::function<cocos2d::CCNode*()>& find) {
-  float x = -1;
-  float y = -1;
-  cocos2d::CCSize frame;
+std::optional<GameSession::Drawn> GameSession::drawnArea(const std::function<cocos2d::CCNode*()>& find) {
+  std::optional<Drawn> drawn;
   onGame([&] {
     cocos2d::CCNode* node = find();
     if (!node) return;
     const cocos2d::CCSize size = node->getContentSize();
-    const cocos2d::CCPoint centre = node->convertToWorldSpace(cocos2d::CCPoint(size.width / 2, size.height / 2));
     cocos2d::CCEGLView* view = mHost->page().renderer()->view();
     const cocos2d::CCRect& area = view->getViewPortRect();
-    frame = view->getFrameSize();
-    x = area.origin.x + centre.x * view->getScaleX();
-    y = frame.height - (area.origin.y + centre.y * view->getScaleY());
+    float left = 0, right = 0, bottom = 0, top = 0;
+    bool first = true;
+    for (const auto& corner : {cocos2d::CCPoint(0, 0), cocos2d::CCPoint(size.width, 0),
+                               cocos2d::CCPoint(0, size.height), cocos2d::CCPoint(size.width, size.height)}) {
+      const cocos2d::CCPoint world = node->convertToWorldSpace(corner);
+      const float x = area.origin.x + world.x * view->getScaleX();
+      const float y = area.origin.y + world.y * view->getScaleY();
+      left = first ? x : std::min(left, x);
+      right = first ? x : std::max(right, x);
+      bottom = first ? y : std::min(bottom, y);
+      top = first ? y : std::max(top, y);
+      first = false;
+    }
+    drawn = Drawn{static_cast<int>(std::floor(left)), static_cast<int>(std::floor(bottom)),
+                  static_cast<int>(std::ceil(right - left)), static_cast<int>(std::ceil(top - bottom))};
   });
+  return drawn;
+}
+
+bool GameSession::clickNode(const std::function<cocos2d::CCNode*()>& find) {
+  const std::optional<Drawn> drawn = drawnArea(find);
+  cocos2d::CCSize frame;
+  onGame([&] { frame = mHost->page().renderer()->view()->getFrameSize(); });
+  if (!drawn) return false;
+  const float x = drawn->left + drawn->width / 2.0f;
+  const float y = frame.height - (drawn->bottom + drawn->height / 2.0f);
   if (x <= 0 || y <= 0 || x >= frame.width || y >= frame.height) return false;
   mHost->mouse(SDL_MOUSEBUTTONDOWN, static_cast<int>(x), static_cast<int>(y));
   mHost->mouse(SDL_MOUSEBUTTONUP, static_cast<int>(x), static_cast<int>(y));

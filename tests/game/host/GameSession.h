@@ -5,6 +5,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "HeadlessHarness.h"
@@ -42,6 +43,17 @@ class GameSession {
   // would (the show-all bars shift every point); false when that point is
   // outside the window. Read on the game thread.
   bool clickNode(const std::function<cocos2d::CCNode*()>& find);
+
+  // Where the node is drawn, in window pixels from the bottom-left corner
+  // (the rows of picture()); nothing when find gives no node. Read on the
+  // game thread.
+  struct Drawn {
+    int left;
+    int bottom;
+    int width;
+    int height;
+  };
+  std::optional<Drawn> drawnArea(const std::function<cocos2d::CCNode*()>& find);
 
   // The surface as last drawn.
   cocos2d::testing_support::RgbaImage picture();

@@ -165,6 +165,14 @@ bool VirtualXServer::focusProgram() {
   return true;
 }
 
+bool VirtualXServer::programArea(Area& area) {
+  auto* display = static_cast<Display*>(mConnection);
+  XWindowAttributes attributes;
+  if (!display || !mProgramWindow || !XGetWindowAttributes(display, mProgramWindow, &attributes)) return false;
+  area = Area{attributes.x, attributes.y, attributes.width, attributes.height};
+  return true;
+}
+
 bool VirtualXServer::focusElsewhere() {
   auto* display = static_cast<Display*>(mConnection);
   if (!display) return false;

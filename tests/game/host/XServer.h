@@ -29,6 +29,17 @@ class VirtualXServer {
   // or to a small window of the test's own. False when there is none.
   bool focusProgram();
   bool focusElsewhere();
+  // Where the program's window (the one focusProgram found) is on the
+  // screen, from the top-left corner; false when there is none.
+  struct Area {
+    int x;
+    int y;
+    int width;
+    int height;
+  };
+  bool programArea(Area& area);
+  // Sizes the program's window as a player dragging its edge would.
+  bool resizeProgram(int width, int height) { return resizeWindow(mProgramWindow, width, height); }
   // A press and its release at once, to the focused program window, by
   // X key name ("Down", "Return").
   bool tapKey(const char* keyName);
