@@ -143,6 +143,9 @@ class FontLibrary {
     m_shapingFonts.clear();
   }
 
+  // The maps go at exit; the shaping fonts they point to go with them.
+  ~FontLibrary() { dropShapingFonts(); }
+
   FontLibrary() {
     if (FT_Init_FreeType(&m_library) != 0) {
       CCLog("CCLabelTTF: FreeType failed to start");
