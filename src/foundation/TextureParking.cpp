@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "cocos2d.h"
+#include "gl/ccShaderCompiler.h"
 
 using namespace cocos2d;
 
@@ -60,9 +61,11 @@ int TextureParking::frameUpdate(CCScene* runningScene) {
     m_settled = nullptr;
     settled(m_usePeriod);
   }
-  // What was decoded ahead for this screen and not drawn is not wanted now.
+  // What was decoded ahead for this screen and not drawn is not wanted now,
+  // nor the shader compiler the screen's making may have needed.
   CCTextureCache::sharedTextureCache()->dropDecodedAhead();
-  return parkUnusedSince(m_usePeriod);
+  const bool compilerReleased = ccReleaseShaderCompilerIfUsed();
+  return parkUnusedSince(m_usePeriod, compilerReleased);
 }
 
 void TextureParking::whenNextScreenSettles(std::function<void(unsigned int usePeriod)> settled) {
@@ -70,11 +73,13 @@ void TextureParking::whenNextScreenSettles(std::function<void(unsigned int usePe
   m_settledWatchFrom = m_shownScene;
 }
 
-int TextureParking::parkUnusedSince(unsigned int usePeriod) {
+int TextureParking::parkUnusedSince(unsigned int usePeriod, bool otherMemoryFreed) {
   const size_t parked = CCTextureCache::sharedTextureCache()->parkTexturesUnusedSince(usePeriod);
 #if defined(__GLIBC__)
-  // The freed pixel storage lies between live blocks; hand its pages back.
-  if (parked > 0) malloc_trim(0);
+  // The freed storage lies between live blocks; hand its pages back.
+  if (parked > 0 || otherMemoryFreed) malloc_trim(0);
+#else
+  (void)otherMemoryFreed;
 #endif
   return static_cast<int>(parked);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // After a screen change, the textures the new screen does not draw give up
 // their GL memory (they come back from their files when drawn again): a run
-// does not carry the menus' pictures, and the menus not the run's.
+// does not carry the menus' pictures, and the menus not the run's. The
+// driver's shader compiler gives back its memory then too.
 #include <functional>
 
 namespace cocos2d {
@@ -25,7 +26,8 @@ class TextureParking {
   void whenNextScreenSettles(std::function<void(unsigned int usePeriod)> settled);
 
  private:
-  int parkUnusedSince(unsigned int usePeriod);
+  // `otherMemoryFreed`: give freed pages back even if nothing was parked.
+  int parkUnusedSince(unsigned int usePeriod, bool otherMemoryFreed = false);
 
   std::function<void(unsigned int)> m_settled;
   cocos2d::CCScene* m_settledWatchFrom = nullptr;  // compared only

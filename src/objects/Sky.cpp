@@ -125,12 +125,14 @@ void Sky::draw() {
   // kept alive until then.
   retain();
   const std::shared_ptr<Sky> self(this, [](Sky* sky) { sky->release(); });
-  CCQuadBatcher::sharedBatcher().deferDraw(
-      [self, modelView, projection] { self->drawLayers(modelView, projection); });
+  CCQuadBatcher::sharedBatcher().deferDrawInBoxes(
+      [self, modelView, projection](const std::vector<CCScissorBox>& boxes) {
+        self->drawLayers(modelView, projection, boxes);
+      });
   leaveStateAsDrawn();
 }
 
-void Sky::drawLayers(const kmMat4& modelView, const kmMat4& projection) {
+void Sky::drawLayers(const kmMat4& modelView, const kmMat4& projection, const std::vector<CCScissorBox>& boxes) {
   ccGLEnable(CC_GL_ALL);
   program->use();
   program->setUniformsForBuiltins(modelView, projection);
@@ -148,7 +150,12 @@ void Sky::drawLayers(const kmMat4& modelView, const kmMat4& projection) {
     program->setUniformLocationWith4f(colorLocation, layer.color.r, layer.color.g, layer.color.b, layer.color.a);
     ccGLBindTexture2D(layer.texture->getName());
     layer.vertexBuffer->bind();
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    // Layer by layer over all the boxes: a box's pixels still get the
+    // layers in order, with one state change per layer, not per box.
+    for (const CCScissorBox& box : boxes) {
+      glScissor(box.x, box.y, box.width, box.height);
+      glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    }
     layer.vertexBuffer->unbind();
     // The first visible layer is opaque; later ones are premultiplied over it.
     if (!blending) {

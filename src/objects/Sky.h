@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cocos2d.h"
+#include "gl/CCQuadRegions.h"
 #include "objects/SkyGeometry.h"
 
 class VertexBuffer;
@@ -46,7 +47,9 @@ class Sky : public cocos2d::CCNode {
  private:
   Sky() = default;
   void writePositions(SkyLayer& layer);
-  void drawLayers(const cocos2d::kmMat4& modelView, const cocos2d::kmMat4& projection);
+  // Every layer in each of `boxes` (scissor boxes, none overlapping).
+  void drawLayers(const cocos2d::kmMat4& modelView, const cocos2d::kmMat4& projection,
+                  const std::vector<cocos2d::CCScissorBox>& boxes);
   void leaveStateAsDrawn();
 
   float width = 0.0f, height = 0.0f;

@@ -53,6 +53,9 @@ class CCQuadBatcher {
   // the latest. With the scissor test on it is drawn at once. Large split
   // quads wait the same way.
   void deferDraw(std::function<void()> draw);
+  // The same, for a draw that sets the scissor box itself: called with the
+  // boxes to draw in (none overlapping), the scissor test on.
+  void deferDrawInBoxes(std::function<void(const std::vector<CCScissorBox>& boxes)> draw);
   // A draw about to replace every pixel of `box` (window pixels, opaque,
   // unblended) calls this before its first GL call.
   void coverDeferredDraws(const CCScissorBox& box);

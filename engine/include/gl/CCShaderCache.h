@@ -41,7 +41,7 @@ class CCShaderCache : public CCObject {
   // Has the built-in programs compile on first use once a context exists.
   void ensureDefaultsBuilt();
 
-  std::map<std::string, CCGLProgram*> m_programs;
+  std::map<std::string, CCGLProgram*, std::less<>> m_programs;  // found by key without a string copy
   bool m_defaultsBuilt = false;
   // Rebuilds the built-in programs in place once a new context is current.
   std::unique_ptr<CCGLContextListener> m_contextListener;

@@ -7,6 +7,7 @@
 
 #include "base/CCCommon.h"
 #include "gl/CCGLContextListeners.h"
+#include "gl/ccShaderCompiler.h"
 #include "gl/kmGLMatrixStack.h"
 #include "support/CCFileUtils.h"
 
@@ -158,6 +159,7 @@ bool CCGLProgram::compileShader(GLuint* shader, GLenum type, const GLchar* sourc
   *shader = glCreateShader(type);
   glShaderSource(*shader, 2, sources, nullptr);
   glCompileShader(*shader);
+  ccNoteShaderCompiled();
   GLint status = GL_FALSE;
   glGetShaderiv(*shader, GL_COMPILE_STATUS, &status);
   *log = readInfoLog(*shader, false);

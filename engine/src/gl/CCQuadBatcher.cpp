@@ -51,8 +51,9 @@ class QuadBuffers {
 
   void beginFrame() { m_next = 0; }
 
-  // Binds the index buffer and a vertex buffer holding `bytes` of `data`.
-  void bindFor(const void* data, std::size_t bytes) {
+  // Binds the index buffer and a vertex buffer holding `bytes` of `data`;
+  // the vertex buffer's name, for drawing the same data again this frame.
+  GLuint bindFor(const void* data, std::size_t bytes) {
     if (m_generation != ccGLContextGeneration()) forgetNames();
     if (m_indices == 0) createIndexBuffer();
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indices);
@@ -61,8 +62,21 @@ class QuadBuffers {
       glGenBuffers(1, &name);
       m_vertexBuffers.push_back(name);
     }
-    glBindBuffer(GL_ARRAY_BUFFER, m_vertexBuffers[m_next++]);
+    const GLuint name = m_vertexBuffers[m_next++];
+    glBindBuffer(GL_ARRAY_BUFFER, name);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), data, GL_STREAM_DRAW);
+    return name;
+  }
+
+  // Binds the index buffer and a vertex buffer bindFor wrote this frame;
+  // false when the context changed since.
+  bool bindWritten(GLuint name, unsigned int generation) {
+    if (name == 0 || generation != ccGLContextGeneration() || m_generation != generation || m_indices == 0) {
+      return false;
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indices);
+    glBindBuffer(GL_ARRAY_BUFFER, name);
+    return true;
   }
 
  private:
@@ -114,36 +128,47 @@ bool fullAlpha(const ccV3F_C4B_T2F_Quad& quad) {
   return quad.tl.colors.a == 255 && quad.bl.colors.a == 255 && quad.tr.colors.a == 255 && quad.br.colors.a == 255;
 }
 
-// The same quad once per box (only the revealed part of each, if given):
-// the scissor keeps each draw to its box. Leaves the scissor test on.
-void drawQuadInBoxes(const ccV3F_C4B_T2F_Quad& quad, const CCQuadRegions& regions, const RevealedTiles* revealed) {
+// One quad's vertices, written to a buffer on first use in a frame and
+// drawn from it for the rest of the frame.
+class QuadVertices {
+ public:
+  explicit QuadVertices(const ccV3F_C4B_T2F_Quad& quad) : m_quad(quad) {}
+  void bind() {
+    if (QuadBuffers::shared().bindWritten(m_buffer, m_generation)) return;
+    m_generation = ccGLContextGeneration();
+    m_buffer = QuadBuffers::shared().bindFor(&m_quad, sizeof(m_quad));
+  }
+
+ private:
+  ccV3F_C4B_T2F_Quad m_quad;
+  GLuint m_buffer = 0;
+  unsigned int m_generation = 0;
+};
+
+// The same quad once per box: the scissor keeps each draw to its box.
+// Leaves the scissor test on.
+void drawQuadInBoxes(QuadVertices& vertices, const std::vector<CCScissorBox>& opaque,
+                     const std::vector<CCScissorBox>& blended) {
   glEnableVertexAttribArray(kCCVertexAttrib_Position);
   glEnableVertexAttribArray(kCCVertexAttrib_Color);
   glEnableVertexAttribArray(kCCVertexAttrib_TexCoords);
-  QuadBuffers::shared().bindFor(&quad, sizeof(quad));
+  vertices.bind();
   pointQuadAttributes();
   glEnable(GL_SCISSOR_TEST);
-  const auto drawIn = [](const CCScissorBox& box) {
-    glScissor(box.x, box.y, box.width, box.height);
-    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
-    CC_INCREMENT_GL_DRAWS(1);
-  };
-  const auto drawAll = [&](const std::vector<CCScissorBox>& boxes) {
+  const auto drawIn = [](const std::vector<CCScissorBox>& boxes) {
     for (const CCScissorBox& box : boxes) {
-      if (!revealed) {
-        drawIn(box);
-        continue;
-      }
-      for (const CCScissorBox& part : revealed->within(box)) drawIn(part);
+      glScissor(box.x, box.y, box.width, box.height);
+      glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
+      CC_INCREMENT_GL_DRAWS(1);
     }
   };
   // The boxes do not overlap, so their order does not matter.
-  if (!regions.opaque.empty()) {
+  if (!opaque.empty()) {
     glDisable(GL_BLEND);
-    drawAll(regions.opaque);
+    drawIn(opaque);
     glEnable(GL_BLEND);
   }
-  drawAll(regions.blended);
+  drawIn(blended);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
@@ -214,14 +239,23 @@ void CCQuadBatcher::addQuad(const ccV3F_C4B_T2F_Quad& quad, CCTexture2D* texture
 }
 
 void CCQuadBatcher::deferDraw(std::function<void()> draw) {
-  drawPendingQuads();  // quads queued before it go first
-  const auto drawRevealed = [draw](const RevealedTiles& tiles) {
-    for (const CCScissorBox& box : tiles.all()) {
+  deferDrawInBoxes([draw](const std::vector<CCScissorBox>& boxes) {
+    for (const CCScissorBox& box : boxes) {
       glScissor(box.x, box.y, box.width, box.height);
       draw();
     }
+  });
+}
+
+void CCQuadBatcher::deferDrawInBoxes(std::function<void(const std::vector<CCScissorBox>& boxes)> draw) {
+  drawPendingQuads();  // quads queued before it go first
+  const auto drawRevealed = [draw](const std::vector<CCScissorBox>&, const std::vector<CCScissorBox>& boxes) {
+    draw(boxes);
   };
-  if (!m_deferred->defer(drawRevealed, {})) draw();
+  if (m_deferred->defer(drawRevealed, nullptr)) return;
+  GLint box[4] = {0, 0, 0, 0};
+  glGetIntegerv(GL_SCISSOR_BOX, box);
+  draw(std::vector<CCScissorBox>{CCScissorBox{box[0], box[1], box[2], box[3]}});
 }
 
 void CCQuadBatcher::coverDeferredDraws(const CCScissorBox& box) {
@@ -303,19 +337,21 @@ void CCQuadBatcher::drawSplit(const ccV3F_C4B_T2F_Quad& quad, const CCQuadRegion
   const GLuint name = m_texture;
   const ccBlendFunc blend = m_blend;
   const kmMat4 projection = m_projection;
-  const auto draw = [quad, regions, program, name, blend, projection, keepProgram,
-                     keepTexture](const RevealedTiles& tiles) {
+  const auto draw = [vertices = QuadVertices(quad), program, name, blend, projection, keepProgram, keepTexture](
+                        const std::vector<CCScissorBox>& opaque, const std::vector<CCScissorBox>& blended) mutable {
     useQuadState(program->getProgram(), program, name, blend, projection);
-    drawQuadInBoxes(quad, regions, &tiles);
+    drawQuadInBoxes(vertices, opaque, blended);
   };
-  if (m_deferred->defer(draw, regions.opaque)) return;
+  if (m_deferred->defer(draw, &regions)) return;
   for (const auto* boxes : {&regions.opaque, &regions.blended}) {
     for (const CCScissorBox& box : *boxes) {
-      m_deferred->reveal(box.x, box.y, static_cast<long long>(box.x) + box.width,
-                         static_cast<long long>(box.y) + box.height);
+      m_deferred->mark(box.x, box.y, static_cast<long long>(box.x) + box.width,
+                       static_cast<long long>(box.y) + box.height);
     }
   }
-  drawQuadInBoxes(quad, regions, nullptr);
+  m_deferred->revealMarked();
+  QuadVertices vertices(quad);
+  drawQuadInBoxes(vertices, regions.opaque, regions.blended);
   glDisable(GL_SCISSOR_TEST);
 }
 
@@ -334,14 +370,18 @@ void CCQuadBatcher::planQuads(CCTexture2D* texture, CCGLProgram* program, const 
 
 void CCQuadBatcher::revealUnder(size_t first, size_t end, const GLint viewport[4]) {
   if (!m_deferred->waiting()) return;
+  // All the tiles under the quads at once: fewer, larger boxes than one
+  // reveal per quad.
   for (size_t i = first; i < end; ++i) {
     long long x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     if (!ccQuadWindowBounds(m_drawing[i], m_projection, viewport, x0, y0, x1, y1)) {
       m_deferred->revealAll();
+      m_deferred->revealMarked();
       return;
     }
-    m_deferred->reveal(x0, y0, x1, y1);
+    m_deferred->mark(x0, y0, x1, y1);
   }
+  m_deferred->revealMarked();
 }
 
 void CCQuadBatcher::drawQuads(const ccV3F_C4B_T2F_Quad* quads, size_t count) {

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
-#include "TileBoxes.h"
+#include "gl/CCTileBoxes.h"
 #include "textures/CCTextureCoverage.h"
 
 namespace cocos2d {
@@ -167,47 +168,62 @@ bool ccSplitQuadByCoverage(const ccV3F_C4B_T2F_Quad& quad, const kmMat4& project
 
   const unsigned int texWidth = coverage.width(), texHeight = coverage.height();
 
-  TileBoxes boxes;
-  bool skipped = false;
-  bool anyOpaque = false;
-  for (long long ty = ccTileStart(py0); ty < py1; ty += kQuadRegionTile) {
+  // One kind per tile, then the cheapest set of boxes for them.
+  const long long gridX = ccTileStart(px0), gridY = ccTileStart(py0);
+  const int columns = static_cast<int>((px1 - gridX + kQuadRegionTile - 1) / kQuadRegionTile);
+  const int rows = static_cast<int>((py1 - gridY + kQuadRegionTile - 1) / kQuadRegionTile);
+  thread_local std::vector<std::uint8_t> kinds;
+  kinds.assign(static_cast<size_t>(columns) * static_cast<size_t>(rows), kTileClear);
+  for (int row = 0; row < rows; ++row) {
+    const long long ty = gridY + static_cast<long long>(row) * kQuadRegionTile;
     const long long y0 = std::max(ty, py0), y1 = std::min(ty + kQuadRegionTile, py1);
     // Pixel centres of this tile row that can lie in the quad.
     const double sy0 = std::clamp(y0 + 0.5, bottom, top), sy1 = std::clamp(y1 - 0.5, bottom, top);
-    for (long long tx = ccTileStart(px0); tx < px1; tx += kQuadRegionTile) {
+    for (int column = 0; column < columns; ++column) {
+      const long long tx = gridX + static_cast<long long>(column) * kQuadRegionTile;
       const long long x0 = std::max(tx, px0), x1 = std::min(tx + kQuadRegionTile, px1);
       const double sx0 = std::clamp(x0 + 0.5, left, right), sx1 = std::clamp(x1 - 0.5, left, right);
       const double us[4] = {map.u(sx0, sy0), map.u(sx1, sy0), map.u(sx0, sy1), map.u(sx1, sy1)};
       const double vs[4] = {map.v(sx0, sy0), map.v(sx1, sy0), map.v(sx0, sy1), map.v(sx1, sy1)};
-      TexelRanges columns, rows;
+      TexelRanges texColumns, texRows;
       if (!texelsRead(*std::min_element(us, us + 4), *std::max_element(us, us + 4), texWidth, filter, params.wrapS,
-                      columns) ||
+                      texColumns) ||
           !texelsRead(*std::min_element(vs, vs + 4), *std::max_element(vs, vs + 4), texHeight, filter, params.wrapT,
-                      rows)) {
+                      texRows)) {
         return false;
       }
-      Kind kind = coverage.kindOf(columns.first[0], rows.first[0], columns.last[0], rows.last[0]);
-      for (int i = 0; i < columns.count && kind != Kind::Mixed; ++i) {
-        for (int j = 0; j < rows.count && kind != Kind::Mixed; ++j) {
-          kind = combine(kind, coverage.kindOf(columns.first[i], rows.first[j], columns.last[i], rows.last[j]));
+      Kind kind = coverage.kindOf(texColumns.first[0], texRows.first[0], texColumns.last[0], texRows.last[0]);
+      for (int i = 0; i < texColumns.count && kind != Kind::Mixed; ++i) {
+        for (int j = 0; j < texRows.count && kind != Kind::Mixed; ++j) {
+          kind = combine(kind,
+                         coverage.kindOf(texColumns.first[i], texRows.first[j], texColumns.last[i], texRows.last[j]));
         }
       }
       if (kind == Kind::Opaque && !mayDrawOpaque) kind = Kind::Mixed;
-      if (kind == Kind::Clear) {
-        skipped = true;
-        continue;
-      }
-      anyOpaque = anyOpaque || kind == Kind::Opaque;
-      boxes.add(CCScissorBox{static_cast<GLint>(x0), static_cast<GLint>(y0), static_cast<GLsizei>(x1 - x0),
-                             static_cast<GLsizei>(y1 - y0)},
-                static_cast<int>(kind));
+      if (kind == Kind::Clear) continue;
+      kinds[static_cast<size_t>(row) * static_cast<size_t>(columns) + static_cast<size_t>(column)] =
+          kind == Kind::Opaque ? kTileOpaque : kTileBlended;
     }
-    boxes.endRow();
   }
-  for (const auto& [box, kind] : boxes.finish()) {
-    (kind == static_cast<int>(Kind::Opaque) ? out.opaque : out.blended).push_back(box);
-  }
-  return skipped || anyOpaque;
+  thread_local CCTileBoxes boxes;
+  thread_local CCTilePlan plan;
+  boxes.plan(kinds.data(), columns, CCTileRect{0, 0, columns, rows}, plan);
+  // Drawn whole, every tile is blended in one draw.
+  const double wholeCost = static_cast<double>(kinds.size()) + CCTileBoxes::kDrawCost;
+  if (plan.cost >= wholeCost) return false;
+  const auto toBoxes = [&](const std::vector<CCTileRect>& rects, std::vector<CCScissorBox>& into) {
+    for (const CCTileRect& r : rects) {
+      const long long x0 = std::max(gridX + static_cast<long long>(r.c0) * kQuadRegionTile, px0);
+      const long long y0 = std::max(gridY + static_cast<long long>(r.r0) * kQuadRegionTile, py0);
+      const long long x1 = std::min(gridX + static_cast<long long>(r.c1) * kQuadRegionTile, px1);
+      const long long y1 = std::min(gridY + static_cast<long long>(r.r1) * kQuadRegionTile, py1);
+      into.push_back(CCScissorBox{static_cast<GLint>(x0), static_cast<GLint>(y0), static_cast<GLsizei>(x1 - x0),
+                                  static_cast<GLsizei>(y1 - y0)});
+    }
+  };
+  toBoxes(plan.opaque, out.opaque);
+  toBoxes(plan.blended, out.blended);
+  return true;
 }
 
 }  // namespace cocos2d

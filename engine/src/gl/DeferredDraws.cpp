@@ -4,12 +4,19 @@
 #include <utility>
 
 #include "SavedGLState.h"
-#include "TileBoxes.h"
 #include "gl/ccGLBlendCache.h"
 
 namespace cocos2d {
 
-bool DeferredDraws::defer(Draw draw, const std::vector<CCScissorBox>& opaque) {
+namespace {
+
+size_t tileIndex(int column, int row, int columns) {
+  return static_cast<size_t>(row) * static_cast<size_t>(columns) + static_cast<size_t>(column);
+}
+
+}  // namespace
+
+bool DeferredDraws::defer(Draw draw, const CCQuadRegions* regions) {
   if (glIsEnabled(GL_SCISSOR_TEST)) {
     revealAll();
     return false;
@@ -32,22 +39,57 @@ bool DeferredDraws::defer(Draw draw, const std::vector<CCScissorBox>& opaque) {
     m_gridY = ccTileStart(viewport[1]);
     m_columns = static_cast<int>((viewport[0] + viewport[2] - m_gridX + kQuadRegionTile - 1) / kQuadRegionTile);
     m_rows = static_cast<int>((viewport[1] + viewport[3] - m_gridY + kQuadRegionTile - 1) / kQuadRegionTile);
+    m_marked.assign(static_cast<size_t>(m_columns) * static_cast<size_t>(m_rows), 0);
+    m_anyMarked = false;
   }
-  for (const CCScissorBox& box : opaque) coverTiles(box, m_draws.size());
-  m_draws.push_back(
-      Waiter{std::move(draw), std::vector<Tile>(static_cast<size_t>(m_columns) * static_cast<size_t>(m_rows), Waiting)});
+  const size_t tiles = static_cast<size_t>(m_columns) * static_cast<size_t>(m_rows);
+  // Outside a split quad's boxes its texels are clear, or it has none there.
+  Waiter waiter{std::move(draw), std::vector<std::uint8_t>(tiles, regions ? kTileClear : kTileBlended)};
+  if (regions) {
+    // The boxes are made of whole tiles of this grid, cut at the quad's edges.
+    for (const auto& [boxes, treatment] : {std::pair{&regions->opaque, kTileOpaque}, {&regions->blended, kTileBlended}}) {
+      for (const CCScissorBox& box : *boxes) {
+        CCTileRect r;
+        if (!tilesTouched(box.x, box.y, static_cast<long long>(box.x) + box.width,
+                          static_cast<long long>(box.y) + box.height, r)) {
+          continue;
+        }
+        for (int row = r.r0; row < r.r1; ++row) {
+          for (int column = r.c0; column < r.c1; ++column) waiter.tiles[tileIndex(column, row, m_columns)] = treatment;
+        }
+      }
+    }
+    for (const CCScissorBox& box : regions->opaque) coverTiles(box, m_draws.size());
+  }
+  m_draws.push_back(std::move(waiter));
   return true;
 }
 
 CCScissorBox DeferredDraws::tileBox(int column, int row) const {
-  const long long x0 = std::max<long long>(m_gridX + static_cast<long long>(column) * kQuadRegionTile, m_viewport[0]);
-  const long long y0 = std::max<long long>(m_gridY + static_cast<long long>(row) * kQuadRegionTile, m_viewport[1]);
-  const long long x1 = std::min<long long>(m_gridX + static_cast<long long>(column + 1) * kQuadRegionTile,
+  return boxOf(CCTileRect{column, row, column + 1, row + 1});
+}
+
+CCScissorBox DeferredDraws::boxOf(const CCTileRect& tiles) const {
+  const long long x0 = std::max<long long>(m_gridX + static_cast<long long>(tiles.c0) * kQuadRegionTile, m_viewport[0]);
+  const long long y0 = std::max<long long>(m_gridY + static_cast<long long>(tiles.r0) * kQuadRegionTile, m_viewport[1]);
+  const long long x1 = std::min<long long>(m_gridX + static_cast<long long>(tiles.c1) * kQuadRegionTile,
                                            static_cast<long long>(m_viewport[0]) + m_viewport[2]);
-  const long long y1 = std::min<long long>(m_gridY + static_cast<long long>(row + 1) * kQuadRegionTile,
+  const long long y1 = std::min<long long>(m_gridY + static_cast<long long>(tiles.r1) * kQuadRegionTile,
                                            static_cast<long long>(m_viewport[1]) + m_viewport[3]);
   return CCScissorBox{static_cast<GLint>(x0), static_cast<GLint>(y0), static_cast<GLsizei>(x1 - x0),
                       static_cast<GLsizei>(y1 - y0)};
+}
+
+bool DeferredDraws::tilesTouched(long long x0, long long y0, long long x1, long long y1, CCTileRect& out) const {
+  x0 = std::max(x0, m_gridX);
+  y0 = std::max(y0, m_gridY);
+  if (x1 <= x0 || y1 <= y0) return false;
+  const long long c0 = (x0 - m_gridX) / kQuadRegionTile, r0 = (y0 - m_gridY) / kQuadRegionTile;
+  const long long c1 = std::min<long long>((x1 - 1 - m_gridX) / kQuadRegionTile + 1, m_columns);
+  const long long r1 = std::min<long long>((y1 - 1 - m_gridY) / kQuadRegionTile + 1, m_rows);
+  if (c0 >= c1 || r0 >= r1) return false;
+  out = CCTileRect{static_cast<int>(c0), static_cast<int>(r0), static_cast<int>(c1), static_cast<int>(r1)};
+  return true;
 }
 
 void DeferredDraws::cover(const CCScissorBox& box) {
@@ -67,30 +109,50 @@ void DeferredDraws::coverTiles(const CCScissorBox& box, size_t waiters) {
       if (t.x < box.x || t.y < box.y || t.x + t.width > box.x + box.width || t.y + t.height > box.y + box.height) {
         continue;
       }
-      const size_t index = static_cast<size_t>(row) * static_cast<size_t>(m_columns) + static_cast<size_t>(column);
-      for (size_t w = 0; w < waiters; ++w) {
-        Tile& tile = m_draws[w].tiles[index];
-        if (tile == Waiting) tile = Covered;
-      }
+      const size_t index = tileIndex(static_cast<int>(column), static_cast<int>(row), m_columns);
+      for (size_t w = 0; w < waiters; ++w) m_draws[w].tiles[index] = kTileSkipped;
     }
   }
 }
 
 void DeferredDraws::reveal(long long x0, long long y0, long long x1, long long y1) {
+  mark(x0, y0, x1, y1);
+  revealMarked();
+}
+
+void DeferredDraws::mark(long long x0, long long y0, long long x1, long long y1) {
   if (!waiting()) return;
-  x0 = std::max(x0, m_gridX);
-  y0 = std::max(y0, m_gridY);
-  if (x1 <= x0 || y1 <= y0) return;
-  const long long c0 = (x0 - m_gridX) / kQuadRegionTile, r0 = (y0 - m_gridY) / kQuadRegionTile;
-  const long long c1 = std::min<long long>((x1 - 1 - m_gridX) / kQuadRegionTile + 1, m_columns);
-  const long long r1 = std::min<long long>((y1 - 1 - m_gridY) / kQuadRegionTile + 1, m_rows);
-  if (c0 >= c1 || r0 >= r1) return;
-  drawTiles(static_cast<int>(c0), static_cast<int>(r0), static_cast<int>(c1), static_cast<int>(r1));
+  CCTileRect r;
+  if (!tilesTouched(x0, y0, x1, y1, r)) return;
+  // Whole rows: each reveal costs every waiter a draw per box, and a row
+  // drawn now leaves nothing waiting for the next small draw beside it.
+  r.c0 = 0;
+  r.c1 = m_columns;
+  for (int row = r.r0; row < r.r1; ++row) {
+    for (int column = r.c0; column < r.c1; ++column) m_marked[tileIndex(column, row, m_columns)] = 1;
+  }
+  if (!m_anyMarked) {
+    m_markedArea = r;
+  } else {
+    m_markedArea = CCTileRect{std::min(m_markedArea.c0, r.c0), std::min(m_markedArea.r0, r.r0),
+                              std::max(m_markedArea.c1, r.c1), std::max(m_markedArea.r1, r.r1)};
+  }
+  m_anyMarked = true;
+}
+
+void DeferredDraws::revealMarked() {
+  if (!m_anyMarked) return;
+  const CCTileRect area = m_markedArea;
+  if (waiting()) drawTiles(area, true);
+  for (int row = area.r0; row < area.r1; ++row) {
+    std::fill_n(m_marked.begin() + static_cast<long>(tileIndex(area.c0, row, m_columns)), area.c1 - area.c0, 0);
+  }
+  m_anyMarked = false;
 }
 
 void DeferredDraws::revealAll() {
   if (!waiting()) return;
-  drawTiles(0, 0, m_columns, m_rows);
+  drawTiles(CCTileRect{0, 0, m_columns, m_rows}, false);
   drop();
 }
 
@@ -99,27 +161,39 @@ void DeferredDraws::drop() {
   std::vector<Waiter> done;
   done.swap(m_draws);
   m_columns = m_rows = 0;
+  m_marked.clear();
+  m_anyMarked = false;
 }
 
-void DeferredDraws::drawTiles(int c0, int r0, int c1, int r1) {
+void DeferredDraws::drawTiles(const CCTileRect& area, bool marked) {
   bool saved = false;
   SavedGLState state;
   GLenum cachedSource = GL_ONE, cachedDestination = GL_ZERO;
-  std::vector<std::uint8_t> revealed;
   // Each waiter in the order it was put off: a tile gets them as it would have.
   for (Waiter& waiter : m_draws) {
-    revealed.assign(waiter.tiles.size(), 0);
+    m_revealed.assign(waiter.tiles.size(), kTileSkipped);
     bool any = false;
-    for (int row = r0; row < r1; ++row) {
-      for (int column = c0; column < c1; ++column) {
-        const size_t index = static_cast<size_t>(row) * static_cast<size_t>(m_columns) + static_cast<size_t>(column);
-        if (waiter.tiles[index] != Waiting) continue;
-        waiter.tiles[index] = Drawn;
-        revealed[index] = 1;
+    for (int row = area.r0; row < area.r1; ++row) {
+      for (int column = area.c0; column < area.c1; ++column) {
+        const size_t index = tileIndex(column, row, m_columns);
+        const std::uint8_t tile = waiter.tiles[index];
+        // Its clear tiles may be drawn over at any time: nothing changes there.
+        if (tile == kTileClear) {
+          m_revealed[index] = kTileClear;
+          continue;
+        }
+        if (tile == kTileSkipped || (marked && !m_marked[index])) continue;
+        m_revealed[index] = tile;
+        waiter.tiles[index] = kTileSkipped;
         any = true;
       }
     }
     if (!any) continue;
+    m_merger.plan(m_revealed.data(), m_columns, area, m_plan);
+    m_opaqueBoxes.clear();
+    m_blendedBoxes.clear();
+    for (const CCTileRect& r : m_plan.opaque) m_opaqueBoxes.push_back(boxOf(r));
+    for (const CCTileRect& r : m_plan.blended) m_blendedBoxes.push_back(boxOf(r));
     if (!saved) {
       state.capture();
       ccGLGetBlendFunc(&cachedSource, &cachedDestination);
@@ -130,7 +204,7 @@ void DeferredDraws::drawTiles(int c0, int r0, int c1, int r1) {
     }
     // The waiter's own GL calls must not draw the waiters again.
     m_drawing = true;
-    waiter.draw(RevealedTiles(revealed, m_gridX, m_gridY, m_columns, m_rows, m_viewport));
+    waiter.draw(m_opaqueBoxes, m_blendedBoxes);
     m_drawing = false;
   }
   if (!saved) return;
@@ -138,39 +212,6 @@ void DeferredDraws::drawTiles(int c0, int r0, int c1, int r1) {
   ccGLBlendFuncLeavingPendingDraws(cachedSource, cachedDestination);
   glBlendFuncSeparate(static_cast<GLenum>(state.blendSrcRgb), static_cast<GLenum>(state.blendDstRgb),
                       static_cast<GLenum>(state.blendSrcAlpha), static_cast<GLenum>(state.blendDstAlpha));
-}
-
-std::vector<CCScissorBox> RevealedTiles::within(const CCScissorBox& box) const {
-  const long long x0 = std::max<long long>(box.x, m_viewport[0]);
-  const long long y0 = std::max<long long>(box.y, m_viewport[1]);
-  const long long x1 = std::min<long long>(static_cast<long long>(box.x) + box.width,
-                                           static_cast<long long>(m_viewport[0]) + m_viewport[2]);
-  const long long y1 = std::min<long long>(static_cast<long long>(box.y) + box.height,
-                                           static_cast<long long>(m_viewport[1]) + m_viewport[3]);
-  std::vector<CCScissorBox> out;
-  if (x1 <= x0 || y1 <= y0) return out;
-  TileBoxes boxes;
-  const long long c0 = (x0 - m_gridX) / kQuadRegionTile, r0 = (y0 - m_gridY) / kQuadRegionTile;
-  const long long c1 = std::min<long long>((x1 - 1 - m_gridX) / kQuadRegionTile + 1, m_columns);
-  const long long r1 = std::min<long long>((y1 - 1 - m_gridY) / kQuadRegionTile + 1, m_rows);
-  for (long long row = r0; row < r1; ++row) {
-    for (long long column = c0; column < c1; ++column) {
-      if (!m_revealed[static_cast<size_t>(row) * static_cast<size_t>(m_columns) + static_cast<size_t>(column)]) continue;
-      const long long tx = m_gridX + column * kQuadRegionTile, ty = m_gridY + row * kQuadRegionTile;
-      const long long bx0 = std::max(tx, x0), by0 = std::max(ty, y0);
-      const long long bx1 = std::min(tx + kQuadRegionTile, x1), by1 = std::min(ty + kQuadRegionTile, y1);
-      boxes.add(CCScissorBox{static_cast<GLint>(bx0), static_cast<GLint>(by0), static_cast<GLsizei>(bx1 - bx0),
-                             static_cast<GLsizei>(by1 - by0)},
-                0);
-    }
-    boxes.endRow();
-  }
-  for (const auto& [b, kind] : boxes.finish()) out.push_back(b);
-  return out;
-}
-
-std::vector<CCScissorBox> RevealedTiles::all() const {
-  return within(CCScissorBox{m_viewport[0], m_viewport[1], m_viewport[2], m_viewport[3]});
 }
 
 }  // namespace cocos2d

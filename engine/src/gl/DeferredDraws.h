@@ -12,58 +12,51 @@
 #include <vector>
 
 #include "gl/CCQuadRegions.h"
+#include "gl/CCTileBoxes.h"
 
 namespace cocos2d {
 
-// The tiles a waiting draw is to be drawn in now.
-class RevealedTiles {
- public:
-  RevealedTiles(const std::vector<std::uint8_t>& revealed, long long gridX, long long gridY, int columns, int rows,
-                const GLint viewport[4])
-      : m_revealed(revealed), m_gridX(gridX), m_gridY(gridY), m_columns(columns), m_rows(rows), m_viewport(viewport) {}
-  // The revealed part of `box`, in few boxes.
-  std::vector<CCScissorBox> within(const CCScissorBox& box) const;
-  // All of it.
-  std::vector<CCScissorBox> all() const;
-
- private:
-  const std::vector<std::uint8_t>& m_revealed;  // one per tile, row-major
-  long long m_gridX, m_gridY;
-  int m_columns, m_rows;
-  const GLint* m_viewport;
-};
-
 class DeferredDraws {
  public:
-  // Draws in the revealed tiles only (scissor boxes of its own, with the
-  // scissor test on); it sets every other GL state it needs itself.
-  using Draw = std::function<void(const RevealedTiles& tiles)>;
+  // Draws in the given boxes only (scissor boxes of its own, with the
+  // scissor test on), opaque ones without blending; it sets every other GL
+  // state it needs itself. The boxes do not overlap.
+  using Draw = std::function<void(const std::vector<CCScissorBox>& opaque, const std::vector<CCScissorBox>& blended)>;
 
   bool waiting() const { return !m_draws.empty() && !m_drawing; }
-  // Puts a draw off in the current framebuffer and viewport; `opaque` are
-  // the boxes it replaces whole, which hide the draws waiting before it.
+  // Puts a draw off in the current framebuffer and viewport. With `regions`
+  // it draws only in their tiles, and its opaque boxes hide the draws
+  // waiting before it; without, it draws everywhere, every box as blended.
   // False (nothing kept) when it must be drawn now: the scissor test is on.
-  bool defer(Draw draw, const std::vector<CCScissorBox>& opaque);
+  bool defer(Draw draw, const CCQuadRegions* regions);
   // Tiles inside `box` will be replaced whole by a draw about to be made.
   void cover(const CCScissorBox& box);
-  // Draws the waiting draws in every waiting tile [x0, x1) x [y0, y1) touches.
+  // Draws the waiting draws in every waiting tile of the tile rows
+  // [x0, x1) x [y0, y1) touches (whole rows: fewer reveals, fewer draws).
   void reveal(long long x0, long long y0, long long x1, long long y1);
+  // The same for several areas at once, in fewer boxes: mark each, then
+  // reveal what is marked.
+  void mark(long long x0, long long y0, long long x1, long long y1);
+  void revealMarked();
   // Draws everything that waits and stops waiting.
   void revealAll();
   // Forgets what waits (the context went away).
   void drop();
 
  private:
-  enum Tile : std::uint8_t { Waiting, Drawn, Covered };
   struct Waiter {
     Draw draw;
-    std::vector<Tile> tiles;
+    std::vector<std::uint8_t> tiles;  // what each tile still needs; kTileSkipped once drawn or covered
   };
   // Window rectangle of tile (column, row), within the view.
   CCScissorBox tileBox(int column, int row) const;
+  CCScissorBox boxOf(const CCTileRect& tiles) const;
+  // The tiles [x0, x1) x [y0, y1) touches; false when none.
+  bool tilesTouched(long long x0, long long y0, long long x1, long long y1, CCTileRect& out) const;
   void coverTiles(const CCScissorBox& box, size_t waiters);
-  // Draws every waiter in its waiting tiles of columns [c0, c1) x rows [r0, r1).
-  void drawTiles(int c0, int r0, int c1, int r1);
+  // Draws every waiter in its waiting tiles of `area` (only the marked
+  // ones, if `marked`).
+  void drawTiles(const CCTileRect& area, bool marked);
 
   std::vector<Waiter> m_draws;
   bool m_drawing = false;
@@ -71,6 +64,16 @@ class DeferredDraws {
   GLint m_viewport[4] = {0, 0, 0, 0};
   long long m_gridX = 0, m_gridY = 0;  // window position of tile (0, 0)
   int m_columns = 0, m_rows = 0;
+  // Scratch, kept between calls: marked tiles, one waiter's revealed tiles
+  // and its boxes.
+  std::vector<std::uint8_t> m_marked;
+  CCTileRect m_markedArea;
+  bool m_anyMarked = false;
+  std::vector<std::uint8_t> m_revealed;
+  CCTileBoxes m_merger;
+  CCTilePlan m_plan;
+  std::vector<CCScissorBox> m_opaqueBoxes;
+  std::vector<CCScissorBox> m_blendedBoxes;
 };
 
 }  // namespace cocos2d

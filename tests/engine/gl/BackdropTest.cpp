@@ -42,9 +42,11 @@ class BackdropNode : public CCNode {
     }
   }
   long long paintedArea = 0;  // window pixels the scissor let through, all calls
+  int paintCalls = 0;
 
  private:
   void paintAll(const kmMat4& modelView, const kmMat4& projection) {
+    ++paintCalls;
     GLint box[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_SCISSOR_BOX, box);
     const CCSize view = CCDirector::sharedDirector()->getWinSize();
@@ -92,11 +94,15 @@ class BackdropTest : public ::testing::Test {
     CCShaderCache::purgeSharedShaderCache();
   }
 
-  enum class Between { Nothing, StateChange, SpriteBatch };
+  enum class Between { Nothing, StateChange, SpriteBatch, SpriteRow };
 
   // The backdrop, then maybe a state change or a small sprite batch in a
   // corner, a hill over its lower part and a small translucent sprite.
   testing_support::RgbaImage draw(bool putOff, Between between, long long& painted) {
+    int calls = 0;
+    return draw(putOff, between, painted, calls);
+  }
+  testing_support::RgbaImage draw(bool putOff, Between between, long long& painted, int& paintCalls) {
     harness.scene()->removeAllChildren();
     BackdropNode* backdrop = BackdropNode::create(sky, putOff);
     harness.scene()->addChild(backdrop);
@@ -106,6 +112,19 @@ class BackdropTest : public ::testing::Test {
       corner->setPosition(ccp(300, 190));
       corner->setScale(0.1f);
       batch->addChild(corner);
+      backdrop->addChild(batch, 0);
+    }
+    if (between == Between::SpriteRow) {
+      // Small sprites side by side across the top, one batch: each lies
+      // over waiting tiles.
+      CCSpriteBatchNode* batch = CCSpriteBatchNode::createWithTexture(hill, 16);
+      for (int i = 0; i < 12; ++i) {
+        CCSprite* piece = CCSprite::createWithTexture(hill);
+        piece->setAnchorPoint(CCPointZero);
+        piece->setPosition(ccp(4.0f + 26.0f * static_cast<float>(i), 150));
+        piece->setScale(0.15f);
+        batch->addChild(piece);
+      }
       backdrop->addChild(batch, 0);
     }
     CCSprite* front = CCSprite::createWithTexture(hill);
@@ -124,6 +143,7 @@ class BackdropTest : public ::testing::Test {
     backdrop->addChild(small, 3);
     harness.drawFrame();
     painted = backdrop->paintedArea;
+    paintCalls = backdrop->paintCalls;
     harness.readBack();
     return harness.frame();
   }
@@ -160,6 +180,17 @@ TEST_F(BackdropTest, ASpriteBatchDrawsOnlyTheWaitingTilesUnderItFirst) {
   const testing_support::RgbaImage later = draw(true, Between::SpriteBatch, paintedLater);
   EXPECT_EQ(render_test::differingPixels(atOnce, later), 0);
   EXPECT_LE(paintedLater, 320 * (200 - 2 * kQuadRegionTile)) << "the hill still hides its tiles after the batch";
+}
+
+TEST_F(BackdropTest, TheTilesUnderAWholeBatchAreDrawnInFewBoxes) {
+  long long paintedAtOnce = 0, paintedLater = 0;
+  int callsAtOnce = 0, callsLater = 0;
+  const testing_support::RgbaImage atOnce = draw(false, Between::SpriteRow, paintedAtOnce, callsAtOnce);
+  const testing_support::RgbaImage later = draw(true, Between::SpriteRow, paintedLater, callsLater);
+  EXPECT_EQ(render_test::differingPixels(atOnce, later), 0);
+  // The batch's tiles are one strip of the top rows, the rest of the sky
+  // waits for the next sprites: a few boxes, not one or more per sprite.
+  EXPECT_LE(callsLater, 6);
 }
 
 TEST_F(BackdropTest, WithTheScissorOnTheBackdropIsDrawnAtOnce) {

@@ -5,6 +5,7 @@
 #include "RenderTestSupport.h"
 #include "gl/CCGLProgram.h"
 #include "gl/CCShaderCache.h"
+#include "gl/ccShaderCompiler.h"
 #include "gl/kmGLMatrixStack.h"
 
 using namespace cocos2d;
@@ -217,4 +218,16 @@ TEST(ShaderCacheTest, BuiltInsAreBuiltOnceAContextExists) {
       << "holders keep the same object";
   EXPECT_TRUE(sprite->isLinked());
   CCShaderCache::purgeSharedShaderCache();
+}
+
+TEST_F(GLProgramTest, TheCompilerIsReleasedOnceAfterCompilingAndComesBackForTheNext) {
+  makeProgram();
+  EXPECT_TRUE(ccReleaseShaderCompilerIfUsed());
+  EXPECT_FALSE(ccReleaseShaderCompilerIfUsed()) << "nothing compiled since";
+  // A program made after the release compiles, links and sets its uniforms.
+  CCGLProgram* program = makeProgram();
+  EXPECT_NE(program->getProgram(), 0u);
+  program->setUniformLocationWith4f(program->getUniformLocationForName("u_params"), 1, 2, 3, 4);
+  EXPECT_EQ(uniformValue(program, "u_params", 4), (std::array<float, 4>{1, 2, 3, 4}));
+  EXPECT_TRUE(ccReleaseShaderCompilerIfUsed());
 }

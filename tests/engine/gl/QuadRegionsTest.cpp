@@ -139,8 +139,9 @@ TEST(QuadRegionsTest, RepeatingTextureCoordinatesWrapIntoTheKnownTexels) {
   const CCTextureCoverage coverage = coverageOf(256, 64, [](unsigned int x, unsigned int) { return x >= 128; });
   const ccTexParams repeat{GL_LINEAR, GL_LINEAR, GL_REPEAT, GL_CLAMP_TO_EDGE};
   CCQuadRegions regions;
-  // 512 pixels for 256 texels, two pixels a texel.
-  ASSERT_TRUE(ccSplitQuadByCoverage(upright(0, 0, 512, 128, 0.75f, 0, 1.75f, 1), pixelProjection(), kViewport,
+  // 512 pixels for 256 texels, two pixels a texel; tall enough that the
+  // opaque stretches pay for draws of their own.
+  ASSERT_TRUE(ccSplitQuadByCoverage(upright(0, 0, 512, 360, 0.75f, 0, 1.75f, 1), pixelProjection(), kViewport,
                                     coverage, repeat, true, regions));
   EXPECT_EQ(overlaps(regions, 0, 0, 640, 360), 0);
   // Texel 128 (the wrap seam at u 1.0) sits at window x 128, texel 256 at x 384.
@@ -154,5 +155,5 @@ TEST(QuadRegionsTest, RepeatingTextureCoordinatesWrapIntoTheKnownTexels) {
   for (const CCScissorBox& b : regions.opaque) {
     EXPECT_TRUE(b.x + b.width <= 128 || b.x >= 384) << "opaque box over the clear stretch at " << b.x;
   }
-  EXPECT_LT(area(regions.opaque) + area(regions.blended), 512 * 128) << "the clear stretch is left out";
+  EXPECT_LT(area(regions.opaque) + area(regions.blended), 512 * 360) << "the clear stretch is left out";
 }

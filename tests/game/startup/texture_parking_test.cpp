@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/TextureParking.h"
+#include "gl/ccShaderCompiler.h"
 #include "startup_support.h"
 
 namespace {
@@ -119,6 +120,22 @@ TEST_F(TextureParkingTest, AFadeKeepsWhatTheIncomingScreenShowsAndParksTheRest) 
   EXPECT_EQ(parking.frameUpdate(fade), 0) << "parked twice in one fade";
   fade->release();
   incoming->release();
+}
+
+// Programs are compiled while a screen is made (the loader links them all);
+// once the next screen has settled the driver's compiler memory goes back.
+TEST_F(TextureParkingTest, ASettledScreenHandsTheShaderCompilerBack) {
+  auto* program = new CCGLProgram();
+  program->autorelease();
+  ASSERT_TRUE(program->initWithVertexShaderByteArray(
+      "attribute vec4 a_position; void main() { gl_Position = CC_MVPMatrix * a_position; }",
+      "void main() { gl_FragColor = vec4(1.0); }"));
+  ASSERT_TRUE(program->link());
+  CCTexture2D* art = CCTextureCache::sharedTextureCache()->addImage("menu-bg.png");
+  ASSERT_NE(art, nullptr);
+  CCDirector::sharedDirector()->replaceScene(sceneShowing(art, ccp(400, 240)));
+  drawFrames(TextureParking::kSettleFrames + 3);
+  EXPECT_FALSE(ccReleaseShaderCompilerIfUsed()) << "still held after the screen settled";
 }
 
 }  // namespace
