@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <EGL/egl.h>
+
 #include <array>
 
 #include "RenderTestSupport.h"
@@ -207,6 +209,12 @@ TEST_F(GLProgramTest, ShaderCacheHasTheBuiltInPrograms) {
 }
 
 TEST(ShaderCacheTest, BuiltInsAreBuiltOnceAContextExists) {
+  // Earlier tests in this process may have left their context current:
+  // start from no cache and no current context.
+  CCShaderCache::purgeSharedShaderCache();
+  if (eglGetCurrentContext() != EGL_NO_CONTEXT) {
+    eglMakeCurrent(eglGetCurrentDisplay(), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+  }
   CCShaderCache* early = CCShaderCache::sharedShaderCache();
   CCGLProgram* sprite = early->programForKey(kCCShader_PositionTextureColor);
   ASSERT_NE(sprite, nullptr) << "registered even without a context";
