@@ -26,7 +26,7 @@ struct CCScissorBox {
 
 struct CCQuadRegions {
   std::vector<CCScissorBox> opaque;   // drawn without blending
-  std::vector<CCScissorBox> blended;  // drawn as before
+  std::vector<CCScissorBox> blended;  // drawn as before, after the opaque ones (may take in opaque tiles too)
 };
 
 // Window pixels per side of the squares the quad is judged in.
@@ -41,8 +41,8 @@ constexpr double kQuadRegionMinPixels = 64.0 * 64.0;
 // `quad` is in eye space (model-view applied), `viewport` is GL_VIEWPORT.
 // False when the quad cannot be split exactly (not an upright rectangle on
 // the screen, texture coordinates not a parallelogram, nothing known about
-// the texture, a filter that reads other levels) or when splitting would
-// leave it whole anyway: draw it as one.
+// the texture, a filter that reads other levels) or when drawing it whole
+// costs no more than its parts would (`CCTileBoxes::plan`): draw it as one.
 // `mayDrawOpaque`: the quad's colour leaves opaque texels opaque (every
 // corner's alpha 255) and its blend function then gives the source colour.
 bool ccSplitQuadByCoverage(const ccV3F_C4B_T2F_Quad& quad, const kmMat4& projection, const GLint viewport[4],

@@ -162,7 +162,8 @@ void drawQuadInBoxes(QuadVertices& vertices, const std::vector<CCScissorBox>& op
       CC_INCREMENT_GL_DRAWS(1);
     }
   };
-  // The boxes do not overlap, so their order does not matter.
+  // Opaque boxes first: a blended box may lie over an opaque tile as well,
+  // and an opaque texel drawn again blended stays the same.
   if (!opaque.empty()) {
     glDisable(GL_BLEND);
     drawIn(opaque);
@@ -375,8 +376,7 @@ void CCQuadBatcher::revealUnder(size_t first, size_t end, const GLint viewport[4
   for (size_t i = first; i < end; ++i) {
     long long x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     if (!ccQuadWindowBounds(m_drawing[i], m_projection, viewport, x0, y0, x1, y1)) {
-      m_deferred->revealAll();
-      m_deferred->revealMarked();
+      m_deferred->revealAll();  // forgets the marks too
       return;
     }
     m_deferred->mark(x0, y0, x1, y1);

@@ -69,7 +69,6 @@ void CCTileBoxes::sweep(const std::uint8_t* kinds, int columns, const CCTileRect
 }
 
 double CCTileBoxes::cover(int columns, const CCTileRect& area, std::vector<CCTileRect>& out) {
-  out.clear();
   // Exactly the needed tiles.
   out = merge(m_need.data(), columns, area, 1);
   if (out.empty()) return 0;

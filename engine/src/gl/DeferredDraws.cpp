@@ -39,7 +39,7 @@ bool DeferredDraws::defer(Draw draw, const CCQuadRegions* regions) {
     m_gridY = ccTileStart(viewport[1]);
     m_columns = static_cast<int>((viewport[0] + viewport[2] - m_gridX + kQuadRegionTile - 1) / kQuadRegionTile);
     m_rows = static_cast<int>((viewport[1] + viewport[3] - m_gridY + kQuadRegionTile - 1) / kQuadRegionTile);
-    m_marked.assign(static_cast<size_t>(m_columns) * static_cast<size_t>(m_rows), 0);
+    m_markedRows.assign(static_cast<size_t>(m_rows), 0);
     m_anyMarked = false;
   }
   const size_t tiles = static_cast<size_t>(m_columns) * static_cast<size_t>(m_rows);
@@ -126,27 +126,16 @@ void DeferredDraws::mark(long long x0, long long y0, long long x1, long long y1)
   if (!tilesTouched(x0, y0, x1, y1, r)) return;
   // Whole rows: each reveal costs every waiter a draw per box, and a row
   // drawn now leaves nothing waiting for the next small draw beside it.
-  r.c0 = 0;
-  r.c1 = m_columns;
-  for (int row = r.r0; row < r.r1; ++row) {
-    for (int column = r.c0; column < r.c1; ++column) m_marked[tileIndex(column, row, m_columns)] = 1;
-  }
-  if (!m_anyMarked) {
-    m_markedArea = r;
-  } else {
-    m_markedArea = CCTileRect{std::min(m_markedArea.c0, r.c0), std::min(m_markedArea.r0, r.r0),
-                              std::max(m_markedArea.c1, r.c1), std::max(m_markedArea.r1, r.r1)};
-  }
+  std::fill(m_markedRows.begin() + r.r0, m_markedRows.begin() + r.r1, 1);
+  m_markedFirstRow = m_anyMarked ? std::min(m_markedFirstRow, r.r0) : r.r0;
+  m_markedEndRow = m_anyMarked ? std::max(m_markedEndRow, r.r1) : r.r1;
   m_anyMarked = true;
 }
 
 void DeferredDraws::revealMarked() {
   if (!m_anyMarked) return;
-  const CCTileRect area = m_markedArea;
-  if (waiting()) drawTiles(area, true);
-  for (int row = area.r0; row < area.r1; ++row) {
-    std::fill_n(m_marked.begin() + static_cast<long>(tileIndex(area.c0, row, m_columns)), area.c1 - area.c0, 0);
-  }
+  if (waiting()) drawTiles(CCTileRect{0, m_markedFirstRow, m_columns, m_markedEndRow}, true);
+  std::fill(m_markedRows.begin() + m_markedFirstRow, m_markedRows.begin() + m_markedEndRow, 0);
   m_anyMarked = false;
 }
 
@@ -161,7 +150,7 @@ void DeferredDraws::drop() {
   std::vector<Waiter> done;
   done.swap(m_draws);
   m_columns = m_rows = 0;
-  m_marked.clear();
+  m_markedRows.clear();
   m_anyMarked = false;
 }
 
@@ -182,7 +171,7 @@ void DeferredDraws::drawTiles(const CCTileRect& area, bool marked) {
           m_revealed[index] = kTileClear;
           continue;
         }
-        if (tile == kTileSkipped || (marked && !m_marked[index])) continue;
+        if (tile == kTileSkipped || (marked && !m_markedRows[static_cast<size_t>(row)])) continue;
         m_revealed[index] = tile;
         waiter.tiles[index] = kTileSkipped;
         any = true;

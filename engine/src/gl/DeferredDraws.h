@@ -20,7 +20,9 @@ class DeferredDraws {
  public:
   // Draws in the given boxes only (scissor boxes of its own, with the
   // scissor test on), opaque ones without blending; it sets every other GL
-  // state it needs itself. The boxes do not overlap.
+  // state it needs itself. Blended boxes do not overlap each other; one may
+  // lie over an opaque box's tile, drawn after it (an opaque texel drawn
+  // again stays the same).
   using Draw = std::function<void(const std::vector<CCScissorBox>& opaque, const std::vector<CCScissorBox>& blended)>;
 
   bool waiting() const { return !m_draws.empty() && !m_drawing; }
@@ -54,8 +56,8 @@ class DeferredDraws {
   // The tiles [x0, x1) x [y0, y1) touches; false when none.
   bool tilesTouched(long long x0, long long y0, long long x1, long long y1, CCTileRect& out) const;
   void coverTiles(const CCScissorBox& box, size_t waiters);
-  // Draws every waiter in its waiting tiles of `area` (only the marked
-  // ones, if `marked`).
+  // Draws every waiter in its waiting tiles of `area` (only in the marked
+  // rows, if `marked`).
   void drawTiles(const CCTileRect& area, bool marked);
 
   std::vector<Waiter> m_draws;
@@ -64,10 +66,10 @@ class DeferredDraws {
   GLint m_viewport[4] = {0, 0, 0, 0};
   long long m_gridX = 0, m_gridY = 0;  // window position of tile (0, 0)
   int m_columns = 0, m_rows = 0;
-  // Scratch, kept between calls: marked tiles, one waiter's revealed tiles
-  // and its boxes.
-  std::vector<std::uint8_t> m_marked;
-  CCTileRect m_markedArea;
+  // Scratch, kept between calls: marked tile rows (and the span they lie
+  // in), one waiter's revealed tiles and its boxes.
+  std::vector<std::uint8_t> m_markedRows;
+  int m_markedFirstRow = 0, m_markedEndRow = 0;
   bool m_anyMarked = false;
   std::vector<std::uint8_t> m_revealed;
   CCTileBoxes m_merger;
