@@ -3,10 +3,16 @@
 # folder and the build folder is left out of the hash, so clones in other
 # folders hit the same entries. The cache itself lives in the user's cache
 # folder, never in the clone. VELTRAX_NO_CCACHE=1 builds without it.
+# Depend mode: a result is found by its headers' full text, never by the
+# preprocessed text alone. A precompiled header records the size and
+# checksum of every header it holds; one cached before a comment-only edit
+# preprocesses the same, and its stale record made `#pragma once` miss, so
+# the header came in twice. The namespace leaves out what was cached before.
 find_program(VELTRAX_CCACHE ccache)
 if(VELTRAX_CCACHE AND NOT "$ENV{VELTRAX_NO_CCACHE}" STREQUAL "1")
   set(veltrax_launcher ${CMAKE_COMMAND} -E env
     CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1 CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+    CCACHE_DEPEND=1 CCACHE_NAMESPACE=veltrax-depend
     ${VELTRAX_CCACHE})
   set(CMAKE_C_COMPILER_LAUNCHER ${veltrax_launcher})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${veltrax_launcher})
