@@ -10,10 +10,10 @@
 
 #include "foundation/SaveData.h"
 #include "foundation/SaveStore.h"
-#include "garage/GarageChestButton.h"
-#include "garage/GarageUnlockChest.h"
 #include "garage/MenuGarageGacha.h"
 #include "menu_support.h"
+#include "menus/GarageChestButton.h"
+#include "menus/GarageUnlockChest.h"
 #include "menus/MainMenuSelectCarLayer.h"
 #include "menus/ShopItems.h"
 
