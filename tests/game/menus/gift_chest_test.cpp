@@ -10,11 +10,11 @@
 
 #include "foundation/SaveData.h"
 #include "foundation/SaveStore.h"
-#include "garage/MenuGarageGacha.h"
 #include "menu_support.h"
 #include "menus/GarageChestButton.h"
 #include "menus/GarageUnlockChest.h"
 #include "menus/MainMenuSelectCarLayer.h"
+#include "menus/MenuScreenFactories.h"
 #include "menus/ShopItems.h"
 
 namespace {
@@ -23,14 +23,14 @@ using namespace cocos2d;
 using menu_test::CatalogueMenuTest;
 
 // The chest screen as the tab sees it; the test plays the player's part.
-class GiftChestScreen : public MenuGarageGacha {
+class GiftChestScreen : public ChestScreen {
  public:
   static inline std::vector<GiftChestScreen*> open;
   static inline std::vector<ChestItem*> chests;
   static inline bool failInit = false;
 
-  static MenuGarageGacha* make(ChestItem* chest, Delegate* delegate) { return new GiftChestScreen(chest, delegate); }
-  GiftChestScreen(ChestItem* chest, Delegate* delegate) : MenuGarageGacha(chest, delegate) {}
+  static ChestScreen* make(ChestItem* chest, Delegate* delegate) { return new GiftChestScreen(chest, delegate); }
+  GiftChestScreen(ChestItem* chest, Delegate* delegate) : ChestScreen(chest, delegate) {}
   ~GiftChestScreen() override { std::erase(open, this); }
   bool init(bool) override {
     if (failInit || !CCLayer::init()) return false;
