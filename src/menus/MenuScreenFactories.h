@@ -6,8 +6,6 @@
 #include "cocos2d.h"
 #include "menus/ChestScreen.h"
 
-class ChestItem;
-
 // The garage's main screen, as a scene to switch to. Not built yet, so
 // nothing installs it.
 using GarageSceneFactory = cocos2d::CCScene* (*)();
