@@ -24,6 +24,7 @@
 #include "gameplay/GameContentLayer.h"
 #include "gameplay/GameLayer.h"
 #include "garage/GarageGachaEngine.h"
+#include "garage/GarageMenuHooks.h"
 #include "garage/GarageWorkshop.h"
 #include "menus/HostDialogs.h"
 #include "menus/IapPackInfo.h"
@@ -115,6 +116,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
   buildStageInfoList();
   buildAchievements();
   if (!GarageGachaEngine::instance) (new GarageGachaEngine())->init();
+  installGarageMenuHooks();
   registerIapCatalog();
   installHostDialogPresenters();
   boosterPriceGems = remoteInt("nitro_price", 30);

@@ -9,8 +9,8 @@
 #include "foundation/GameRandom.h"
 #include "foundation/GameState.h"
 #include "foundation/SaveData.h"
-#include "garage/ChestContents.h"
-#include "garage/GarageDailyChest.h"
+#include "menus/ChestContents.h"
+#include "menus/GarageDailyChest.h"
 #include "platform/Clock.h"
 #include "platform/DebugOutput.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "foundation/NumberFormat.h"
-#include "garage/ChestContents.h"
+#include "menus/ChestContents.h"
 #include "menus/ShopButtons.h"
 #include "menus/ShopItems.h"
 

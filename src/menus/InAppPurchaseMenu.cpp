@@ -195,7 +195,7 @@ void InAppPurchaseMenu::keyBackClicked() {
     case kShopReturnUpgradeTab: next = MainMenuUpgradeCarLayer::scene(); break;
     case kShopReturnGarage:
       // Until the garage screens can be built, the VEHICLE tab stands in.
-      next = MenuGarageMain::scene();
+      next = makeGarageScene();
       if (!next) next = MainMenuSelectCarLayer::scene();
       break;
     case kShopReturnWorkshop: next = MainMenuSelectCarLayer::scene(); break;

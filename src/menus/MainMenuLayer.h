@@ -6,7 +6,7 @@
 #include <string>
 
 #include "cocos2d.h"
-#include "garage/MenuGarageGacha.h"
+#include "menus/ChestScreen.h"
 #include "menus/NitroConfirmDialog.h"
 
 class MenuItemButton;
@@ -73,7 +73,7 @@ enum FocusCode {
 // True for the three main tabs, between which the scene changes without a fade.
 bool isTabRequest(int request);
 
-class MainMenuLayer : public cocos2d::CCLayer, public MenuGarageGacha::Delegate, public NitroConfirmDialog::Delegate {
+class MainMenuLayer : public cocos2d::CCLayer, public ChestScreen::Delegate, public NitroConfirmDialog::Delegate {
  public:
   MainMenuLayer();
   ~MainMenuLayer() override;
@@ -253,7 +253,7 @@ class MainMenuLayer : public cocos2d::CCLayer, public MenuGarageGacha::Delegate,
   UIRect* mChestDim = nullptr;
   ChestItem* mPendingChest = nullptr;  // retained while its screen is open
   ChestItem* mDailyChest = nullptr;    // retained; made by the garage screen
-  MenuGarageGacha* mChestPopup = nullptr;
+  ChestScreen* mChestPopup = nullptr;
   Toaster* mToaster = nullptr;  // retained
   // A chest screen failed to build: pending chests wait until the screen is
   // shown again instead of retrying every second.

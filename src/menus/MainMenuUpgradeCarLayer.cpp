@@ -14,7 +14,7 @@
 #include "foundation/ValueDisplays.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameLayer.h"
-#include "garage/FormatString.h"
+#include "menus/FormatString.h"
 #include "menus/InAppNitroMenuButton.h"
 #include "menus/InAppPurchaseMenu.h"
 #include "menus/MenuItemButton.h"

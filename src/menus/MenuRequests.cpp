@@ -80,7 +80,7 @@ bool MainMenuLayer::runRequestedMenu() {
       }
       break;
     case kMenuRequestGarage:
-      next = MenuGarageMain::scene();
+      next = makeGarageScene();
       break;
     case kMenuRequestMainMenu:
       returnToMainMenu();

@@ -18,6 +18,7 @@
 #include "gameplay/AchievementChecks.h"
 #include "menus/IapCatalog.h"
 #include "menus/MainMenuLayer.h"
+#include "menus/MenuScreenFactories.h"
 #include "menus/ShopButtons.h"
 #include "menus/ShopItems.h"
 #include "vehicles/core/CarCatalog.h"
@@ -251,7 +252,7 @@ bool MainMenuLayer::openChestPopup(ChestItem* chest, bool hideBannersNow, bool m
   mChestDim->setPosition(CCPoint(win.width / 2, win.height / 2));
   addChild(mChestDim, 1000);
 
-  MenuGarageGacha* popup = makeChestScreen(chest, this);
+  ChestScreen* popup = makeChestScreen(chest, this);
   if (!popup || !popup->init(moreChestsFollow)) {
     CC_SAFE_RELEASE(popup);
     CCLog("Menus: the chest screen for \"%s\" could not be built; the chest stays unopened", chest->title.c_str());

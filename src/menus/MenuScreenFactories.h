@@ -1,12 +1,19 @@
 #pragma once
-// Screens the menus lead to that have not been built yet. Each factory
-// answers empty, so a button or request for one only clicks and changes
-// nothing.
-#include <string>
-
+// The screens the menus open that live in the garage, above them. The
+// garage installs a factory for each at start-up (installGarageMenuHooks);
+// a factory not installed answers empty, so a button or request for its
+// screen only clicks and changes nothing.
 #include "cocos2d.h"
+#include "menus/ChestScreen.h"
 
-class MenuGarageMain : public cocos2d::CCLayer {
- public:
-  static cocos2d::CCScene* scene() { return nullptr; }
-};
+// The garage's main screen, as a scene to switch to. Not built yet, so
+// nothing installs it.
+using GarageSceneFactory = cocos2d::CCScene* (*)();
+void setGarageSceneFactory(GarageSceneFactory factory);
+cocos2d::CCScene* makeGarageScene();
+
+// The chest screen for `chest`, not autoreleased (refcount 1); tests install
+// a fake. Null installs none.
+using ChestScreenFactory = ChestScreen* (*)(ChestItem* chest, ChestScreen::Delegate* delegate);
+void setChestScreenFactory(ChestScreenFactory factory);
+ChestScreen* makeChestScreen(ChestItem* chest, ChestScreen::Delegate* delegate);

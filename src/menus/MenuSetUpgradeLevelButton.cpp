@@ -14,7 +14,7 @@
 #include "foundation/RemoteTunables.h"
 #include "foundation/SaveData.h"
 #include "gameplay/AchievementChecks.h"
-#include "garage/FormatString.h"
+#include "menus/FormatString.h"
 #include "menus/MainMenuUpgradeCarLayer.h"
 #include "menus/MenuItemButton.h"
 #include "menus/ShopButtons.h"

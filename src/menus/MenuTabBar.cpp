@@ -10,8 +10,7 @@
 #include "foundation/Localization.h"
 #include "foundation/QZSprite.h"
 #include "foundation/TextButton.h"
-#include "garage/GarageCarDef.h"
-#include "garage/GarageCarStore.h"
+#include "menus/GarageQueries.h"
 #include "menus/MainMenuLayer.h"
 #include "menus/MainMenuSelectStageLayer.h"
 #include "menus/MenuItemButton.h"
@@ -312,12 +311,9 @@ void MainMenuLayer::onStartRace(CCObject*) {
     unlockPromptRequested = true;
     return;
   }
-  if (selectedCarIndex == 0) {
-    GarageCarDef garageCar;
-    if (!garageCar.loadFromFile(getGarageCarSelection())) {
-      mRequestedMenu = kMenuRequestGarage;
-      return;
-    }
+  if (selectedCarIndex == 0 && !selectedGarageCarLoads()) {
+    mRequestedMenu = kMenuRequestGarage;
+    return;
   }
   lockTabSelections();
   // Whichever tab starts the run, the STAGE tab keeps the stage it runs on.

@@ -16,7 +16,7 @@
 #include "foundation/ValueDisplays.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameLayer.h"
-#include "garage/FormatString.h"
+#include "menus/FormatString.h"
 #include "menus/MainMenuLayer.h"
 #include "menus/MenuItemButton.h"
 #include "menus/ShopButtons.h"

@@ -6,8 +6,8 @@
 
 #include "foundation/DynamicFont.h"
 #include "foundation/GameState.h"
-#include "garage/GarageUnlockChest.h"
 #include "gameplay/GameController.h"
+#include "menus/GarageUnlockChest.h"
 #include "menus/MainMenuSelectStageLayer.h"
 
 using namespace cocos2d;

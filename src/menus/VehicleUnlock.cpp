@@ -15,10 +15,10 @@
 #include "foundation/SaveFile.h"
 #include "foundation/TranslatedFormat.h"
 #include "foundation/ValueDisplays.h"
-#include "garage/GarageChestButton.h"
-#include "garage/GaragePartLibrary.h"
-#include "garage/GarageUnlockChest.h"
 #include "gameplay/AchievementChecks.h"
+#include "menus/GarageChestButton.h"
+#include "menus/GarageQueries.h"
+#include "menus/GarageUnlockChest.h"
 #include "menus/MainMenuSelectCarLayer.h"
 #include "menus/MenuItemButton.h"
 #include "menus/ShopItems.h"
@@ -287,7 +287,7 @@ void MainMenuSelectCarLayer::addChestButton(int itemIndex, bool animate, bool ga
 
 void MainMenuSelectCarLayer::addDailyChestDisplay(int itemIndex, bool animate) {
   if (dailyChestButton) return;
-  if (menuRemoteInt("hide_daily_chest_full", 0) != 0 && GaragePartLibrary::getInstance()->allPartsOwned()) return;
+  if (menuRemoteInt("hide_daily_chest_full", 0) != 0 && allGaragePartsOwned()) return;
   VehicleItem& item = items[itemIndex];
   if (!item.node) return;
   // No target and outside any menu: it shows the chest's state, and a tap on

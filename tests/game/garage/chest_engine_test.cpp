@@ -13,10 +13,10 @@
 #include "foundation/GameRandom.h"
 #include "foundation/GameState.h"
 #include "foundation/SaveStore.h"
-#include "garage/GarageDailyChest.h"
 #include "garage/GarageGachaEngine.h"
 #include "garage/GaragePartLibrary.h"
 #include "garage_fixture.h"
+#include "menus/GarageDailyChest.h"
 #include "platform/DebugOutput.h"
 
 namespace {

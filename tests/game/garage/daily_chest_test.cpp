@@ -17,8 +17,8 @@
 #include "foundation/Localization.h"
 #include "foundation/QZClock.h"
 #include "foundation/SaveStore.h"
-#include "garage/GarageChestButton.h"
-#include "garage/GarageDailyChest.h"
+#include "menus/GarageChestButton.h"
+#include "menus/GarageDailyChest.h"
 #include "support/CCUserDefault.h"
 
 namespace {

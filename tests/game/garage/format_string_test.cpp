@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "garage/FormatString.h"
+#include "menus/FormatString.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "foundation/AssetVariant.h"
 #include "foundation/DynamicFont.h"
 #include "foundation/Localization.h"
-#include "garage/GarageUnlockChest.h"
+#include "menus/GarageUnlockChest.h"
 
 namespace {
 

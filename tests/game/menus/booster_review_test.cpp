@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "booster_dialog_support.h"
-#include "garage/GarageUnlockChest.h"
+#include "menus/GarageUnlockChest.h"
 #include "menus/InAppNitroMenuButton.h"
 #include "menus/MainMenuSelectCarLayer.h"
 #include "menus/MenuItemButton.h"

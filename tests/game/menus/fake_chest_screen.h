@@ -6,14 +6,14 @@
 #include "cocos2d.h"
 #include "foundation/SaveData.h"
 #include "foundation/SaveStore.h"
-#include "garage/MenuGarageGacha.h"
+#include "menus/MenuScreenFactories.h"
 #include "menus/ShopItems.h"
 
 namespace menu_test {
 
 // The chest screen as the menus see it: it records how it was opened, and
 // the test plays the player's part (open, then close).
-class FakeChestScreen : public MenuGarageGacha {
+class FakeChestScreen : public ChestScreen {
  public:
   static inline std::vector<FakeChestScreen*> made;
   static inline std::vector<int> tiers;
@@ -21,12 +21,12 @@ class FakeChestScreen : public MenuGarageGacha {
   static inline bool failInit = false;
   static inline int builds = 0;
 
-  static MenuGarageGacha* make(ChestItem* chest, Delegate* delegate) {
+  static ChestScreen* make(ChestItem* chest, Delegate* delegate) {
     ++builds;
     auto* screen = new FakeChestScreen(chest, delegate);
     return screen;
   }
-  FakeChestScreen(ChestItem* chest, Delegate* delegate) : MenuGarageGacha(chest, delegate) {}
+  FakeChestScreen(ChestItem* chest, Delegate* delegate) : ChestScreen(chest, delegate) {}
   ~FakeChestScreen() override { std::erase(made, this); }
 
   bool init(bool moreChestsFollow) override {

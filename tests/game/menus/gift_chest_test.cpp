@@ -5,16 +5,18 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "foundation/SaveData.h"
 #include "foundation/SaveStore.h"
-#include "garage/GarageChestButton.h"
-#include "garage/GarageUnlockChest.h"
-#include "garage/MenuGarageGacha.h"
 #include "menu_support.h"
+#include "menus/GarageChestButton.h"
+#include "menus/GarageQueries.h"
+#include "menus/GarageUnlockChest.h"
 #include "menus/MainMenuSelectCarLayer.h"
+#include "menus/MenuScreenFactories.h"
 #include "menus/ShopItems.h"
 
 namespace {
@@ -23,14 +25,14 @@ using namespace cocos2d;
 using menu_test::CatalogueMenuTest;
 
 // The chest screen as the tab sees it; the test plays the player's part.
-class GiftChestScreen : public MenuGarageGacha {
+class GiftChestScreen : public ChestScreen {
  public:
   static inline std::vector<GiftChestScreen*> open;
   static inline std::vector<ChestItem*> chests;
   static inline bool failInit = false;
 
-  static MenuGarageGacha* make(ChestItem* chest, Delegate* delegate) { return new GiftChestScreen(chest, delegate); }
-  GiftChestScreen(ChestItem* chest, Delegate* delegate) : MenuGarageGacha(chest, delegate) {}
+  static ChestScreen* make(ChestItem* chest, Delegate* delegate) { return new GiftChestScreen(chest, delegate); }
+  GiftChestScreen(ChestItem* chest, Delegate* delegate) : ChestScreen(chest, delegate) {}
   ~GiftChestScreen() override { std::erase(open, this); }
   bool init(bool) override {
     if (failInit || !CCLayer::init()) return false;
@@ -306,6 +308,36 @@ TEST_F(GiftChestTest, TheGarageItemShowsTheDailyChest) {
   EXPECT_FALSE(daily->isVisible());
   EXPECT_EQ(daily->readyGlow->numberOfRunningActions(), turning + 1);
   SaveStore::setInt("GFT", 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The switch "hide_daily_chest_full" hides the daily chest once the garage
+// says every part is owned; without the switch the garage is not asked.
+TEST_F(GiftChestTest, TheFullCollectionSwitchHidesTheDailyChest) {
+  struct Case {
+    int hideWhenFull;
+    bool allOwned;
+    bool shown;
+  };
+  const Case cases[] = {{0, true, true}, {0, false, true}, {1, false, true}, {1, true, false}};
+  giveGifts();
+  carCatalog[0].chestConsumed = false;
+  for (const Case& c : cases) {
+    auto questions = std::make_shared<int>(0);
+    setGarageQueries(GarageQueries{nullptr, [questions, owned = c.allOwned] {
+                                     ++*questions;
+                                     return owned;
+                                   }});
+    remote["hide_daily_chest_full"] = c.hideWhenFull;
+    ASSERT_NE(tabOn(0), nullptr);
+    EXPECT_EQ(layer->dailyChestButton != nullptr, c.shown) << c.hideWhenFull << " " << c.allOwned;
+    EXPECT_EQ(*questions > 0, c.hideWhenFull != 0) << c.hideWhenFull << " " << c.allOwned;
+    layer->removeFromParentAndCleanup(true);
+    layer = nullptr;
+  }
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "foundation/SaveData.h"
 #include "foundation/SaveStore.h"
 #include "gameplay/GameController.h"
+#include "garage/GarageMenuHooks.h"
 #include "menus/MainMenuLayer.h"
 #include "platform/HostConfig.h"
 #include "vehicles/core/CarCatalog.h"
@@ -90,6 +91,8 @@ class MenuTest : public ::testing::Test {
       auto found = remote.find(key);
       return found == remote.end() ? fallback : found->second;
     };
+    // The garage's screens and answers, as start-up installs them.
+    installGarageMenuHooks();
     pool = std::make_unique<ScopedPool>();
     harness->drawFrame();
     CocosDenshion::AudioTestSeam::startRecording();

@@ -8,8 +8,8 @@
 
 #include "foundation/AssetVariant.h"
 #include "foundation/QZSprite.h"
-#include "garage/ChestContents.h"
 #include "menus/CardFan.h"
+#include "menus/ChestContents.h"
 #include "menus/InAppBundleMenuButton.h"
 #include "menus/ShopButtons.h"
 #include "shop_support.h"

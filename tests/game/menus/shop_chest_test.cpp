@@ -12,11 +12,11 @@
 #include "foundation/SaveStore.h"
 #include "foundation/ScrollViewEx.h"
 #include "gameplay/GameController.h"
-#include "garage/MenuGarageGacha.h"
 #include "menus/CardFan.h"
 #include "menus/ChestIapConfirmDialog.h"
 #include "menus/InAppBundleMenuButton.h"
 #include "fake_chest_screen.h"
+#include "menus/MenuScreenFactories.h"
 #include "shop_support.h"
 
 namespace {

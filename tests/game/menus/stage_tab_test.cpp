@@ -12,14 +12,14 @@
 #include "foundation/HostBridge.h"
 #include "foundation/MessageBox.h"
 #include "foundation/SaveData.h"
-#include "garage/GarageUnlockChest.h"
-#include "garage/MenuGarageGacha.h"
 #include "gameplay/GameLayer.h"
+#include "menus/GarageUnlockChest.h"
 #include "menus/InAppPurchaseMenu.h"
 #include "menus/LanguageMenu.h"
 #include "menus/MainMenuSelectCarLayer.h"
 #include "menus/MainMenuUpgradeCarLayer.h"
 #include "menus/MenuItemButton.h"
+#include "menus/MenuScreenFactories.h"
 #include "menus/ShopItems.h"
 #include "stage_tab_support.h"
 #include "vehicles/core/CarCatalog.h"
@@ -30,12 +30,12 @@ using namespace cocos2d;
 using menu_test::StageTabTest;
 
 // The chest screen as the tab sees it; the test plays the player's part.
-class StageGiftScreen : public MenuGarageGacha {
+class StageGiftScreen : public ChestScreen {
  public:
   static inline std::vector<StageGiftScreen*> open;
   static inline bool failInit = false;
-  static MenuGarageGacha* make(ChestItem* chest, Delegate* delegate) { return new StageGiftScreen(chest, delegate); }
-  StageGiftScreen(ChestItem* chest, Delegate* delegate) : MenuGarageGacha(chest, delegate) {}
+  static ChestScreen* make(ChestItem* chest, Delegate* delegate) { return new StageGiftScreen(chest, delegate); }
+  StageGiftScreen(ChestItem* chest, Delegate* delegate) : ChestScreen(chest, delegate) {}
   ~StageGiftScreen() override { std::erase(open, this); }
   bool init(bool) override {
     if (failInit || !CCLayer::init()) return false;

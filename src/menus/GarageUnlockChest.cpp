@@ -1,4 +1,4 @@
-#include "garage/GarageUnlockChest.h"
+#include "menus/GarageUnlockChest.h"
 
 #include "foundation/DynamicFont.h"
 #include "foundation/Localization.h"

@@ -1,4 +1,4 @@
-#include "garage/GarageChestButton.h"
+#include "menus/GarageChestButton.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,7 @@
 #include "foundation/QZClock.h"
 #include "foundation/QZSprite.h"
 #include "foundation/SaveStore.h"
-#include "garage/GarageDailyChest.h"
+#include "menus/GarageDailyChest.h"
 
 using namespace cocos2d;
 

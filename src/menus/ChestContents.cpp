@@ -1,4 +1,4 @@
-#include "garage/ChestContents.h"
+#include "menus/ChestContents.h"
 
 const std::array<ChestCardCounts, kChestKindCount> chestContents = {{
     {1, 4, 0, 0, 0},  // daily chest

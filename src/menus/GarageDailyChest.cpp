@@ -1,4 +1,4 @@
-#include "garage/GarageDailyChest.h"
+#include "menus/GarageDailyChest.h"
 
 #include <algorithm>
 

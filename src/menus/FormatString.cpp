@@ -1,4 +1,4 @@
-#include "garage/FormatString.h"
+#include "menus/FormatString.h"
 
 #include <cstring>
 #include <mutex>
