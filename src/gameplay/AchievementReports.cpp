@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "gameplay/Achievement.h"
-#include "gameplay/AchievementIds.h"
 #include "gameplay/AchievementTable.h"
 #include "gameplay/AchievementToaster.h"
 #include "vehicles/core/CarCatalog.h"
+#include "world/AchievementIds.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "objects/Pickup.h"
-#include "gameplay/AchievementIds.h"
+#include "world/AchievementIds.h"
 
 class Idol : public Pickup {
  public:

@@ -13,10 +13,10 @@
 #include "foundation/GameState.h"
 #include "foundation/PhysicsSprite.h"
 #include "foundation/PhysicsWorld.h"
-#include "gameplay/AchievementIds.h"
 #include "gameplay/AchievementReports.h"
 #include "objects/LevelGlobals.h"
 #include "objects/SceneObjectSupport.h"
+#include "world/AchievementIds.h"
 #include "world/scene/WorldSceneJson.h"
 
 using namespace cocos2d;

@@ -9,10 +9,10 @@
 #include "foundation/GameState.h"
 #include "foundation/PhysicsSprite.h"
 #include "foundation/PhysicsWorld.h"
-#include "gameplay/AchievementIds.h"
 #include "gameplay/AchievementReports.h"
 #include "objects/haunted/HauntedWorldAccess.h"
 #include "vehicles/core/PlayerCar.h"
+#include "world/AchievementIds.h"
 
 using namespace cocos2d;
 

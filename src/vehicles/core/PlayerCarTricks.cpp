@@ -7,7 +7,6 @@
 #include "foundation/AppDelegate.h"
 #include "foundation/GameState.h"
 #include "foundation/PhysicsSprite.h"
-#include "gameplay/AchievementIds.h"
 #include "gameplay/AchievementReports.h"
 #include "vehicles/core/NeckBreak.h"
 #include "vehicles/core/PlayerCar.h"
@@ -15,6 +14,7 @@
 #include "vehicles/core/VehicleHitReceiver.h"
 #include "vehicles/core/VehicleHitTarget.h"
 #include "vehicles/core/WorldQueries.h"
+#include "world/AchievementIds.h"
 #include "world/Stage.h"
 #include "world/StageInfo.h"
 

@@ -7,9 +7,9 @@
 #include <b2compat/b2compat.h>
 
 #include "foundation/PhysicsWorld.h"
-#include "gameplay/AchievementIds.h"
 #include "gameplay/AchievementReports.h"
 #include "gameplay/GameContentLayer.h"
+#include "world/AchievementIds.h"
 #include "world/GameContentNode.h"
 #include "objects/IdolRegistry.h"
 #include "objects/SectionBackdropCreators.h"

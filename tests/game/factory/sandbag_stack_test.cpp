@@ -8,9 +8,9 @@
 #include "factory_support.h"
 #include "foundation/AppDelegate.h"
 #include "gameplay/Achievement.h"
-#include "gameplay/AchievementIds.h"
 #include "objects/LevelGlobals.h"
 #include "objects/SandbagStack.h"
+#include "world/AchievementIds.h"
 
 using namespace cocos2d;
 using factory_test::FactoryWorld;

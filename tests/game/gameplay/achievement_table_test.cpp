@@ -8,10 +8,10 @@
 
 #include "achievement_support.h"
 #include "foundation/SaveStore.h"
-#include "gameplay/AchievementIds.h"
 #include "gameplay/AchievementReports.h"
 #include "gameplay/AchievementTable.h"
 #include "gameplay/ChallengeReports.h"
+#include "world/AchievementIds.h"
 
 namespace {
 
