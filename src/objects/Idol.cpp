@@ -7,11 +7,11 @@
 #include "foundation/AppDelegate.h"
 #include "foundation/SplashText.h"
 #include "foundation/TranslatedFormat.h"
-#include "gameplay/AchievementReports.h"
 #include "gameplay/GameContentLayer.h"
 #include "objects/IdolRegistry.h"
 #include "platform/JsonText.h"
 #include "vehicles/core/RunEvents.h"
+#include "world/AchievementReporter.h"
 
 using namespace cocos2d;
 
@@ -74,7 +74,7 @@ void Idol::onCollected() {
   IdolRegistry& registry = IdolRegistry::shared();
   registry.markCollected(name);
   showFoundMessage();
-  if (registry.idolsRemaining == 0) unlockAchievement(kTreasureAchievement);
+  if (registry.idolsRemaining == 0) achievementReporter().unlockAchievement(kTreasureAchievement);
 }
 
 void Idol::showFoundMessage() {

@@ -10,6 +10,7 @@
 #include "gameplay/Achievement.h"
 #include "objects/LevelGlobals.h"
 #include "objects/SandbagStack.h"
+#include "support/run_achievements.h"
 #include "world/AchievementIds.h"
 
 using namespace cocos2d;
@@ -74,6 +75,7 @@ class SandbagStackTest : public FactoryWorld {
   }
   static b2Vec2 at(const SandbagStack::Piece* piece) { return piece->body->GetPosition(); }
   std::map<int, Achievement> savedTable;
+  test_support::RunAchievementReports reports;
 };
 
 TEST_F(SandbagStackTest, DefaultStackIsTwoColumnsOfFourHexagonalBags) {
