@@ -2,12 +2,12 @@
 
 #include <map>
 
-#include "gameplay/ComponentSpawner.h"
 #include "objects/Bridge.h"
 #include "objects/SiteObjectCreators.h"
 #include "objects/Building.h"
 #include "objects/Loop.h"
 #include "objects/Pit.h"
+#include "objects/TrackComponentKinds.h"
 #include "world/Stage.h"
 #include "world/sections/JsonComponent.h"
 
@@ -59,13 +59,13 @@ GameComponent* buildBuilding(const ComponentPlacement& p) {
 // while (tests put recorders there); taking it away brings the built-in back.
 const std::map<int, ComponentCreator>& builtInCreators() {
   static const std::map<int, ComponentCreator> table{
-      {ComponentSpawner::kBridge, buildBridge},
-      {ComponentSpawner::kPit, buildPit},
-      {ComponentSpawner::kLoop, buildLoop},
-      {ComponentSpawner::kBuilding, buildBuilding},
-      {ComponentSpawner::kJunkyard, buildJunkyardPiece},
-      {ComponentSpawner::kConstruction, buildConstructionSite},
-      {ComponentSpawner::kBlockSection, buildBlockSection},
+      {TrackComponentKinds::kBridge, buildBridge},
+      {TrackComponentKinds::kPit, buildPit},
+      {TrackComponentKinds::kLoop, buildLoop},
+      {TrackComponentKinds::kBuilding, buildBuilding},
+      {TrackComponentKinds::kJunkyard, buildJunkyardPiece},
+      {TrackComponentKinds::kConstruction, buildConstructionSite},
+      {TrackComponentKinds::kBlockSection, buildBlockSection},
   };
   return table;
 }
