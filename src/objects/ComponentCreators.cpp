@@ -9,6 +9,7 @@
 #include "objects/Pit.h"
 #include "objects/TrackComponentKinds.h"
 #include "world/Stage.h"
+#include "world/WorldHost.h"
 #include "world/sections/JsonComponent.h"
 
 namespace {
@@ -25,7 +26,7 @@ GameComponent* buildBridge(const ComponentPlacement& p) {
 GameComponent* buildPit(const ComponentPlacement& p) {
   if (!p.stage) return nullptr;
   constexpr float kDepth = 1.0f;
-  return Pit::create(p.stage->getLiquidKind(), p.parent, p.physicsWorld, p.layer, p.terrainSpacing,
+  return Pit::create(p.stage->getLiquidKind(), p.parent, p.physicsWorld, worldHostOf(p.layer), p.terrainSpacing,
                      p.stage->getLiquidTexture(), kDepth, p.start.x, p.start.y, p.end.x, p.end.y);
 }
 
@@ -33,8 +34,8 @@ GameComponent* buildPit(const ComponentPlacement& p) {
 GameComponent* buildLoop(const ComponentPlacement& p) {
   constexpr float kThickness = 0.3f;
   const float length = static_cast<float>(p.width);
-  return Loop::create(p.parent, p.physicsWorld, 2 * p.width, kThickness, length * 0.5f, p.layer, p.start.x,
-                      p.start.y, p.end.x, p.end.y);
+  return Loop::create(p.parent, p.physicsWorld, 2 * p.width, kThickness, length * 0.5f, worldHostOf(p.layer),
+                      p.start.x, p.start.y, p.end.x, p.end.y);
 }
 
 // A block-built stage's next section; the spawner never places a lead-in.
