@@ -20,17 +20,19 @@ set(VELTRAX_UNITY_SKIPS
   src/objects/Package.cpp
   src/objects/Pickup.cpp
   src/objects/Present.cpp
+  src/objects/SceneObjectCreators.cpp
   src/objects/SectionObjectCreators.cpp
   src/objects/VineBridge.cpp
-  src/objects/attachments/Cape.cpp
-  src/objects/attachments/ChainTrack.cpp
-  src/objects/attachments/HoverCraftSkirt.cpp
   src/objects/creatures/Snake.cpp
   src/objects/creatures/Spider.cpp
   src/objects/haunted/HauntedPumpkinField.cpp
   src/objects/haunted/Pumpkin.cpp
   src/objects/haunted/Zombie.cpp
   src/objects/neon/NeonDragon.cpp
+  src/vehicles/attachments/Cape.cpp
+  src/vehicles/attachments/ChainTrack.cpp
+  src/vehicles/attachments/HoverCraftSkirt.cpp
+  src/vehicles/cars/PlayerCarDragster.cpp
   src/vehicles/cars/PlayerCarElectricCar.cpp
   src/vehicles/cars/PlayerCarHotrod.cpp
   src/vehicles/cars/PlayerCarTractor.cpp

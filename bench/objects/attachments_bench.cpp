@@ -12,9 +12,9 @@
 #include "foundation/PhysicsSprite.h"
 #include "foundation/PhysicsWorld.h"
 #include "foundation/ShaderPrograms.h"
-#include "objects/attachments/Cape.h"
-#include "objects/attachments/ChainTrack.h"
-#include "objects/attachments/HoverCraftSkirt.h"
+#include "vehicles/attachments/Cape.h"
+#include "vehicles/attachments/ChainTrack.h"
+#include "vehicles/attachments/HoverCraftSkirt.h"
 #include "vehicles/core/PlayerCar.h"
 #include "world/stages/ProceduralStages.h"
 

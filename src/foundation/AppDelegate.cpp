@@ -19,6 +19,7 @@
 #include "foundation/ShaderPrograms.h"
 #include "foundation/Toaster.h"
 #include "gameplay/AchievementChecks.h"
+#include "gameplay/AchievementReports.h"
 #include "gameplay/AchievementToaster.h"
 #include "gameplay/ChallengeEngine.h"
 #include "gameplay/GameContentLayer.h"
@@ -115,6 +116,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
   CarCatalog::build();
   buildStageInfoList();
   buildAchievements();
+  installRunAchievementReporter();
   if (!GarageGachaEngine::instance) (new GarageGachaEngine())->init();
   installGarageMenuHooks();
   registerIapCatalog();

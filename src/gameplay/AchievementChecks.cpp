@@ -5,11 +5,11 @@
 #include "foundation/Localization.h"
 #include "foundation/TranslatedFormat.h"
 #include "gameplay/Achievement.h"
-#include "gameplay/AchievementIds.h"
 #include "gameplay/AchievementReports.h"
 #include "gameplay/AchievementTable.h"
 #include "gameplay/AchievementToaster.h"
 #include "vehicles/core/CarCatalog.h"
+#include "world/AchievementIds.h"
 #include "world/StageInfo.h"
 
 namespace {

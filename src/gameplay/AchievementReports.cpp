@@ -5,10 +5,11 @@
 #include <vector>
 
 #include "gameplay/Achievement.h"
-#include "gameplay/AchievementIds.h"
 #include "gameplay/AchievementTable.h"
 #include "gameplay/AchievementToaster.h"
 #include "vehicles/core/CarCatalog.h"
+#include "world/AchievementIds.h"
+#include "world/AchievementReporter.h"
 
 namespace {
 
@@ -46,6 +47,13 @@ std::vector<int> distanceRecords(int vehicleIndex) {
   }
   return ids;
 }
+
+class RunAchievementReporter final : public AchievementReporter {
+ public:
+  void unlockAchievement(int id) override { ::unlockAchievement(id); }
+  void addAchievementStep(int id) override { ::addAchievementStep(id); }
+  void reportArenaJump(int metres, int previousRecord) override { ::reportArenaJump(metres, previousRecord); }
+};
 
 }  // namespace
 
@@ -95,4 +103,9 @@ void previewDistanceAchievements(int vehicleIndex, int metres) {
 
 void addDistanceToAchievements(int vehicleIndex, int metres) {
   for (int id : distanceRecords(vehicleIndex)) addSteps(id, metres);
+}
+
+void installRunAchievementReporter() {
+  static RunAchievementReporter reporter;
+  installAchievementReporter(&reporter);
 }

@@ -1,7 +1,9 @@
 #pragma once
-// The reports the run, the vehicles, the level objects and the menus make to
-// the achievements. A record that unlocks is saved (not flushed) and pops up
-// through the toaster. Ids not in the table are ignored.
+// The reports the run and the menus make to the achievements; the track
+// sections, vehicles and level objects make theirs through the reporter that
+// installRunAchievementReporter puts in place. A record that unlocks is saved
+// (not flushed) and pops up through the toaster. Ids not in the table are
+// ignored.
 
 // A new jump record on the arena: the new and the previous record (metres).
 // Passing 140 m counts one step towards the ski-jump record.
@@ -27,3 +29,7 @@ void reportRunCoins(int coinsThisRun);
 // to the saved steps when the run is left.
 void previewDistanceAchievements(int vehicleIndex, int metres);
 void addDistanceToAchievements(int vehicleIndex, int metres);
+
+// Hands the reports of the layers below the run (world/AchievementReporter.h)
+// to the functions above. Start-up calls it once.
+void installRunAchievementReporter();

@@ -1,6 +1,6 @@
 #include "gameplay/ChallengeReports.h"
 
-#include "gameplay/AchievementIds.h"
 #include "gameplay/AchievementReports.h"
+#include "world/AchievementIds.h"
 
 void reportChallengeCompleted() { addAchievementStep(AchievementIds::CHALLENGE_DISTANCE_COMPLETED); }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cocos2d.h"
+#include "objects/TrackComponentKinds.h"
 
 class GameComponent;
 class GameContentLayer;
@@ -18,19 +19,8 @@ extern float terrainFormulaOffset;
 
 class ComponentSpawner {
  public:
-  enum Kind {
-    kBridge = 0,
-    kPit = 1,
-    kLoop = 2,
-    kBuilding = 3,
-    kJunkyard = 4,
-    kConstruction = 5,
-    kBlockSection = 6,
-    kHauntedSection = 7,
-    kNorthpoleSection = 8,
-    kUnused = 9,
-    kNeonSection = 10,
-  };
+  using Kind = TrackComponentKinds::Kind;
+  using enum TrackComponentKinds::Kind;
 
   // Sets the start x; places nothing.
   static ComponentSpawner* create(int kind, Stage* stage, cocos2d::CCNode* parentNode, GameContentLayer* layer);

@@ -52,9 +52,9 @@ class GameContentLayer : public cocos2d::CCLayer, public PhysicsWorldOwner, publ
   void preFrameUpdate(double dt) override;
 
   // Removal at the next tick; a node queued twice goes once.
-  void queueRemoval(cocos2d::CCNode* node);
+  void queueRemoval(cocos2d::CCNode* node) override;
   void addCoins(int amount);
-  void decreaseToxicLevel(float amount);
+  void decreaseToxicLevel(float amount) override;
   void cullPassedObjects();
   // One placement of coins and a gem or fuel canister at nextPickupX.
   void placePickups();
@@ -72,10 +72,14 @@ class GameContentLayer : public cocos2d::CCLayer, public PhysicsWorldOwner, publ
   cocos2d::CCPoint vehicleSpritePosition() const override;
   cocos2d::CCPoint cameraTargetNow() const override { return cameraTarget; }
   cocos2d::CCPoint cameraTargetBefore() const override { return prevCameraTarget; }
+  Stage* runStage() const override { return stage; }
+  PlayerCar* runVehicle() const override { return car; }
+  RunEvents* runEvents() const override { return gameLayer; }
+  cocos2d::CCNode* runSky() const override { return sky; }
 
   // ---- ground ----
   // The stage's formula with the spawners' components laid into it.
-  float getTerrainHeight(float x, bool raw, bool accumulate);
+  float getTerrainHeight(float x, bool raw, bool accumulate) override;
   // The drivable surface at x, components included.
   float getGroundHeight(float x);
   GameComponent* findComponentNear(int kind, float x);

@@ -6,10 +6,10 @@
 
 #include "SimpleAudioEngine.h"
 #include "foundation/GameState.h"
-#include "gameplay/AchievementIds.h"
 #include "gameplay/AchievementReports.h"
 #include "gameplay/ComponentSpawner.h"
 #include "gameplay/GameContentLayer.h"
+#include "world/AchievementIds.h"
 #include "world/WorldObjectHooks.h"
 #include "objects/Collectable.h"
 #include "objects/GameComponent.h"

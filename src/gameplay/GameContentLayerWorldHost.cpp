@@ -1,4 +1,5 @@
-// The run's answers to its world: where the car is and where its lights point.
+// The run's answers to its world: where the car is, where its lights point,
+// and the content layer as the host it is.
 #include "gameplay/GameContentLayer.h"
 #include "vehicles/core/PlayerCar.h"
 
@@ -15,3 +16,5 @@ WorldHost::VehicleLight GameContentLayer::vehicleLight() const {
 cocos2d::CCPoint GameContentLayer::vehicleSpritePosition() const {
   return car ? car->getPosition(true) : cocos2d::CCPoint(0, 0);
 }
+
+WorldHost* worldHostOf(GameContentLayer* layer) { return layer; }

@@ -9,7 +9,6 @@
 #include "foundation/NumberFormat.h"
 #include "foundation/SplashText.h"
 #include "foundation/TranslatedFormat.h"
-#include "gameplay/AchievementIds.h"
 #include "gameplay/AchievementReports.h"
 #include "gameplay/AchievementToaster.h"
 #include "gameplay/ChallengeEngine.h"
@@ -17,6 +16,7 @@
 #include "gameplay/GameLayer.h"
 #include "gameplay/GamePauseScreen.h"
 #include "vehicles/core/PlayerCar.h"
+#include "world/AchievementIds.h"
 #include "world/Stage.h"
 #include "world/StageInfo.h"
 

@@ -8,7 +8,6 @@
 #include "foundation/Localization.h"
 #include "foundation/ScrollViewEx.h"
 #include "foundation/TextButton.h"
-#include "gameplay/AchievementIds.h"
 #include "gameplay/AchievementReports.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameLayer.h"
@@ -19,6 +18,7 @@
 #include "menus/MainMenuUpgradeCarLayer.h"
 #include "menus/MenuItemButton.h"
 #include "menus/ReturnToMainMenu.h"
+#include "world/AchievementIds.h"
 
 using namespace cocos2d;
 

@@ -1,7 +1,7 @@
 #include "objects/Carrot.h"
 
-#include "gameplay/GameContentLayer.h"
 #include "vehicles/core/RunEvents.h"
+#include "world/WorldHost.h"
 
 using namespace cocos2d;
 
@@ -11,7 +11,7 @@ constexpr float kScaleFactor = 1.1f;
 constexpr float kFullTank = 100.0f;
 }  // namespace
 
-Carrot* Carrot::create(GameContentLayer* layer, b2World* world, float cureAmount, float fuelAmount,
+Carrot* Carrot::create(WorldHost* layer, b2World* world, float cureAmount, float fuelAmount,
                        const CCPoint& position) {
   auto* carrot = new Carrot(cureAmount, fuelAmount);
   carrot->initPickup(layer, world, "carrot", position, CCSize(kSize, kSize), kFuelCategory, false);
@@ -23,7 +23,7 @@ void Carrot::onFirstCollectedFrame() {
   applied = true;
   if (!layer) return;
   layer->decreaseToxicLevel(cureAmount);
-  if (RunEvents* run = layer->gameLayer) {
+  if (RunEvents* run = layer->runEvents()) {
     const float fuel = run->getFuel() + fuelAmount;
     run->setFuel(fuel >= kFullTank ? kFullTank : fuel);
   }

@@ -8,7 +8,7 @@ class Carrot : public Pickup {
  public:
   static constexpr int kType = 4;
   static constexpr int kSubtype = 14;
-  static Carrot* create(GameContentLayer* layer, b2World* world, float cureAmount, float fuelAmount,
+  static Carrot* create(WorldHost* layer, b2World* world, float cureAmount, float fuelAmount,
                         const cocos2d::CCPoint& position);
 
   bool isApplied() const { return applied; }

@@ -1,15 +1,18 @@
 #include "objects/Coin.h"
 
 #include "foundation/GameState.h"
-#include "gameplay/GameContentLayer.h"
 #include "world/Stage.h"
+#include "world/WorldHost.h"
 
 using namespace cocos2d;
 
 namespace {
 constexpr int kTrollMotion = 1;
 bool chocolateStage(int stageIndex) { return stageIndex == 10 || stageIndex == 27; }
-int motionOf(GameContentLayer* layer) { return layer && layer->stage ? layer->stage->getPickupMotion() : 0; }
+int motionOf(WorldHost* layer) {
+  Stage* stage = layer ? layer->runStage() : nullptr;
+  return stage ? stage->getPickupMotion() : 0;
+}
 }  // namespace
 
 std::string Coin::frameFor(int value, int stageIndex, int pickupMotion) {
@@ -20,7 +23,7 @@ std::string Coin::frameFor(int value, int stageIndex, int pickupMotion) {
 
 float Coin::sizeFor(int pickupMotion) { return pickupMotion == kTrollMotion ? 2.0f : 1.5f; }
 
-Coin* Coin::create(GameContentLayer* layer, b2World* world, int value, const CCPoint& position) {
+Coin* Coin::create(WorldHost* layer, b2World* world, int value, const CCPoint& position) {
   auto* coin = new Coin(value);
   const int motion = motionOf(layer);
   const float size = sizeFor(motion);

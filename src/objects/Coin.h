@@ -8,7 +8,7 @@
 class Coin : public Pickup {
  public:
   static constexpr int kType = 2;
-  static Coin* create(GameContentLayer* layer, b2World* world, int value, const cocos2d::CCPoint& position);
+  static Coin* create(WorldHost* layer, b2World* world, int value, const cocos2d::CCPoint& position);
   // Frame and size for a value on a stage (index, pick-up motion).
   static std::string frameFor(int value, int stageIndex, int pickupMotion);
   static float sizeFor(int pickupMotion);

@@ -2,13 +2,14 @@
 
 #include <map>
 
-#include "gameplay/ComponentSpawner.h"
 #include "objects/Bridge.h"
 #include "objects/SiteObjectCreators.h"
 #include "objects/Building.h"
 #include "objects/Loop.h"
 #include "objects/Pit.h"
+#include "objects/TrackComponentKinds.h"
 #include "world/Stage.h"
+#include "world/WorldHost.h"
 #include "world/sections/JsonComponent.h"
 
 namespace {
@@ -25,7 +26,7 @@ GameComponent* buildBridge(const ComponentPlacement& p) {
 GameComponent* buildPit(const ComponentPlacement& p) {
   if (!p.stage) return nullptr;
   constexpr float kDepth = 1.0f;
-  return Pit::create(p.stage->getLiquidKind(), p.parent, p.physicsWorld, p.layer, p.terrainSpacing,
+  return Pit::create(p.stage->getLiquidKind(), p.parent, p.physicsWorld, worldHostOf(p.layer), p.terrainSpacing,
                      p.stage->getLiquidTexture(), kDepth, p.start.x, p.start.y, p.end.x, p.end.y);
 }
 
@@ -33,8 +34,8 @@ GameComponent* buildPit(const ComponentPlacement& p) {
 GameComponent* buildLoop(const ComponentPlacement& p) {
   constexpr float kThickness = 0.3f;
   const float length = static_cast<float>(p.width);
-  return Loop::create(p.parent, p.physicsWorld, 2 * p.width, kThickness, length * 0.5f, p.layer, p.start.x,
-                      p.start.y, p.end.x, p.end.y);
+  return Loop::create(p.parent, p.physicsWorld, 2 * p.width, kThickness, length * 0.5f, worldHostOf(p.layer),
+                      p.start.x, p.start.y, p.end.x, p.end.y);
 }
 
 // A block-built stage's next section; the spawner never places a lead-in.
@@ -59,13 +60,13 @@ GameComponent* buildBuilding(const ComponentPlacement& p) {
 // while (tests put recorders there); taking it away brings the built-in back.
 const std::map<int, ComponentCreator>& builtInCreators() {
   static const std::map<int, ComponentCreator> table{
-      {ComponentSpawner::kBridge, buildBridge},
-      {ComponentSpawner::kPit, buildPit},
-      {ComponentSpawner::kLoop, buildLoop},
-      {ComponentSpawner::kBuilding, buildBuilding},
-      {ComponentSpawner::kJunkyard, buildJunkyardPiece},
-      {ComponentSpawner::kConstruction, buildConstructionSite},
-      {ComponentSpawner::kBlockSection, buildBlockSection},
+      {TrackComponentKinds::kBridge, buildBridge},
+      {TrackComponentKinds::kPit, buildPit},
+      {TrackComponentKinds::kLoop, buildLoop},
+      {TrackComponentKinds::kBuilding, buildBuilding},
+      {TrackComponentKinds::kJunkyard, buildJunkyardPiece},
+      {TrackComponentKinds::kConstruction, buildConstructionSite},
+      {TrackComponentKinds::kBlockSection, buildBlockSection},
   };
   return table;
 }

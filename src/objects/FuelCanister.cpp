@@ -27,7 +27,7 @@ FuelCanister::Look FuelCanister::lookFor(int vehicleIndex, int stageIndex, bool 
   return look;
 }
 
-FuelCanister* FuelCanister::create(GameContentLayer* layer, b2World* world, const CCPoint& position) {
+FuelCanister* FuelCanister::create(WorldHost* layer, b2World* world, const CCPoint& position) {
   auto* canister = new FuelCanister();
   const Look look = lookFor(selectedCarIndex, selectedStageIndex, customVehicleIsElectric());
   canister->initPickup(layer, world, look.image.c_str(), position, CCSize(look.size, look.size), kFuelCategory, false);

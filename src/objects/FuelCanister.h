@@ -12,7 +12,7 @@ bool customVehicleIsElectric();
 class FuelCanister : public Pickup {
  public:
   static constexpr int kType = 4;
-  static FuelCanister* create(GameContentLayer* layer, b2World* world, const cocos2d::CCPoint& position);
+  static FuelCanister* create(WorldHost* layer, b2World* world, const cocos2d::CCPoint& position);
 
   struct Look {
     std::string image;

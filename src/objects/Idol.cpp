@@ -7,11 +7,11 @@
 #include "foundation/AppDelegate.h"
 #include "foundation/SplashText.h"
 #include "foundation/TranslatedFormat.h"
-#include "gameplay/AchievementReports.h"
-#include "gameplay/GameContentLayer.h"
 #include "objects/IdolRegistry.h"
 #include "platform/JsonText.h"
 #include "vehicles/core/RunEvents.h"
+#include "world/AchievementReporter.h"
+#include "world/WorldHost.h"
 
 using namespace cocos2d;
 
@@ -48,7 +48,7 @@ std::optional<IdolProperties> readProperties(const std::string& text) {
 bool lowResolutionTier() { return appDelegate && appDelegate->resolutionTier == 0; }
 }  // namespace
 
-Idol* Idol::createFromJson(GameContentLayer* layer, b2World* world, const CCPoint& position,
+Idol* Idol::createFromJson(WorldHost* layer, b2World* world, const CCPoint& position,
                            const std::string& customProperties, const std::string& name) {
   auto* idol = new Idol();
   idol->initPickup(layer, world, "idol", position, CCSize(kSize, kSize), kFuelCategory, false);
@@ -74,11 +74,11 @@ void Idol::onCollected() {
   IdolRegistry& registry = IdolRegistry::shared();
   registry.markCollected(name);
   showFoundMessage();
-  if (registry.idolsRemaining == 0) unlockAchievement(kTreasureAchievement);
+  if (registry.idolsRemaining == 0) achievementReporter().unlockAchievement(kTreasureAchievement);
 }
 
 void Idol::showFoundMessage() {
-  RunEvents* run = layer ? layer->gameLayer : nullptr;
+  RunEvents* run = layer ? layer->runEvents() : nullptr;
   if (!run) return;
   const float width = CCDirector::sharedDirector()->getWinSize().width;
   SplashText* popup = SplashText::create(true, 1.0f, 0.0f, CCPoint(width / 2.0f, kMessageY));

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "objects/Pickup.h"
-#include "gameplay/AchievementIds.h"
+#include "world/AchievementIds.h"
 
 class Idol : public Pickup {
  public:
@@ -17,7 +17,7 @@ class Idol : public Pickup {
   // Autoreleased, or null when the custom properties (JSON text, may be
   // empty) are malformed or "numIdols" is not an integer. A given
   // "numIdols" sets the count still to find.
-  static Idol* createFromJson(GameContentLayer* layer, b2World* world, const cocos2d::CCPoint& position,
+  static Idol* createFromJson(WorldHost* layer, b2World* world, const cocos2d::CCPoint& position,
                               const std::string& customProperties, const std::string& name);
 
   const std::string& getName() const { return name; }

@@ -8,9 +8,9 @@
 #include "foundation/AssetVariant.h"
 #include "foundation/PhysicsSprite.h"
 #include "foundation/PhysicsWorld.h"
-#include "gameplay/GameContentLayer.h"
-#include "world/GameContentNode.h"
 #include "vehicles/core/PlayerCar.h"
+#include "world/GameContentNode.h"
+#include "world/WorldHost.h"
 
 using namespace cocos2d;
 
@@ -43,7 +43,7 @@ const char* refusal(PhysicsWorld* physicsWorld, int n, float t, float r, float s
 bool lowResolution() { return appDelegate && appDelegate->resolutionTier == 0; }
 }  // namespace
 
-Loop* Loop::create(CCNode* parent, PhysicsWorld* physicsWorld, int n, float t, float r, GameContentLayer* layer,
+Loop* Loop::create(CCNode* parent, PhysicsWorld* physicsWorld, int n, float t, float r, WorldHost* layer,
                    float startX, float startY, float endX, float endY) {
   if (lowResolution()) n = static_cast<int>(static_cast<float>(n) * 0.5f);
   if (const char* why = refusal(physicsWorld, n, t, r, startX, startY, endX, endY)) {
@@ -105,7 +105,8 @@ void Loop::addBanners(float startX, float startY, float endX) {
   const float xs = static_cast<float>(a + (k > 0 ? 5 - k : 0)) + 5.5f;
   // Tier 0 loads half-size art when it ships; the factor keeps the world size.
   const ImageVariant image = resolveSpriteImage("tharnpark-banner", currentAssetRules());
-  CCNode* holder = layer && layer->contentNode ? static_cast<CCNode*>(layer->contentNode) : this;
+  CCNode* worldNode = layer ? layer->worldContentNode() : nullptr;
+  CCNode* holder = worldNode ? worldNode : this;
   for (int j = 0; xs + kBannerSpacing * static_cast<float>(j) + 4.0f < endX; ++j) {
     for (int b = 0; b < 2; ++b) {
       if ((b + j) % 2 != 0) continue;
@@ -175,7 +176,7 @@ void Loop::applyExitConfiguration() {
 }
 
 CCPoint Loop::carPosition() const {
-  if (layer && layer->car) return layer->car->getPosition(false);
+  if (PlayerCar* car = layer ? layer->runVehicle() : nullptr) return car->getPosition(false);
   return CCPoint(centreX, centreY);
 }
 
@@ -188,13 +189,14 @@ bool Loop::carInside() const {
 }
 
 void Loop::onCarContact(b2Body* body) {
-  if (!layer || !layer->car) return;
+  PlayerCar* car = layer ? layer->runVehicle() : nullptr;
+  if (!car) return;
   std::size_t i = 0;
   while (i < segments.size() && segments[i] != body) ++i;
   if (i == segments.size() || !carInside()) return;
   const float n = static_cast<float>(segments.size());
   const float fi = static_cast<float>(i);
-  const b2Vec2 v = layer->car->getLinearVelocity();
+  const b2Vec2 v = car->getLinearVelocity();
   if (fi >= 0.2f * n && fi <= 0.3f * n && v.x < 0.0f) {
     // Over the top moving left: the way out opens on the right.
     pendingEntry = false;
@@ -211,8 +213,8 @@ void Loop::preFrameUpdate(double dt) {
     applyEntryConfiguration();
   else if (pendingExit)
     applyExitConfiguration();
-  if (layer && layer->car) {
-    const float x = layer->car->getPosition(false).x;
+  if (PlayerCar* car = layer ? layer->runVehicle() : nullptr) {
+    const float x = car->getPosition(false).x;
     if (x < startPoint.x - kEndSlack)
       applyEntryConfiguration();
     else if (x > endPoint.x + kEndSlack)

@@ -14,9 +14,9 @@
 #include "objects/ComponentIdentity.h"
 #include "objects/GameComponent.h"
 
-class GameContentLayer;
 class PhysicsSprite;
 class PhysicsWorld;
+class WorldHost;
 
 class Loop : public GameComponent {
  public:
@@ -31,7 +31,7 @@ class Loop : public GameComponent {
   // stands on startY. Null (and a log line) without a world or with fewer
   // than four segments or a size that is not a positive number.
   static Loop* create(cocos2d::CCNode* parent, PhysicsWorld* physicsWorld, int segmentCount, float thickness,
-                      float radius, GameContentLayer* layer, float startX, float startY, float endX, float endY);
+                      float radius, WorldHost* layer, float startX, float startY, float endX, float endY);
   ~Loop() override;
 
   // A car body touched segment `body`: decide the switch for the next frame.
@@ -62,7 +62,7 @@ class Loop : public GameComponent {
 
   ComponentIdentity identity{kType, kSubtype};
   cocos2d::CCNode* parentNode = nullptr;
-  GameContentLayer* layer = nullptr;
+  WorldHost* layer = nullptr;
   std::vector<cocos2d::CCSprite*> banners;     // retained; on the layer's world node
   std::vector<b2Body*> segments;               // ring order, i = 0 the rightmost
   std::vector<PhysicsSprite*> blockSprites;    // retained; children of the loop

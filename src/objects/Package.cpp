@@ -10,7 +10,7 @@ constexpr float kDensity = 0.05f;
 constexpr float kFriction = 1.3f;
 }  // namespace
 
-Package* Package::create(GameContentLayer* layer, b2World* world, bool inactive, const CCPoint& position) {
+Package* Package::create(WorldHost* layer, b2World* world, bool inactive, const CCPoint& position) {
   auto* package = new Package();
   package->layer = layer;
   // Light and fast: a bullet, so the car cannot tunnel through it.

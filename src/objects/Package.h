@@ -7,7 +7,7 @@
 #include "foundation/PhysicsObject.h"
 #include "foundation/PhysicsSprite.h"
 
-class GameContentLayer;
+class WorldHost;
 
 class Package : public PhysicsSpriteShape, public PhysicsObject {
  public:
@@ -20,7 +20,7 @@ class Package : public PhysicsSpriteShape, public PhysicsObject {
 
   // Autoreleased. An inactive parcel neither moves nor collides until the
   // world layer wakes its body.
-  static Package* create(GameContentLayer* layer, b2World* world, bool inactive, const cocos2d::CCPoint& position);
+  static Package* create(WorldHost* layer, b2World* world, bool inactive, const cocos2d::CCPoint& position);
   // A parcel without body or image (contact checks on bare objects).
   Package() : PhysicsObject(kType, kSubtype) {}
 
@@ -28,14 +28,14 @@ class Package : public PhysicsSpriteShape, public PhysicsObject {
   void markTouched() { touched = true; }
   bool isTouched() const { return touched; }
   bool isReleased() const { return released; }
-  GameContentLayer* getLayer() const { return layer; }
+  WorldHost* getLayer() const { return layer; }
 
   void preFrameUpdate(double dt) override;
 
  private:
   void releaseFromVehicle();
 
-  GameContentLayer* layer = nullptr;
+  WorldHost* layer = nullptr;
   bool touched = false;
   bool released = false;
   float touchTimer = 0.0f;

@@ -5,9 +5,9 @@
 
 #include <b2compat/b2compat.h>
 
-#include "gameplay/GameContentLayer.h"
 #include "vehicles/core/PlayerCar.h"
 #include "world/Stage.h"
+#include "world/WorldHost.h"
 
 using namespace cocos2d;
 
@@ -16,7 +16,7 @@ constexpr float kDensity = 0.2f;
 constexpr float kFriction = 1.3f;
 }  // namespace
 
-bool Pickup::initPickup(GameContentLayer* owner, b2World* world, const char* name, const CCPoint& position,
+bool Pickup::initPickup(WorldHost* owner, b2World* world, const char* name, const CCPoint& position,
                         const CCSize& size, uint16_t category, bool nameIsFrame) {
   layer = owner;
   node = this;
@@ -37,10 +37,12 @@ void Pickup::onCollected() {
 }
 
 bool Pickup::updateBeforeCollection(double) {
-  if (!layer || !layer->stage || !layer->stage->hasHeadlights() || !layer->car) return false;
+  Stage* stage = layer ? layer->runStage() : nullptr;
+  PlayerCar* car = layer ? layer->runVehicle() : nullptr;
+  if (!stage || !stage->hasHeadlights() || !car) return false;
   ccColor3B tint = getColor();
   const CCPoint at = body ? CCPoint(body->GetPosition().x, body->GetPosition().y) : getPosition();
-  layer->car->getHeadLampLight(tint, at);
+  car->getHeadLampLight(tint, at);
   setColor(tint);
   return true;
 }

@@ -6,7 +6,7 @@
 #include "foundation/PhysicsSprite.h"
 #include "objects/Collectable.h"
 
-class GameContentLayer;
+class WorldHost;
 
 class Pickup : public PhysicsSpriteShape, public Collectable {
  public:
@@ -17,14 +17,14 @@ class Pickup : public PhysicsSpriteShape, public Collectable {
 
   void preFrameUpdate(double dt) override;
 
-  GameContentLayer* getLayer() const { return layer; }
+  WorldHost* getLayer() const { return layer; }
   float getRiseProgress() const { return riseProgress; }
 
  protected:
   Pickup(int type, int subtype, int value) : Collectable(type, subtype, value) {}
 
   // The common body set-up: a static circle of width/2 at position.
-  bool initPickup(GameContentLayer* layer, b2World* world, const char* name, const cocos2d::CCPoint& position,
+  bool initPickup(WorldHost* layer, b2World* world, const char* name, const cocos2d::CCPoint& position,
                   const cocos2d::CCSize& size, uint16_t category, bool nameIsFrame);
   // Body gone, sprite stays where the body was.
   void onCollected() override;
@@ -36,7 +36,7 @@ class Pickup : public PhysicsSpriteShape, public Collectable {
   // Moves the body by 0.02 sin(phase) after advancing the phase (drifts, on purpose).
   void bob(float& phase, double dt);
 
-  GameContentLayer* layer = nullptr;
+  WorldHost* layer = nullptr;
   float riseProgress = 0.0f;
 
  private:

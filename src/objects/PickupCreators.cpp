@@ -1,19 +1,19 @@
 #include "objects/PickupCreators.h"
 
-#include "gameplay/GameContentLayer.h"
 #include "objects/Coin.h"
 #include "objects/FuelCanister.h"
 #include "objects/ObjectCreators.h"
 #include "objects/Package.h"
 #include "objects/QuestGoal.h"
 #include "objects/Wrench.h"
+#include "world/WorldHost.h"
 
 namespace {
 // The queue's placement carries the layer as the parent's owner only
 // through the parent chain; the world layer is the parent's ancestor.
-GameContentLayer* layerOf(cocos2d::CCNode* node) {
+WorldHost* layerOf(cocos2d::CCNode* node) {
   for (; node; node = node->getParent())
-    if (auto* layer = dynamic_cast<GameContentLayer*>(node)) return layer;
+    if (auto* layer = dynamic_cast<WorldHost*>(node)) return layer;
   return nullptr;
 }
 

@@ -10,9 +10,9 @@
 #include "foundation/AssetVariant.h"
 #include "foundation/GameState.h"
 #include "foundation/PhysicsWorld.h"
-#include "gameplay/GameContentLayer.h"
 #include "vehicles/core/PlayerCar.h"
 #include "world/VertexBuffer.h"
+#include "world/WorldHost.h"
 
 using namespace cocos2d;
 
@@ -72,7 +72,7 @@ float Pit::liquidScaleFor(int type, float depth) {
   }
 }
 
-Pit* Pit::create(int liquidType, CCNode* parent, PhysicsWorld* physicsWorld, GameContentLayer* layer, float step,
+Pit* Pit::create(int liquidType, CCNode* parent, PhysicsWorld* physicsWorld, WorldHost* layer, float step,
                  const char* textureName, float depth, float startX, float startY, float endX, float endY) {
   const Liquid liquid = liquidFor(liquidType);
   const char* name = textureName && *textureName ? textureName : liquid.texture;
@@ -230,8 +230,9 @@ void Pit::preFrameUpdate(double dt) {
   if (phaseT >= 1.0f) phaseT -= 1.0f;
   if (!vertexBuffer) buildMesh();
 
-  if (liquidFor(liquidType).geiger && layer && layer->car) {
-    const float x = layer->car->getPosition(false).x;
+  PlayerCar* car = layer ? layer->runVehicle() : nullptr;
+  if (liquidFor(liquidType).geiger && car) {
+    const float x = car->getPosition(false).x;
     float rate = kGeigerRateOver;
     if (!(startPoint.x < x && x < endPoint.x)) {
       const float distance = x <= startPoint.x ? startPoint.x - x : x - endPoint.x;

@@ -15,9 +15,9 @@
 #include "objects/ComponentIdentity.h"
 #include "objects/GameComponent.h"
 
-class GameContentLayer;
 class PhysicsWorld;
 class VertexBuffer;
+class WorldHost;
 
 class Pit : public GameComponent {
  public:
@@ -42,7 +42,7 @@ class Pit : public GameComponent {
   // Autoreleased, not yet in the scene. Null (and a log line) without a
   // world, with a bad span or step, or for a type outside the table that
   // names no texture.
-  static Pit* create(int liquidType, cocos2d::CCNode* parent, PhysicsWorld* physicsWorld, GameContentLayer* layer,
+  static Pit* create(int liquidType, cocos2d::CCNode* parent, PhysicsWorld* physicsWorld, WorldHost* layer,
                      float step, const char* textureName, float depth, float startX, float startY, float endX,
                      float endY);
   ~Pit() override;
@@ -90,7 +90,7 @@ class Pit : public GameComponent {
   std::vector<b2Body*> sensors;
   b2World* world = nullptr;
   cocos2d::CCTexture2D* texture = nullptr;  // retained
-  GameContentLayer* layer = nullptr;
+  WorldHost* layer = nullptr;
   std::unique_ptr<VertexBuffer> vertexBuffer;
   int vertexCount = 0;
   int segments = 0;

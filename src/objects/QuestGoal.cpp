@@ -13,7 +13,7 @@ constexpr int kSignZ = -1;
 const CCPoint kSignPosition(65.0f, 0.0f);
 }  // namespace
 
-QuestGoal* QuestGoal::create(GameContentLayer* layer, b2World* world, const CCPoint& position) {
+QuestGoal* QuestGoal::create(WorldHost* layer, b2World* world, const CCPoint& position) {
   auto* goal = new QuestGoal();
   goal->initPickup(layer, world, "quest", position, CCSize(kSize, kSize), kFuelCategory, false);
   goal->addRecordSign();

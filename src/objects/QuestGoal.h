@@ -9,7 +9,7 @@ class QuestGoal : public Pickup {
   static constexpr int kType = 4;
   static constexpr int kSubtype = 17;
 
-  static QuestGoal* create(GameContentLayer* layer, b2World* world, const cocos2d::CCPoint& position);
+  static QuestGoal* create(WorldHost* layer, b2World* world, const cocos2d::CCPoint& position);
 
   // The post; null when its image is missing.
   cocos2d::CCNode* getRecordSign() const { return recordSign; }

@@ -13,10 +13,10 @@
 #include "foundation/GameState.h"
 #include "foundation/PhysicsSprite.h"
 #include "foundation/PhysicsWorld.h"
-#include "gameplay/AchievementIds.h"
-#include "gameplay/AchievementReports.h"
 #include "objects/LevelGlobals.h"
 #include "objects/SceneObjectSupport.h"
+#include "world/AchievementIds.h"
+#include "world/AchievementReporter.h"
 #include "world/scene/WorldSceneJson.h"
 
 using namespace cocos2d;
@@ -280,7 +280,7 @@ void SandbagStack::onBagHit(b2Fixture* fixture) {
       piece->sprite->setScaleX(piece->sprite->getScaleX() * 1.2f);
       piece->sprite->setScaleY(piece->sprite->getScaleY() * 0.8f);
     }
-    if (selectedStageIndex == kFactoryStage) addAchievementStep(AchievementIds::TOTAL_PACKAGES);
+    if (selectedStageIndex == kFactoryStage) achievementReporter().addAchievementStep(AchievementIds::TOTAL_PACKAGES);
     piece->fade = 1.0f;
   } else {
     piece->fade = fadeTime;

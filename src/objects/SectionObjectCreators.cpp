@@ -10,6 +10,7 @@
 #include "objects/Idol.h"
 #include "objects/IdolRegistry.h"
 #include "objects/Wrench.h"
+#include "world/WorldHost.h"
 #include "world/scene/WorldSceneJson.h"
 
 namespace {
@@ -58,19 +59,19 @@ void registerSectionPickupCreators() {
     if (!hasSectionObjectCreator(name)) registerSectionObjectCreator(name, std::move(creator));
   };
   fill("FuelCanister", [](const SectionObjectPlacement& p) {
-    return made(FuelCanister::create(p.layer, p.world, p.position));
+    return made(FuelCanister::create(worldHostOf(p.layer), p.world, p.position));
   });
   fill("Carrot", [](const SectionObjectPlacement& p) {
     constexpr float kToxicCure = 30.0f;
     constexpr float kFuelGain = 20.0f;
-    return made(Carrot::create(p.layer, p.world, kToxicCure, kFuelGain, p.position));
+    return made(Carrot::create(worldHostOf(p.layer), p.world, kToxicCure, kFuelGain, p.position));
   });
   fill("Gem", [](const SectionObjectPlacement& p) {
-    return made(Wrench::createFromJson(p.layer, p.world, sectionGemValue(p.params), p.position));
+    return made(Wrench::createFromJson(worldHostOf(p.layer), p.world, sectionGemValue(p.params), p.position));
   });
   fill("Idol", [](const SectionObjectPlacement& p) -> CreatedObject {
     // A treasure found earlier in the process stays found.
     if (IdolRegistry::shared().isCollected(p.name)) return {};
-    return made(Idol::createFromJson(p.layer, p.world, p.position, p.params, p.name));
+    return made(Idol::createFromJson(worldHostOf(p.layer), p.world, p.position, p.params, p.name));
   });
 }

@@ -1,12 +1,12 @@
 #include "objects/TrackObjectCreators.h"
 
-#include "gameplay/GameContentLayer.h"
-#include "world/GameContentNode.h"
 #include "objects/IceShard.h"
 #include "objects/ObjectCreators.h"
 #include "objects/Pit.h"
 #include "objects/SectionObjectCreators.h"
 #include "objects/Tree.h"
+#include "world/GameContentNode.h"
+#include "world/WorldHost.h"
 
 namespace {
 // Block sections lay their pits with half-unit strip columns.
@@ -27,8 +27,9 @@ void registerTrackObjectCreators() {
   if (!hasSectionObjectCreator(kSectionPit))
     registerSectionObjectCreator(kSectionPit, [](const SectionObjectPlacement& p) {
       // The section adds the pit as its own child.
-      cocos2d::CCNode* parent = p.layer ? static_cast<cocos2d::CCNode*>(p.layer->contentNode) : nullptr;
-      Pit* pit = Pit::create(p.liquidKind, parent, p.physicsWorld, p.layer, kSectionPitStep, p.liquidTexture, p.depth,
+      WorldHost* host = worldHostOf(p.layer);
+      cocos2d::CCNode* parent = host ? host->worldContentNode() : nullptr;
+      Pit* pit = Pit::create(p.liquidKind, parent, p.physicsWorld, host, kSectionPitStep, p.liquidTexture, p.depth,
                              p.cornerA.x, p.cornerA.y, p.cornerB.x, p.cornerB.y);
       return CreatedObject{pit, nullptr};
     });

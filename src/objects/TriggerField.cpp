@@ -7,9 +7,9 @@
 #include "SimpleAudioEngine.h"
 #include "foundation/AppDelegate.h"
 #include "foundation/GameState.h"
-#include "gameplay/AchievementReports.h"
 #include "objects/Present.h"
 #include "vehicles/core/RunEvents.h"
+#include "world/AchievementReporter.h"
 
 using namespace cocos2d;
 
@@ -107,5 +107,5 @@ void TriggerField::onTriggered(PhysicsObject* presentObject, RunEvents* run) {
     if (soundEnabled) CocosDenshion::SimpleAudioEngine::sharedEngine()->playEffect(kCheer, false, kCheerVolume, 1.0f);
   }
   if (run) run->awardPresentDelivered();
-  addAchievementStep(kPresentsAchievement);
+  achievementReporter().addAchievementStep(kPresentsAchievement);
 }

@@ -9,6 +9,7 @@
 
 #include "cocos2d.h"
 #include "foundation/PhysicsObject.h"
+#include "world/AchievementIds.h"
 #include "world/WorldObjectHooks.h"
 
 class GameContentLayer;
@@ -19,7 +20,7 @@ class TriggerField : public PhysicsObject, public cocos2d::CCNode, public WorldT
   static constexpr int kSubtype = 7;
   static constexpr uint16_t kCategory = 0x0100;
   static constexpr uint16_t kMask = 0x1000;  // presents only
-  static constexpr int kPresentsAchievement = 64;  // TOTAL_PRESENTS
+  static constexpr int kPresentsAchievement = AchievementIds::TOTAL_PRESENTS;
 
   // Autoreleased: whoever adds it as a child owns it. Its body goes with it.
   // Null (and a log line) without a world or with a size that is not positive.

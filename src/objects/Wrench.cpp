@@ -1,7 +1,7 @@
 #include "objects/Wrench.h"
 
-#include "gameplay/GameContentLayer.h"
 #include "world/Stage.h"
+#include "world/WorldHost.h"
 
 using namespace cocos2d;
 
@@ -9,13 +9,13 @@ namespace {
 constexpr float kSize = 1.5f;
 }
 
-Wrench* Wrench::create(GameContentLayer* layer, b2World* world, const CCPoint& position) {
+Wrench* Wrench::create(WorldHost* layer, b2World* world, const CCPoint& position) {
   auto* gem = new Wrench(1);
   gem->initPickup(layer, world, "diamond.png", position, CCSize(kSize, kSize), kCoinCategory, true);
   return gem;
 }
 
-Wrench* Wrench::createFromJson(GameContentLayer* layer, b2World* world, int value, const CCPoint& position) {
+Wrench* Wrench::createFromJson(WorldHost* layer, b2World* world, int value, const CCPoint& position) {
   auto* gem = new Wrench(value);
   gem->initPickup(layer, world, value > 1 ? "diamond_special" : "diamond", position, CCSize(kSize, kSize),
                   kCoinCategory, false);
@@ -40,6 +40,7 @@ void Wrench::addGlow() {
 
 bool Wrench::updateBeforeCollection(double dt) {
   if (Pickup::updateBeforeCollection(dt)) return true;
-  if (layer && layer->stage && layer->stage->getGameMode() == 1) bob(bobPhase, dt);
+  Stage* stage = layer ? layer->runStage() : nullptr;
+  if (stage && stage->getGameMode() == 1) bob(bobPhase, dt);
   return false;
 }

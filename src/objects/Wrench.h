@@ -7,8 +7,8 @@ class Wrench : public Pickup {
  public:
   static constexpr int kType = 2;
   static constexpr int kSubtype = 16;
-  static Wrench* create(GameContentLayer* layer, b2World* world, const cocos2d::CCPoint& position);
-  static Wrench* createFromJson(GameContentLayer* layer, b2World* world, int value, const cocos2d::CCPoint& position);
+  static Wrench* create(WorldHost* layer, b2World* world, const cocos2d::CCPoint& position);
+  static Wrench* createFromJson(WorldHost* layer, b2World* world, int value, const cocos2d::CCPoint& position);
 
   cocos2d::CCNode* getGlow() const { return glow; }
 

@@ -39,7 +39,7 @@ void setSkyAlpha(Sky* sky, int index, float alpha) {
 
 }  // namespace
 
-BackgroundSwapper::BackgroundSwapper(int blockIndex, const char* skyTextureName, GameContentLayer* owner,
+BackgroundSwapper::BackgroundSwapper(int blockIndex, const char* skyTextureName, WorldHost* owner,
                                      float swapDistance)
     : owner(owner), blockIndex(blockIndex), skyTextureName(skyTextureName ? skyTextureName : ""),
       swapDistance(swapDistance) {}

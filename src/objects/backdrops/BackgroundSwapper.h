@@ -12,9 +12,9 @@
 #include "cocos2d.h"
 #include "world/WorldObjectHooks.h"
 
-class GameContentLayer;
 class NewParallax;
 class Parallax;
+class WorldHost;
 
 class BackgroundSwapper : public WorldSeasonSwapper {
  public:
@@ -25,7 +25,7 @@ class BackgroundSwapper : public WorldSeasonSwapper {
   static constexpr int kLayerTag = 88;
   static constexpr int kLayerSwapTag = 99;
 
-  BackgroundSwapper(int blockIndex, const char* skyTextureName, GameContentLayer* owner, float swapDistance);
+  BackgroundSwapper(int blockIndex, const char* skyTextureName, WorldHost* owner, float swapDistance);
   ~BackgroundSwapper() override;
 
   void update(float distance) override;
@@ -33,7 +33,7 @@ class BackgroundSwapper : public WorldSeasonSwapper {
   // 255 · x, clamped to 0..255 and truncated.
   static std::uint8_t fadeOpacity(float x);
 
-  GameContentLayer* owner = nullptr;
+  WorldHost* owner = nullptr;
   bool started = false;
   int blockIndex = 0;
   std::string skyTextureName;

@@ -5,7 +5,7 @@
 
 using namespace cocos2d;
 
-Cloud* Cloud::create(GameContentLayer* owner, CCNode* sky, const CCSize& size, int heightMode) {
+Cloud* Cloud::create(WorldHost* owner, CCNode* sky, const CCSize& size, int heightMode) {
   auto* node = new Cloud();
   node->init();
   node->autorelease();

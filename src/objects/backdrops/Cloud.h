@@ -8,7 +8,7 @@
 
 #include "cocos2d.h"
 
-class GameContentLayer;
+class WorldHost;
 
 struct CloudEntry {
   cocos2d::CCSprite* sprite = nullptr;  // a child of the cloud node
@@ -21,7 +21,7 @@ class Cloud : public cocos2d::CCNode {
   static constexpr int kCount = 4;
 
   // heightMode 0 keeps the clouds low, any other value high.
-  static Cloud* create(GameContentLayer* owner, cocos2d::CCNode* sky, const cocos2d::CCSize& size, int heightMode);
+  static Cloud* create(WorldHost* owner, cocos2d::CCNode* sky, const cocos2d::CCSize& size, int heightMode);
   ~Cloud() override;
 
   void preFrameUpdate(double dt) override;
@@ -29,7 +29,7 @@ class Cloud : public cocos2d::CCNode {
   std::vector<std::unique_ptr<CloudEntry>> clouds;
   int heightMode = 0;
   cocos2d::CCPoint lastFocus;
-  GameContentLayer* owner = nullptr;
+  WorldHost* owner = nullptr;
   cocos2d::CCNode* sky = nullptr;
   cocos2d::CCSize size;
   bool lowResolution = false;

@@ -13,7 +13,7 @@ constexpr float kDegreesPerUnit = -0.2f;
 const ccColor3B kHillTint{89, 132, 16};
 }  // namespace
 
-Earth* Earth::create(GameContentLayer* owner, CCNode* sky, const CCSize& size) {
+Earth* Earth::create(WorldHost* owner, CCNode* sky, const CCSize& size) {
   auto* node = new Earth();
   node->init();
   node->autorelease();

@@ -8,11 +8,11 @@
 
 #include "cocos2d.h"
 
-class GameContentLayer;
+class WorldHost;
 
 class Earth : public cocos2d::CCNode {
  public:
-  static Earth* create(GameContentLayer* owner, cocos2d::CCNode* sky, const cocos2d::CCSize& size);
+  static Earth* create(WorldHost* owner, cocos2d::CCNode* sky, const cocos2d::CCSize& size);
   ~Earth() override;
 
   void preFrameUpdate(double dt) override;
@@ -23,7 +23,7 @@ class Earth : public cocos2d::CCNode {
   std::vector<cocos2d::CCSprite*> planetPieces;   // children of the node
   std::vector<cocos2d::CCSprite*> terrainPieces;  // children of the node
   cocos2d::CCPoint lastFocus;
-  GameContentLayer* owner = nullptr;
+  WorldHost* owner = nullptr;
   cocos2d::CCNode* sky = nullptr;
   cocos2d::CCSize size;
 

@@ -1,14 +1,14 @@
 #include "objects/backdrops/RunBackdrop.h"
 
 #include "foundation/AppDelegate.h"
-#include "gameplay/GameContentLayer.h"
 #include "objects/Sky.h"
+#include "world/WorldHost.h"
 #include "world/backdrops/VehiclePosition.h"
 
-Sky* runSkyOf(const GameContentLayer* run) { return run ? dynamic_cast<Sky*>(run->sky) : nullptr; }
+Sky* runSkyOf(const WorldHost* run) { return run ? dynamic_cast<Sky*>(run->runSky()) : nullptr; }
 
-Stage* runStageOf(const GameContentLayer* run) { return run ? run->stage : nullptr; }
+Stage* runStageOf(const WorldHost* run) { return run ? run->runStage() : nullptr; }
 
-cocos2d::CCPoint runVehiclePosition(const GameContentLayer* run) { return vehicleSpritePosition(run); }
+cocos2d::CCPoint runVehiclePosition(const WorldHost* run) { return vehicleSpritePosition(run); }
 
 bool runsLowResolution() { return appDelegate && appDelegate->resolutionTier == 0; }

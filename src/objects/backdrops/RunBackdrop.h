@@ -4,12 +4,12 @@
 // without a run, so the nodes also live under a bare test parent.
 #include "cocos2d.h"
 
-class GameContentLayer;
 class Sky;
 class Stage;
+class WorldHost;
 
-Sky* runSkyOf(const GameContentLayer* run);
-Stage* runStageOf(const GameContentLayer* run);
-cocos2d::CCPoint runVehiclePosition(const GameContentLayer* run);
+Sky* runSkyOf(const WorldHost* run);
+Stage* runStageOf(const WorldHost* run);
+cocos2d::CCPoint runVehiclePosition(const WorldHost* run);
 // The application draws its low-resolution art.
 bool runsLowResolution();

@@ -5,6 +5,7 @@
 #include "objects/SectionBackdropCreators.h"
 #include "objects/backdrops/BackgroundParticles.h"
 #include "objects/backdrops/BackgroundSwapper.h"
+#include "world/WorldHost.h"
 
 void registerSeasonBackdropCreators() {
   // A creator already in place (a test's) stays.
@@ -14,7 +15,7 @@ void registerSeasonBackdropCreators() {
     });
   if (!hasSwapperCreator())
     registerSwapperCreator([](const SwapperPlacement& placement) -> std::unique_ptr<WorldSeasonSwapper> {
-      return std::make_unique<BackgroundSwapper>(placement.index, placement.skyTexture, placement.layer,
+      return std::make_unique<BackgroundSwapper>(placement.index, placement.skyTexture, worldHostOf(placement.layer),
                                                  placement.swapDistance);
     });
 }

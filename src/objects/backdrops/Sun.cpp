@@ -9,7 +9,7 @@ namespace {
 constexpr ccBlendFunc kSunBlend{GL_DST_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
 }  // namespace
 
-Sun* Sun::create(GameContentLayer* owner, CCNode* sky, const CCSize& size) {
+Sun* Sun::create(WorldHost* owner, CCNode* sky, const CCSize& size) {
   auto* node = new Sun();
   node->init();
   node->autorelease();

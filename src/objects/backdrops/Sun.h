@@ -5,7 +5,7 @@
 
 #include "cocos2d.h"
 
-class GameContentLayer;
+class WorldHost;
 
 class Sun : public cocos2d::CCNode {
  public:
@@ -14,12 +14,12 @@ class Sun : public cocos2d::CCNode {
   static constexpr float kDiscFromRight = 0.4219f;
   static constexpr float kDiscFromTop = 0.44726f;
 
-  static Sun* create(GameContentLayer* owner, cocos2d::CCNode* sky, const cocos2d::CCSize& size);
+  static Sun* create(WorldHost* owner, cocos2d::CCNode* sky, const cocos2d::CCSize& size);
   ~Sun() override;
 
   std::vector<cocos2d::CCSprite*> rays;  // children of the node
   cocos2d::CCSprite* sun = nullptr;
-  GameContentLayer* owner = nullptr;
+  WorldHost* owner = nullptr;
   cocos2d::CCNode* sky = nullptr;
   cocos2d::CCSize size;
 

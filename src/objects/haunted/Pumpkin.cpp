@@ -9,10 +9,10 @@
 #include "foundation/GameState.h"
 #include "foundation/PhysicsSprite.h"
 #include "foundation/PhysicsWorld.h"
-#include "gameplay/AchievementIds.h"
-#include "gameplay/AchievementReports.h"
 #include "objects/haunted/HauntedWorldAccess.h"
 #include "vehicles/core/PlayerCar.h"
+#include "world/AchievementIds.h"
+#include "world/AchievementReporter.h"
 
 using namespace cocos2d;
 
@@ -170,7 +170,7 @@ void Pumpkin::physicsStep(double dtd) {
         }
         if (!counted) {
           counted = true;
-          addAchievementStep(AchievementIds::TOTAL_PUMPKINS);
+          achievementReporter().addAchievementStep(AchievementIds::TOTAL_PUMPKINS);
         }
       }
       loosen(piece);

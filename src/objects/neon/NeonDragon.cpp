@@ -9,8 +9,8 @@
 #include "foundation/AssetVariant.h"
 #include "foundation/PhysicsSprite.h"
 #include "foundation/PhysicsWorld.h"
-#include "gameplay/AchievementReports.h"
 #include "vehicles/core/PlayerCar.h"
+#include "world/AchievementReporter.h"
 
 using namespace cocos2d;
 
@@ -237,7 +237,7 @@ void NeonDragon::moveSegments(float dt, const Pass& pass, float tx, float ty) {
       if (s.lit == litTime && ++counted == n - 2) {
         allLit = true;
         riseTime = kLongRise;
-        unlockAchievement(kAchievement);
+        achievementReporter().unlockAchievement(kAchievement);
       }
     }
 

@@ -13,6 +13,7 @@
 
 #include "cocos2d.h"
 #include "foundation/PhysicsObject.h"
+#include "world/AchievementIds.h"
 
 class PhysicsSprite;
 class PhysicsWorld;
@@ -33,7 +34,7 @@ class NeonDragon : public PhysicsObject, public cocos2d::CCNode {
   static constexpr int kSegmentCount = 25;
   static constexpr uint16_t kSolidCategory = 0x2000;
   static constexpr uint16_t kSolidMask = 0x0028;
-  static constexpr int kAchievement = 78;  // NEON_KING
+  static constexpr int kAchievement = AchievementIds::NEON_KING;
 
   // How a pass looks and moves, by state.
   struct Pass {

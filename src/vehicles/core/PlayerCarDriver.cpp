@@ -5,7 +5,7 @@
 #include "foundation/GameState.h"
 #include "foundation/PhysicsSprite.h"
 #include "foundation/PhysicsWorld.h"
-#include "objects/attachments/Cape.h"
+#include "vehicles/attachments/Cape.h"
 #include "vehicles/core/PlayerCar.h"
 #include "winrt/AdBridge.h"
 #include "world/Stage.h"

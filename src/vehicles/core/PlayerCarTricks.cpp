@@ -7,14 +7,14 @@
 #include "foundation/AppDelegate.h"
 #include "foundation/GameState.h"
 #include "foundation/PhysicsSprite.h"
-#include "gameplay/AchievementIds.h"
-#include "gameplay/AchievementReports.h"
 #include "vehicles/core/NeckBreak.h"
 #include "vehicles/core/PlayerCar.h"
 #include "vehicles/core/RunEvents.h"
 #include "vehicles/core/VehicleHitReceiver.h"
 #include "vehicles/core/VehicleHitTarget.h"
 #include "vehicles/core/WorldQueries.h"
+#include "world/AchievementIds.h"
+#include "world/AchievementReporter.h"
 #include "world/Stage.h"
 #include "world/StageInfo.h"
 
@@ -61,7 +61,8 @@ void PlayerCar::onContact(PhysicsObject* other, b2Body* ownBody, b2Fixture* othe
   if (otherSubtype == kSecret && contentLayer && chassisBody &&
       contentLayer->claimSecretAt(chassisBody->GetPosition().x)) {
     if (gameLayer) gameLayer->showSecretFound();
-    if (stage && stage->getStageId() == kNuclearStage) unlockAchievement(AchievementIds::NUCLEAR_SECRET);
+    if (stage && stage->getStageId() == kNuclearStage)
+      achievementReporter().unlockAchievement(AchievementIds::NUCLEAR_SECRET);
   }
 }
 
@@ -123,7 +124,7 @@ void PlayerCar::reportJumpDistance(int frontContacts, int rearContacts) {
     if (metres > previous) {
       record->setVehicleJumpRecord(selectedCarIndex, metres);
       newRecord = true;
-      reportArenaJump(metres, previous);
+      achievementReporter().reportArenaJump(metres, previous);
     }
   }
   for (PlayerCarTrickListener* listener : listeners) listener->onJumpLanded(metres, newRecord);

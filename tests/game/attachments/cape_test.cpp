@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "attachment_support.h"
-#include "objects/attachments/Cape.h"
+#include "vehicles/attachments/Cape.h"
 #include "world/VertexBuffer.h"
 
 using attachment_test::GroundStage;

@@ -8,7 +8,7 @@
 
 #include "attachment_support.h"
 #include "foundation/PhysicsSprite.h"
-#include "objects/attachments/ChainTrack.h"
+#include "vehicles/attachments/ChainTrack.h"
 #include "world/VertexBuffer.h"
 
 using attachment_test::GroundStage;

@@ -9,8 +9,8 @@
 
 #include "attachment_support.h"
 #include "foundation/GameState.h"
-#include "objects/attachments/Cape.h"
 #include "remote_settings.h"
+#include "vehicles/attachments/Cape.h"
 #include "vehicles/cars/PlayerCarJeep.h"
 #include "world/VertexBuffer.h"
 

@@ -9,7 +9,7 @@
 
 #include "attachment_support.h"
 #include "foundation/PhysicsObject.h"
-#include "objects/attachments/HoverCraftSkirt.h"
+#include "vehicles/attachments/HoverCraftSkirt.h"
 #include "world/VertexBuffer.h"
 
 using attachment_test::GroundStage;

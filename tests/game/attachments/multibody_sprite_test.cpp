@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "attachment_support.h"
-#include "objects/attachments/MultibodyPhysicsSprite.h"
+#include "vehicles/attachments/MultibodyPhysicsSprite.h"
 
 using cocos2d::CCPoint;
 

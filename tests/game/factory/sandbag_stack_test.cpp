@@ -8,9 +8,10 @@
 #include "factory_support.h"
 #include "foundation/AppDelegate.h"
 #include "gameplay/Achievement.h"
-#include "gameplay/AchievementIds.h"
 #include "objects/LevelGlobals.h"
 #include "objects/SandbagStack.h"
+#include "support/run_achievements.h"
+#include "world/AchievementIds.h"
 
 using namespace cocos2d;
 using factory_test::FactoryWorld;
@@ -74,6 +75,7 @@ class SandbagStackTest : public FactoryWorld {
   }
   static b2Vec2 at(const SandbagStack::Piece* piece) { return piece->body->GetPosition(); }
   std::map<int, Achievement> savedTable;
+  test_support::RunAchievementReports reports;
 };
 
 TEST_F(SandbagStackTest, DefaultStackIsTwoColumnsOfFourHexagonalBags) {

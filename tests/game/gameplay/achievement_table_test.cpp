@@ -8,10 +8,11 @@
 
 #include "achievement_support.h"
 #include "foundation/SaveStore.h"
-#include "gameplay/AchievementIds.h"
 #include "gameplay/AchievementReports.h"
 #include "gameplay/AchievementTable.h"
 #include "gameplay/ChallengeReports.h"
+#include "world/AchievementIds.h"
+#include "world/AchievementReporter.h"
 
 namespace {
 
@@ -212,6 +213,32 @@ TEST_F(AchievementTest, ArenaJumpCountsWhenTheRecordFirstPasses140) {
   }
   for (int i = 0; i < 7; ++i) reportArenaJump(141, 0);
   EXPECT_TRUE(record(ids::SKIJUMP_JUMPS_COMPLETED).unlocked);
+}
+
+// The track sections, vehicles and level objects report through the
+// reporter; until start-up installs the run's, their reports change nothing.
+TEST_F(AchievementTest, LowerLayerReportsReachTheTableOnlyWhileTheRunsReporterIsInstalled) {
+  auto reportAll = [] {
+    achievementReporter().unlockAchievement(ids::NUCLEAR_SECRET);
+    achievementReporter().addAchievementStep(ids::TOTAL_PUMPKINS);
+    achievementReporter().reportArenaJump(150, 120);  // the record first passes 140 m
+  };
+  installAchievementReporter(nullptr);
+  reportAll();
+  EXPECT_FALSE(record(ids::NUCLEAR_SECRET).unlocked);
+  EXPECT_EQ(record(ids::TOTAL_PUMPKINS).steps, 0);
+  EXPECT_EQ(record(ids::SKIJUMP_JUMPS_COMPLETED).steps, 0);
+
+  installRunAchievementReporter();
+  reportAll();
+  EXPECT_TRUE(record(ids::NUCLEAR_SECRET).unlocked);
+  EXPECT_EQ(record(ids::TOTAL_PUMPKINS).steps, 1);
+  EXPECT_EQ(record(ids::SKIJUMP_JUMPS_COMPLETED).steps, 1);
+
+  installAchievementReporter(nullptr);
+  reportAll();
+  EXPECT_EQ(record(ids::TOTAL_PUMPKINS).steps, 1);
+  EXPECT_EQ(record(ids::SKIJUMP_JUMPS_COMPLETED).steps, 1);
 }
 
 TEST_F(AchievementTest, VehicleCountUnlocksAllOnlyWhenEveryVehicleButTheGarageOneIs) {

@@ -9,9 +9,9 @@
 #include "../widgets/widget_support.h"
 #include "achievement_support.h"
 #include "foundation/DynamicFont.h"
-#include "gameplay/AchievementIds.h"
 #include "gameplay/AchievementReports.h"
 #include "gameplay/ChallengeEngine.h"
+#include "world/AchievementIds.h"
 
 namespace {
 

@@ -27,6 +27,7 @@
 #include "objects/haunted/Zombie.h"
 #include "platform/Clock.h"
 #include "runworld/runworld_support.h"
+#include "support/run_achievements.h"
 #include "vehicles/core/PlayerCar.h"
 
 using namespace cocos2d;
@@ -62,6 +63,7 @@ TEST(HauntedDriveTest, TheJeepDrivesAWholeCycleOfFourteenSections) {
   PixelHarness harness(480, 320);
   if (!harness.ok()) GTEST_SKIP() << harness.error();
   foundation_test::privateHome();
+  const test_support::RunAchievementReports reports;
   const auto savedTable = achievementTable;
   achievementTable.clear();
   Achievement pumpkins;

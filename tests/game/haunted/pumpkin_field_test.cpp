@@ -12,6 +12,7 @@
 #include "haunted_support.h"
 #include "objects/haunted/HauntedPumpkinField.h"
 #include "objects/haunted/Pumpkin.h"
+#include "support/run_achievements.h"
 #include "vehicles/core/TrainCarriages.h"
 
 using namespace cocos2d;
@@ -72,6 +73,7 @@ class PumpkinFieldTest : public HauntedWorld {
     piece->SetTransform(piece->GetPosition(), piece->GetAngle() + 1.0f);
   }
   std::map<int, Achievement> savedTable;
+  test_support::RunAchievementReports reports;
 };
 
 TEST_F(PumpkinFieldTest, SlotsEmptySlotsAndLightningByIndex) {

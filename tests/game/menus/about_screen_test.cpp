@@ -7,7 +7,6 @@
 #include "foundation/DynamicFont.h"
 #include "gameplay/Achievement.h"
 #include "gameplay/AchievementChecks.h"
-#include "gameplay/AchievementIds.h"
 #include "gameplay/AchievementToaster.h"
 #include "menu_support.h"
 #include "menus/CreditsText.h"
@@ -15,6 +14,7 @@
 #include "menus/MenuAbout.h"
 #include "menus/MenuSceneCache.h"
 #include "foundation/ScrollViewEx.h"
+#include "world/AchievementIds.h"
 
 namespace {
 

@@ -11,7 +11,6 @@
 #include "foundation/ScrollViewEx.h"
 #include "gameplay/Achievement.h"
 #include "gameplay/AchievementChecks.h"
-#include "gameplay/AchievementIds.h"
 #include "gameplay/AchievementToaster.h"
 #include "gameplay/GameController.h"
 #include "menu_support.h"
@@ -19,6 +18,7 @@
 #include "menus/HighscoreMenu.h"
 #include "menus/MenuItemButton.h"
 #include "menus/MenuSceneCache.h"
+#include "world/AchievementIds.h"
 
 namespace {
 

@@ -22,6 +22,7 @@
 #include "foundation/test_resources.h"
 #include "gameplay/Achievement.h"
 #include "objects/neon/NeonDragon.h"
+#include "support/run_achievements.h"
 #include "vehicles/core/PlayerCar.h"
 
 using namespace cocos2d;
@@ -119,6 +120,7 @@ class NeonDragonTest : public ::testing::Test {
   ScriptedCar* car = nullptr;
   int bodiesBefore = 0;
   std::map<int, Achievement> savedTable;
+  test_support::RunAchievementReports reports;
 };
 
 TEST_F(NeonDragonTest, BuildsAHeadAndTwentyFiveSegments) {

@@ -19,6 +19,7 @@
 #include "objects/TriggerField.h"
 #include "objects/northpole/NorthpoleRooftops.h"
 #include "runworld/runworld_support.h"
+#include "support/run_achievements.h"
 #include "world/Stage.h"
 
 using namespace cocos2d;
@@ -35,6 +36,7 @@ TEST(NorthpoleDelivery, APresentInARooftopChimneyCountsOnceThroughTheRunsContact
   PixelHarness harness(480, 320);
   if (!harness.ok()) GTEST_SKIP() << harness.error();
   foundation_test::privateHome();
+  const test_support::RunAchievementReports reports;
   const auto savedTable = achievementTable;
   achievementTable.clear();
   Achievement presents;

@@ -13,6 +13,7 @@
 #include "objects/Idol.h"
 #include "objects/IdolRegistry.h"
 #include "pickup_support.h"
+#include "support/run_achievements.h"
 
 using namespace cocos2d;
 using namespace objects_test;
@@ -71,6 +72,7 @@ class IdolTest : public PickupWorld {
     return shown.empty() ? "(no pop-up)" : shownText(shown.back());
   }
   NodeRun* runNode = nullptr;
+  test_support::RunAchievementReports reports;
 };
 
 TEST_F(IdolTest, TouchingAnIdolWithAnEmptyTankRefillsItAndCountsTheTreasure) {

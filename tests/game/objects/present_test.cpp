@@ -23,6 +23,7 @@
 #include "objects/Building.h"
 #include "objects/Present.h"
 #include "objects/TriggerField.h"
+#include "support/run_achievements.h"
 #include "vehicles/core/RunEvents.h"
 
 using namespace cocos2d;
@@ -100,6 +101,7 @@ class PresentTest : public ::testing::Test {
   DeliveryRun run;
   bool savedSound = true;
   std::map<int, Achievement> savedTable;
+  test_support::RunAchievementReports reports;
 };
 
 TEST_F(PresentTest, PresentIsALooseGiftBox) {

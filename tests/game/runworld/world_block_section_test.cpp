@@ -19,6 +19,7 @@
 #include "objects/IdolRegistry.h"
 #include "objects/SectionBackdropCreators.h"
 #include "registered_stage_world.h"
+#include "support/run_achievements.h"
 #include "world/VertexBuffer.h"
 #include "world/scene/JsonObjectNode.h"
 #include "world/scene/WorldSceneObjects.h"
@@ -366,6 +367,7 @@ TEST_F(BlockSectionWorld, TheJunglesFirstSectionStartsTheTreasureCountAfresh) {
 }
 
 TEST_F(BlockSectionWorld, DeepLevelStartsOnTheNorseAndJungleStagesUnlockTheirAchievements) {
+  const test_support::RunAchievementReports reports;
   GameContentLayer* layer = makeLayer();
   ASSERT_NE(layer, nullptr);
   auto* stage = static_cast<FixtureBootCamp*>(layer->stage);

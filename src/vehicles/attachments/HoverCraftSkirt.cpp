@@ -1,4 +1,4 @@
-#include "objects/attachments/HoverCraftSkirt.h"
+#include "vehicles/attachments/HoverCraftSkirt.h"
 
 #include <b2compat/b2compat.h>
 
@@ -7,7 +7,7 @@
 #include "foundation/PhysicsObject.h"
 #include "gl/CCShaderCache.h"
 #include "gl/ccGLStateCache.h"
-#include "objects/attachments/StripVertices.h"
+#include "vehicles/attachments/StripVertices.h"
 #include "world/VertexBuffer.h"
 
 using namespace cocos2d;

@@ -1,4 +1,4 @@
-#include "objects/attachments/MultibodyPhysicsSprite.h"
+#include "vehicles/attachments/MultibodyPhysicsSprite.h"
 
 #include <algorithm>
 #include <cmath>

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "cocos2d.h"
-#include "objects/attachments/AttachmentGL.h"
+#include "vehicles/attachments/AttachmentGL.h"
 
 class PhysicsSprite;
 class Stage;

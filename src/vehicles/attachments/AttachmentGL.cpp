@@ -1,4 +1,4 @@
-#include "objects/attachments/AttachmentGL.h"
+#include "vehicles/attachments/AttachmentGL.h"
 
 #include <algorithm>
 #include <string>

@@ -1,4 +1,4 @@
-#include "objects/attachments/StripVertices.h"
+#include "vehicles/attachments/StripVertices.h"
 
 #include "world/VertexBuffer.h"
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "foundation/PhysicsSprite.h"
-#include "objects/attachments/AttachmentGL.h"
+#include "vehicles/attachments/AttachmentGL.h"
 
 class PhysicsObject;
 class Stage;

@@ -1,4 +1,4 @@
-#include "objects/attachments/ChainTrack.h"
+#include "vehicles/attachments/ChainTrack.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "objects/attachments/Cape.h"
+#include "vehicles/attachments/Cape.h"
 
 #include <b2compat/b2compat.h>
 
@@ -7,7 +7,7 @@
 
 #include "gl/CCShaderCache.h"
 #include "gl/ccGLStateCache.h"
-#include "objects/attachments/StripVertices.h"
+#include "vehicles/attachments/StripVertices.h"
 #include "vehicles/core/PlayerCar.h"
 #include "world/VertexBuffer.h"
 
