@@ -16,6 +16,7 @@
 #include "foundation/GameState.h"
 #include "foundation/PhysicsSprite.h"
 #include "foundation/PhysicsWorld.h"
+#include "world/CollisionBits.h"
 #include "world/Stage.h"
 
 using cocos2d::CCPoint;
@@ -70,7 +71,7 @@ b2Body* PlayerCarElectricCar::makeEngineBlock(CCPoint p, float x, float y, int l
   const float hy = 0.2f + 0.01f * static_cast<float>(level);
   const b2Vec2 box[] = {{-hx, -hy}, {hx, -hy}, {hx, hy}, {-hx, hy}};
   return makePartBody(world, this, b2Vec2(p.x + x, p.y + y), box, 0.1f + 0.05f * static_cast<float>(level), kType,
-                      0x3028, "engine block");
+                      collision::kHeavyPieceMask, "engine block");
 }
 
 PhysicsSprite* PlayerCarElectricCar::makeEngineSprite(b2Body* block, int level) {
