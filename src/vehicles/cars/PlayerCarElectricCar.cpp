@@ -16,6 +16,7 @@
 #include "foundation/GameState.h"
 #include "foundation/PhysicsSprite.h"
 #include "foundation/PhysicsWorld.h"
+#include "foundation/StageIds.h"
 #include "world/CollisionBits.h"
 #include "world/Stage.h"
 
@@ -24,7 +25,6 @@ using CocosDenshion::SimpleAudioEngine;
 
 namespace {
 float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-constexpr int kMudPoolStage = 16;
 const cocos2d::ccColor3B kGlowColour = {50, 200, 255};
 }  // namespace
 
@@ -49,7 +49,7 @@ PlayerCarElectricCar::PlayerCarElectricCar(PhysicsWorld* world, cocos2d::CCNode*
   rearMotorSpeed = repeatMul(4.0f, 1.11f, rearEngineLevel) + tireBonus;
   motorSpeed = rearMotorSpeed;
   wheelFriction = 2.0f * static_cast<float>(lmax) / 18.0f;
-  if (selectedStageIndex == kMudPoolStage) wheelFriction *= 1.5f;
+  if (selectedStageIndex == stage_id::kMudPool) wheelFriction *= 1.5f;
   turboRate = repeatMul(0.8f, 1.08f, rearEngineLevel - 1);
   motorTorque = 50.0f;
   awdShare = 0.5f;
