@@ -84,7 +84,8 @@ void GameContentLayer::createSpawners() {
   if (stage->hasBridges()) bridgeSpawner = addSpawner(ComponentSpawner::kBridge);
   if (stage->hasPits() && !stage->hasBuildings()) pitSpawner = addSpawner(ComponentSpawner::kPit);
   if (stage->hasLoops()) loopSpawner = addSpawner(ComponentSpawner::kLoop);
-  if (stage->hasBuildings()) addSpawner(id == stage_id::kConstruction ? ComponentSpawner::kConstruction : ComponentSpawner::kBuilding);
+  if (stage->hasBuildings())
+    addSpawner(id == stage_id::kConstruction ? ComponentSpawner::kConstruction : ComponentSpawner::kBuilding);
   if (stage->hasJunkyardObjects())
     junkyardSpawner = addSpawner(ComponentSpawner::kJunkyard);
   else if (id == stage_id::kHaunted)

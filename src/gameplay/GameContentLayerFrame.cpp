@@ -40,8 +40,7 @@ bool startsWithPickups(int stageId) {
     case stage_id::kSeasons:
     case stage_id::kTrickTrack:
     case stage_id::kJungle:
-    case stage_id::kChallenge:
-      return true;
+    case stage_id::kChallenge: return true;
     default: return false;
   }
 }

@@ -16,8 +16,8 @@ inline constexpr std::uint16_t kFuelPickup = 0x0004;    // fuel canisters, carro
 inline constexpr std::uint16_t kCar = 0x0008;           // the vehicle: chassis, wheels, welded parts
 inline constexpr std::uint16_t kCarAccessory = 0x0010;  // the dangling links of hats, beards and antennas
 inline constexpr std::uint16_t kDriver = 0x0020;        // the driver's and rider's bodies, the cape
-// Terrain and whatever solid the level stands on it: buildings, ramps,
-// platforms, scenery, creatures, the wrecks' chassis.
+// The terrain and whatever solid stands on it: buildings, ramps, platforms,
+// scenery, creatures, the wrecks' chassis.
 inline constexpr std::uint16_t kGround = 0x0040;
 inline constexpr std::uint16_t kPlank = 0x0080;   // bridge planks
 inline constexpr std::uint16_t kSensor = 0x0100;  // sensor areas and trigger fields
@@ -39,8 +39,8 @@ inline constexpr std::uint16_t kAll = 0xFFFF;
 inline constexpr std::uint16_t kCarAndDriver = kCar | kDriver;
 inline constexpr std::uint16_t kVehicleBodies = kCarAndDriver | kCarAccessory;
 // What the chassis and wheels meet (and the parts a roof car sheds).
-inline constexpr std::uint16_t kCarMask =
-    kCoinPickup | kFuelPickup | kGround | kPlank | kSensor | kLiquid | kProp | kObstacle | kZombie;
+inline constexpr std::uint16_t kCarMask = kCoinPickup | kFuelPickup | kGround | kPlank | kSensor | kLiquid | kProp |
+                                          kObstacle | kZombie;
 // Riders meet what the car meets but props.
 inline constexpr std::uint16_t kRiderMask = kCarMask & ~kProp;
 // What sensors, pits and secrets notice: the car, its driver and broken-off parts.

@@ -22,7 +22,8 @@ class HauntedBridge : public GameComponent {
   static constexpr int kSubtype = 5;
   static constexpr uint16_t kCategory = collision::kObstacle;
   static constexpr uint16_t kMask = collision::kSpanMask;
-  static constexpr uint16_t kFireTruckMask = collision::kSpanMask | collision::kProp;  // the fire truck's water lands on it too
+  // The fire truck's water lands on it too.
+  static constexpr uint16_t kFireTruckMask = collision::kSpanMask | collision::kProp;
   static constexpr int kFireTruckIndex = 18;
 
   // Adds itself to the parent at z-order 4. Stage and layer are not used.

@@ -24,7 +24,8 @@ namespace {
 constexpr const char* kSplatSound = "audio/splat.ogg";
 constexpr uint16_t kPieceCategory = collision::kBreakablePiece;
 constexpr uint16_t kPieceMask = collision::kSceneryMask;
-constexpr uint16_t kLoosePieceMask = collision::kBreakablePiece | collision::kGround;  // pumpkin and tree pieces and the ground only
+// Pumpkin and tree pieces and the ground only.
+constexpr uint16_t kLoosePieceMask = collision::kBreakablePiece | collision::kGround;
 constexpr float kLooseFade = 0.2f;
 }  // namespace
 

@@ -20,8 +20,8 @@ class Zombie : public PhysicsObject, public WorldZombie {
  public:
   static constexpr int kType = 0x8000;
   static constexpr uint16_t kCategory = collision::kZombie;
-  static constexpr uint16_t kMask =
-      collision::kCar | collision::kGround | collision::kSensor | collision::kLiquid | collision::kObstacle;
+  static constexpr uint16_t kMask = collision::kCar | collision::kGround | collision::kSensor | collision::kLiquid |
+                                    collision::kObstacle;
   static constexpr float kCrackGap = 0.1f;        // anchor gap at which a joint cracks
   static constexpr float kCrackSoundGap = 0.2f;   // seconds between crack sounds
 

@@ -51,7 +51,8 @@ PlayerCarDragster::PlayerCarDragster(PhysicsWorld* world, cocos2d::CCNode* sprit
   wheelFriction = repeatMul(0.8f, 1.15f, tireLevel);
   if (stage) {
     const int id = stage->getStageId();
-    if (id == stage_id::kArctic || id == stage_id::kChristmas || id == stage_id::kArcticCave) wheelFriction *= 0.5f;  // ice
+    if (id == stage_id::kArctic || id == stage_id::kChristmas || id == stage_id::kArcticCave)
+      wheelFriction *= 0.5f;  // ice
   }
   downforceFactor = static_cast<float>(stabilityLevel) * 7.0f / 15.0f;
   motorTorque = 20.0f;

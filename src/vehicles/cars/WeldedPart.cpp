@@ -12,9 +12,6 @@
 #include "foundation/StageIds.h"
 #include "world/Stage.h"
 
-namespace {
-}
-
 b2Body* makePartBody(b2World* world, PhysicsObject* owner, b2Vec2 position, std::span<const b2Vec2> outline,
                      float density, std::uint16_t category, std::uint16_t mask, const char* name) {
   b2BodyDef def;

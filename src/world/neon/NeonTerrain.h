@@ -48,8 +48,8 @@ class NeonTerrain : public GameComponent {
   static constexpr std::uint16_t kBlockMask = collision::kSpanMask;
   static constexpr std::uint16_t kFireTruckBlockMask = collision::kSpanMask | collision::kProp;
   static constexpr std::uint16_t kTowerMask = collision::kSolidMask;
-  static constexpr std::uint16_t kNeckMask =
-      collision::kCoinPickup | collision::kFuelPickup | collision::kPlank | collision::kSensor;
+  static constexpr std::uint16_t kNeckMask = collision::kCoinPickup | collision::kFuelPickup | collision::kPlank |
+                                             collision::kSensor;
 
   // Builds section n (drawing its kind and shape from the neon generator),
   // adds it to the parent at z 4 and plants its trees. Autoreleased.

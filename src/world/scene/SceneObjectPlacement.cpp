@@ -62,8 +62,8 @@ PhysicsSprite* plainBaseSprite(JsonObjectNode* node, const JsonObjectBody& body,
     sprite->getTexture()->setTexParameters(repeat);
   }
   if (params.flip) sprite->setScaleX(-sprite->getScaleX());
-  const bool keepsImageAngle =
-      body.pinned && (selectedStageIndex == stage_id::kTrickTrack || selectedStageIndex == stage_id::kJungle);
+  const bool keepsImageAngle = body.pinned &&
+                               (selectedStageIndex == stage_id::kTrickTrack || selectedStageIndex == stage_id::kJungle);
   sprite->angleOffset = params.rotation > 0.0f && !keepsImageAngle ? params.rotation * kDegreesToRadians : image.angle;
   sprite->offset = ccp(image.centre.x * s, image.centre.y * s);
   sprite->setColor(ccc3(static_cast<GLubyte>(params.colorTintR), static_cast<GLubyte>(params.colorTintG),

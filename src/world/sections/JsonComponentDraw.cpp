@@ -71,9 +71,9 @@ void JsonComponent::setUpDrawing(int i) {
   setShaderProgram(mainProgram);
   const char* surface = stage->getSurfaceTexture();
   if (surface && *surface) {
-    const char* name = mode == 2                                   ? stage->getBlockSurfaceTextureAt(i)
+    const char* name = mode == 2                                    ? stage->getBlockSurfaceTextureAt(i)
                        : stage->getStageId() == stage_id::kRagnarok ? stage->getSurfaceTextureVariant(surfaceVariant)
-                                                                   : stage->getSurfaceTextureAt(i);
+                                                                    : stage->getSurfaceTextureAt(i);
     surfaceTexture = loadRepeatingTexture(name, "Track section");
   }
 }

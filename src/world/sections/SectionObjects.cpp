@@ -72,8 +72,7 @@ void JsonComponent::placeCreated(const CreatedObject& made, bool onWorldNode, in
 
 void JsonComponent::buildBlockObjects() {
   if (!block) return;
-  if (stage->getStageId() == stage_id::kChallenge)
-    origin.y = stage->getSectionOrigin().y + stage->getLayerOffset();
+  if (stage->getStageId() == stage_id::kChallenge) origin.y = stage->getSectionOrigin().y + stage->getLayerOffset();
   buildPits();
   buildSceneReferences();
   buildNamedObjects();

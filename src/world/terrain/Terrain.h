@@ -23,9 +23,9 @@ class Terrain : public cocos2d::CCNode {
  public:
   static constexpr int kPhysicsType = 64;
   static constexpr std::uint16_t kCategory = collision::kGround;
-  static constexpr std::uint16_t kMask = collision::kCarAndDriver | collision::kBreakablePiece |
-                                         collision::kLoosePart | collision::kProp | collision::kObstacle |
-                                         collision::kSpare | collision::kZombie;
+  static constexpr std::uint16_t kMask = collision::kCarAndDriver | collision::kBreakablePiece | collision::kLoosePart |
+                                         collision::kProp | collision::kObstacle | collision::kSpare |
+                                         collision::kZombie;
   static constexpr float kGroundSide = -20.0f;
   static constexpr float kCeilingSide = 20.0f;
 
