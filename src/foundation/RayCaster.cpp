@@ -4,17 +4,18 @@
 
 #include "foundation/GameState.h"
 #include "foundation/PhysicsObject.h"
+#include "foundation/StageIds.h"
 
 namespace {
 
 constexpr int kSensorSubtype = 15;
 constexpr int kNoCoinEdgeSubtype = 3;
 constexpr int kCoinType = 2;
-constexpr int kRagnarokStage = 15;
 
 // Stages whose ground can leave the usual ±500 band.
 bool castsLong(int stage) {
-  return stage == 0 || stage == 2 || stage == 15 || stage == 19 || stage == 29 || stage == 30;
+  return stage == stage_id::kChallenge || stage == stage_id::kSeasons || stage == stage_id::kRagnarok ||
+         stage == stage_id::kFactory || stage == stage_id::kTrickTrack || stage == stage_id::kJungle;
 }
 
 }  // namespace
@@ -34,7 +35,7 @@ float RayCaster::ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2
     if (bodyRecord) {
       if (bodyRecord->subtype == kSensorSubtype) return -1.0f;
       type = bodyRecord->type;
-      if (selectedStageIndex == kRagnarokStage) subtype = bodyRecord->subtype;
+      if (selectedStageIndex == stage_id::kRagnarok) subtype = bodyRecord->subtype;
     }
   }
   PhysicsObject* fixtureRecord = b2compat::getUserData<PhysicsObject>(fixture);

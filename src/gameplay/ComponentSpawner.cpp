@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/PhysicsWorld.h"
+#include "foundation/StageIds.h"
 #include "gameplay/GameContentLayer.h"
 #include "world/WorldObjectHooks.h"
 #include "objects/ComponentCreators.h"
@@ -28,14 +29,14 @@ int truncSine(double amplitude, double frequency, int n, double offset) {
 
 float blockStartX(int stageId) {
   switch (stageId) {
-    case 28:
-    case 8:
-    case 19:
-    case 2:
-    case 29:
-    case 0:
+    case stage_id::kNuclear:
+    case stage_id::kBootCamp:
+    case stage_id::kFactory:
+    case stage_id::kSeasons:
+    case stage_id::kTrickTrack:
+    case stage_id::kChallenge:
       return -60.0f;
-    case 15:
+    case stage_id::kRagnarok:
       return -90.0f;
     default:
       return -30.0f;
@@ -216,7 +217,7 @@ float ComponentSpawner::advanceTo(float targetX) {
 }
 
 float ComponentSpawner::lookAhead() const {
-  if (stage->getStageId() == 15) return 180.0f;
+  if (stage->getStageId() == stage_id::kRagnarok) return 180.0f;
   if (kind == kConstruction && count > 100) return 160.0f;
   return 100.0f;
 }
@@ -310,7 +311,7 @@ float ComponentSpawner::heightAt(float x) {
       const float bottom = static_cast<float>(static_cast<double>(start.y) -
                                               static_cast<double>(current->getLiquidScale()) * std::pow(s, 1.25) * depth);
       const int stageId = stage->getStageId();
-      if (stageId == 16 || stageId == 17) return bottom;
+      if (stageId == stage_id::kMudPool || stageId == stage_id::kVolcano) return bottom;
       const float width = end.x - start.x;
       if (edgeModeFor_ != current) {
         edgeModeFor_ = current;

@@ -8,6 +8,7 @@
 #include "foundation/GameState.h"
 #include "foundation/PhysicsObject.h"
 #include "foundation/PhysicsWorld.h"
+#include "foundation/StageIds.h"
 #include "gameplay/ChallengeEngine.h"
 #include "gameplay/ComponentSpawner.h"
 #include "world/GameContentNode.h"
@@ -83,14 +84,15 @@ void GameContentLayer::createSpawners() {
   if (stage->hasBridges()) bridgeSpawner = addSpawner(ComponentSpawner::kBridge);
   if (stage->hasPits() && !stage->hasBuildings()) pitSpawner = addSpawner(ComponentSpawner::kPit);
   if (stage->hasLoops()) loopSpawner = addSpawner(ComponentSpawner::kLoop);
-  if (stage->hasBuildings()) addSpawner(id == 24 ? ComponentSpawner::kConstruction : ComponentSpawner::kBuilding);
+  if (stage->hasBuildings())
+    addSpawner(id == stage_id::kConstruction ? ComponentSpawner::kConstruction : ComponentSpawner::kBuilding);
   if (stage->hasJunkyardObjects())
     junkyardSpawner = addSpawner(ComponentSpawner::kJunkyard);
-  else if (id == 26)
+  else if (id == stage_id::kHaunted)
     hauntedSpawner = addSpawner(ComponentSpawner::kHauntedSection);
-  else if (id == 27)
+  else if (id == stage_id::kNorthpole)
     northpoleSpawner = addSpawner(ComponentSpawner::kNorthpoleSection);
-  else if (id == 31)
+  else if (id == stage_id::kNeon)
     neonSpawner = addSpawner(ComponentSpawner::kNeonSection);
   if (stage->isBlockBuilt()) {
     blockSpawner = addSpawner(ComponentSpawner::kBlockSection);
@@ -117,7 +119,7 @@ bool GameContentLayer::initWorld() {
 
   terrainFormulaOffset = 0.0f;
   stage = createSelectedStage();
-  if (stage->getStageId() == 0) stage->setSeed(ChallengeEngine::getInstance()->getSeed());
+  if (stage->getStageId() == stage_id::kChallenge) stage->setSeed(ChallengeEngine::getInstance()->getSeed());
 
   registerPickupCreators();
   registerTrackObjectCreators();
@@ -170,7 +172,7 @@ bool GameContentLayer::initWorld() {
 }
 
 void GameContentLayer::createTerrains(float startX) {
-  const int capacity = (selectedStageIndex == 31 || selectedCarIndex == 33) ? 300 : 200;
+  const int capacity = (selectedStageIndex == stage_id::kNeon || selectedCarIndex == 33) ? 300 : 200;
   terrain = Terrain::create(this, world, kTerrainSpacing, capacity, startX - kTerrainLead, Terrain::kGroundSide,
                             stage->getGroundTexture(), stage->getSurfaceTexture(), stage->getSurfaceHeightOffset(),
                             stage->getSurfaceTextureScale(), stage->getSurfaceTextureWidthScale(), stage);

@@ -6,6 +6,7 @@
 
 #include "SimpleAudioEngine.h"
 #include "foundation/GameState.h"
+#include "foundation/StageIds.h"
 #include "gameplay/AchievementReports.h"
 #include "gameplay/ComponentSpawner.h"
 #include "gameplay/GameContentLayer.h"
@@ -173,7 +174,7 @@ void GameContentLayer::collectCoin(Collectable* coin) {
   addSaturating(totalCoins, coin->value);
   if (gameLayer) gameLayer->addCoins(coin->value);
   if (coinSoundTimer <= 0.0f) {
-    const bool holiday = selectedStageIndex == 10 || selectedStageIndex == 27;
+    const bool holiday = stage_id::isHoliday(selectedStageIndex);
     playEffect(holiday ? "audio/coin-holiday.ogg" : "audio/coin.ogg", 0.35f);
     coinSoundTimer = kCoinThrottle;
   }

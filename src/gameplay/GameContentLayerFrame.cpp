@@ -8,6 +8,7 @@
 #include "foundation/GameState.h"
 #include "foundation/PhysicsWorld.h"
 #include "foundation/SaveData.h"
+#include "foundation/StageIds.h"
 #include "gameplay/ChallengeEngine.h"
 #include "gameplay/ChallengeReports.h"
 #include "gameplay/ComponentSpawner.h"
@@ -32,14 +33,21 @@ constexpr float kGroupBreak = 35.0f;
 // Stages whose first pick-ups must be there before the first frames pass.
 bool startsWithPickups(int stageId) {
   switch (stageId) {
-    case 28: case 8: case 15: case 19: case 2: case 29: case 30: case 0: return true;
+    case stage_id::kNuclear:
+    case stage_id::kBootCamp:
+    case stage_id::kRagnarok:
+    case stage_id::kFactory:
+    case stage_id::kSeasons:
+    case stage_id::kTrickTrack:
+    case stage_id::kJungle:
+    case stage_id::kChallenge: return true;
     default: return false;
   }
 }
 }  // namespace
 
 float GameContentLayer::terrainLookAhead() const {
-  return (selectedStageIndex == 31 || selectedCarIndex == 33) ? 60.0f : 40.0f;
+  return (selectedStageIndex == stage_id::kNeon || selectedCarIndex == 33) ? 60.0f : 40.0f;
 }
 
 float GameContentLayer::visibleRightEdge() {
@@ -176,7 +184,7 @@ void GameContentLayer::soundHorn(float dt) {
 }
 
 void GameContentLayer::trackChallenge(float carX) {
-  if (stage->getStageId() != 0) return;
+  if (stage->getStageId() != stage_id::kChallenge) return;
   ChallengeEngine* challenge = ChallengeEngine::getInstance();
   if (challenge->completed) return;
   const int d = static_cast<int>(carX);

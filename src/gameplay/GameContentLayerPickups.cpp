@@ -6,6 +6,7 @@
 
 #include "foundation/GameState.h"
 #include "foundation/RayCaster.h"
+#include "foundation/StageIds.h"
 #include "gameplay/ChallengeEngine.h"
 #include "gameplay/ComponentSpawner.h"
 #include "gameplay/GameContentLayer.h"
@@ -80,7 +81,7 @@ float GameContentLayer::itemHeight(float& sx, const CCPoint& firstRowCoin) {
 
 float GameContentLayer::itemSlotX(float x, float dx) const {
   const float d = stage->hasBuildings() ? -1.5f : -2.0f;
-  return x + dx + 4.5f + (selectedStageIndex == 15 ? 2.0f : 1.5f) * d;
+  return x + dx + 4.5f + (selectedStageIndex == stage_id::kRagnarok ? 2.0f : 1.5f) * d;
 }
 
 // The building under (or next after) X decides the shift; false drops the
@@ -93,7 +94,7 @@ bool GameContentLayer::alignToBuildings(float X, float& dx) {
         if (GameComponent* next = spawner->nextComponentAfter(X)) dx = next->getStartPoint().x - 2.5f - X;
     } else if (GameComponent* next = spawner->nextComponentAfter(X)) {
       dx = next->getStartPoint().x - 2.5f - X;
-    } else if (stage->getStageId() == 24 && fuelEvery > 0 && (fuelCounter + 1) % fuelEvery == 0) {
+    } else if (stage->getStageId() == stage_id::kConstruction && fuelEvery > 0 && (fuelCounter + 1) % fuelEvery == 0) {
       switch (static_cast<int>(X + dx)) {
         case 1321: dx = -15.0f; break;
         case 8071: dx = -30.0f; break;
@@ -135,7 +136,8 @@ void GameContentLayer::placePickups() {
     nextPickupX = X + kPlacementSpacing;
     return;
   }
-  if (stage->hasJunkyardObjects() || stage->getStageId() == 26 || stage->getStageId() == 31) {
+  if (stage->hasJunkyardObjects() || stage->getStageId() == stage_id::kHaunted ||
+      stage->getStageId() == stage_id::kNeon) {
     for (ComponentSpawner* spawner : spawners) {
       GameComponent* c = spawner->current;
       if (c && c->getStartPoint().x < X + 10.0f && c->getEndPoint().x > X) {
@@ -173,7 +175,7 @@ void GameContentLayer::placePickups() {
     float x = X + dx + 4.5f + 1.5f * static_cast<float>(column);
     float y = 0.0f;
     if (blockStage) {
-      x = X + dx + 3.0f + static_cast<float>(column) * (selectedStageIndex == 15 ? 2.5f : 1.5f);
+      x = X + dx + 3.0f + static_cast<float>(column) * (selectedStageIndex == stage_id::kRagnarok ? 2.5f : 1.5f);
       float hitY = 0.0f;
       if (rays->findSurface(x, hitY)) {
         y = hitY + h + (row == 2 ? 1.5f : 0.0f);
@@ -198,7 +200,7 @@ void GameContentLayer::placePickups() {
       y = coinHeight(x, row);
     }
     y += dy;
-    if (selectedStageIndex == 15) x += 2.0f;
+    if (selectedStageIndex == stage_id::kRagnarok) x += 2.0f;
     pendingPickups.push_back(PickupRequest{kCoinLike, 0, x, y, value});
     budget -= value;
     column += 1;
@@ -228,7 +230,7 @@ void GameContentLayer::placePickups() {
 
 void GameContentLayer::placeGem(float X, float dx, float dy, const CCPoint& firstRowCoin) {
   if (!(firstRowCoin.x > 10.0f)) return;
-  if (stage->getStageId() == 0) {
+  if (stage->getStageId() == stage_id::kChallenge) {
     const int every = ChallengeEngine::getInstance()->gemInterval;
     if (every <= 0 || placementCount % every != 0) return;
   } else if (placementCount % 2 != 0) {

@@ -16,6 +16,7 @@
 #include "foundation/SaveData.h"
 #include "foundation/SaveFile.h"
 #include "foundation/SplashText.h"
+#include "foundation/StageIds.h"
 #include "foundation/TranslatedFormat.h"
 #include "foundation/UIRewardDialog.h"
 #include "gameplay/AchievementReports.h"
@@ -50,7 +51,6 @@ namespace {
 constexpr double kRunEndDelay = 4.0;
 constexpr float kFuelWarningLevel = 15.0f;
 constexpr int kElectricCarIndex = 14;
-constexpr int kNeonStageIndex = 31;
 constexpr int kWorkshopSceneTag = 111222333;
 
 bool pauseScreenVisible(const GameLayer* layer) { return layer->pauseScreen && layer->pauseScreen->isVisible(); }
@@ -110,7 +110,7 @@ CCScene* GameLayer::scene() {
   if (!layer) return scene;
   content->gameLayer = layer;
   if (content->car) content->car->gameLayer = layer;
-  if (selectedStageIndex == kNeonStageIndex) content->setVisible(false);
+  if (selectedStageIndex == stage_id::kNeon) content->setVisible(false);
   scene->addChild(content, 0);
   scene->addChild(layer, 1);
   content->stepWorld(true, 1.0f / 30.0f);
@@ -457,12 +457,12 @@ void GameLayer::leaveToMenus() {
     workshop->setTag(kWorkshopSceneTag);
     target->addChild(workshop);
   } else if (!appDelegate || appDelegate->menuVariant == 0) {
-    if (selectedStageIndex == 0 || lastMainMenuTab == 3) {
+    if (selectedStageIndex == stage_id::kChallenge || lastMainMenuTab == 3) {
       target = stageTab;
     } else if (lastMainMenuTab == 4) {
       target = carTab;
     }
-  } else if (selectedStageIndex == 0) {
+  } else if (selectedStageIndex == stage_id::kChallenge) {
     target = stageTab;
   }
   CCDirector::sharedDirector()->replaceScene(CCTransitionFade::create(0.0f, target));

@@ -8,6 +8,7 @@
 #include "foundation/Localization.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/SplashText.h"
+#include "foundation/StageIds.h"
 #include "foundation/TranslatedFormat.h"
 #include "gameplay/AchievementReports.h"
 #include "gameplay/AchievementToaster.h"
@@ -26,9 +27,7 @@ namespace {
 
 constexpr int kMiniBikeIndex = 27;
 constexpr int kGarageVehicleIndex = 0;
-constexpr int kMoonStageId = 7;
 constexpr float kAirTimeStart = 0.75f;
-constexpr int kSeasonsStageIndex = 2;
 
 void setCounter(CCNode* counter, int total) {
   if (auto* label = dynamic_cast<CCLabelBMFont*>(counter))
@@ -71,7 +70,7 @@ GameLayer::TrickClass GameLayer::trickValueClass() const {
   const int vehicle = car ? car->vehicleIndex : selectedCarIndex;
   if (vehicle == kMiniBikeIndex) return TrickClass::mini;
   if (vehicle == kGarageVehicleIndex) return TrickClass::garage;
-  if (gameSettingMode != 0 && stage && stage->getStageId() == kMoonStageId)
+  if (gameSettingMode != 0 && stage && stage->getStageId() == stage_id::kMoon)
     return gameSettingMode == 1 ? TrickClass::moon1 : TrickClass::moon2;
   return TrickClass::standard;
 }
@@ -309,7 +308,7 @@ void GameLayer::setSeasonYearLabel(int year) {
 }
 
 void GameLayer::showSeasonYearCompleted(int blockIndex) {
-  if (selectedStageIndex != kSeasonsStageIndex || blockIndex % 4 != 0) return;
+  if (selectedStageIndex != stage_id::kSeasons || blockIndex % 4 != 0) return;
   ++yearsCompleted;
   const CCSize win = CCDirector::sharedDirector()->getWinSize();
   if (SplashText* popup = SplashText::create(true, 1.5f, 0.0f, CCPoint(win.width / 2, 230))) {

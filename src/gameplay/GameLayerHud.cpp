@@ -12,6 +12,7 @@
 #include "foundation/QZSprite.h"
 #include "foundation/SaveData.h"
 #include "foundation/SplashText.h"
+#include "foundation/StageIds.h"
 #include "gameplay/ChallengeEngine.h"
 #include "gameplay/GameContentLayer.h"
 #include "gameplay/GameLayer.h"
@@ -36,8 +37,6 @@ constexpr int kDesktopFamily = 0;
 constexpr int kConsoleFamily = 2;
 constexpr int kCustomVehicleIndex = 0;
 constexpr int kNoBoostEngineKind = 4;
-constexpr int kSeasonsStageIndex = 2;
-constexpr int kNeonStage = 31;
 constexpr const char* kSeasonBlanks = "                             ";
 
 int resolutionTier() { return appDelegate ? appDelegate->resolutionTier : 1; }
@@ -83,7 +82,7 @@ bool GameLayer::init() {
   if (!CCLayer::init()) return false;
   releaseMenuScenes();
   const CCSize win = CCDirector::sharedDirector()->getWinSize();
-  if (selectedStageIndex == kNeonStage) {
+  if (selectedStageIndex == stage_id::kNeon) {
     // Under the HUD: the neon world is drawn through this layer.
     postProcess = PostProcess::create("postproc_glow_shader");
     if (postProcess) {
@@ -100,7 +99,7 @@ bool GameLayer::init() {
 
   StageInfo* info = selectedStageInfo();
   newBest = info && info->getBestDistance() == 0;
-  challengeRun = stage && stage->getStageId() == 0;
+  challengeRun = stage && stage->getStageId() == stage_id::kChallenge;
   fuel = 100.0f;
   nextGoalDistance = info ? info->getNextLevelDistance() : 0;
   levelBonus = info ? info->getLevelBonus() : 0;
@@ -150,7 +149,7 @@ void GameLayer::buildHud() {
   }
   buildStatusPanel(ragnarok);
   buildDistanceBar();
-  if (selectedStageIndex == kSeasonsStageIndex) {
+  if (selectedStageIndex == stage_id::kSeasons) {
     seasonLabel = DynamicFont::create(kSeasonBlanks, 50, kCCTextAlignmentCenter, kCCVerticalTextAlignmentCenter,
                                       CCSizeZero, false);
     if (seasonLabel) {

@@ -5,6 +5,7 @@
 #include "foundation/DynamicFont.h"
 #include "foundation/Localization.h"
 #include "foundation/QZSprite.h"
+#include "foundation/StageIds.h"
 #include "foundation/TextButton.h"
 #include "foundation/ValueDisplays.h"
 #include "gameplay/GameLayer.h"
@@ -87,7 +88,7 @@ void GameLayer::createPauseScreen() {
     pauseMenu->addChild(button);
     return button;
   };
-  const bool withRestart = !(stage && stage->getStageId() == 0);
+  const bool withRestart = !(stage && stage->getStageId() == stage_id::kChallenge);
   resumeButton = textButton("icon-accept", resume, menu_selector(GameLayer::onResumeButton), CCPoint(0, 105));
   restartButton = withRestart ? textButton("icon-restart", restart, menu_selector(GameLayer::onRestartButton),
                                            CCPoint(0, 15))

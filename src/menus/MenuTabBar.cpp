@@ -9,6 +9,7 @@
 #include "foundation/GameState.h"
 #include "foundation/Localization.h"
 #include "foundation/QZSprite.h"
+#include "foundation/StageIds.h"
 #include "foundation/TextButton.h"
 #include "menus/GarageQueries.h"
 #include "menus/MainMenuLayer.h"
@@ -253,7 +254,7 @@ void MainMenuLayer::refreshStageCircle() {
     mStageIconName = name;
   }
   if (mStageLockIcon) mStageLockIcon->setVisible(!stage->isUnlocked());
-  if (mDailyStageMarker) mDailyStageMarker->setVisible(selectedStageIndex == 0);
+  if (mDailyStageMarker) mDailyStageMarker->setVisible(selectedStageIndex == stage_id::kChallenge);
 }
 
 void MainMenuLayer::refreshVehicleTabIcon() {
@@ -299,7 +300,7 @@ void MainMenuLayer::onStartRace(CCObject*) {
   playMenuClick();
   if (!validIndex(selectedStageIndex, stageInfoList.size())) return;
   StageInfo* stage = stageInfoList[selectedStageIndex].get();
-  if (!stage->isUnlocked() || (selectedStageIndex == 0 && challengeFreeAttempts <= 0)) {
+  if (!stage->isUnlocked() || (selectedStageIndex == stage_id::kChallenge && challengeFreeAttempts <= 0)) {
     mRequestedMenu = kMenuRequestStageTab;
     stageUnlockPromptRequested = true;
     return;

@@ -11,13 +11,14 @@
 #include "cocos2d.h"
 #include "foundation/PhysicsObject.h"
 #include "foundation/PhysicsWorld.h"
+#include "world/CollisionBits.h"
 
 class PhysicsSprite;
 
 class BreakableChain : public PhysicsObject, private PhysicsWorld::GoodbyeListener {
  public:
   static constexpr int kType = 256;
-  static constexpr uint16_t kCategory = 0x100;
+  static constexpr uint16_t kCategory = collision::kBreakablePiece;
   static constexpr float kFriction = 0.8f;
   // Falling pieces stop colliding after this long and are gone after the next.
   static constexpr float kCollisionOffTime = 1.0f;

@@ -11,6 +11,7 @@
 #include "cocos2d.h"
 #include "objects/ComponentIdentity.h"
 #include "objects/GameComponent.h"
+#include "world/CollisionBits.h"
 
 class PhysicsSprite;
 class PhysicsWorld;
@@ -18,10 +19,10 @@ class PhysicsWorld;
 class Bridge : public GameComponent {
  public:
   static constexpr int kType = 128;
-  static constexpr uint16_t kPlankCategory = 0x80;
-  // The car's bits 8 and 32; the fire truck's water (0x1000) lands on the planks too.
-  static constexpr uint16_t kPlankMask = 0x28;
-  static constexpr uint16_t kFireTruckPlankMask = 0x1028;
+  static constexpr uint16_t kPlankCategory = collision::kPlank;
+  // The car and driver; the fire truck's water (a prop) lands on the planks too.
+  static constexpr uint16_t kPlankMask = collision::kCarAndDriver;
+  static constexpr uint16_t kFireTruckPlankMask = collision::kCarDriverAndProps;
   static constexpr int kFireTruckIndex = 18;
   // The planks' picture is a little taller than their body.
   static constexpr float kSpriteHeightFactor = 1.95f;

@@ -13,6 +13,7 @@
 #include "cocos2d.h"
 #include "objects/ComponentIdentity.h"
 #include "objects/GameComponent.h"
+#include "world/CollisionBits.h"
 
 class GameContentLayer;
 class PhysicsWorld;
@@ -21,12 +22,12 @@ class TriggerField;
 class Building : public GameComponent {
  public:
   static constexpr int kType = 64;
-  static constexpr uint16_t kCategory = 0x40;
-  static constexpr uint16_t kTriggerCategory = 0x100;
-  // The block and the chimney also stop loose props (0x1000); ramps, edges
+  static constexpr uint16_t kCategory = collision::kGround;
+  static constexpr uint16_t kTriggerCategory = collision::kSensor;
+  // The block and the chimney also stop loose props; ramps, edges
   // and planks only the car.
-  static constexpr uint16_t kBlockMask = 0x1028;
-  static constexpr uint16_t kCarMask = 0x28;
+  static constexpr uint16_t kBlockMask = collision::kCarDriverAndProps;
+  static constexpr uint16_t kCarMask = collision::kCarAndDriver;
   // The block reaches this far above its nominal height (the roof slab).
   static constexpr float kRoofSlab = 2.35f;
   // Where the component reports its ground: the roof top, a little under the slab.

@@ -13,6 +13,7 @@
 #include "foundation/PhysicsObject.h"
 #include "objects/ComponentIdentity.h"
 #include "objects/GameComponent.h"
+#include "world/CollisionBits.h"
 
 class GameContentLayer;
 class PhysicsSpriteShape;
@@ -21,11 +22,11 @@ class PhysicsWorld;
 class BuildingConstruction : public GameComponent, public PhysicsObject {
  public:
   static constexpr int kType = 64;
-  static constexpr uint16_t kCategory = 0x0040;
+  static constexpr uint16_t kCategory = collision::kGround;
   // The block stops loose props and girders as well as the car.
-  static constexpr uint16_t kBlockMask = 0x3028;
+  static constexpr uint16_t kBlockMask = collision::kHeavyPieceMask;
   // Pipes meet only the car's categories: girders and bricks pass through.
-  static constexpr uint16_t kPipeMask = 0x0028;
+  static constexpr uint16_t kPipeMask = collision::kCarAndDriver;
 
   // The ropes of one swinging span and their pictures.
   struct CraneRopes {

@@ -1,6 +1,7 @@
 #include "objects/Coin.h"
 
 #include "foundation/GameState.h"
+#include "foundation/StageIds.h"
 #include "world/Stage.h"
 #include "world/WorldHost.h"
 
@@ -8,7 +9,6 @@ using namespace cocos2d;
 
 namespace {
 constexpr int kTrollMotion = 1;
-bool chocolateStage(int stageIndex) { return stageIndex == 10 || stageIndex == 27; }
 int motionOf(WorldHost* layer) {
   Stage* stage = layer ? layer->runStage() : nullptr;
   return stage ? stage->getPickupMotion() : 0;
@@ -18,7 +18,7 @@ int motionOf(WorldHost* layer) {
 std::string Coin::frameFor(int value, int stageIndex, int pickupMotion) {
   if (pickupMotion == kTrollMotion) return "coin-troll.png";
   std::string frame = "Coin" + std::to_string(value) + ".png";
-  return chocolateStage(stageIndex) ? "chocolate-" + frame : frame;
+  return stage_id::isHoliday(stageIndex) ? "chocolate-" + frame : frame;
 }
 
 float Coin::sizeFor(int pickupMotion) { return pickupMotion == kTrollMotion ? 2.0f : 1.5f; }

@@ -8,6 +8,7 @@
 #include "foundation/AssetVariant.h"
 #include "foundation/PhysicsWorld.h"
 #include "objects/SceneObjectSupport.h"
+#include "world/CollisionBits.h"
 #include "world/scene/WorldSceneJson.h"
 
 using namespace cocos2d;
@@ -117,7 +118,7 @@ b2Body* FactoryBelt::staticBody(const b2Vec2& at, const b2Shape& shape) {
   fixture.density = density;
   fixture.isSensor = false;
   fixture.filter.categoryBits = kType;
-  fixture.filter.maskBits = 0xFFFF;
+  fixture.filter.maskBits = collision::kAll;
   fixture.filter.groupIndex = 0;
   body->CreateFixture(&fixture);
   return body;

@@ -1,5 +1,6 @@
 #include "objects/FactoryObjectCreators.h"
 
+#include "foundation/StageIds.h"
 #include "objects/FactoryBelt.h"
 #include "objects/LogObstacle.h"
 #include "objects/NuclearBarrelStack.h"
@@ -7,7 +8,6 @@
 #include "objects/SectionObjectCreators.h"
 
 namespace {
-constexpr int kNuclearStage = 28;
 
 CreatedObject made(cocos2d::CCNode* node) { return CreatedObject{node, nullptr}; }
 }  // namespace
@@ -35,7 +35,7 @@ void registerFactoryObjectCreators() {
   // The group behind a hall's door: nuclear barrels on the nuclear stage,
   // oil barrels elsewhere, two to four of them at the section's origin.
   fill(kDoorBarrelStack, [](const SectionObjectPlacement& p) {
-    const int type = p.stageId == kNuclearStage ? 0 : NuclearBarrelStack::kOilBarrel;
+    const int type = p.stageId == stage_id::kNuclear ? 0 : NuclearBarrelStack::kOilBarrel;
     return made(NuclearBarrelStack::create(p.physicsWorld, p.layer, 0, type, 0, false, 1.0f, 10.0f, p.position.x,
                                            p.position.y));
   });

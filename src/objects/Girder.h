@@ -10,6 +10,7 @@
 #include "cocos2d.h"
 #include "foundation/PhysicsObject.h"
 #include "foundation/PhysicsWorld.h"
+#include "world/CollisionBits.h"
 
 class GameContentLayer;
 class Girder : public cocos2d::CCNode, public PhysicsWorld::GoodbyeListener {
@@ -18,7 +19,7 @@ class Girder : public cocos2d::CCNode, public PhysicsWorld::GoodbyeListener {
   static constexpr float kMinLength = 0.5f;
   static constexpr float kMaxLength = 200.0f;
   static constexpr float kHookHeight = 14.4f;
-  static constexpr uint16_t kMask = 0x3028;
+  static constexpr uint16_t kMask = collision::kHeavyPieceMask;
 
   // The length from the settings text: the default for an empty text or a
   // "length" that is missing, not a number or outside 0.5..200; nothing for

@@ -2,11 +2,12 @@
 // A breakable icicle hanging from the ceiling: pieces hinged from the
 // ceiling down, each smaller than the one above.
 #include "objects/BreakableChain.h"
+#include "world/CollisionBits.h"
 
 class IceShard : public BreakableChain {
  public:
   static constexpr float kBreakAngle = 0.1f;
-  static constexpr uint16_t kMask = 0x0078;
+  static constexpr uint16_t kMask = collision::kVehicleAndGround;
 
   // A plain heap object the caller owns; with a piece count of 0 or less it
   // has no pieces. Null (and a log line) without a world or ceiling body.

@@ -9,6 +9,7 @@
 #include "cocos2d.h"
 #include "objects/ComponentIdentity.h"
 #include "objects/GameComponent.h"
+#include "world/CollisionBits.h"
 
 class GameContentLayer;
 class PhysicsSprite;
@@ -17,12 +18,12 @@ class PhysicsWorld;
 class JunkyardBuilding : public GameComponent {
  public:
   static constexpr int kType = 64;
-  static constexpr uint16_t kCategory = 0x40;
+  static constexpr uint16_t kCategory = collision::kGround;
   // The shed stops barrels; the ramp lets them through.
-  static constexpr uint16_t kBuildingMask = 0x1028;
-  static constexpr uint16_t kRampMask = 0x0028;
-  static constexpr uint16_t kBarrelCategory = 0x1000;
-  static constexpr uint16_t kBarrelMask = 0x1048;
+  static constexpr uint16_t kBuildingMask = collision::kCarDriverAndProps;
+  static constexpr uint16_t kRampMask = collision::kCarAndDriver;
+  static constexpr uint16_t kBarrelCategory = collision::kProp;
+  static constexpr uint16_t kBarrelMask = collision::kCar | collision::kGround | collision::kProp;
 
   // Autoreleased, not yet in the scene; null without a physics world. The
   // three middle values (index, layer, index) are not needed.

@@ -11,6 +11,7 @@
 #include "foundation/PhysicsWorld.h"
 #include "foundation/QZSprite.h"
 #include "objects/SiteParts.h"
+#include "world/CollisionBits.h"
 
 using namespace cocos2d;
 namespace sp = site_parts;
@@ -19,8 +20,8 @@ namespace {
 constexpr int kFixedHookZ = -6;
 constexpr int kRopeZ = -4;
 constexpr int kCraneZ = -5;
-constexpr uint16_t kCarCategory = 0x2000;
-constexpr uint16_t kCarMask = 0x0078;
+constexpr uint16_t kCarCategory = collision::kObstacle;
+constexpr uint16_t kCarMask = collision::kVehicleAndGround;
 constexpr sp::PartSpec kMagnet{"junkyard-magnet", true, 1.9f, 0.2f, 0.3f, 0.1f, sp::kHookCategory, 0};
 // 128 x 64 pixels at 35 pixels a unit.
 constexpr float kCarSpriteWidth = 3.657143f;

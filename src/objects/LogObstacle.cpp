@@ -11,6 +11,7 @@
 #include "foundation/PhysicsSprite.h"
 #include "foundation/PhysicsWorld.h"
 #include "objects/SceneObjectSupport.h"
+#include "world/CollisionBits.h"
 #include "world/scene/WorldSceneJson.h"
 
 using namespace cocos2d;
@@ -98,8 +99,8 @@ void LogObstacle::addLog(float w, float x, float y) {
   fixture.restitution = restitution;
   fixture.density = density;
   fixture.isSensor = false;
-  fixture.filter.categoryBits = 64;
-  fixture.filter.maskBits = 0x3048;
+  fixture.filter.categoryBits = collision::kGround;
+  fixture.filter.maskBits = collision::kCar | collision::kGround | collision::kProp | collision::kObstacle;
   fixture.filter.groupIndex = 0;
   b2compat::setUserData(fixture, identity.record());
 

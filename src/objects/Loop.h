@@ -13,6 +13,7 @@
 #include "cocos2d.h"
 #include "objects/ComponentIdentity.h"
 #include "objects/GameComponent.h"
+#include "world/CollisionBits.h"
 
 class PhysicsSprite;
 class PhysicsWorld;
@@ -22,8 +23,8 @@ class Loop : public GameComponent {
  public:
   static constexpr int kType = 1024;
   static constexpr int kSubtype = 1;
-  static constexpr uint16_t kCategory = 0x40;
-  static constexpr uint16_t kMask = 0x28;
+  static constexpr uint16_t kCategory = collision::kGround;
+  static constexpr uint16_t kMask = collision::kCarAndDriver;
   // Banner rows below the road and their spacing along it.
   static constexpr float kBannerSpacing = 5.0f;
 

@@ -11,6 +11,7 @@
 #include "foundation/PhysicsWorld.h"
 #include "objects/SceneObjectSupport.h"
 #include "vehicles/core/PlayerCar.h"
+#include "world/CollisionBits.h"
 #include "world/scene/WorldSceneJson.h"
 
 using namespace cocos2d;
@@ -107,8 +108,8 @@ void NuclearBarrelStack::addBarrel(float x, float y) {
   fixture.restitution = 0.0f;
   fixture.density = 0.2f;
   fixture.isSensor = false;
-  fixture.filter.categoryBits = 0x2000;
-  fixture.filter.maskBits = 0x30C8;
+  fixture.filter.categoryBits = collision::kObstacle;
+  fixture.filter.maskBits = collision::kStackMask;
   fixture.filter.groupIndex = 0;
   b2compat::setUserData(fixture, identity.record());
 

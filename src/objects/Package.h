@@ -6,6 +6,7 @@
 #include "cocos2d.h"
 #include "foundation/PhysicsObject.h"
 #include "foundation/PhysicsSprite.h"
+#include "world/CollisionBits.h"
 
 class WorldHost;
 
@@ -13,9 +14,9 @@ class Package : public PhysicsSpriteShape, public PhysicsObject {
  public:
   static constexpr int kType = 0x1000;
   static constexpr int kSubtype = 0;
-  static constexpr uint16_t kCategory = 0x1000;
-  static constexpr uint16_t kVehicleBit = 8;
-  static constexpr uint16_t kMask = kVehicleBit | 0x40;  // the car and solid scenery
+  static constexpr uint16_t kCategory = collision::kProp;
+  static constexpr uint16_t kVehicleBit = collision::kCar;
+  static constexpr uint16_t kMask = kVehicleBit | collision::kGround;  // the car and solid scenery
   static constexpr float kReleaseDelay = 1.0f;           // seconds after the first touch
 
   // Autoreleased. An inactive parcel neither moves nor collides until the

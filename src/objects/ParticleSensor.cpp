@@ -5,14 +5,15 @@
 #include "foundation/GameRandom.h"
 #include "foundation/PhysicsWorld.h"
 #include "objects/SceneObjectSupport.h"
+#include "world/CollisionBits.h"
 #include "world/scene/WorldSceneJson.h"
 
 using namespace cocos2d;
 
 namespace {
-constexpr uint16_t kCategory = 0x100;
-// The car, category 32 and the broken-off wreck parts.
-constexpr uint16_t kMask = 0x0828;
+constexpr uint16_t kCategory = collision::kSensor;
+// The car, its driver and the broken-off wreck parts.
+constexpr uint16_t kMask = collision::kSensorMask;
 constexpr const char* kSound = "audio/fireworks.ogg";
 constexpr const char* kEffect = "fireworks.plist";
 constexpr float kRocketSpacing = 10.0f;

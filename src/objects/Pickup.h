@@ -5,15 +5,16 @@
 #include "cocos2d.h"
 #include "foundation/PhysicsSprite.h"
 #include "objects/Collectable.h"
+#include "world/CollisionBits.h"
 
 class WorldHost;
 
 class Pickup : public PhysicsSpriteShape, public Collectable {
  public:
   // Category bits of the two pick-up families; the car's bodies use 8, 16 and 32.
-  static constexpr uint16_t kCoinCategory = 2;
-  static constexpr uint16_t kFuelCategory = 4;
-  static constexpr uint16_t kCarMask = 0x38;
+  static constexpr uint16_t kCoinCategory = collision::kCoinPickup;
+  static constexpr uint16_t kFuelCategory = collision::kFuelPickup;
+  static constexpr uint16_t kCarMask = collision::kVehicleBodies;
 
   void preFrameUpdate(double dt) override;
 

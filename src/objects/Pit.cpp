@@ -10,6 +10,7 @@
 #include "foundation/AssetVariant.h"
 #include "foundation/GameState.h"
 #include "foundation/PhysicsWorld.h"
+#include "foundation/StageIds.h"
 #include "vehicles/core/PlayerCar.h"
 #include "world/VertexBuffer.h"
 #include "world/WorldHost.h"
@@ -19,7 +20,6 @@ using namespace cocos2d;
 namespace {
 constexpr int kZOrder = 4;
 constexpr int kEmitterZOrder = 4;
-constexpr int kSeasonsStage = 2;
 constexpr float kSurfaceDrop = 0.25f;
 constexpr float kSensorFriction = 0.2f;
 // The Geiger counter falls silent this far from the pit (rate 12 - d/2).
@@ -46,7 +46,7 @@ Pit::Liquid Pit::liquidFor(int type) {
   switch (type) {
     case 1: return {"mud", nullptr, false, false};
     case 2: return {"lava", "lavasteam.plist", false, false};
-    case 3: return {"water", nullptr, selectedStageIndex == kSeasonsStage, false};
+    case 3: return {"water", nullptr, selectedStageIndex == stage_id::kSeasons, false};
     case 4: return {"nuclear-slime", "nuclear-toxicgas.plist", true, true};
     case 5: return {"nuclear-slime-deadly", "nuclear-toxicgas.plist", true, true};
     case 6: return {"water", nullptr, true, false};
@@ -61,7 +61,7 @@ float Pit::liquidScaleFor(int type, float depth) {
   switch (type) {
     case 1: return 2.0f;
     case 2: return 1.5f;
-    case 3: return selectedStageIndex == kSeasonsStage ? depth : 1.0f;
+    case 3: return selectedStageIndex == stage_id::kSeasons ? depth : 1.0f;
     case 4:
     case 5:
     case 6:

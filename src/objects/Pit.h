@@ -14,6 +14,7 @@
 #include "cocos2d.h"
 #include "objects/ComponentIdentity.h"
 #include "objects/GameComponent.h"
+#include "world/CollisionBits.h"
 
 class PhysicsWorld;
 class VertexBuffer;
@@ -23,8 +24,8 @@ class Pit : public GameComponent {
  public:
   static constexpr int kType = 512;
   static constexpr int kDeadlySubtype = 5;
-  static constexpr uint16_t kCategory = 0x200;
-  static constexpr uint16_t kMask = 0x828;
+  static constexpr uint16_t kCategory = collision::kLiquid;
+  static constexpr uint16_t kMask = collision::kSensorMask;
   // Nuclear slime clicks this often over the pit, slower with distance.
   static constexpr float kGeigerRateOver = 13.0f;
 

@@ -10,6 +10,7 @@
 
 #include "cocos2d.h"
 #include "foundation/PhysicsObject.h"
+#include "world/CollisionBits.h"
 
 class GameContentLayer;
 class PhysicsSprite;
@@ -19,8 +20,8 @@ class Present : public PhysicsObject, public cocos2d::CCNode {
  public:
   static constexpr int kType = 4096;
   static constexpr int kSubtype = 6;
-  static constexpr uint16_t kCategory = 0x1000;
-  static constexpr uint16_t kMask = 0x1978;
+  static constexpr uint16_t kCategory = collision::kProp;
+  static constexpr uint16_t kMask = collision::kSceneryMask | collision::kProp;
 
   // Autoreleased. The caller adds the node to a parent, lists the sprite
   // with PhysicsWorld::addSprite and keeps the present. Null (and a log

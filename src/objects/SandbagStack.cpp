@@ -13,6 +13,7 @@
 #include "foundation/GameState.h"
 #include "foundation/PhysicsSprite.h"
 #include "foundation/PhysicsWorld.h"
+#include "foundation/StageIds.h"
 #include "objects/LevelGlobals.h"
 #include "objects/SceneObjectSupport.h"
 #include "world/AchievementIds.h"
@@ -22,7 +23,6 @@
 using namespace cocos2d;
 
 namespace {
-constexpr int kFactoryStage = 19;
 constexpr float kParcelLife = 20.0f;
 constexpr float kSoundGap = 0.2f;
 constexpr float kGap = 0.1f;
@@ -280,7 +280,8 @@ void SandbagStack::onBagHit(b2Fixture* fixture) {
       piece->sprite->setScaleX(piece->sprite->getScaleX() * 1.2f);
       piece->sprite->setScaleY(piece->sprite->getScaleY() * 0.8f);
     }
-    if (selectedStageIndex == kFactoryStage) achievementReporter().addAchievementStep(AchievementIds::TOTAL_PACKAGES);
+    if (selectedStageIndex == stage_id::kFactory)
+      achievementReporter().addAchievementStep(AchievementIds::TOTAL_PACKAGES);
     piece->fade = 1.0f;
   } else {
     piece->fade = fadeTime;

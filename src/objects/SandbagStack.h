@@ -12,6 +12,7 @@
 #include "cocos2d.h"
 #include "objects/EffectVoices.h"
 #include "objects/HitIdentity.h"
+#include "world/CollisionBits.h"
 
 class GameContentLayer;
 class PhysicsSprite;
@@ -21,8 +22,8 @@ class SandbagStack : public cocos2d::CCNode {
  public:
   static constexpr int kType = 8192;
   static constexpr int kSubtype = 10;
-  static constexpr uint16_t kCategory = 0x2000;
-  static constexpr uint16_t kMask = 0x30C8;
+  static constexpr uint16_t kCategory = collision::kObstacle;
+  static constexpr uint16_t kMask = collision::kStackMask;
   // Data may ask for any grid; a stack never builds more than this per side.
   static constexpr int kMaxGridSide = 64;
 

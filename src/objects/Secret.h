@@ -9,6 +9,7 @@
 
 #include "cocos2d.h"
 #include "foundation/PhysicsObject.h"
+#include "world/CollisionBits.h"
 
 class PhysicsWorld;
 
@@ -16,8 +17,8 @@ class Secret : public cocos2d::CCNode {
  public:
   static constexpr int kType = 0x2000;
   static constexpr int kSubtype = 8;
-  static constexpr uint16_t kCategory = 0x2000;
-  static constexpr uint16_t kMask = 0x828;  // the car's bit 8 among them
+  static constexpr uint16_t kCategory = collision::kObstacle;
+  static constexpr uint16_t kMask = collision::kSensorMask;  // the car among them
   static constexpr const char* kSound = "audio/secretfound.ogg";
 
   // A static sensor body at (x, y) with the outline in section-local

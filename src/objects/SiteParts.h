@@ -8,16 +8,17 @@
 #include <cstdint>
 
 #include "cocos2d.h"
+#include "world/CollisionBits.h"
 
 class PhysicsSpriteShape;
 
 namespace site_parts {
 
-inline constexpr uint16_t kHookCategory = 0x1000;
-inline constexpr uint16_t kGirderCategory = 0x2000;
-inline constexpr uint16_t kBrickCategory = 0x1000;
+inline constexpr uint16_t kHookCategory = collision::kProp;
+inline constexpr uint16_t kGirderCategory = collision::kObstacle;
+inline constexpr uint16_t kBrickCategory = collision::kProp;
 // Girders and bricks meet girders, bricks, buildings and the car's categories.
-inline constexpr uint16_t kSiteMask = 0x3068;
+inline constexpr uint16_t kSiteMask = collision::kSolidMask;
 
 struct PartSpec {
   const char* image;

@@ -3,11 +3,12 @@
 // up, hinged and sprung to the one below. Drive into it and it snaps. In
 // scenery mode it is drawn only; on the Christmas stage it is a fir.
 #include "objects/BreakableChain.h"
+#include "world/CollisionBits.h"
 
 class Tree : public BreakableChain {
  public:
   static constexpr float kBreakAngle = 0.3f;
-  static constexpr uint16_t kMask = 0x0878;
+  static constexpr uint16_t kMask = collision::kVehicleAndGround | collision::kLoosePart;
 
   // A plain heap object the caller owns. Null (and a log line) without a
   // world or ground body.

@@ -10,6 +10,7 @@
 #include "cocos2d.h"
 #include "foundation/PhysicsObject.h"
 #include "world/AchievementIds.h"
+#include "world/CollisionBits.h"
 #include "world/WorldObjectHooks.h"
 
 class GameContentLayer;
@@ -18,8 +19,8 @@ class TriggerField : public PhysicsObject, public cocos2d::CCNode, public WorldT
  public:
   static constexpr int kType = 256;
   static constexpr int kSubtype = 7;
-  static constexpr uint16_t kCategory = 0x0100;
-  static constexpr uint16_t kMask = 0x1000;  // presents only
+  static constexpr uint16_t kCategory = collision::kSensor;
+  static constexpr uint16_t kMask = collision::kProp;  // presents only
   static constexpr int kPresentsAchievement = AchievementIds::TOTAL_PRESENTS;
 
   // Autoreleased: whoever adds it as a child owns it. Its body goes with it.

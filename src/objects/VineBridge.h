@@ -10,6 +10,7 @@
 #include "cocos2d.h"
 #include "objects/ComponentIdentity.h"
 #include "objects/GameComponent.h"
+#include "world/CollisionBits.h"
 
 class PhysicsSprite;
 class PhysicsWorld;
@@ -18,9 +19,9 @@ class VineBridge : public GameComponent {
  public:
   static constexpr int kType = 128;
   static constexpr int kFireTruckIndex = 18;
-  static constexpr uint16_t kPlankCategory = 0x80;
-  static constexpr uint16_t kPlankMask = 0x0028;
-  static constexpr uint16_t kFireTruckPlankMask = 0x1028;
+  static constexpr uint16_t kPlankCategory = collision::kPlank;
+  static constexpr uint16_t kPlankMask = collision::kCarAndDriver;
+  static constexpr uint16_t kFireTruckPlankMask = collision::kCarDriverAndProps;
   // More than a screen of vine or bridge is a broken file, not a design.
   static constexpr int kMaxCount = 200;
 

@@ -11,6 +11,7 @@
 
 #include "cocos2d.h"
 #include "foundation/PhysicsObject.h"
+#include "world/CollisionBits.h"
 #include "world/WorldObjectHooks.h"
 
 class PhysicsSprite;
@@ -31,9 +32,9 @@ class WreckedCar : public PhysicsObject, public WorldWreckedCar {
   enum Variant { kPoliceCar = 0, kTractor = 1, kJunkCar = 2, kTouristBus = 3 };
   static constexpr int kType = 8192;
   static constexpr int kSubtype = 2;
-  static constexpr uint16_t kChassisCategory = 0x40;
-  static constexpr uint16_t kMask = 0x2178;
-  static constexpr uint16_t kBrokenCategory = 0x0800;
+  static constexpr uint16_t kChassisCategory = collision::kGround;
+  static constexpr uint16_t kMask = collision::kVehicleAndGround | collision::kSensor | collision::kObstacle;
+  static constexpr uint16_t kBrokenCategory = collision::kLoosePart;
   // A broken part fades this long (an exhaust that snaps in the first second: one).
   static constexpr float kFadeTime = 6.0f;
   // Bends beyond this many radians snap the tractor's exhaust off.

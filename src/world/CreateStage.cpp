@@ -2,6 +2,7 @@
 
 #include "cocos2d.h"
 #include "foundation/GameState.h"
+#include "foundation/StageIds.h"
 #include "world/stages/BlockStages.h"
 #include "world/stages/ProceduralStages.h"
 #include "world/stages/SpecialStages.h"
@@ -79,7 +80,7 @@ void registerChallengeStageMaker(ChallengeStageMaker maker) { challengeMaker() =
 
 Stage* createStage() {
   const int number = selectedStageIndex;
-  if (number == 0) {
+  if (number == stage_id::kChallenge) {
     if (challengeMaker()) return challengeMaker()();
     cocos2d::CCLog("createStage: no challenge stage is registered");
     return nullptr;

@@ -4,6 +4,7 @@
 
 #include "foundation/PhysicsWorld.h"
 #include "foundation/QZSprite.h"
+#include "world/CollisionBits.h"
 #include "world/scene/WorldSceneJson.h"
 
 using namespace cocos2d;
@@ -24,8 +25,8 @@ constexpr float kPipeBevelDrop = 0.5f;
 constexpr float kPipeDrop = 1.25f;
 constexpr float kPipeFriction = 1.3f;
 constexpr float kPipeDensity = 0.2f;
-constexpr uint16_t kPipeCategory = 0x0040;
-constexpr uint16_t kPipeMask = 0x0038;
+constexpr uint16_t kPipeCategory = collision::kGround;
+constexpr uint16_t kPipeMask = collision::kVehicleBodies;
 constexpr float kPipeSpriteScale = 0.015f;
 constexpr float kPipeSpriteTop = 0.5f;
 // How the emitter burns: its particles rise from the pipe.

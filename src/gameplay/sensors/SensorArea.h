@@ -12,6 +12,7 @@
 
 #include "cocos2d.h"
 #include "objects/Sensor.h"
+#include "world/CollisionBits.h"
 
 class GameContentLayer;
 class PhysicsWorld;
@@ -19,8 +20,8 @@ class PlayerCar;
 
 // The static sensor body of an outline given around origin. The outline is
 // stretched vertically about its area centroid by yScale first. Fixture:
-// friction 0.2, density 0, category 0x0100, mask 0x0828 (the car, category
-// 32 and broken-off wreck parts). Writes the centroid (body frame) and
+// friction 0.2, density 0, category kSensor, mask kSensorMask (the car, its
+// driver and broken-off wreck parts). Writes the centroid (body frame) and
 // returns the body, without user data. An outline the physics adapter
 // refuses (too few or many points, not convex, clockwise, no area, not
 // finite) makes no body: null, and one log line naming `where`.
@@ -34,8 +35,8 @@ Json::Value readSensorSettings(const std::string& params);
 class SensorArea : public Sensor, public cocos2d::CCNode {
  public:
   static constexpr int kType = 256;
-  static constexpr uint16_t kCategory = 0x0100;
-  static constexpr uint16_t kMask = 0x0828;
+  static constexpr uint16_t kCategory = collision::kSensor;
+  static constexpr uint16_t kMask = collision::kSensorMask;
 
   ~SensorArea() override;
 

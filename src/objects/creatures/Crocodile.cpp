@@ -11,14 +11,15 @@
 #include "foundation/QZSprite.h"
 #include "objects/SceneObjectSupport.h"
 #include "vehicles/core/PlayerCar.h"
+#include "world/CollisionBits.h"
 #include "world/scene/JsonObjectNode.h"
 #include "world/scene/WorldSceneJson.h"
 
 using namespace cocos2d;
 
 namespace {
-constexpr uint16_t kCategory = 0x0040;
-constexpr uint16_t kMask = 0xFFBF;
+constexpr uint16_t kCategory = collision::kGround;
+constexpr uint16_t kMask = collision::kCreatureMask;
 constexpr float kPi = 3.14159265f;
 constexpr float kRadiansToDegrees = 57.29578f;
 const b2Vec2 kEyePoint(1.02598f, 0.232944f);

@@ -9,6 +9,7 @@
 #include "cocos2d.h"
 #include "objects/ComponentIdentity.h"
 #include "objects/GameComponent.h"
+#include "world/CollisionBits.h"
 
 class GameContentLayer;
 class PhysicsSprite;
@@ -19,9 +20,10 @@ class HauntedBridge : public GameComponent {
  public:
   static constexpr int kType = 8192;
   static constexpr int kSubtype = 5;
-  static constexpr uint16_t kCategory = 0x2000;
-  static constexpr uint16_t kMask = 0x0938;
-  static constexpr uint16_t kFireTruckMask = 0x1938;  // the fire truck's water lands on it too
+  static constexpr uint16_t kCategory = collision::kObstacle;
+  static constexpr uint16_t kMask = collision::kSpanMask;
+  // The fire truck's water lands on it too.
+  static constexpr uint16_t kFireTruckMask = collision::kSpanMask | collision::kProp;
   static constexpr int kFireTruckIndex = 18;
 
   // Adds itself to the parent at z-order 4. Stage and layer are not used.

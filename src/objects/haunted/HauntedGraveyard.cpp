@@ -15,15 +15,16 @@
 #include "objects/haunted/HauntedWorldAccess.h"
 #include "objects/haunted/Zombie.h"
 #include "vehicles/core/PlayerCar.h"
+#include "world/CollisionBits.h"
 
 using namespace cocos2d;
 
 namespace {
 constexpr const char* kLightningSound = "audio/lightning.ogg";
-constexpr uint16_t kTreeCategory = 0x0100;
-constexpr uint16_t kTreeMask = 0x8978;
-constexpr uint16_t kPlatformCategory = 0x0040;
-constexpr uint16_t kPlatformMask = 0x8000;  // zombie parts only
+constexpr uint16_t kTreeCategory = collision::kBreakablePiece;
+constexpr uint16_t kTreeMask = collision::kSceneryMask | collision::kZombie;
+constexpr uint16_t kPlatformCategory = collision::kGround;
+constexpr uint16_t kPlatformMask = collision::kZombie;  // zombie parts only
 constexpr int kBatchZ = 6;
 constexpr int kLightningZ = 5;
 

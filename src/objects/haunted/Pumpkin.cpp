@@ -13,6 +13,7 @@
 #include "vehicles/core/PlayerCar.h"
 #include "world/AchievementIds.h"
 #include "world/AchievementReporter.h"
+#include "world/CollisionBits.h"
 
 using namespace cocos2d;
 
@@ -21,9 +22,10 @@ float pumpkinSplatClock = 10.0f;
 
 namespace {
 constexpr const char* kSplatSound = "audio/splat.ogg";
-constexpr uint16_t kPieceCategory = 0x0100;
-constexpr uint16_t kPieceMask = 0x0978;
-constexpr uint16_t kLoosePieceMask = 0x0140;  // pumpkin and tree pieces and the ground only
+constexpr uint16_t kPieceCategory = collision::kBreakablePiece;
+constexpr uint16_t kPieceMask = collision::kSceneryMask;
+// Pumpkin and tree pieces and the ground only.
+constexpr uint16_t kLoosePieceMask = collision::kBreakablePiece | collision::kGround;
 constexpr float kLooseFade = 0.2f;
 }  // namespace
 

@@ -9,6 +9,7 @@
 
 #include "cocos2d.h"
 #include "foundation/PhysicsObject.h"
+#include "world/CollisionBits.h"
 #include "world/WorldObjectHooks.h"
 
 class GameContentLayer;
@@ -18,8 +19,9 @@ class PhysicsWorld;
 class Zombie : public PhysicsObject, public WorldZombie {
  public:
   static constexpr int kType = 0x8000;
-  static constexpr uint16_t kCategory = 0x8000;
-  static constexpr uint16_t kMask = 0x2348;
+  static constexpr uint16_t kCategory = collision::kZombie;
+  static constexpr uint16_t kMask = collision::kCar | collision::kGround | collision::kSensor | collision::kLiquid |
+                                    collision::kObstacle;
   static constexpr float kCrackGap = 0.1f;        // anchor gap at which a joint cracks
   static constexpr float kCrackSoundGap = 0.2f;   // seconds between crack sounds
 

@@ -11,6 +11,7 @@
 #include "foundation/PhysicsWorld.h"
 #include "vehicles/core/PlayerCar.h"
 #include "world/AchievementReporter.h"
+#include "world/CollisionBits.h"
 
 using namespace cocos2d;
 
@@ -76,8 +77,8 @@ void NeonDragon::build() {
   fixture.friction = 0.8f;
   fixture.restitution = 0.3f;
   fixture.density = 0.001f;
-  fixture.filter.categoryBits = 0x0001;
-  fixture.filter.maskBits = 0xFFFF;
+  fixture.filter.categoryBits = collision::kDefault;
+  fixture.filter.maskBits = collision::kAll;
   fixture.filter.groupIndex = 0;
 
   headBody = world->CreateBody(&def);

@@ -14,6 +14,7 @@
 #include "cocos2d.h"
 #include "foundation/PhysicsObject.h"
 #include "world/AchievementIds.h"
+#include "world/CollisionBits.h"
 
 class PhysicsSprite;
 class PhysicsWorld;
@@ -32,8 +33,8 @@ class NeonDragon : public PhysicsObject, public cocos2d::CCNode {
   static constexpr int kType = 8192;
   static constexpr int kSubtype = 5;
   static constexpr int kSegmentCount = 25;
-  static constexpr uint16_t kSolidCategory = 0x2000;
-  static constexpr uint16_t kSolidMask = 0x0028;
+  static constexpr uint16_t kSolidCategory = collision::kObstacle;
+  static constexpr uint16_t kSolidMask = collision::kCarAndDriver;
   static constexpr int kAchievement = AchievementIds::NEON_KING;
 
   // How a pass looks and moves, by state.

@@ -10,6 +10,7 @@
 #include "cocos2d.h"
 #include "objects/ComponentIdentity.h"
 #include "objects/GameComponent.h"
+#include "world/CollisionBits.h"
 
 class Building;
 class GameContentLayer;
@@ -21,8 +22,8 @@ class NorthpoleRooftops : public GameComponent {
   static constexpr float kBuildingWidth = 23.0f;
   static constexpr float kBuildingHeight = 15.0f;
   static constexpr float kBuildingPitch = 24.0f;  // from one building's left edge to the next
-  static constexpr uint16_t kRampCategory = 0x40;
-  static constexpr uint16_t kRampMask = 0x1028;
+  static constexpr uint16_t kRampCategory = collision::kGround;
+  static constexpr uint16_t kRampMask = collision::kCarDriverAndProps;
 
   // Adds itself to the parent at z-order 4. The stage and the index are
   // not used. The first-section row starts with two buildings in one place.

@@ -10,6 +10,7 @@
 #include "cocos2d.h"
 #include "objects/ComponentIdentity.h"
 #include "objects/GameComponent.h"
+#include "world/CollisionBits.h"
 
 class GameContentLayer;
 class PhysicsWorld;
@@ -21,8 +22,8 @@ class NorthpoleWorkshop : public GameComponent {
   static constexpr int kPresentCount = 4;
   static constexpr float kPresentLifetime = 30.0f;
   static constexpr float kPresentSize = 0.7f;
-  static constexpr uint16_t kShelfCategory = 0x40;
-  static constexpr uint16_t kShelfMask = 0x1978;
+  static constexpr uint16_t kShelfCategory = collision::kGround;
+  static constexpr uint16_t kShelfMask = collision::kSceneryMask | collision::kProp;
   static constexpr int kFrontZ = 10;
 
   // Adds itself to the parent at z-order -1; the front picture and the

@@ -15,6 +15,7 @@
 
 #include "foundation/PhysicsSprite.h"
 #include "vehicles/attachments/AttachmentGL.h"
+#include "world/CollisionBits.h"
 
 class PlayerCar;
 class Stage;
@@ -24,8 +25,8 @@ class Cape : public PhysicsSprite {
  public:
   static constexpr int kColumnCount = 4;
   static constexpr float kBodyRadius = 0.05f;
-  static constexpr uint16_t kCategory = 0x20;
-  static constexpr uint16_t kMask = 0x20;
+  static constexpr uint16_t kCategory = collision::kDriver;
+  static constexpr uint16_t kMask = collision::kDriver;
   // Drag per 1/60 s step against the vehicle's velocity, and the steady push.
   static constexpr float kDragPerStep = -0.003f;
   static constexpr float kPushX = -0.004f;

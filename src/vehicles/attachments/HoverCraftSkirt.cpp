@@ -8,6 +8,7 @@
 #include "gl/CCShaderCache.h"
 #include "gl/ccGLStateCache.h"
 #include "vehicles/attachments/StripVertices.h"
+#include "world/CollisionBits.h"
 #include "world/VertexBuffer.h"
 
 using namespace cocos2d;
@@ -104,7 +105,7 @@ void HoverCraftSkirt::build(b2World* world, float span, uint16_t wheelMask, floa
     fixture.density = kDensity;
     fixture.friction = 1.0f;
     fixture.restitution = 0.1f;
-    fixture.filter.categoryBits = 8;
+    fixture.filter.categoryBits = collision::kCar;
     fixture.filter.maskBits = wheelMask;
     wheel->CreateFixture(&fixture);
     wheels.push_back(wheel);

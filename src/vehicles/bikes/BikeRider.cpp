@@ -4,6 +4,7 @@
 
 #include "foundation/PhysicsSprite.h"
 #include "foundation/PhysicsWorld.h"
+#include "world/CollisionBits.h"
 #include "world/Stage.h"
 
 using cocos2d::CCPoint;
@@ -12,7 +13,7 @@ using cocos2d::CCSize;
 namespace {
 
 constexpr float kPi = 3.14159265f;
-constexpr std::uint16_t kRiderCategory = 0x20;
+constexpr std::uint16_t kRiderCategory = collision::kDriver;
 
 int at(RiderPart part) { return static_cast<int>(part); }
 

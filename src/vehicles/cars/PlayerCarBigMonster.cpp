@@ -14,6 +14,7 @@
 #include "foundation/PhysicsSprite.h"
 #include "foundation/PhysicsWorld.h"
 #include "foundation/QZSprite.h"
+#include "foundation/StageIds.h"
 #include "world/Stage.h"
 
 using cocos2d::CCPoint;
@@ -21,7 +22,6 @@ using CocosDenshion::SimpleAudioEngine;
 
 namespace {
 float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-constexpr int kMudPoolStage = 16;
 }  // namespace
 
 PlayerCarBigMonster::PlayerCarBigMonster(PhysicsWorld* world, cocos2d::CCNode* spriteLayer, b2Body* groundBody,
@@ -42,7 +42,7 @@ PlayerCarBigMonster::PlayerCarBigMonster(PhysicsWorld* world, cocos2d::CCNode* s
   downforceScale = static_cast<float>(stabilityLevel) * 1.75f / 18.0f;
   cageHealth = cageMaxHealth = 25.0f * static_cast<float>(rollCageLevel);
   wheelFriction = repeatMul(1.0f, 1.115f, 18);
-  if (selectedStageIndex == kMudPoolStage) wheelFriction *= 1.5f;
+  if (selectedStageIndex == stage_id::kMudPool) wheelFriction *= 1.5f;
   motorTorque = 50.0f;
   awdShare = 0.5f;
   springFrequency = 3.5f;

@@ -10,6 +10,7 @@
 #include "foundation/GameRandom.h"
 #include "foundation/PhysicsSprite.h"
 #include "foundation/PhysicsWorld.h"
+#include "foundation/StageIds.h"
 #include "gl/CCShaderCache.h"
 #include "vehicles/core/DieselSmoke.h"
 #include "vehicles/core/SoftTire.h"
@@ -50,7 +51,8 @@ PlayerCarDragster::PlayerCarDragster(PhysicsWorld* world, cocos2d::CCNode* sprit
   wheelFriction = repeatMul(0.8f, 1.15f, tireLevel);
   if (stage) {
     const int id = stage->getStageId();
-    if (id == 4 || id == 10 || id == 12) wheelFriction *= 0.5f;  // ice
+    if (id == stage_id::kArctic || id == stage_id::kChristmas || id == stage_id::kArcticCave)
+      wheelFriction *= 0.5f;  // ice
   }
   downforceFactor = static_cast<float>(stabilityLevel) * 7.0f / 15.0f;
   motorTorque = 20.0f;

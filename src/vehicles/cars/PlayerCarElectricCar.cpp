@@ -16,6 +16,8 @@
 #include "foundation/GameState.h"
 #include "foundation/PhysicsSprite.h"
 #include "foundation/PhysicsWorld.h"
+#include "foundation/StageIds.h"
+#include "world/CollisionBits.h"
 #include "world/Stage.h"
 
 using cocos2d::CCPoint;
@@ -23,7 +25,6 @@ using CocosDenshion::SimpleAudioEngine;
 
 namespace {
 float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-constexpr int kMudPoolStage = 16;
 const cocos2d::ccColor3B kGlowColour = {50, 200, 255};
 }  // namespace
 
@@ -48,7 +49,7 @@ PlayerCarElectricCar::PlayerCarElectricCar(PhysicsWorld* world, cocos2d::CCNode*
   rearMotorSpeed = repeatMul(4.0f, 1.11f, rearEngineLevel) + tireBonus;
   motorSpeed = rearMotorSpeed;
   wheelFriction = 2.0f * static_cast<float>(lmax) / 18.0f;
-  if (selectedStageIndex == kMudPoolStage) wheelFriction *= 1.5f;
+  if (selectedStageIndex == stage_id::kMudPool) wheelFriction *= 1.5f;
   turboRate = repeatMul(0.8f, 1.08f, rearEngineLevel - 1);
   motorTorque = 50.0f;
   awdShare = 0.5f;
@@ -70,7 +71,7 @@ b2Body* PlayerCarElectricCar::makeEngineBlock(CCPoint p, float x, float y, int l
   const float hy = 0.2f + 0.01f * static_cast<float>(level);
   const b2Vec2 box[] = {{-hx, -hy}, {hx, -hy}, {hx, hy}, {-hx, hy}};
   return makePartBody(world, this, b2Vec2(p.x + x, p.y + y), box, 0.1f + 0.05f * static_cast<float>(level), kType,
-                      0x3028, "engine block");
+                      collision::kHeavyPieceMask, "engine block");
 }
 
 PhysicsSprite* PlayerCarElectricCar::makeEngineSprite(b2Body* block, int level) {

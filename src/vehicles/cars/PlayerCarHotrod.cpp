@@ -14,6 +14,7 @@
 #include "foundation/GameState.h"
 #include "foundation/PhysicsSprite.h"
 #include "foundation/PhysicsWorld.h"
+#include "foundation/StageIds.h"
 #include "world/Stage.h"
 
 using cocos2d::CCPoint;
@@ -21,7 +22,6 @@ using CocosDenshion::SimpleAudioEngine;
 
 namespace {
 float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-constexpr int kMudPoolStage = 16;
 
 // Smaller tyres spin faster: the tyre level, read back from the radius,
 // buys less top speed the bigger it is.
@@ -51,7 +51,7 @@ PlayerCarHotrod::PlayerCarHotrod(PhysicsWorld* world, cocos2d::CCNode* spriteLay
   awdShare = static_cast<float>(driveLevel) * 0.5f / 20.0f;
   turboRate = repeatMul(1.6f, 1.08f, hotrodEngineLevel - 1);
   wheelFriction = repeatMul(0.8f, 1.115f, 18);
-  if (selectedStageIndex == kMudPoolStage) wheelFriction *= 1.5f;
+  if (selectedStageIndex == stage_id::kMudPool) wheelFriction *= 1.5f;
   motorTorque = 50.0f;
   maxBoost = 4.5f;
   springFrequency = 4.5f;

@@ -14,6 +14,7 @@
 #include "foundation/PhysicsSprite.h"
 #include "foundation/PhysicsWorld.h"
 #include "vehicles/core/CarCatalog.h"
+#include "world/CollisionBits.h"
 #include "world/Stage.h"
 
 using cocos2d::CCPoint;
@@ -72,8 +73,8 @@ void PlayerCarTrophyTruck::buildTrophyTruck(CCPoint p) {
   rearWheel = makeWheel(p.x - 2.1f, wheelY, kWheelRadius, 0.15f);
   frontWheel = makeWheel(p.x + 2.1f, wheelY, kWheelRadius, 0.15f);
   const b2Vec2 armBox[] = {{-0.8f, -0.3f}, {0.8f, -0.3f}, {0.8f, 0.3f}, {-0.8f, 0.3f}};
-  swingArmBody = makePartBody(world, this, b2Vec2(p.x - 1.0f, p.y - 0.8f), armBox, 0.1f, 0x2000, getChassisMask(),
-                              "swing arm");
+  swingArmBody = makePartBody(world, this, b2Vec2(p.x - 1.0f, p.y - 0.8f), armBox, 0.1f, collision::kObstacle,
+                              getChassisMask(), "swing arm");
   const b2Vec2 roofOutline[] = {{-1.3f, -0.7f}, {1.2f, -0.7f}, {0.3f, 0.75f}, {-0.9f, 0.75f}};
   roofBody = makePartBody(world, this, b2Vec2(p.x + 0.07f, p.y + 1.7f), roofOutline, 0.1f, kType, getChassisMask(),
                           "trophy truck roof");

@@ -7,6 +7,7 @@
 
 #include "SimpleAudioEngine.h"
 #include "foundation/GameState.h"
+#include "world/CollisionBits.h"
 
 using CocosDenshion::SimpleAudioEngine;
 
@@ -25,8 +26,8 @@ void setRoofCarEffects(PlayerCar& car) {
 
 b2Filter loosePartFilter() {
   b2Filter filter;
-  filter.categoryBits = 0x0800;
-  filter.maskBits = 0xB3C6;
+  filter.categoryBits = collision::kLoosePart;
+  filter.maskBits = collision::kCarMask;
   filter.groupIndex = 0;
   return filter;
 }

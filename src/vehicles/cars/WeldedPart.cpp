@@ -9,11 +9,8 @@
 #include "foundation/GameState.h"
 #include "foundation/PhysicsObject.h"
 #include "foundation/PhysicsWorld.h"
+#include "foundation/StageIds.h"
 #include "world/Stage.h"
-
-namespace {
-constexpr int kNeonStage = 31;
-}
 
 b2Body* makePartBody(b2World* world, PhysicsObject* owner, b2Vec2 position, std::span<const b2Vec2> outline,
                      float density, std::uint16_t category, std::uint16_t mask, const char* name) {
@@ -69,7 +66,7 @@ void tintPart(cocos2d::CCSprite* sprite, Stage* stage, bool edgeGlow) {
   if (!sprite || !stage) return;
   if (stage->hasHeadlights()) sprite->setColor(cocos2d::ccc3(100, 100, 100));
   if (stage->getGameMode() == 1) sprite->setColor(cocos2d::ccc3(0, 0, 0));
-  if (edgeGlow && stage->getStageId() == kNeonStage) {
+  if (edgeGlow && stage->getStageId() == stage_id::kNeon) {
     if (auto* glow = cocos2d::CCShaderCache::sharedShaderCache()->programForKey("postproc_edgeglow_shader"))
       sprite->setShaderProgram(glow);
   }

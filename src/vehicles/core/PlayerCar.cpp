@@ -7,6 +7,7 @@
 
 #include "foundation/PhysicsSprite.h"
 #include "foundation/PhysicsWorld.h"
+#include "foundation/StageIds.h"
 #include "vehicles/core/RunEvents.h"
 #include "vehicles/core/WorldQueries.h"
 #include "world/Stage.h"
@@ -37,8 +38,7 @@ PlayerCar::PlayerCar(int vehicleIndex, PhysicsWorld* world, cocos2d::CCNode* spr
   }
   createHazardEmitter();
   createNitroEffect();
-  constexpr int kNeonStage = 31;
-  if (stage && stage->getStageId() == kNeonStage && spriteLayer) {
+  if (stage && stage->getStageId() == stage_id::kNeon && spriteLayer) {
     if (auto* glow = cocos2d::CCShaderCache::sharedShaderCache()->programForKey("postproc_edgeglow_shader")) {
       glow->use();
       glow->setUniformLocationWith4f(glow->getUniformLocationForName("u_params"), 1, 1, 1, 1);
@@ -192,9 +192,8 @@ void PlayerCar::updateCommon(int frontContacts, int rearContacts) {
   }
   float damping = 1.0f;
   if (stage && stage->hasHotGround()) {
-    constexpr int kVolcanoStage = 17;
     emitFireParticles(fireEmitters, frontContacts, rearContacts, fireCounters, fireMaxAlphas, fireStrengths,
-                      fireOffsets, chassisBody, stage->getStageId() == kVolcanoStage ? 512 : 256);
+                      fireOffsets, chassisBody, stage->getStageId() == stage_id::kVolcano ? 512 : 256);
   }
   applyHazards(frontContacts, rearContacts, damping);
   applyLiquids(frontContacts, rearContacts, damping);
@@ -287,9 +286,8 @@ bool PlayerCar::findBeltSpeed(b2Body* wheel, float& speed) {
 
 void PlayerCar::adjustSpringForLoop(int wheelContacts, b2WheelJoint* joint, float maxFactor, float baseFrequency) {
   if (!joint || !stage || !stage->hasLoops()) return;
-  constexpr int kRollercoasterStage = 20;
   if (wheelContacts & kLoopBit) {
-    if (stage->getStageId() != kRollercoasterStage || !chassisBody) return;
+    if (stage->getStageId() != stage_id::kRollercoaster || !chassisBody) return;
     const float speedFactor = std::max(1.0f, 0.1f * chassisBody->GetLinearVelocity().Length());
     b2compat::setSpringFrequency(joint, baseFrequency * std::min(maxFactor, speedFactor));
   } else {

@@ -11,6 +11,7 @@
 
 #include "cocos2d.h"
 #include "foundation/PhysicsObject.h"
+#include "world/CollisionBits.h"
 
 class PhysicsSprite;
 class PhysicsWorld;
@@ -78,10 +79,11 @@ class PlayerCar : public PhysicsObject {
   virtual float getFuelConsumptionFactor() { return 1.0f; }
   virtual void setEffectsPaused(bool paused);
   virtual void updateTracks(float dt) { (void)dt; }
-  virtual std::uint16_t getChassisMask() { return 0xB3C6; }
-  virtual std::uint16_t getWheelMask() { return 0xB3C6; }
-  virtual std::uint16_t getRiderMask() { return 0xA3C6; }
-  virtual std::uint16_t getHeadHitMask() { return 0x2300; }
+  virtual std::uint16_t getChassisMask() { return collision::kCarMask; }
+  virtual std::uint16_t getWheelMask() { return collision::kCarMask; }
+  virtual std::uint16_t getRiderMask() { return collision::kRiderMask; }
+  // Tested against the other body's type: sensors, liquids and breakables.
+  virtual std::uint16_t getHeadHitMask() { return collision::kObstacle | collision::kLiquid | collision::kSensor; }
   virtual float getFactorA() { return 1.0f; }
   virtual void applyBuoyancy(bool front, bool rear);
   virtual void setLinearDamping(float damping);

@@ -8,6 +8,7 @@
 #include "vehicles/attachments/Cape.h"
 #include "vehicles/core/PlayerCar.h"
 #include "winrt/AdBridge.h"
+#include "world/CollisionBits.h"
 #include "world/Stage.h"
 
 using cocos2d::CCPoint;
@@ -15,10 +16,11 @@ using cocos2d::CCPoint;
 namespace {
 
 constexpr float kUpsideDown = 3.14159f;
-constexpr std::uint16_t kDriverCategory = 0x20;
-constexpr std::uint16_t kDriverMask = 0x21C6;
-constexpr std::uint16_t kLinkCategory = 0x10;
-constexpr std::uint16_t kLinkMask = 0x106;
+constexpr std::uint16_t kDriverCategory = collision::kDriver;
+constexpr std::uint16_t kDriverMask = collision::kCoinPickup | collision::kFuelPickup | collision::kGround |
+                                      collision::kPlank | collision::kSensor | collision::kObstacle;
+constexpr std::uint16_t kLinkCategory = collision::kCarAccessory;
+constexpr std::uint16_t kLinkMask = collision::kCoinPickup | collision::kFuelPickup | collision::kSensor;
 constexpr int kSleighIndex = 33;
 
 b2RevoluteJoint* hinge(b2World* world, b2Body* a, b2Body* b, const b2Vec2& localA, const b2Vec2& localB,

@@ -8,6 +8,7 @@
 #include "foundation/BoosterStock.h"
 #include "foundation/GameRandom.h"
 #include "foundation/PhysicsSprite.h"
+#include "foundation/StageIds.h"
 #include "vehicles/core/PlayerCar.h"
 #include "vehicles/core/RunEvents.h"
 #include "world/Stage.h"
@@ -17,7 +18,6 @@ using cocos2d::CCPoint;
 using cocos2d::ccc4f;
 
 namespace {
-constexpr int kNeonStage = 31;
 constexpr int kTerrainBit = 64;
 constexpr int kHovercraft = 26;
 constexpr int kBigMonster = 28;
@@ -71,7 +71,7 @@ void PlayerCar::addToTintList(cocos2d::CCSprite* sprite) {
 
 void PlayerCar::treatRegisteredSprite(cocos2d::CCSprite* sprite, bool edgeGlowParams) {
   if (stage && stage->hasHeadlights()) sprite->setColor(cocos2d::ccc3(100, 100, 100));
-  if (stage && stage->getStageId() == kNeonStage) {
+  if (stage && stage->getStageId() == stage_id::kNeon) {
     auto* glow = cocos2d::CCShaderCache::sharedShaderCache()->programForKey("postproc_edgeglow_shader");
     if (glow) {
       if (edgeGlowParams) {
@@ -202,7 +202,7 @@ void PlayerCar::updateWheelEffects(CCParticleSystemQuad* emitter, b2Body* wheel,
   if (kind == 0) {
     if (stage->hasHeadlights()) {
       emitter->setStartColor(ccc4f(0.5f, 0.5f, 0.5f, alpha(0.2f)));
-    } else if (id == 8) {
+    } else if (id == stage_id::kBootCamp) {
       both(inLiquid ? ccc4f(0.2353f, 0.6f, 0.8157f, alpha(0.015f)) : ccc4f(0.4706f, 0.4f, 0.1176f, alpha(0.015f)));
     } else {
       emitter->setStartColor(ccc4f(1, 1, 1, alpha(0.2f)));
@@ -213,10 +213,10 @@ void PlayerCar::updateWheelEffects(CCParticleSystemQuad* emitter, b2Body* wheel,
     emitter->setStartColor(ccc4f(0, 1, 0, alpha(0.015f)));
   } else {
     const float a = alpha(0.015f);
-    if (id == 17) both(inLiquid ? ccc4f(1.0f, 0.7f, 0.0f, a) : ccc4f(0, 0, 0, a));
-    if (id == 18) both(inLiquid ? ccc4f(0.2353f, 0.6f, 0.8157f, a) : ccc4f(0.9843f, 1.15f, 0.651f, a));
-    if (id == 23) both(ccc4f(0.8235f, 0.6275f, 0.6039f, a));
-    if (id == 26) both(ccc4f(0.9294f, 0.4863f, 0.0f, a));
+    if (id == stage_id::kVolcano) both(inLiquid ? ccc4f(1.0f, 0.7f, 0.0f, a) : ccc4f(0, 0, 0, a));
+    if (id == stage_id::kBeach) both(inLiquid ? ccc4f(0.2353f, 0.6f, 0.8157f, a) : ccc4f(0.9843f, 1.15f, 0.651f, a));
+    if (id == stage_id::kJunkyard) both(ccc4f(0.8235f, 0.6275f, 0.6039f, a));
+    if (id == stage_id::kHaunted) both(ccc4f(0.9294f, 0.4863f, 0.0f, a));
   }
 }
 
@@ -226,7 +226,7 @@ void PlayerCar::emitFireParticles(CCParticleSystemQuad** emitters, int frontCont
   if (!chassis) return;
   int hotBits = category;
   const int id = stage ? stage->getStageId() : -1;
-  if (id == 29 || id == 0) hotBits |= kLiquidBit;  // burning liquids
+  if (id == stage_id::kTrickTrack || id == stage_id::kChallenge) hotBits |= kLiquidBit;  // burning liquids
   const bool frontHot = (frontContacts & hotBits) != 0;
   const bool rearHot = (rearContacts & hotBits) != 0;
   if (!frontHot && !rearHot) {

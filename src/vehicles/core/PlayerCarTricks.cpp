@@ -7,6 +7,7 @@
 #include "foundation/AppDelegate.h"
 #include "foundation/GameState.h"
 #include "foundation/PhysicsSprite.h"
+#include "foundation/StageIds.h"
 #include "vehicles/core/NeckBreak.h"
 #include "vehicles/core/PlayerCar.h"
 #include "vehicles/core/RunEvents.h"
@@ -28,7 +29,6 @@ constexpr int kBarrelStack = 9;
 constexpr int kSandbagStack = 10;
 constexpr int kLogObstacle = 11;
 constexpr int kBouncingBall = 12;
-constexpr int kNuclearStage = 28;
 
 StageInfo* selectedStageRecord() {
   if (selectedStageIndex < 0 || selectedStageIndex >= static_cast<int>(stageInfoList.size())) return nullptr;
@@ -61,7 +61,7 @@ void PlayerCar::onContact(PhysicsObject* other, b2Body* ownBody, b2Fixture* othe
   if (otherSubtype == kSecret && contentLayer && chassisBody &&
       contentLayer->claimSecretAt(chassisBody->GetPosition().x)) {
     if (gameLayer) gameLayer->showSecretFound();
-    if (stage && stage->getStageId() == kNuclearStage)
+    if (stage && stage->getStageId() == stage_id::kNuclear)
       achievementReporter().unlockAchievement(AchievementIds::NUCLEAR_SECRET);
   }
 }

@@ -9,6 +9,7 @@
 #include "gl/CCGLContextListeners.h"
 #include "gl/CCShaderCache.h"
 #include "gl/ccGLStateCache.h"
+#include "world/CollisionBits.h"
 #include "world/Stage.h"
 
 using namespace cocos2d;
@@ -30,7 +31,7 @@ b2Body* makeBody(b2World* world, const b2Vec2& position, float shapeRadius, floa
   fixture.density = density;
   fixture.friction = friction;
   fixture.restitution = 0.0f;
-  fixture.filter.categoryBits = 8;
+  fixture.filter.categoryBits = collision::kCar;
   fixture.filter.maskBits = maskBits;
   fixture.filter.groupIndex = 0;
   body->CreateFixture(&fixture);

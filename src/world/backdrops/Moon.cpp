@@ -4,12 +4,13 @@
 
 #include "foundation/AppDelegate.h"
 #include "foundation/QZSprite.h"
+#include "foundation/StageIds.h"
 #include "world/Stage.h"
 
 using namespace cocos2d;
 
 namespace {
-constexpr int kMoonHighStage = 26;  // its moon rises higher and swings wider
+constexpr int kMoonHighStage = stage_id::kHaunted;  // its moon rises higher and swings wider
 }
 
 Moon* Moon::create(CCNode* parent, Stage* stage, const CCSize& windowSize) {

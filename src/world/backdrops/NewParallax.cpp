@@ -6,6 +6,7 @@
 #include "foundation/AppDelegate.h"
 #include "foundation/AssetVariant.h"
 #include "foundation/QZSprite.h"
+#include "foundation/StageIds.h"
 #include "world/WorldHost.h"
 #include "world/Stage.h"
 #include "world/backdrops/FlashLights.h"
@@ -16,7 +17,7 @@ using namespace cocos2d;
 
 namespace {
 
-constexpr int kLowTierScaledStageId = 31;
+constexpr int kLowTierScaledStageId = stage_id::kNeon;
 constexpr int kRowFlashParticles = 30;
 
 const ccTexParams kContinuousParams{GL_LINEAR, GL_LINEAR, GL_REPEAT, GL_CLAMP_TO_EDGE};

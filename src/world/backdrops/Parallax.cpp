@@ -4,6 +4,7 @@
 #include "foundation/AssetVariant.h"
 #include "foundation/GameRandom.h"
 #include "foundation/QZSprite.h"
+#include "foundation/StageIds.h"
 #include "world/Stage.h"
 #include "world/backdrops/ParallaxShade.h"
 #include "world/backdrops/VehiclePosition.h"
@@ -12,7 +13,7 @@ using namespace cocos2d;
 
 namespace {
 
-constexpr int kHalfSizeStageId = 8;  // its panorama art is twice as wide on low tier
+constexpr int kHalfSizeStageId = stage_id::kBootCamp;  // its panorama art is twice as wide on low tier
 
 float randomScatteredScale() { return (static_cast<float>(gameRand() % 10) * 0.05f + 0.8f) * 1.5f; }
 int randomDepth() { return gameRand() % 4; }

@@ -11,6 +11,7 @@
 #include "cocos2d.h"
 #include "foundation/PhysicsObject.h"
 #include "objects/GameComponent.h"
+#include "world/CollisionBits.h"
 
 class GameContentLayer;
 class GameContentNode;
@@ -43,11 +44,12 @@ class NeonTerrain : public GameComponent {
   static constexpr int kTrain = 29;
   static constexpr int kSleigh = 33;
 
-  static constexpr std::uint16_t kBlockCategory = 0x2000;
-  static constexpr std::uint16_t kBlockMask = 0x0938;
-  static constexpr std::uint16_t kFireTruckBlockMask = 0x1938;
-  static constexpr std::uint16_t kTowerMask = 0x3068;
-  static constexpr std::uint16_t kNeckMask = 0x0186;
+  static constexpr std::uint16_t kBlockCategory = collision::kObstacle;
+  static constexpr std::uint16_t kBlockMask = collision::kSpanMask;
+  static constexpr std::uint16_t kFireTruckBlockMask = collision::kSpanMask | collision::kProp;
+  static constexpr std::uint16_t kTowerMask = collision::kSolidMask;
+  static constexpr std::uint16_t kNeckMask = collision::kCoinPickup | collision::kFuelPickup | collision::kPlank |
+                                             collision::kSensor;
 
   // Builds section n (drawing its kind and shape from the neon generator),
   // adds it to the parent at z 4 and plants its trees. Autoreleased.

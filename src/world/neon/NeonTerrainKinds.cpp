@@ -6,6 +6,7 @@
 #include "foundation/GameState.h"
 #include "foundation/PhysicsSprite.h"
 #include "vehicles/core/PlayerCar.h"
+#include "world/CollisionBits.h"
 #include "world/neon/NeonTerrain.h"
 
 namespace {
@@ -236,7 +237,7 @@ void NeonTerrain::animateTower(float dt) {
       for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
         f->SetDensity(0.0f);
         b2Filter filter = f->GetFilterData();
-        filter.categoryBits = 0x1000;
+        filter.categoryBits = collision::kProp;
         filter.maskBits = kTowerMask;
         f->SetFilterData(filter);
       }
@@ -254,7 +255,7 @@ void NeonTerrain::animateTower(float dt) {
     if (body->GetPosition().x > segEnd.x) {
       for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
         b2Filter filter = f->GetFilterData();
-        filter.maskBits = 0x0040;
+        filter.maskBits = collision::kGround;
         f->SetFilterData(filter);
       }
     }

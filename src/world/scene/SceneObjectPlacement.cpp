@@ -11,6 +11,7 @@
 #include "foundation/GameState.h"
 #include "foundation/PhysicsSprite.h"
 #include "foundation/PhysicsWorld.h"
+#include "foundation/StageIds.h"
 #include "objects/SceneObjectCreators.h"
 #include "platform/JsonText.h"
 #include "world/scene/JsonObjectNode.h"
@@ -22,8 +23,6 @@ namespace sj = scene_json;
 
 namespace {
 
-constexpr int kStageTrickTrack = 29;
-constexpr int kStageJungle = 30;
 constexpr float kDegreesToRadians = 3.14159265358979f / 180.0f;
 
 int resolutionTier() { return appDelegate ? appDelegate->resolutionTier : 1; }
@@ -63,8 +62,8 @@ PhysicsSprite* plainBaseSprite(JsonObjectNode* node, const JsonObjectBody& body,
     sprite->getTexture()->setTexParameters(repeat);
   }
   if (params.flip) sprite->setScaleX(-sprite->getScaleX());
-  const bool keepsImageAngle =
-      body.pinned && (selectedStageIndex == kStageTrickTrack || selectedStageIndex == kStageJungle);
+  const bool keepsImageAngle = body.pinned &&
+                               (selectedStageIndex == stage_id::kTrickTrack || selectedStageIndex == stage_id::kJungle);
   sprite->angleOffset = params.rotation > 0.0f && !keepsImageAngle ? params.rotation * kDegreesToRadians : image.angle;
   sprite->offset = ccp(image.centre.x * s, image.centre.y * s);
   sprite->setColor(ccc3(static_cast<GLubyte>(params.colorTintR), static_cast<GLubyte>(params.colorTintG),

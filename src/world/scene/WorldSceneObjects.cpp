@@ -4,6 +4,7 @@
 
 #include <b2compat/b2compat.h>
 
+#include "world/CollisionBits.h"
 #include "world/scene/WorldSceneJson.h"
 
 using namespace cocos2d;
@@ -14,8 +15,8 @@ namespace {
 JsonObjectParser* instance = nullptr;
 constexpr std::size_t kMaxPolygonVertices = 8;
 constexpr std::size_t kMaxTemplates = 2048;
-constexpr std::uint16_t kSceneryCategory = 0x0040;
-constexpr std::uint16_t kSceneryMask = 0x0978;
+constexpr std::uint16_t kSceneryCategory = collision::kGround;
+constexpr std::uint16_t kSceneryMask = collision::kSceneryMask;
 
 JsonObjectFixture readFixture(const Json::Value& entry, bool& usable) {
   JsonObjectFixture fixture;

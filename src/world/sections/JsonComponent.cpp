@@ -7,6 +7,7 @@
 #include <b2compat/b2compat.h>
 
 #include "foundation/PhysicsWorld.h"
+#include "foundation/StageIds.h"
 #include "gameplay/GameContentLayer.h"
 #include "world/AchievementIds.h"
 #include "world/AchievementReporter.h"
@@ -21,10 +22,6 @@
 using namespace cocos2d;
 
 namespace {
-constexpr int kStageChallenge = 0;
-constexpr int kStageRagnarok = 15;
-constexpr int kStageRainbow = 25;
-constexpr int kStageJungle = 30;
 constexpr float kLeadInReach = 50.0f;
 constexpr float kSegmentsPerUnit = 4.0f;
 constexpr int kAllEdgesBelowIndex = 2;
@@ -75,7 +72,7 @@ bool JsonComponent::initSection(CCNode* parent, float sectionWidth, GameComponen
   // 1. Start heights that the stage decides.
   const int id = stage->getStageId();
   const CCPoint o = stage->getSectionOrigin();
-  if (id == kStageRainbow) startY = stage->getHeight(startX - o.x);
+  if (id == stage_id::kRainbow) startY = stage->getHeight(startX - o.x);
   if (index == -1) startY = stage->getHeight(startX + kLeadInReach - o.x);
 
   // 2. The surface band and fill scale, copied for this section's strips.
@@ -97,11 +94,11 @@ bool JsonComponent::initSection(CCNode* parent, float sectionWidth, GameComponen
   if (index <= 0) forgetReportedSectionObjects();  // a run starts
 
   // 4. Milestones and the jungle's treasure count.
-  if (id == kStageJungle && index == 0) IdolRegistry::shared().reset();
-  if ((id == kStageRagnarok || id == kStageJungle) && index > 10 &&
+  if (id == stage_id::kJungle && index == 0) IdolRegistry::shared().reset();
+  if ((id == stage_id::kRagnarok || id == stage_id::kJungle) && index > 10 &&
       contains(stage->getSectionBlockName(index), "levelStart"))
-    achievementReporter().unlockAchievement(id == kStageRagnarok ? AchievementIds::TROLL_MASTER
-                                                                 : AchievementIds::JUNGLE_KING);
+    achievementReporter().unlockAchievement(id == stage_id::kRagnarok ? AchievementIds::TROLL_MASTER
+                                                                      : AchievementIds::JUNGLE_KING);
 
   // 5 and 6. Block-built or procedural.
   if (index >= 0 && stage->isBlockSection(index))
@@ -122,7 +119,7 @@ void JsonComponent::setUpBlockSection() {
     mode = 3;
     sectionKind = stage->getSectionKind(index);
     surfaceVariant = stage->getSectionVariant(index);
-    if (stage->getStageId() == kStageRagnarok) {
+    if (stage->getStageId() == stage_id::kRagnarok) {
       surfaceOffset = stage->getBlockSurfaceHeightOffsetFor(surfaceVariant);
       surfaceWidth = stage->getBlockSurfaceTextureScaleFor(surfaceVariant);
     }
@@ -238,7 +235,7 @@ void JsonComponent::buildObjects() {
   // The next section starts where this one ends.
   if (blockBuilt) {
     if (block) stage->moveSectionOrigin(CCPoint(blockWidth, blockHeight));
-  } else if (stage->getStageId() != kStageRainbow) {
+  } else if (stage->getStageId() != stage_id::kRainbow) {
     stage->moveSectionOrigin(CCPoint(0.0f, strips.endHeight - strips.startHeight));
     addSectionSky();
   }
@@ -285,7 +282,9 @@ float JsonComponent::getHeightAt(float x) {
 float JsonComponent::findClosestRecord(float x) {
   if (!blockBuilt) return x;
   const int id = stage->getStageId();
-  const bool firstWins = id == 0 || id == 2 || id == 8 || id == 19 || id == 28 || id == 29 || id == 30;
+  const bool firstWins = id == stage_id::kChallenge || id == stage_id::kSeasons || id == stage_id::kBootCamp ||
+                         id == stage_id::kFactory || id == stage_id::kNuclear || id == stage_id::kTrickTrack ||
+                         id == stage_id::kJungle;
   float best = 10000.0f;
   bool found = false;
   float bestLo = 0.0f;

@@ -12,6 +12,7 @@
 
 #include "cocos2d.h"
 #include "foundation/PhysicsObject.h"
+#include "world/CollisionBits.h"
 #include "world/WorldObjectHooks.h"
 #include "objects/GameComponent.h"
 #include "objects/ObjectCreators.h"
@@ -43,8 +44,8 @@ class JsonComponent : public GameComponent, public WorldBlockSection {
  public:
   static constexpr int kGroundType = 64;
   static constexpr int kNoCoinsSubtype = 3;
-  static constexpr std::uint16_t kCategory = 0x0040;
-  static constexpr std::uint16_t kMask = 0x3068;
+  static constexpr std::uint16_t kCategory = collision::kGround;
+  static constexpr std::uint16_t kMask = collision::kSolidMask;
 
   // index -1 is a lead-in section; fallbackIndex is then the index the next
   // section carries. previous: the spawner's last section, or null.

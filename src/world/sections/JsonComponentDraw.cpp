@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "foundation/StageIds.h"
 #include "world/Stage.h"
 #include "world/VertexBuffer.h"
 #include "world/sections/JsonComponent.h"
@@ -13,8 +14,6 @@
 using namespace cocos2d;
 
 namespace {
-constexpr int kStageRagnarok = 15;
-constexpr int kStageRainbow = 25;
 constexpr float kBandStep = 8.0f;
 enum BufferSlot { kFill = 0, kGroundSurface = 1, kCeilingSurface = 2, kSlots = 3 };
 
@@ -72,9 +71,9 @@ void JsonComponent::setUpDrawing(int i) {
   setShaderProgram(mainProgram);
   const char* surface = stage->getSurfaceTexture();
   if (surface && *surface) {
-    const char* name = mode == 2                                   ? stage->getBlockSurfaceTextureAt(i)
-                       : stage->getStageId() == kStageRagnarok ? stage->getSurfaceTextureVariant(surfaceVariant)
-                                                                   : stage->getSurfaceTextureAt(i);
+    const char* name = mode == 2                                    ? stage->getBlockSurfaceTextureAt(i)
+                       : stage->getStageId() == stage_id::kRagnarok ? stage->getSurfaceTextureVariant(surfaceVariant)
+                                                                    : stage->getSurfaceTextureAt(i);
     surfaceTexture = loadRepeatingTexture(name, "Track section");
   }
 }
@@ -112,7 +111,7 @@ void JsonComponent::draw() {
   if (!built) buildObjects();
   drawFill();
   glEnable(GL_BLEND);
-  if (stage->getStageId() != kStageRainbow) ccGLBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  if (stage->getStageId() != stage_id::kRainbow) ccGLBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   drawSurfaces();
 }
 

@@ -13,6 +13,7 @@
 
 #include "cocos2d.h"
 #include "foundation/PhysicsObject.h"
+#include "world/CollisionBits.h"
 #include "world/sections/EmbeddedParams.h"
 
 class GameContentLayer;
@@ -27,8 +28,8 @@ class JsonEmbeddedObject : public cocos2d::CCNode {
  public:
   static constexpr int kType = 64;
   static constexpr int kLethalSubtype = 5;
-  static constexpr std::uint16_t kCategory = 0x0040;
-  static constexpr std::uint16_t kMask = 0x3068;
+  static constexpr std::uint16_t kCategory = collision::kGround;
+  static constexpr std::uint16_t kMask = collision::kSolidMask;
 
   // Null (logged with the section and block) when the outline is refused.
   static JsonEmbeddedObject* create(PhysicsWorld* physicsWorld, GameContentLayer* layer,

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "foundation/QZSprite.h"
+#include "foundation/StageIds.h"
 #include "gameplay/GameContentLayer.h"
 #include "world/GameContentNode.h"
 #include "objects/SectionObjectCreators.h"
@@ -22,12 +23,6 @@
 using namespace cocos2d;
 
 namespace {
-constexpr int kStageChallenge = 0;
-constexpr int kStageSeasons = 2;
-constexpr int kStageBootCamp = 8;
-constexpr int kStageRagnarok = 15;
-constexpr int kStageFactory = 19;
-constexpr int kStageNuclear = 28;
 
 // Where a named object goes, in the order the names are tested.
 enum class Parent { flagged, section, worldNode };
@@ -77,8 +72,7 @@ void JsonComponent::placeCreated(const CreatedObject& made, bool onWorldNode, in
 
 void JsonComponent::buildBlockObjects() {
   if (!block) return;
-  if (stage->getStageId() == kStageChallenge)
-    origin.y = stage->getSectionOrigin().y + stage->getLayerOffset();
+  if (stage->getStageId() == stage_id::kChallenge) origin.y = stage->getSectionOrigin().y + stage->getLayerOffset();
   buildPits();
   buildSceneReferences();
   buildNamedObjects();
@@ -121,7 +115,7 @@ void JsonComponent::buildSceneReferences() {
   if (block->sceneRefs.empty()) return;
   JsonObjectParser* scene = JsonObjectParser::getInstance();
   float sizeFactor = 1.0f;
-  if (stage->getStageId() == kStageBootCamp)
+  if (stage->getStageId() == stage_id::kBootCamp)
     sizeFactor = 1.0f + std::clamp(static_cast<float>(index) / 200.0f, 0.0f, 1.0f);
   for (const TerrainBlockSceneRef& ref : block->sceneRefs) {
     const JsonObjectBody* body = scene->findBody(ref.name);
@@ -139,7 +133,7 @@ void JsonComponent::buildSceneReferences() {
 void JsonComponent::buildNamedObjects() {
   const int id = stage->getStageId();
   const float n = static_cast<float>(index);
-  const float climb = id == kStageSeasons ? n / 400.0f : n / 100.0f;
+  const float climb = id == stage_id::kSeasons ? n / 400.0f : n / 100.0f;
   for (const TerrainBlockObject& object : block->objects) {
     for (const std::string& name : sectionObjectNames()) {
       if (!contains(object.script, name.c_str())) continue;
@@ -192,7 +186,7 @@ void JsonComponent::buildEmbeddedObjects() {
                                                             static_cast<float>(index) * 0.02f, origin.x, origin.y,
                                                             where);
     if (!object) continue;
-    const int z = stage->getStageId() == kStageRagnarok ? 10 : e.zOrder;
+    const int z = stage->getStageId() == stage_id::kRagnarok ? 10 : e.zOrder;
     if (e.useGameContentNode)
       placeOnWorldNode(object, z);
     else
@@ -206,11 +200,11 @@ void JsonComponent::buildOpenSectionExtras() {
   const float endX = endPoint.x;
   const float rise = strips.endHeight - strips.startHeight;
   if (const char* texture = stage->getIndoorSkyTexture(); texture && *texture && layer) {
-    const float skyHeight = id == kStageFactory ? 40.0f : width + 10.0f;
+    const float skyHeight = id == stage_id::kFactory ? 40.0f : width + 10.0f;
     OutdoorSky* picture =
         OutdoorSky::create(layer, texture, CCPoint((endX + origin.x) * 0.5f, origin.y), width + 10.0f, skyHeight);
     placeOnWorldNode(picture, -1);
-    if (id == kStageNuclear) {
+    if (id == stage_id::kNuclear) {
       if (QZSprite* light = QZSprite::create("soft-circle")) {
         light->setPosition(CCPoint(origin.x + stage->getSectionLength(index) * 0.5f, origin.y + 40.0f));
         light->setColor(ccc3(250, 245, 170));
@@ -251,7 +245,7 @@ void JsonComponent::buildOpenSectionExtras() {
     p.origin = origin;
     p.sectionIndex = index;
     p.stageId = id;
-    p.params = std::string("{\"numberOfBarrels\":0,\"barrelType\":") + (id == kStageNuclear ? "0" : "1") +
+    p.params = std::string("{\"numberOfBarrels\":0,\"barrelType\":") + (id == stage_id::kNuclear ? "0" : "1") +
                ",\"isEmitter\":false,\"emissionRate\":1.0,\"barrelLifeTime\":10.0}";
     if (hasSectionObjectCreator(kDoorBarrelStack))
       placeCreated(createSectionObject(kDoorBarrelStack, p), false, 0, true);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "foundation/StageIds.h"
 #include "world/Stage.h"
 #include "world/scene/WorldTerrainBlocks.h"
 
@@ -15,7 +16,6 @@ constexpr float kProceduralStep = 0.25f;
 constexpr float kCeilingRise = 10.0f;
 constexpr float kSurfaceUPerUnit = 0.1f;
 constexpr float kJointReachSquared = 0.01f;
-constexpr int kStageChallenge = 0;
 
 float distance(const CCPoint& a, const CCPoint& b) { return std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y)); }
 
@@ -139,7 +139,7 @@ class StripBuilder {
 
   void blockPoint(const TerrainBlockPiece& piece, int k, int segments, CCPoint& p, CCPoint& n) {
     const auto& points = piece.points;
-    const float startY = s_.stage->getStageId() == kStageChallenge ? s_.stage->getLayerOffset() : s_.start.y;
+    const float startY = s_.stage->getStageId() == stage_id::kChallenge ? s_.stage->getLayerOffset() : s_.start.y;
     p = CCPoint(s_.start.x + points[static_cast<std::size_t>(k)].x,
                 origin_.y + startY + points[static_cast<std::size_t>(k)].y);
     if (s_.stage->blendsBlockEnds() && (piece.entry || piece.exit)) {
@@ -169,7 +169,7 @@ class StripBuilder {
                             : stage->getProceduralHeight(s_.start.x + static_cast<float>(segments) * kProceduralStep -
                                                              origin_.x,
                                                          s_.ceilingOff, -1);
-        if (stage->getStageId() == kStageChallenge) stage->setLayerOffset(r_.flatHeight);
+        if (stage->getStageId() == stage_id::kChallenge) stage->setLayerOffset(r_.flatHeight);
       }
       p = CCPoint(x, r_.flatHeight + origin_.y);
       n = CCPoint(0.0f, 1.0f);

@@ -6,6 +6,7 @@
 
 #include "world/Stage.h"
 
+#include "foundation/StageIds.h"
 #include "world/scene/WorldTerrainBlocks.h"
 
 // Answers shared by the eight block-built stages, and the rules over the
@@ -96,7 +97,7 @@ float bootCampHills(float x);
 
 class StageNuclear : public BlockBuiltStage {
  public:
-  int getStageId() override { return 28; }
+  int getStageId() override { return stage_id::kNuclear; }
   float getProceduralHeight(float x, bool ceilingOff, int section) override;
   bool isBlockIndex(int n) override { return n > 0 && n % 2 == 0; }
   bool hasSectionCeiling(int n) override { return isBlockSection(n) || !followsExitBlock(n); }
@@ -129,7 +130,7 @@ class StageNuclear : public BlockBuiltStage {
 class StageBootCamp : public BlockBuiltStage {
  public:
   StageBootCamp();
-  int getStageId() override { return 8; }
+  int getStageId() override { return stage_id::kBootCamp; }
   float getProceduralHeight(float x, bool ceilingOff, int section) override;
   bool hasSectionCeiling(int n) override { return !followsOpenBlock(n); }
   int getSectionKind(int n) override { return blockInTurnField(n, &TerrainBlock::type); }
@@ -162,7 +163,7 @@ class StageRagnarok : public BlockBuiltStage {
   // The hill function of the shifted coordinate x' = x + 10.
   static float heightCore(float shiftedX);
 
-  int getStageId() override { return 15; }
+  int getStageId() override { return stage_id::kRagnarok; }
   float getProceduralHeight(float x, bool ceilingOff, int section) override;
   bool hasSectionCeiling(int n) override { return !followsOpenBlock(n); }
   int getSectionKind(int n) override { return blockInTurnField(n, &TerrainBlock::type); }
@@ -200,7 +201,7 @@ class StageRagnarok : public BlockBuiltStage {
 
 class StageFactory : public BlockBuiltStage {
  public:
-  int getStageId() override { return 19; }
+  int getStageId() override { return stage_id::kFactory; }
   float getProceduralHeight(float x, bool ceilingOff, int section) override;
   bool isBlockIndex(int n) override { return n == 1 || (n >= 3 && n % 2 == 0); }
   bool hasSectionCeiling(int n) override { return isBlockSection(n) || !followsExitBlock(n); }
@@ -250,7 +251,7 @@ class StageSeasons : public BlockBuiltStage {
   // block or for a negative row.
   int seasonOf(int n);
 
-  int getStageId() override { return 2; }
+  int getStageId() override { return stage_id::kSeasons; }
   float getProceduralHeight(float x, bool ceilingOff, int section) override;
   const char* getSurfaceTextureAt(int n) override { return surfaceTextureFor(seasonOf(n)); }
   const char* getBlockSurfaceTextureAt(int n) override { return surfaceTextureFor(seasonOf(n)); }
@@ -287,7 +288,7 @@ class StageSeasons : public BlockBuiltStage {
 class StageTrickTrack : public BlockBuiltStage {
  public:
   StageTrickTrack();
-  int getStageId() override { return 29; }
+  int getStageId() override { return stage_id::kTrickTrack; }
   float getProceduralHeight(float x, bool ceilingOff, int section) override;
   bool hasSectionCeiling(int n) override { return !followsOpenBlock(n); }
   int getSectionKind(int n) override { return blockInTurnField(n, &TerrainBlock::type); }
@@ -315,7 +316,7 @@ class StageTrickTrack : public BlockBuiltStage {
 class StageJungle : public BlockBuiltStage {
  public:
   StageJungle();
-  int getStageId() override { return 30; }
+  int getStageId() override { return stage_id::kJungle; }
   float getProceduralHeight(float x, bool ceilingOff, int section) override;
   bool hasSectionCeiling(int n) override { return !followsOpenBlock(n); }
   int getSectionKind(int n) override { return blockInTurnField(n, &TerrainBlock::type); }
@@ -352,7 +353,7 @@ class StageJungle : public BlockBuiltStage {
 class StageRainbow : public BlockBuiltStage {
  public:
   StageRainbow();
-  int getStageId() override { return 25; }
+  int getStageId() override { return stage_id::kRainbow; }
   float getHeight(float x) override;
   float getProceduralHeight(float x, bool ceilingOff, int section) override;
   const char* getSectionBlockName(int index) override;

@@ -1,12 +1,13 @@
 #pragma once
 // The stages whose ground is a closed formula of x: stateless, no
 // randomness, the same shape on every run.
+#include "foundation/StageIds.h"
 #include "world/Stage.h"
 
 // Rolling hills with bridges, the main road's stage.
 class StageCountrySide : public Stage {
  public:
-  int getStageId() override { return 1; }
+  int getStageId() override { return stage_id::kCountrySide; }
   float getHeight(float x) override;
   const char* getGroundTexture() override { return "terrain-ground"; }
   const char* getSurfaceTexture() override { return "terrain-surface"; }
@@ -20,7 +21,7 @@ class StageCountrySide : public Stage {
 
 class StageDesert : public Stage {
  public:
-  int getStageId() override { return 3; }
+  int getStageId() override { return stage_id::kDesert; }
   float getHeight(float x) override;
   const char* getGroundTexture() override { return "desert-ground"; }
   const char* getSurfaceTexture() override { return "desert-surface"; }
@@ -34,7 +35,7 @@ class StageDesert : public Stage {
 
 class StageArctic : public Stage {
  public:
-  int getStageId() override { return 4; }
+  int getStageId() override { return stage_id::kArctic; }
   float getHeight(float x) override;
   const char* getGroundTexture() override { return "arctic-ground"; }
   const char* getSurfaceTexture() override { return "arctic-surface"; }
@@ -52,7 +53,7 @@ class StageArctic : public Stage {
 
 class StageHighway : public Stage {
  public:
-  int getStageId() override { return 5; }
+  int getStageId() override { return stage_id::kHighway; }
   float getHeight(float x) override;
   const char* getGroundTexture() override { return "highway-ground"; }
   const char* getSurfaceTexture() override { return "highway-surface"; }
@@ -68,7 +69,7 @@ class StageHighway : public Stage {
 
 class StageForest : public Stage {
  public:
-  int getStageId() override { return 13; }
+  int getStageId() override { return stage_id::kForest; }
   float getHeight(float x) override;
   const char* getGroundTexture() override { return "terrain-forest-ground"; }
   const char* getSurfaceTexture() override { return "terrain-forest-surface"; }
@@ -86,7 +87,7 @@ class StageForest : public Stage {
 // A cave: a hilly floor under a ceiling that hangs a few units above it.
 class StageCave : public Stage {
  public:
-  int getStageId() override { return 6; }
+  int getStageId() override { return stage_id::kCave; }
   float getHeight(float x) override;
   const char* getGroundTexture() override { return "terrain-ground"; }
   const char* getSurfaceTexture() override { return "terrain-cave-surface"; }
@@ -112,7 +113,7 @@ class StageCave : public Stage {
 
 class StageAlienPlanet : public Stage {
  public:
-  int getStageId() override { return 11; }
+  int getStageId() override { return stage_id::kAlienPlanet; }
   float getHeight(float x) override;
   const char* getGroundTexture() override { return "terrain-alien"; }
   const char* getSurfaceTexture() override { return "terrain-alien-surface"; }
@@ -129,7 +130,7 @@ class StageAlienPlanet : public Stage {
 
 class StageMoon : public Stage {
  public:
-  int getStageId() override { return 7; }
+  int getStageId() override { return stage_id::kMoon; }
   float getHeight(float x) override;
   const char* getGroundTexture() override { return "moon-ground"; }
   const char* getSurfaceTexture() override { return "moon-surface"; }
@@ -142,7 +143,7 @@ class StageMoon : public Stage {
 
 class StageMars : public Stage {
  public:
-  int getStageId() override { return 9; }
+  int getStageId() override { return stage_id::kMars; }
   float getHeight(float x) override;
   const char* getGroundTexture() override { return "mars-ground"; }
   const char* getSurfaceTexture() override { return "terrain-mars-surface"; }
@@ -169,7 +170,7 @@ class StageMars : public Stage {
 
 class StageArcticCave : public Stage {
  public:
-  int getStageId() override { return 12; }
+  int getStageId() override { return stage_id::kArcticCave; }
   float getHeight(float x) override;
   const char* getGroundTexture() override { return "arctic-ground"; }
   const char* getSurfaceTexture() override { return "arctic-surface"; }
@@ -194,7 +195,7 @@ class StageArcticCave : public Stage {
 
 class StageMountain : public Stage {
  public:
-  int getStageId() override { return 14; }
+  int getStageId() override { return stage_id::kMountain; }
   float getHeight(float x) override;
   const char* getGroundTexture() override { return "terrain-cliffs-ground"; }
   const char* getSurfaceTexture() override { return "terrain-cave-surface"; }
@@ -212,7 +213,7 @@ class StageMountain : public Stage {
 
 class StageMudPool : public Stage {
  public:
-  int getStageId() override { return 16; }
+  int getStageId() override { return stage_id::kMudPool; }
   float getHeight(float x) override;
   const char* getGroundTexture() override { return "terrain-mud"; }
   const char* getSurfaceTexture() override { return "terrain-mud-surface"; }
@@ -231,7 +232,7 @@ class StageMudPool : public Stage {
 
 class StageVolcano : public Stage {
  public:
-  int getStageId() override { return 17; }
+  int getStageId() override { return stage_id::kVolcano; }
   float getHeight(float x) override;
   const char* getGroundTexture() override { return "terrain-volcano"; }
   const char* getSurfaceTexture() override { return "terrain-volcano-surface"; }
@@ -254,7 +255,7 @@ class StageVolcano : public Stage {
 
 class StageBeach : public Stage {
  public:
-  int getStageId() override { return 18; }
+  int getStageId() override { return stage_id::kBeach; }
   float getHeight(float x) override;
   const char* getGroundTexture() override { return "terrain-beach"; }
   const char* getSurfaceTexture() override { return "terrain-beach-surface"; }

@@ -3,6 +3,7 @@
 // creates: haunted hills, the north pole and neon. Here: the section kinds,
 // lengths, gaps and heights, the ground functions, the neon zoom and which
 // component each section gets (built by specialSectionMakers()).
+#include "foundation/StageIds.h"
 #include "world/Stage.h"
 
 class NorthpoleRooftops;
@@ -17,7 +18,7 @@ int sectionObjectKind(int n);
 class StageHaunted : public Stage {
  public:
   StageHaunted();
-  int getStageId() override { return 26; }
+  int getStageId() override { return stage_id::kHaunted; }
   float getHeight(float x) override;
   float getSectionLength(int index) override;
   float getSpecialObjectHeight(float x, int section) override;
@@ -50,7 +51,7 @@ class StageNorthpole : public Stage {
  public:
   StageNorthpole();
   ~StageNorthpole() override;
-  int getStageId() override { return 27; }
+  int getStageId() override { return stage_id::kNorthpole; }
   float getHeight(float x) override;
   float getSectionLength(int index) override;
   float getSectionGap(int index) override;
@@ -98,7 +99,7 @@ class StageNeon : public Stage {
   // Seeds the neon generator from the selected vehicle and clears its counters.
   StageNeon();
   ~StageNeon() override;
-  int getStageId() override { return 31; }
+  int getStageId() override { return stage_id::kNeon; }
   float getHeight(float x) override;
   float getSectionLength(int index) override;
   float getSpecialObjectHeight(float x, int section) override;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/GameRandom.h"
+#include "foundation/StageIds.h"
 #include "world/Stage.h"
 #include "world/scene/WorldTerrainBlocks.h"
 
@@ -43,7 +44,7 @@ class StageChallenge : public Stage {
   // The common hill function of the block-built looks.
   static float hills(float x);
 
-  int getStageId() override { return 0; }
+  int getStageId() override { return stage_id::kChallenge; }
   float getCollectableDensity() override { return coinDensity; }
   float getBridgeGap(float x) override;
   float getProceduralHeight(float x, bool ceilingOff, int section) override;

@@ -2,11 +2,12 @@
 // Stages with an endless ground function and scenery of their own; two of
 // them (rooftops, construction) have no ground at all and drive on a row of
 // buildings that the stage sizes from the building index.
+#include "foundation/StageIds.h"
 #include "world/Stage.h"
 
 class StageRollercoaster : public Stage {
  public:
-  int getStageId() override { return 20; }
+  int getStageId() override { return stage_id::kRollercoaster; }
   float getHeight(float x) override;
   const char* getGroundTexture() override { return "terrain-rollercoaster"; }
   const char* getSurfaceTexture() override { return "terrain-rollercoaster-surface"; }
@@ -26,7 +27,7 @@ class StageRollercoaster : public Stage {
 
 class StageNight : public Stage {
  public:
-  int getStageId() override { return 21; }
+  int getStageId() override { return stage_id::kNight; }
   float getHeight(float x) override;
   const char* getGroundTexture() override { return "terrain-night"; }
   const char* getSurfaceTexture() override { return "terrain-night-surface"; }
@@ -48,7 +49,7 @@ class StageNight : public Stage {
 
 class StageChristmas : public Stage {
  public:
-  int getStageId() override { return 10; }
+  int getStageId() override { return stage_id::kChristmas; }
   float getHeight(float x) override;
   const char* getGroundTexture() override { return "terrain-xmas"; }
   const char* getSurfaceTexture() override { return "terrain-xmas-surface"; }
@@ -74,7 +75,7 @@ class StageChristmas : public Stage {
 class StageJunkyard : public Stage {
  public:
   StageJunkyard();
-  int getStageId() override { return 23; }
+  int getStageId() override { return stage_id::kJunkyard; }
   float getHeight(float x) override;
   const char* getGroundTexture() override { return "terrain-junkyard"; }
   const char* getSurfaceTexture() override { return "terrain-junkyard-surface"; }
@@ -116,7 +117,7 @@ class BuildingStage : public Stage {
 class StageRoofTops : public BuildingStage {
  public:
   StageRoofTops();
-  int getStageId() override { return 22; }
+  int getStageId() override { return stage_id::kRoofTops; }
   const char* getSkyTexture() override { return "sky-bg-rooftops"; }
   float getGroundFriction(int) override { return 0.195f; }
   float getCollectableDensity() override { return 1.25f; }
@@ -134,7 +135,7 @@ class StageRoofTops : public BuildingStage {
 class StageConstruction : public BuildingStage {
  public:
   StageConstruction();
-  int getStageId() override { return 24; }
+  int getStageId() override { return stage_id::kConstruction; }
   const char* getSkyTexture() override { return "sky-bg-construction"; }
   float getGroundFriction(int) override { return 0.5f; }
   float getCollectableDensity() override { return 1.4f; }

@@ -7,6 +7,7 @@
 
 #include "foundation/AssetVariant.h"
 #include "foundation/GameState.h"
+#include "foundation/StageIds.h"
 #include "world/WorldHost.h"
 #include "world/Stage.h"
 #include "world/terrain/TerrainCover.h"
@@ -17,11 +18,7 @@ using namespace cocos2d;
 
 namespace {
 
-constexpr int kStageRagnarok = 15;
-constexpr int kStageFactory = 19;
-constexpr int kStageRollercoaster = 20;
 constexpr int kElectricTerrainKind = 3;
-constexpr int kNightStageId = 21;
 
 // Resolution-aware name first, then the plain ".png"; retained, or null.
 CCTexture2D* loadTerrainTexture(const char* name, GLenum verticalWrap) {
@@ -67,7 +64,7 @@ bool Terrain::initTerrain(b2World* world, const char* groundTexture, const char*
   surfaceTextureWidthScale_ = surfaceTextureWidthScale;
   enabled_ = stage->hasTerrainSurface();
   electric_ = stage->getTerrainKind() == kElectricTerrainKind;
-  night_ = stage->getStageId() == kNightStageId;
+  night_ = stage->getStageId() == stage_id::kNight;
 
   b2BodyDef bodyDef;
   bodyDef.type = b2_staticBody;
@@ -173,11 +170,11 @@ void Terrain::addWalls() {
   int needed = 21;
   int index = 20;
   float reach = 1000.0f;
-  if (selectedStageIndex == kStageFactory) {
+  if (selectedStageIndex == stage_id::kFactory) {
     needed = 16;
     index = 2;
     reach = 5000.0f;
-  } else if (selectedStageIndex == kStageRagnarok) {
+  } else if (selectedStageIndex == stage_id::kRagnarok) {
     needed = 16;
     index = 15;
     reach = 5000.0f;
@@ -262,8 +259,8 @@ void Terrain::draw() {
   if (range.size() == 0) return;
 
   if (groundTexture_ && groundProgram_) {
-    if (selectedStageIndex != kStageRollercoaster) coverDrawsUnderGround(range, edge);
-    if (selectedStageIndex == kStageRollercoaster) {
+    if (selectedStageIndex != stage_id::kRollercoaster) coverDrawsUnderGround(range, edge);
+    if (selectedStageIndex == stage_id::kRollercoaster) {
       ccGLBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     } else {
       ccGLFlushPendingDraws();  // sprites still batched keep the blending they were drawn with

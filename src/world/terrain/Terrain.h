@@ -11,6 +11,7 @@
 
 #include "cocos2d.h"
 #include "foundation/PhysicsObject.h"
+#include "world/CollisionBits.h"
 #include "world/VertexBuffer.h"
 #include "world/terrain/TerrainMath.h"
 #include "world/terrain/TerrainRing.h"
@@ -21,8 +22,10 @@ class Stage;
 class Terrain : public cocos2d::CCNode {
  public:
   static constexpr int kPhysicsType = 64;
-  static constexpr std::uint16_t kCategory = 0x0040;
-  static constexpr std::uint16_t kMask = 0xF928;
+  static constexpr std::uint16_t kCategory = collision::kGround;
+  static constexpr std::uint16_t kMask = collision::kCarAndDriver | collision::kBreakablePiece | collision::kLoosePart |
+                                         collision::kProp | collision::kObstacle | collision::kSpare |
+                                         collision::kZombie;
   static constexpr float kGroundSide = -20.0f;
   static constexpr float kCeilingSide = 20.0f;
 

@@ -6,11 +6,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/Localization.h"
 #include "foundation/SaveStore.h"
+#include "foundation/StageIds.h"
 #include "vehicles/core/CarCatalog.h"
 #include "world/StageInfo.h"
 
@@ -219,6 +222,52 @@ TEST_F(StageListTest, FindByExactId) {
   EXPECT_EQ(findStageInfo("tricktrack2"), nullptr);
   EXPECT_EQ(findStageInfo(""), nullptr);
   EXPECT_EQ(findStageInfo(nullptr), nullptr);
+}
+
+// The code tests stages by these names; each must be the stage the list keeps
+// under that id, or every check made with it lands on another stage.
+TEST_F(StageListTest, EveryStageIdNamesTheStageOfItsRecord) {
+  buildStageInfoList();
+  const std::pair<int, const char*> named[] = {
+      {stage_id::kChallenge, "challenge"},
+      {stage_id::kCountrySide, "countryside"},
+      {stage_id::kSeasons, "seasons"},
+      {stage_id::kDesert, "desert"},
+      {stage_id::kArctic, "arctic"},
+      {stage_id::kHighway, "highway"},
+      {stage_id::kCave, "cave"},
+      {stage_id::kMoon, "moon"},
+      {stage_id::kBootCamp, "bootcamp"},
+      {stage_id::kMars, "mars"},
+      {stage_id::kChristmas, "xmas"},
+      {stage_id::kAlienPlanet, "alienplanet"},
+      {stage_id::kArcticCave, "arcticcave"},
+      {stage_id::kForest, "forest"},
+      {stage_id::kMountain, "mountain"},
+      {stage_id::kRagnarok, "ragnarok"},
+      {stage_id::kMudPool, "mudpool"},
+      {stage_id::kVolcano, "volcano"},
+      {stage_id::kBeach, "beach"},
+      {stage_id::kFactory, "factory"},
+      {stage_id::kRollercoaster, "rollercoaster"},
+      {stage_id::kNight, "night"},
+      {stage_id::kRoofTops, "rooftops"},
+      {stage_id::kJunkyard, "junkyard"},
+      {stage_id::kConstruction, "construction"},
+      {stage_id::kRainbow, "rainbow"},
+      {stage_id::kHaunted, "haunted"},
+      {stage_id::kNorthpole, "northpole"},
+      {stage_id::kNuclear, "nuclear"},
+      {stage_id::kTrickTrack, "tricktrack"},
+      {stage_id::kJungle, "jungle"},
+      {stage_id::kNeon, "neon"},
+  };
+  ASSERT_EQ(std::size(named), stageInfoList.size());
+  for (const auto& [number, id] : named) {
+    ASSERT_NE(findStageInfo(id), nullptr) << id;
+    EXPECT_EQ(findStageInfo(id)->number, number) << id;
+    EXPECT_EQ(stageInfoList[static_cast<std::size_t>(number)]->id, id) << number;
+  }
 }
 
 TEST(StageInfoIcon, IconNameCutsAtTheLastDot) {
