@@ -7,6 +7,8 @@
 // Standard delegates then get the remaining touches as sets, by priority.
 // Delegates added, removed or re-prioritised during a dispatch take part as
 // changed from the next event; a destroyed delegate is never called again.
+// A delegate that is a CCObject is retained for the length of each call, so
+// a handler that lets go of its own delegate does not pull it away mid-call.
 #include <cstdint>
 #include <thread>
 #include <memory>

@@ -59,6 +59,24 @@ std::vector<CCTouchDispatcher*>& liveDispatchers() {
   return *dispatchers;
 }
 
+// A reference on a delegate that is an engine object, held for one call. A
+// handler may drop the delegate's last owner (a list replaced from its own
+// tap) while the delegate's code still has to run to the end of the call.
+class DelegateHold {
+ public:
+  explicit DelegateHold(CCTouchDelegate* delegate) : m_object(dynamic_cast<CCObject*>(delegate)) {
+    if (m_object) m_object->retain();
+  }
+  ~DelegateHold() {
+    if (m_object) m_object->release();
+  }
+  DelegateHold(const DelegateHold&) = delete;
+  DelegateHold& operator=(const DelegateHold&) = delete;
+
+ private:
+  CCObject* m_object;
+};
+
 bool handlerOrder(const std::shared_ptr<CCTouchDispatcher::Handler>& a,
                   const std::shared_ptr<CCTouchDispatcher::Handler>& b) {
   if (a->priority != b->priority) return a->priority < b->priority;
@@ -255,6 +273,7 @@ void CCTouchDispatcher::touches(CCSet* touches, CCEvent* event, unsigned int typ
     auto* touch = static_cast<CCTouch*>(object);
     for (const auto& handler : targeted) {
       if (!handler->delegate) continue;
+      const DelegateHold hold(handler->delegate);
       bool swallowed = false;
       if (type == CCTOUCHBEGAN) {
         if (handler->delegate->ccTouchBegan(touch, event)) {
@@ -287,6 +306,7 @@ void CCTouchDispatcher::touches(CCSet* touches, CCEvent* event, unsigned int typ
   if (remaining->count() > 0) {
     for (const auto& handler : standard) {
       if (!handler->delegate) continue;
+      const DelegateHold hold(handler->delegate);
       switch (type) {
         case CCTOUCHBEGAN: handler->delegate->ccTouchesBegan(remaining, event); break;
         case CCTOUCHMOVED: handler->delegate->ccTouchesMoved(remaining, event); break;

@@ -152,6 +152,79 @@ TEST(TouchDispatcher, DelegateDestroyedDuringADispatchIsNotCalledAgain) {
   EXPECT_FALSE(f.dispatcher->isRegistered(victim));
 }
 
+// An engine object as a delegate, owned by a single reference, like a list
+// in a menu: in one of its handlers it lets that reference go (its owner
+// replaced it) and then goes on using itself, as a list's own handler does
+// after the tap it forwarded has replaced it.
+class ReleasedInItsOwnHandler : public CCObject, public CCTouchDelegate {
+ public:
+  ReleasedInItsOwnHandler(unsigned int releaseIn, bool* destroyed, bool* aliveAfterRelease)
+      : m_releaseIn(releaseIn), m_destroyed(destroyed), m_aliveAfterRelease(aliveAfterRelease) {}
+  ~ReleasedInItsOwnHandler() override { *m_destroyed = true; }
+
+  bool ccTouchBegan(CCTouch*, CCEvent*) override { return handle(CCTOUCHBEGAN); }
+  void ccTouchMoved(CCTouch*, CCEvent*) override { handle(CCTOUCHMOVED); }
+  void ccTouchEnded(CCTouch*, CCEvent*) override { handle(CCTOUCHENDED); }
+  void ccTouchCancelled(CCTouch*, CCEvent*) override { handle(CCTOUCHCANCELLED); }
+  void ccTouchesBegan(CCSet*, CCEvent*) override { handle(CCTOUCHBEGAN); }
+  void ccTouchesMoved(CCSet*, CCEvent*) override { handle(CCTOUCHMOVED); }
+  void ccTouchesEnded(CCSet*, CCEvent*) override { handle(CCTOUCHENDED); }
+  void ccTouchesCancelled(CCSet*, CCEvent*) override { handle(CCTOUCHCANCELLED); }
+
+ private:
+  bool handle(unsigned int type) {
+    if (type == m_releaseIn) {
+      release();
+      *m_aliveAfterRelease = !*m_destroyed;
+    }
+    return m_claims;
+  }
+
+  unsigned int m_releaseIn;
+  bool* m_destroyed;
+  bool* m_aliveAfterRelease;
+  bool m_claims = true;
+};
+
+struct OwnReleaseCase {
+  const char* name;
+  bool targeted;
+  unsigned int releaseIn;
+};
+
+void PrintTo(const OwnReleaseCase& c, std::ostream* os) { *os << c.name; }
+
+class DelegateReleasedInItsOwnHandler : public testing::TestWithParam<OwnReleaseCase> {};
+
+TEST_P(DelegateReleasedInItsOwnHandler, LivesToTheEndOfTheCallAndGoesAfterIt) {
+  const OwnReleaseCase& c = GetParam();
+  Fixture f;
+  bool destroyed = false;
+  bool aliveAfterRelease = false;
+  auto* delegate = new ReleasedInItsOwnHandler(c.releaseIn, &destroyed, &aliveAfterRelease);
+  if (c.targeted) {
+    f.dispatcher->addTargetedDelegate(delegate, 0, true);
+  } else {
+    f.dispatcher->addStandardDelegate(delegate, 0);
+  }
+  f.send(CCTOUCHBEGAN);
+  if (c.releaseIn != CCTOUCHBEGAN) f.send(c.releaseIn);
+  EXPECT_TRUE(aliveAfterRelease) << "the delegate was destroyed inside its own call";
+  EXPECT_TRUE(destroyed) << "the delegate outlived the call it was released in";
+  EXPECT_FALSE(f.dispatcher->isRegistered(delegate));
+  EXPECT_EQ(f.touch->retainCount(), 1u) << "a claim outlived its delegate";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DelegateReleasedInItsOwnHandler,
+    testing::Values(OwnReleaseCase{"TargetedInBegan", true, CCTOUCHBEGAN},
+                    OwnReleaseCase{"TargetedInMoved", true, CCTOUCHMOVED},
+                    OwnReleaseCase{"TargetedInEnded", true, CCTOUCHENDED},
+                    OwnReleaseCase{"TargetedInCancelled", true, CCTOUCHCANCELLED},
+                    OwnReleaseCase{"StandardInBegan", false, CCTOUCHBEGAN},
+                    OwnReleaseCase{"StandardInEnded", false, CCTOUCHENDED}),
+    [](const testing::TestParamInfo<OwnReleaseCase>& info) { return std::string(info.param.name); });
+
 TEST(TouchDispatcher, DestroyedDelegateLeavesEveryDispatcher) {
   Fixture f;
   CCTouchDispatcher* second = new CCTouchDispatcher();

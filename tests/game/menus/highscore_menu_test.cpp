@@ -85,6 +85,20 @@ class HighscoreMenuTest : public CatalogueMenuTest {
     return menu;
   }
   CCScene* running() { return harness->director()->getRunningScene(); }
+  // A mouse click as the window delivers one: pressed and released on the
+  // node's centre, queued on the view for the frame's input step, which
+  // hands both to the director's touch dispatcher.
+  void click(CCNode* node) {
+    const CCRect box = node->boundingBox();
+    const CCPoint centre = node->getParent()->convertToWorldSpace(CCPoint(box.getMidX(), box.getMidY()));
+    const CCPoint inWindow = harness->director()->convertToUI(centre);
+    const PointerEventArgs args{kMousePointer, inWindow.x, inWindow.y};
+    harness->view()->QueuePointerEvent(PointerEventType::Pressed, args);
+    frame();
+    harness->view()->QueuePointerEvent(PointerEventType::Released, args);
+    frame();
+  }
+  static constexpr int kMousePointer = 0;
   std::vector<int> savedRecords;
 };
 
@@ -131,6 +145,29 @@ TEST_F(HighscoreMenuTest, RecordsPageShowsEveryVehicleBestFirstAndBackRestoresTh
   EXPECT_EQ(menu->page, kHighscoreStages);
   EXPECT_EQ(menu->focusItems.size(), stageInfoList.size());
   EXPECT_FLOAT_EQ(menu->scrollView->getContentOffset().y, -60) << "the grid comes back where it was";
+}
+
+// A click on a tile replaces the list that is still handling the click's
+// own touch, and a click on BACK replaces it again; both touches must finish
+// on live nodes and the pages must keep drawing.
+TEST_F(HighscoreMenuTest, ClickingAStageTileOpensItsRecordsAndClickingBackReturns) {
+  HighscoreMenu* menu = openMenu();
+  ASSERT_NE(menu, nullptr);
+  for (int tile : {0, 1, 2}) {  // the top row, in view without scrolling
+    SCOPED_TRACE("tile " + std::to_string(tile));
+    ASSERT_GT(menu->focusItems.size(), static_cast<std::size_t>(tile));
+    click(menu->focusItems[tile]);
+    EXPECT_EQ(menu->page, kHighscoreRecords);
+    EXPECT_EQ(menu->chosenStage, tile);
+    EXPECT_EQ(menu->focusItems.size(), carCatalog.size());
+    for (int i = 0; i < 5; ++i) frame();
+
+    ASSERT_NE(menu->mShopTab, nullptr);
+    click(menu->mShopTab);
+    EXPECT_EQ(menu->page, kHighscoreStages);
+    EXPECT_EQ(menu->focusItems.size(), stageInfoList.size());
+    for (int i = 0; i < 5; ++i) frame();
+  }
 }
 
 TEST_F(HighscoreMenuTest, KeysMoveOverTheGridToSettingsAndBack) {
