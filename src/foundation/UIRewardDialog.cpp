@@ -4,13 +4,13 @@
 
 #include "foundation/DynamicFont.h"
 #include "foundation/Localization.h"
+#include "foundation/MenuItemButton.h"
+#include "foundation/MenuNavigation.h"
 #include "foundation/MessageBox.h"
 #include "foundation/QZSprite.h"
 #include "foundation/TextButton.h"
 #include "foundation/ValueDisplays.h"
 #include "gameplay/GameController.h"
-#include "menus/MenuItemButton.h"
-#include "menus/MenuNavigation.h"
 
 using namespace cocos2d;
 

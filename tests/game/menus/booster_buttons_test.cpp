@@ -7,10 +7,10 @@
 #include <string>
 
 #include "booster_dialog_support.h"
+#include "foundation/MenuItemButton.h"
 #include "foundation/SaveFile.h"
 #include "menus/InAppNitroMenuButton.h"
 #include "menus/MainMenuSelectCarLayer.h"
-#include "menus/MenuItemButton.h"
 #include "menus/NitroButton.h"
 
 namespace {

@@ -1,0 +1,3 @@
+#include "foundation/MenuNavigation.h"
+
+bool keyNavigationActive = false;
