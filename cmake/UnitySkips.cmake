@@ -20,6 +20,7 @@ set(VELTRAX_UNITY_SKIPS
   src/objects/Package.cpp
   src/objects/Pickup.cpp
   src/objects/Present.cpp
+  src/objects/SceneObjectCreators.cpp
   src/objects/SectionObjectCreators.cpp
   src/objects/VineBridge.cpp
   src/objects/attachments/Cape.cpp

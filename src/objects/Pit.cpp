@@ -10,9 +10,9 @@
 #include "foundation/AssetVariant.h"
 #include "foundation/GameState.h"
 #include "foundation/PhysicsWorld.h"
+#include "foundation/VertexBuffer.h"
 #include "gameplay/GameContentLayer.h"
 #include "vehicles/core/PlayerCar.h"
-#include "world/VertexBuffer.h"
 
 using namespace cocos2d;
 

@@ -5,10 +5,10 @@
 #include <algorithm>
 
 #include "foundation/PhysicsObject.h"
+#include "foundation/VertexBuffer.h"
 #include "gl/CCShaderCache.h"
 #include "gl/ccGLStateCache.h"
 #include "objects/attachments/StripVertices.h"
-#include "world/VertexBuffer.h"
 
 using namespace cocos2d;
 

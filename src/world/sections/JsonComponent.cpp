@@ -7,6 +7,7 @@
 #include <b2compat/b2compat.h>
 
 #include "foundation/PhysicsWorld.h"
+#include "foundation/VertexBuffer.h"
 #include "gameplay/AchievementIds.h"
 #include "gameplay/AchievementReports.h"
 #include "gameplay/GameContentLayer.h"
@@ -15,7 +16,6 @@
 #include "objects/SectionBackdropCreators.h"
 #include "objects/Sky.h"
 #include "world/Stage.h"
-#include "world/VertexBuffer.h"
 #include "world/scene/WorldTerrainBlocks.h"
 
 using namespace cocos2d;

@@ -5,8 +5,8 @@
 #include <set>
 #include <string>
 
+#include "foundation/VertexBuffer.h"
 #include "world/Stage.h"
-#include "world/VertexBuffer.h"
 #include "world/sections/JsonComponent.h"
 #include "world/sections/RepeatingTexture.h"
 

@@ -11,7 +11,7 @@
 
 #include "cocos2d.h"
 #include "foundation/PhysicsObject.h"
-#include "world/VertexBuffer.h"
+#include "foundation/VertexBuffer.h"
 #include "world/terrain/TerrainMath.h"
 #include "world/terrain/TerrainRing.h"
 

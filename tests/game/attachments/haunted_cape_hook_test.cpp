@@ -9,10 +9,10 @@
 
 #include "attachment_support.h"
 #include "foundation/GameState.h"
+#include "foundation/VertexBuffer.h"
 #include "objects/attachments/Cape.h"
 #include "remote_settings.h"
 #include "vehicles/cars/PlayerCarJeep.h"
-#include "world/VertexBuffer.h"
 
 namespace {
 
