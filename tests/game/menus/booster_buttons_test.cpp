@@ -9,9 +9,9 @@
 #include "booster_dialog_support.h"
 #include "foundation/MenuItemButton.h"
 #include "foundation/SaveFile.h"
+#include "gameplay/NitroButton.h"
 #include "menus/InAppNitroMenuButton.h"
 #include "menus/MainMenuSelectCarLayer.h"
-#include "menus/NitroButton.h"
 
 namespace {
 
