@@ -18,7 +18,7 @@
 #include "gameplay/GameLayer.h"
 #include "gameplay/GamePauseScreen.h"
 #include "gameplay/NitroButton.h"
-#include "menus/MainMenuUpgradeCarLayer.h"
+#include "gameplay/RunScreenHooks.h"
 #include "objects/FuelCanister.h"
 #include "winrt/DeviceFamily.h"
 #include "winrt/WindowsTools.h"
@@ -81,7 +81,7 @@ float GameLayer::assetFactor() const {
 
 bool GameLayer::init() {
   if (!CCLayer::init()) return false;
-  releaseMenuScenes();
+  RunScreenHooks::releaseKeptScreens();
   const CCSize win = CCDirector::sharedDirector()->getWinSize();
   if (selectedStageIndex == kNeonStage) {
     // Under the HUD: the neon world is drawn through this layer.
