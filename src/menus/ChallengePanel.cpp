@@ -9,6 +9,7 @@
 #include "foundation/Localization.h"
 #include "foundation/MenuItemButton.h"
 #include "foundation/QZSprite.h"
+#include "foundation/RemoteTunables.h"
 #include "foundation/SaveData.h"
 #include "foundation/TranslatedFormat.h"
 #include "menus/MainMenuSelectStageLayer.h"

@@ -33,7 +33,6 @@ int lastMainMenuTab = kScreenVehicleTab;
 bool menuTouchEnabled = false;
 bool unlockPromptRequested = false;
 bool stageUnlockPromptRequested = false;
-int videosWatchedSinceStart = 0;
 
 namespace {
 constexpr float kCounterItemWidth = 300.0f;
