@@ -26,9 +26,11 @@
 #include "gameplay/GameLayer.h"
 #include "garage/GarageGachaEngine.h"
 #include "garage/GarageMenuHooks.h"
+#include "garage/GarageScreenHooks.h"
 #include "garage/GarageWorkshop.h"
 #include "menus/HostDialogs.h"
 #include "menus/IapPackInfo.h"
+#include "menus/MenuScreenHooks.h"
 #include "platform/Device.h"
 #include "platform/MemoryLimit.h"
 #include "vehicles/core/CarCatalog.h"
@@ -67,6 +69,10 @@ AppDelegate::AppDelegate()
       exitProcess([](int status) { std::exit(status); }) {
   appDelegate = this;
   returnLargeBlocksPromptly();
+  // The screens the loader and the run lead to; installed here, not at
+  // launch, so a test's application object has them too.
+  installMenuScreenHooks();
+  installGarageScreenHooks();
 }
 
 AppDelegate::~AppDelegate() {

@@ -9,7 +9,6 @@
 #include "foundation/Localization.h"
 #include "foundation/QZSprite.h"
 #include "foundation/RemoteTunables.h"
-#include "menus/MainMenuSelectCarLayer.h"
 #include "textures/TextureDecodeAhead.h"
 #include "winrt/WindowsTools.h"
 
@@ -20,6 +19,11 @@ namespace {
 AssetLoader::Clock& clockSource() {
   static AssetLoader::Clock clock = [] { return std::chrono::steady_clock::now(); };
   return clock;
+}
+
+AssetLoader::ScreenMaker& firstScreenMaker() {
+  static AssetLoader::ScreenMaker maker;
+  return maker;
 }
 
 // Runs tasks until the frame's budget is spent; `next` answers false when
@@ -37,6 +41,8 @@ void runWithinBudget(const std::function<bool()>& next) {
 void AssetLoader::setClock(Clock clock) {
   clockSource() = clock ? std::move(clock) : [] { return std::chrono::steady_clock::now(); };
 }
+
+void AssetLoader::setFirstScreen(ScreenMaker maker) { firstScreenMaker() = std::move(maker); }
 
 AssetLoader* AssetLoader::create() {
   auto* loader = new AssetLoader();
@@ -171,7 +177,7 @@ void AssetLoader::tick(float dt) {
 
 void AssetLoader::finish(float dt) {
   if (finished) return;
-  // The wait is the time to decode what the vehicle tab drew last time.
+  // The wait is the time to decode what the first screen drew last time.
   if (!holdStarted) {
     holdStarted = true;
     for (const std::string& picture : first_screen_pictures::load())
@@ -181,7 +187,7 @@ void AssetLoader::finish(float dt) {
   if (finishedTime < minimumWait) return;
   shaderTaskIndex += 2;  // the bar's last movement
   setVideoOfferLimits(20, 8, 3, 4);
-  CCScene* vehicleTab = MainMenuSelectCarLayer::scene();
+  CCScene* firstScreen = firstScreenMaker() ? firstScreenMaker()() : nullptr;
   // What it draws is what the next start decodes during the wait. (Walking
   // its scene now instead would also decode the list's far entries, which
   // it never draws.)
@@ -192,7 +198,7 @@ void AssetLoader::finish(float dt) {
       TextureDecodeAhead::purgeShared();
     });
   }
-  CCDirector::sharedDirector()->replaceScene(CCTransitionFade::create(0.1f, vehicleTab));
+  if (firstScreen) CCDirector::sharedDirector()->replaceScene(CCTransitionFade::create(0.1f, firstScreen));
   finished = true;
 }
 

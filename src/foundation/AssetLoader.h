@@ -1,7 +1,8 @@
 #pragma once
 // The loading screen: the first scene of the game. It preloads sounds and
 // textures, then compiles and links the shader programs, a slice per frame
-// within a wall-clock budget, and fades to the vehicle tab when done.
+// within a wall-clock budget, and fades to the first screen (the vehicle tab)
+// when done.
 #include <chrono>
 #include <functional>
 #include <list>
@@ -25,6 +26,11 @@ class AssetLoader : public cocos2d::CCLayer {
   void onScreenResize(const cocos2d::CCSize& winSize) override;
   void keyBackClicked() override;
   void tick(float dt);
+
+  // The screen the loader fades to when done; the menus install the vehicle
+  // tab at start-up. Without one the loader stays.
+  using ScreenMaker = std::function<cocos2d::CCScene*()>;
+  static void setFirstScreen(ScreenMaker maker);
 
   // Tests: the clock the frame budget is measured with.
   static void setClock(Clock clock);

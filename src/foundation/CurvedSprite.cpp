@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "foundation/AssetVariant.h"
-#include "world/VertexBuffer.h"
+#include "foundation/VertexBuffer.h"
 
 using namespace cocos2d;
 

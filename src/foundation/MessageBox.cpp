@@ -5,12 +5,11 @@
 
 #include "foundation/DynamicFont.h"
 #include "foundation/Localization.h"
+#include "foundation/MenuItemButton.h"
+#include "foundation/MenuNavigation.h"
 #include "foundation/QZSprite.h"
 #include "foundation/TextButton.h"
 #include "foundation/ValueDisplays.h"
-#include "gameplay/GameController.h"
-#include "menus/MenuItemButton.h"
-#include "menus/MenuNavigation.h"
 
 using namespace cocos2d;
 
@@ -29,13 +28,6 @@ const Layout kNormalLayout{CCPoint(0, 275), CCPoint(-260, 180), 1.85f, CCPoint(1
 const Layout kLargeLayout{CCPoint(0, 270), CCPoint(-300, 140), 2.05f, CCPoint(155, -120)};
 
 bool isDiscardIcon(const char* name) { return !name || std::strcmp(name, "icon-discard") == 0; }
-
-// Reads and clears one of the one-shot navigation flags.
-bool takeKey(int action) {
-  const bool pressed = pendingNavKeys[action] != 0;
-  pendingNavKeys[action] = 0;
-  return pressed;
-}
 
 void showHighlight(CCMenuItem* item, bool visible) {
   if (auto* button = dynamic_cast<MenuItemButton*>(item)) button->setFocusVisible(visible);
@@ -265,7 +257,7 @@ void UIMessageBox::showFocus() {
 }
 
 void UIMessageBox::updateKeyNavigation() {
-  if (takeKey(kInputSelect)) {
+  if (takeNavKey(kInputSelect)) {
     if (focusIndex == kFocusOk) {
       keyNavigationActive = true;
       retain();
@@ -278,7 +270,7 @@ void UIMessageBox::updateKeyNavigation() {
     }
     return;
   }
-  if (takeKey(kInputBack)) {
+  if (takeNavKey(kInputBack)) {
     keyNavigationActive = false;
     retain();
     if (cancelButton && hasCancelCallback()) {
@@ -299,8 +291,8 @@ void UIMessageBox::updateKeyNavigation() {
   if (cancelButton->isSelected()) focusIndex = kFocusCancel;
   if (extraButton && extraButton->isSelected()) focusIndex = kFocusExtra;
 
-  const bool down = takeKey(kInputDown), up = takeKey(kInputUp);
-  const bool left = takeKey(kInputBrake), right = takeKey(kInputGas);
+  const bool down = takeNavKey(kInputDown), up = takeNavKey(kInputUp);
+  const bool left = takeNavKey(kInputBrake), right = takeNavKey(kInputGas);
   if (!hasExitButton) {
     if (left && focusIndex == kFocusCancel) focusIndex = kFocusOk;
     if (right && focusIndex == kFocusOk) focusIndex = kFocusCancel;

@@ -10,13 +10,16 @@
 #include "foundation/PhysicsObject.h"
 #include "foundation/PhysicsSprite.h"
 #include "foundation/PhysicsWorldOwner.h"
-#include "vehicles/core/PlayerCar.h"
 
 namespace {
 // Sums of 1/60 in binary lose a few ulps: without this slack a one-second
 // frame would take 59 steps and carry a whole step over.
 constexpr double kStepSlack = 1e-9;
 }  // namespace
+
+PhysicsWorld::VehicleSteps PhysicsWorld::vehicleSteps_;
+
+void PhysicsWorld::setVehicleSteps(const VehicleSteps& steps) { vehicleSteps_ = steps; }
 
 PhysicsWorld::PhysicsWorld(const b2Vec2& gravity, PhysicsWorldOwner* owner, b2Draw* debugRenderer)
     : owner(owner), box2d_(std::make_unique<b2compat::World>(gravity)) {
@@ -53,9 +56,9 @@ void PhysicsWorld::step(double frameTime) {
     });
     // The car's air control and nitro are gathered per rendered frame and
     // pushed again before every fixed step, so they act the same at any rate.
-    if (vehicle) vehicle->applyFrameForces();
+    if (vehicle && vehicleSteps_.applyFrameForces) vehicleSteps_.applyFrameForces(*vehicle);
     box2d_->step(stepTime, 8, 3);
-    if (vehicle) vehicle->update(stepTime);
+    if (vehicle && vehicleSteps_.update) vehicleSteps_.update(*vehicle, stepTime);
     accumulator -= kStepTime;
     if (accumulator < 0.0) accumulator = 0.0;
     if (owner) owner->updateCameraTarget(stepTime);

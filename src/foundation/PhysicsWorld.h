@@ -66,6 +66,15 @@ class PhysicsWorld {
 
   b2compat::World& box2d() { return *box2d_; }
 
+  // What the fixed steps do to the vehicle: its frame forces are pushed
+  // before every step and it updates after it. The car class installs these
+  // (the world knows it by name only); until then the vehicle stands still.
+  struct VehicleSteps {
+    void (*applyFrameForces)(PlayerCar& car) = nullptr;
+    void (*update)(PlayerCar& car, float stepTime) = nullptr;
+  };
+  static void setVehicleSteps(const VehicleSteps& steps);
+
   PhysicsWorldOwner* owner = nullptr;
   b2World* world = nullptr;  // owned through box2d_
   PlayerCar* vehicle = nullptr;
@@ -76,4 +85,5 @@ class PhysicsWorld {
  private:
   std::unique_ptr<b2compat::World> box2d_;
   std::vector<GoodbyeListener*> goodbyeListeners_;
+  static VehicleSteps vehicleSteps_;
 };

@@ -6,6 +6,7 @@ int adsPerSession = 0;
 int freeUpgradesPerSession = 0;
 int upgradeOfferLevelLimit = 0;
 int freeUpgradesThisSession = 0;
+int videosWatchedSinceStart = 0;
 
 void setVideoOfferLimits(int perDay, int perSession, int upgradesPerSession, int levelLimit) {
   adsPerDay = perDay;

@@ -11,5 +11,8 @@ extern int freeUpgradesPerSession;  // "ups": free upgrades by video since start
 extern int upgradeOfferLevelLimit;  // "mul": highest level offered a free upgrade
 // Free upgrades granted by video since the program started (not saved).
 extern int freeUpgradesThisSession;
+// Rewarded videos started since the program started (not saved), counted
+// against adsPerSession.
+extern int videosWatchedSinceStart;
 
 void setVideoOfferLimits(int perDay, int perSession, int upgradesPerSession, int levelLimit);

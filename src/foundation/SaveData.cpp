@@ -6,13 +6,12 @@
 #include "foundation/GameState.h"
 #include "foundation/GameThread.h"
 #include "foundation/Localization.h"
+#include "foundation/MenuNavigation.h"
 #include "foundation/SaveStore.h"
+#include "foundation/SavedRecords.h"
 #include "foundation/TextUtils.h"
-#include "gameplay/Achievement.h"
-#include "gameplay/GameController.h"
 #include "platform/Clock.h"
 #include "platform/DebugOutput.h"
-#include "vehicles/core/CarCatalog.h"
 #include "winrt/DeviceFamily.h"
 #include "winrt/LiveTileNotifier.h"
 
@@ -184,8 +183,8 @@ void SaveData::save(bool refreshTiles) {
   SaveStore::setInt("lowrider_jump", lowriderJumpRecord);
   SaveStore::setInt("adsWatchedToday", adsWatchedToday);
 
-  for (const CarInfo& car : carCatalog) car.save();
-  for (const auto& [id, achievement] : achievementTable) achievement.save();
+  for (const SavedRecords::Handlers* records : SavedRecords::inOrder())
+    if (records->savedWithGameState) records->write();
 
   SaveStore::flush();
 

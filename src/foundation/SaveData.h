@@ -7,8 +7,9 @@ class SaveData {
   // and chooses and loads the language.
   static void load();
 
-  // Writes every value, then each vehicle and achievement record, flushes the
-  // store and, when asked, refreshes the live-tile texts.
+  // Writes every value, then the records saved with them (SavedRecords.h:
+  // vehicles, then achievements), flushes the store and, when asked,
+  // refreshes the live-tile texts.
   static void save(bool refreshTiles);
 
   // Any thread: runs save on the game thread before its next frame.

@@ -1,8 +1,8 @@
 #include "foundation/TextButton.h"
 
 #include "foundation/DynamicFont.h"
+#include "foundation/MenuItemButton.h"
 #include "foundation/QZSprite.h"
-#include "menus/MenuItemButton.h"
 
 using namespace cocos2d;
 

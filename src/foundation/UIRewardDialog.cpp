@@ -4,13 +4,12 @@
 
 #include "foundation/DynamicFont.h"
 #include "foundation/Localization.h"
+#include "foundation/MenuItemButton.h"
+#include "foundation/MenuNavigation.h"
 #include "foundation/MessageBox.h"
 #include "foundation/QZSprite.h"
 #include "foundation/TextButton.h"
 #include "foundation/ValueDisplays.h"
-#include "gameplay/GameController.h"
-#include "menus/MenuItemButton.h"
-#include "menus/MenuNavigation.h"
 
 using namespace cocos2d;
 
@@ -27,13 +26,6 @@ struct Layout {
 
 const Layout kNormalLayout{CCPoint(0, 167), CCPoint(-180, 135), 1.2f, CCPoint(0, -130)};
 const Layout kLargeLayout{CCPoint(0, 197), CCPoint(-300, 140), 2.05f, CCPoint(0, -120)};
-
-// Reads and clears one of the one-shot navigation flags.
-bool takeKey(int action) {
-  const bool pressed = pendingNavKeys[action] != 0;
-  pendingNavKeys[action] = 0;
-  return pressed;
-}
 
 }  // namespace
 
@@ -171,7 +163,7 @@ void UIRewardDialog::showFocus() {
 
 void UIRewardDialog::updateKeyNavigation() {
   if (closed_) return;
-  if (takeKey(kInputSelect)) {
+  if (takeNavKey(kInputSelect)) {
     if (focusIndex == kFocusAccept) {
       finish(true, true);
     } else {
@@ -179,13 +171,13 @@ void UIRewardDialog::updateKeyNavigation() {
     }
     return;
   }
-  if (takeKey(kInputBack)) {
+  if (takeNavKey(kInputBack)) {
     finish(false, false);
     return;
   }
   if (acceptButton->isSelected()) focusIndex = kFocusAccept;
   if (cancelButton->isSelected()) focusIndex = kFocusExit;
-  const bool down = takeKey(kInputDown), up = takeKey(kInputUp);
+  const bool down = takeNavKey(kInputDown), up = takeNavKey(kInputUp);
   if (down && focusIndex == kFocusExit) focusIndex = kFocusAccept;
   if (up && focusIndex == kFocusAccept) focusIndex = kFocusExit;
   showFocus();

@@ -3,8 +3,27 @@
 #include <algorithm>
 
 #include "foundation/SaveStore.h"
+#include "foundation/SavedRecords.h"
 
 std::map<int, Achievement> achievementTable;
+
+namespace {
+
+// Saved with the game-wide keys, in ascending id order; the save file does
+// not carry them.
+SavedRecords::Handlers achievementSavedRecords() {
+  SavedRecords::Handlers handlers;
+  handlers.write = [] {
+    for (const auto& [id, achievement] : achievementTable) achievement.save();
+  };
+  handlers.savedWithGameState = true;
+  return handlers;
+}
+
+const SavedRecords::Registration achievementRecordsRegistration(SavedRecords::Kind::achievements,
+                                                                achievementSavedRecords());
+
+}  // namespace
 
 void Achievement::load() {
   unlocked = SaveStore::getBool((id + "_unlocked").c_str(), false);

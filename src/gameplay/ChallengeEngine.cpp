@@ -11,7 +11,6 @@
 #include "foundation/QZClock.h"
 #include "foundation/RemoteTunables.h"
 #include "foundation/SaveData.h"
-#include "menus/MainMenuLayer.h"
 #include "platform/Clock.h"
 #include "winrt/AdBridge.h"
 #include "world/StageInfo.h"

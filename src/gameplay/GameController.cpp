@@ -4,12 +4,11 @@
 
 #include "director/CCDirector.h"
 #include "foundation/GameThread.h"
+#include "foundation/StartupTables.h"
 #include "gameplay/GameLayer.h"
 #include "gameplay/KeyEventQueue.h"
 #include "transitions/CCTransitionScene.h"
 
-bool keyboardPresent = false;
-std::uint8_t pendingNavKeys[kInputActionCount] = {};
 bool keyInputBlocked = false;
 
 namespace {
@@ -31,12 +30,6 @@ int actionOf(int virtualKey) {
 }  // namespace
 
 int controllerKind = 0;
-
-bool takeNavKey(int action) {
-  const bool set = pendingNavKeys[action] != 0;
-  pendingNavKeys[action] = 0;
-  return set;
-}
 
 void GameController::initialize(bool keyboardFound, KeyStateQuery keyState) {
   if (keyboardFound) keyboardPresent = true;

@@ -2,19 +2,12 @@
 // Keyboard and gamepad input. Gamepad buttons arrive as virtual keys, so one
 // key path serves both. The host calls the handlers on its UI thread; they
 // only post the change to the game thread, which alone writes the pedal bytes
-// of the running run and the one-shot navigation flags.
+// of the running run and the one-shot navigation flags (MenuNavigation.h,
+// where the screens read them).
 #include <cstddef>
-#include <cstdint>
 #include <functional>
 
-#include "foundation/StartupTables.h"
-
-// A keyboard was found when input was set up.
-extern bool keyboardPresent;
-
-// One one-shot flag per input action (see keyBindings): set by a key press,
-// cleared by the screen that acts on it or by the key's release.
-extern std::uint8_t pendingNavKeys[kInputActionCount];
+#include "foundation/MenuNavigation.h"
 
 // While set (a rewarded video plays) key events change nothing.
 extern bool keyInputBlocked;
@@ -59,6 +52,3 @@ class GameController {
   static std::size_t queuedKeyEvents();
   static void clearQueuedKeys();
 };
-
-// Takes and clears one navigation flag.
-bool takeNavKey(int action);

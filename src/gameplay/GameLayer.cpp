@@ -11,6 +11,7 @@
 #include "foundation/GameRandom.h"
 #include "foundation/GameState.h"
 #include "foundation/Localization.h"
+#include "foundation/MenuItemButton.h"
 #include "foundation/MessageBox.h"
 #include "foundation/QZSprite.h"
 #include "foundation/SaveData.h"
@@ -23,12 +24,8 @@
 #include "gameplay/ChallengeEngine.h"
 #include "gameplay/GameContentLayer.h"
 #include "gameplay/GameController.h"
+#include "gameplay/RunScreenHooks.h"
 #include "gameplay/UiTouch.h"
-#include "garage/GarageWorkshop.h"
-#include "menus/MainMenuSelectCarLayer.h"
-#include "menus/MainMenuSelectStageLayer.h"
-#include "menus/MainMenuUpgradeCarLayer.h"
-#include "menus/MenuItemButton.h"
 #include "vehicles/core/PlayerCar.h"
 #include "winrt/AdBridge.h"
 #include "world/postprocess/PostProcess.h"
@@ -51,7 +48,6 @@ namespace {
 constexpr double kRunEndDelay = 4.0;
 constexpr float kFuelWarningLevel = 15.0f;
 constexpr int kElectricCarIndex = 14;
-constexpr int kWorkshopSceneTag = 111222333;
 
 bool pauseScreenVisible(const GameLayer* layer) { return layer->pauseScreen && layer->pauseScreen->isVisible(); }
 
@@ -445,27 +441,10 @@ void GameLayer::saveForExit() {
 }
 
 void GameLayer::leaveToMenus() {
-  CCScene* carTab = MainMenuSelectCarLayer::scene();
-  CCScene* stageTab = MainMenuSelectStageLayer::scene(0);
-  CCScene* upgradeTab = MainMenuUpgradeCarLayer::scene();
-  CCScene* target = upgradeTab;
-  if (selectedCarIndex == 0) {
-    target = CCScene::create();
-    auto* workshop = new MenuGarageWorkshop();
-    workshop->init();
-    workshop->autorelease();
-    workshop->setTag(kWorkshopSceneTag);
-    target->addChild(workshop);
-  } else if (!appDelegate || appDelegate->menuVariant == 0) {
-    if (selectedStageIndex == stage_id::kChallenge || lastMainMenuTab == 3) {
-      target = stageTab;
-    } else if (lastMainMenuTab == 4) {
-      target = carTab;
-    }
-  } else if (selectedStageIndex == stage_id::kChallenge) {
-    target = stageTab;
-  }
-  CCDirector::sharedDirector()->replaceScene(CCTransitionFade::create(0.0f, target));
+  // The tabs are built (and kept) even on the way to the workshop.
+  CCScene* target = RunScreenHooks::makeTab(!appDelegate || appDelegate->menuVariant == 0);
+  if (selectedCarIndex == 0) target = RunScreenHooks::makeWorkshop();
+  if (target) CCDirector::sharedDirector()->replaceScene(CCTransitionFade::create(0.0f, target));
 }
 
 void GameLayer::restartRun() {

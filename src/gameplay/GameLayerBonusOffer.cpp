@@ -13,7 +13,6 @@
 #include "foundation/TranslatedFormat.h"
 #include "foundation/UIRewardDialog.h"
 #include "gameplay/GameLayer.h"
-#include "menus/MainMenuLayer.h"
 #include "winrt/AdBridge.h"
 #include "winrt/WindowsTools.h"
 #include "world/StageInfo.h"

@@ -9,6 +9,7 @@
 #include "foundation/AssetVariant.h"
 #include "foundation/DynamicFont.h"
 #include "foundation/GameState.h"
+#include "foundation/MenuItemButton.h"
 #include "foundation/QZSprite.h"
 #include "foundation/SaveData.h"
 #include "foundation/SplashText.h"
@@ -17,9 +18,8 @@
 #include "gameplay/GameContentLayer.h"
 #include "gameplay/GameLayer.h"
 #include "gameplay/GamePauseScreen.h"
-#include "menus/MainMenuUpgradeCarLayer.h"
-#include "menus/MenuItemButton.h"
-#include "menus/NitroButton.h"
+#include "gameplay/NitroButton.h"
+#include "gameplay/RunScreenHooks.h"
 #include "objects/FuelCanister.h"
 #include "winrt/DeviceFamily.h"
 #include "winrt/WindowsTools.h"
@@ -80,7 +80,7 @@ float GameLayer::assetFactor() const {
 
 bool GameLayer::init() {
   if (!CCLayer::init()) return false;
-  releaseMenuScenes();
+  RunScreenHooks::releaseKeptScreens();
   const CCSize win = CCDirector::sharedDirector()->getWinSize();
   if (selectedStageIndex == stage_id::kNeon) {
     // Under the HUD: the neon world is drawn through this layer.

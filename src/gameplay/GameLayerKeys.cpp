@@ -1,9 +1,9 @@
 // Key navigation of the run layer.
+#include "foundation/MenuItemButton.h"
 #include "foundation/MessageBox.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameLayer.h"
 #include "gameplay/GamePauseScreen.h"
-#include "menus/MenuItemButton.h"
 
 void GameLayer::updateKeyNavigation() {
   // The offer's dialog takes the keys while it is open (its own step reads them).

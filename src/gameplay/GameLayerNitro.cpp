@@ -8,7 +8,7 @@
 #include "foundation/GameState.h"
 #include "gameplay/GameLayer.h"
 #include "gameplay/GamePauseScreen.h"
-#include "menus/NitroButton.h"
+#include "gameplay/NitroButton.h"
 #include "vehicles/core/PlayerCar.h"
 
 using namespace cocos2d;

@@ -14,7 +14,7 @@
 #include "gameplay/AchievementReports.h"
 #include "gameplay/GameContentLayer.h"
 #include "gameplay/GameLayer.h"
-#include "menus/ShareResult.h"
+#include "gameplay/ShareResult.h"
 #include "vehicles/core/PlayerCar.h"
 #include "world/AchievementIds.h"
 #include "world/postprocess/PostProcess.h"

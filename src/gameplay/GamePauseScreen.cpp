@@ -4,12 +4,12 @@
 
 #include "foundation/DynamicFont.h"
 #include "foundation/Localization.h"
+#include "foundation/MenuItemButton.h"
 #include "foundation/QZSprite.h"
 #include "foundation/StageIds.h"
 #include "foundation/TextButton.h"
 #include "foundation/ValueDisplays.h"
 #include "gameplay/GameLayer.h"
-#include "menus/MenuItemButton.h"
 #include "world/Stage.h"
 
 using namespace cocos2d;

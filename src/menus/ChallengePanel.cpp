@@ -7,11 +7,12 @@
 #include "foundation/DynamicFont.h"
 #include "foundation/GameState.h"
 #include "foundation/Localization.h"
+#include "foundation/MenuItemButton.h"
 #include "foundation/QZSprite.h"
+#include "foundation/RemoteTunables.h"
 #include "foundation/SaveData.h"
 #include "foundation/TranslatedFormat.h"
 #include "menus/MainMenuSelectStageLayer.h"
-#include "menus/MenuItemButton.h"
 #include "winrt/WindowsTools.h"
 #include "world/StageInfo.h"
 

@@ -5,6 +5,7 @@
 #include "foundation/DynamicFont.h"
 #include "foundation/GameState.h"
 #include "foundation/Localization.h"
+#include "foundation/MenuItemButton.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/QZSprite.h"
 #include "foundation/TextButton.h"
@@ -14,7 +15,6 @@
 #include "menus/CardFan.h"
 #include "menus/ChestContents.h"
 #include "menus/InAppPurchaseMenu.h"
-#include "menus/MenuItemButton.h"
 #include "menus/MenuListSupport.h"
 #include "menus/ShopItems.h"
 

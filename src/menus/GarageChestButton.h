@@ -4,7 +4,7 @@
 // it can be opened. Disabled while counting, so only a ready chest reacts.
 // A button made without a target only shows the state.
 #include "cocos2d.h"
-#include "menus/MenuItemButton.h"
+#include "foundation/MenuItemButton.h"
 
 class DynamicFont;
 

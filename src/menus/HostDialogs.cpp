@@ -11,11 +11,11 @@
 #include "foundation/DynamicFont.h"
 #include "foundation/GameThread.h"
 #include "foundation/Localization.h"
+#include "foundation/MenuItemButton.h"
 #include "foundation/MessageBox.h"
 #include "foundation/TranslatedFormat.h"
 #include "menus/IapCatalog.h"
 #include "menus/MainMenuLayer.h"
-#include "menus/MenuItemButton.h"
 #include "platform/MessageDialog.h"
 #include "platform/Store.h"
 

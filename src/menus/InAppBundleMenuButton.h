@@ -5,7 +5,7 @@
 // the store price, a turning glow and now and then a shine.
 #include <string>
 
-#include "menus/MenuItemButton.h"
+#include "foundation/MenuItemButton.h"
 #include "menus/ShopButtons.h"
 
 class DynamicFont;

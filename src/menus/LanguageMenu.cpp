@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "foundation/Localization.h"
+#include "foundation/MenuItemButton.h"
 #include "foundation/ScrollViewEx.h"
 #include "foundation/TextButton.h"
 #include "gameplay/GameController.h"
@@ -12,7 +13,6 @@
 #include "menus/MainMenuSelectCarLayer.h"
 #include "menus/MainMenuSelectStageLayer.h"
 #include "menus/MainMenuUpgradeCarLayer.h"
-#include "menus/MenuItemButton.h"
 #include "menus/MenuListSupport.h"
 #include "menus/ReturnToMainMenu.h"
 #include "winrt/AdBridge.h"

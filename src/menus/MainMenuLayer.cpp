@@ -5,6 +5,7 @@
 #include "foundation/DynamicFont.h"
 #include "foundation/GameState.h"
 #include "foundation/Localization.h"
+#include "foundation/MenuItemButton.h"
 #include "foundation/MessageBox.h"
 #include "foundation/QZSprite.h"
 #include "foundation/RemoteTunables.h"
@@ -14,7 +15,6 @@
 #include "foundation/ValueDisplays.h"
 #include "gameplay/GameController.h"
 #include "menus/InAppNitroMenuButton.h"
-#include "menus/MenuItemButton.h"
 #include "menus/AchievementMenu.h"
 #include "menus/MenuScreenFactories.h"
 #include "menus/NewSettingsMenu.h"
@@ -33,7 +33,6 @@ int lastMainMenuTab = kScreenVehicleTab;
 bool menuTouchEnabled = false;
 bool unlockPromptRequested = false;
 bool stageUnlockPromptRequested = false;
-int videosWatchedSinceStart = 0;
 
 namespace {
 constexpr float kCounterItemWidth = 300.0f;

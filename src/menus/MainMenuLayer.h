@@ -294,9 +294,6 @@ extern bool menuTouchEnabled;
 extern bool unlockPromptRequested;
 extern bool stageUnlockPromptRequested;
 
-// Rewarded videos started since the program started (not saved); the video
-// button counts them.
-extern int videosWatchedSinceStart;
 // Both rewarded-video allowances, the day's and the one since start-up,
 // still have room.
 bool videoAllowanceLeft();

@@ -6,6 +6,7 @@
 
 #include "foundation/DynamicFont.h"
 #include "foundation/Localization.h"
+#include "foundation/MenuItemButton.h"
 #include "foundation/ScrollViewEx.h"
 #include "foundation/TextButton.h"
 #include "gameplay/AchievementReports.h"
@@ -16,7 +17,6 @@
 #include "menus/MainMenuSelectCarLayer.h"
 #include "menus/MainMenuSelectStageLayer.h"
 #include "menus/MainMenuUpgradeCarLayer.h"
-#include "menus/MenuItemButton.h"
 #include "menus/ReturnToMainMenu.h"
 #include "world/AchievementIds.h"
 

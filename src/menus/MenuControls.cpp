@@ -3,11 +3,11 @@
 
 #include "foundation/DynamicFont.h"
 #include "foundation/Localization.h"
+#include "foundation/MenuItemButton.h"
 #include "foundation/TextButton.h"
 #include "gameplay/GameController.h"
 #include "menus/LanguageMenu.h"
 #include "menus/MainMenuSelectCarLayer.h"
-#include "menus/MenuItemButton.h"
 #include "menus/ReturnToMainMenu.h"
 #include "winrt/AdBridge.h"
 

@@ -1,9 +1,9 @@
 // The EXIT? box the Back key opens on the main tabs.
 #include "foundation/HostBridge.h"
 #include "foundation/Localization.h"
+#include "foundation/MenuItemButton.h"
 #include "foundation/MessageBox.h"
 #include "menus/MainMenuLayer.h"
-#include "menus/MenuItemButton.h"
 
 using namespace cocos2d;
 

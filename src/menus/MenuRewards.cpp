@@ -10,6 +10,7 @@
 #include "foundation/Localization.h"
 #include "foundation/MessageBox.h"
 #include "foundation/QZSprite.h"
+#include "foundation/RemoteTunables.h"
 #include "foundation/SaveData.h"
 #include "foundation/SaveFile.h"
 #include "foundation/Toaster.h"

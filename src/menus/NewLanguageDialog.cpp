@@ -5,6 +5,7 @@
 #include "foundation/AppDelegate.h"
 #include "foundation/DynamicFont.h"
 #include "foundation/Localization.h"
+#include "foundation/MenuItemButton.h"
 #include "foundation/QZSprite.h"
 #include "gameplay/GameController.h"
 #include "menus/GarageChestButton.h"
@@ -12,7 +13,6 @@
 #include "menus/LanguageSwitch.h"
 #include "menus/MainMenuLayer.h"
 #include "menus/MainMenuSelectCarLayer.h"
-#include "menus/MenuItemButton.h"
 #include "menus/NewSettingsMenu.h"
 #include "menus/ReturnToMainMenu.h"
 

@@ -7,6 +7,7 @@
 #include "foundation/DynamicFont.h"
 #include "foundation/GameState.h"
 #include "foundation/Localization.h"
+#include "foundation/MenuItemButton.h"
 #include "foundation/QZSprite.h"
 #include "foundation/RemoteTunables.h"
 #include "foundation/SaveData.h"
@@ -18,7 +19,6 @@
 #include "gameplay/GameLayer.h"
 #include "menus/FormatString.h"
 #include "menus/MainMenuLayer.h"
-#include "menus/MenuItemButton.h"
 #include "menus/ShopButtons.h"
 #include "winrt/WindowsTools.h"
 

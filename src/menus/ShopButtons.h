@@ -4,7 +4,7 @@
 // button with a number that the shop and the title bar use for rewards.
 #include <string>
 
-#include "menus/MenuItemButton.h"
+#include "foundation/MenuItemButton.h"
 
 class DynamicFont;
 

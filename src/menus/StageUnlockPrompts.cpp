@@ -9,6 +9,7 @@
 #include "foundation/DynamicFont.h"
 #include "foundation/GameState.h"
 #include "foundation/Localization.h"
+#include "foundation/MenuItemButton.h"
 #include "foundation/MessageBox.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/QZSprite.h"
@@ -18,7 +19,6 @@
 #include "foundation/ValueDisplays.h"
 #include "gameplay/AchievementChecks.h"
 #include "menus/MainMenuSelectStageLayer.h"
-#include "menus/MenuItemButton.h"
 #include "world/StageInfo.h"
 
 using namespace cocos2d;

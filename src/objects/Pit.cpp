@@ -11,8 +11,8 @@
 #include "foundation/GameState.h"
 #include "foundation/PhysicsWorld.h"
 #include "foundation/StageIds.h"
+#include "foundation/VertexBuffer.h"
 #include "vehicles/core/PlayerCar.h"
-#include "world/VertexBuffer.h"
 #include "world/WorldHost.h"
 
 using namespace cocos2d;

@@ -3,10 +3,10 @@
 #include <memory>
 
 #include "foundation/AssetVariant.h"
+#include "foundation/VertexBuffer.h"
 #include "gl/CCQuadBatcher.h"
 #include "gl/ccGLBlendCache.h"
 #include "gl/kmGLMatrixStack.h"
-#include "world/VertexBuffer.h"
 
 using namespace cocos2d;
 

@@ -9,7 +9,7 @@
 #include "foundation/Localization.h"
 #include "foundation/SaveStore.h"
 #include "foundation/TranslatedFormat.h"
-#include "menus/ShareResult.h"
+#include "gameplay/ShareResult.h"
 #include "platform/DataFolders.h"
 #include "platform/DebugOutput.h"
 #include "platform/Dispatcher.h"

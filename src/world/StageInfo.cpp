@@ -5,23 +5,27 @@
 #include "cocos2d.h"
 #include "foundation/Localization.h"
 #include "foundation/SaveStore.h"
+#include "foundation/SavedRecords.h"
 #include "vehicles/core/CarCatalog.h"
+#include "world/StageSavedRecords.h"
 
 std::vector<std::unique_ptr<StageInfo>> stageInfoList;
 
 namespace {
-bool isVehicleSlot(int vehicle) { return vehicle >= 0 && vehicle < kStageVehicleSlots; }
 
-// The catalogue id of a vehicle slot; empty when the catalogue is shorter.
-const std::string* vehicleId(int slot) {
-  if (slot < 0 || slot >= static_cast<int>(carCatalog.size())) return nullptr;
-  return &carCatalog[static_cast<std::size_t>(slot)].id;
-}
+const SavedRecords::Registration stageRecordsRegistration(SavedRecords::Kind::stages, stageSavedRecords());
+
+bool isVehicleSlot(int vehicle) { return vehicle >= 0 && vehicle < kStageVehicleSlots; }
 
 std::string vehicleKey(const std::string& stageId, const std::string& vehicle, const char* suffix) {
   return stageId + "_" + vehicle + suffix;
 }
 }  // namespace
+
+const std::string* stageVehicleId(int slot) {
+  if (slot < 0 || slot >= static_cast<int>(carCatalog.size())) return nullptr;
+  return &carCatalog[static_cast<std::size_t>(slot)].id;
+}
 
 StageInfo::StageInfo(int number_, const std::string& id_, const std::string& titleKey_,
                      const std::string& title_, const std::string& description_, int price_,
@@ -46,13 +50,13 @@ void StageInfo::save(bool flush) {
   SaveStore::setBool((id + "_unlocked").c_str(), unlocked);
   SaveStore::setInt((id + "_level").c_str(), level);
   for (int slot = 0; slot < kStageVehicleSlots; ++slot) {
-    if (const std::string* vehicle = vehicleId(slot))
+    if (const std::string* vehicle = stageVehicleId(slot))
       SaveStore::setInt(vehicleKey(id, *vehicle, "_highscore").c_str(),
                         vehicleBest[static_cast<std::size_t>(slot)]);
   }
   SaveStore::setBool((id + "_chestconsumed").c_str(), chestConsumed);
   for (int slot = 0; slot < kStageVehicleSlots; ++slot) {
-    if (const std::string* vehicle = vehicleId(slot))
+    if (const std::string* vehicle = stageVehicleId(slot))
       SaveStore::setInt(vehicleKey(id, *vehicle, "_jumprec").c_str(),
                         vehicleJumpRecord[static_cast<std::size_t>(slot)]);
   }
@@ -64,13 +68,13 @@ void StageInfo::load() {
   unlocked = SaveStore::getBool((id + "_unlocked").c_str(), false);
   level = SaveStore::getInt((id + "_level").c_str(), 0);
   for (int slot = 0; slot < kStageVehicleSlots; ++slot) {
-    const std::string* vehicle = vehicleId(slot);
+    const std::string* vehicle = stageVehicleId(slot);
     vehicleBest[static_cast<std::size_t>(slot)] =
         vehicle ? SaveStore::getInt(vehicleKey(id, *vehicle, "_highscore").c_str(), 0) : 0;
   }
   chestConsumed = SaveStore::getBool((id + "_chestconsumed").c_str(), false);
   for (int slot = 0; slot < kStageVehicleSlots; ++slot) {
-    const std::string* vehicle = vehicleId(slot);
+    const std::string* vehicle = stageVehicleId(slot);
     vehicleJumpRecord[static_cast<std::size_t>(slot)] =
         vehicle ? SaveStore::getInt(vehicleKey(id, *vehicle, "_jumprec").c_str(), 0) : 0;
   }

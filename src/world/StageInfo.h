@@ -101,6 +101,10 @@ class ChallengeStageInfo : public StageInfo {
 using ChallengeSlotSource = int (*)();
 void setChallengeSlotSource(ChallengeSlotSource source);
 
+// The catalogue id of a vehicle slot: the stem of the slot's saved keys;
+// null when the catalogue is shorter.
+const std::string* stageVehicleId(int slot);
+
 // Index = stage number: 0 the challenge record, 1..31 the stages.
 extern std::vector<std::unique_ptr<StageInfo>> stageInfoList;
 

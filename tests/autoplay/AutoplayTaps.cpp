@@ -1,10 +1,10 @@
 #include "AutoplayTaps.h"
 
 #include "base/CCSet.h"
+#include "foundation/MenuItemButton.h"
 #include "nodes/CCNode.h"
 #include "director/CCDirector.h"
 #include "foundation/UIRewardDialog.h"
-#include "menus/MenuItemButton.h"
 #include "gameplay/GameLayer.h"
 #include "input/CCTouch.h"
 #include "input/CCTouchDispatcher.h"

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "foundation/AssetVariant.h"
+#include "foundation/VertexBuffer.h"
 #include "world/Stage.h"
-#include "world/VertexBuffer.h"
 
 using namespace cocos2d;
 

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/VertexBuffer.h"
 #include "gl/CCShaderCache.h"
 #include "gl/ccGLStateCache.h"
 #include "vehicles/attachments/StripVertices.h"
 #include "vehicles/core/PlayerCar.h"
-#include "world/VertexBuffer.h"
 
 using namespace cocos2d;
 

@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "foundation/PhysicsSprite.h"
+#include "foundation/VertexBuffer.h"
 #include "gl/CCShaderCache.h"
 #include "gl/ccGLBlendCache.h"
 #include "gl/ccGLStateCache.h"
-#include "world/VertexBuffer.h"
 
 using namespace cocos2d;
 

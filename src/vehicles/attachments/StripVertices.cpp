@@ -1,6 +1,6 @@
 #include "vehicles/attachments/StripVertices.h"
 
-#include "world/VertexBuffer.h"
+#include "foundation/VertexBuffer.h"
 
 namespace attachments {
 

@@ -1,10 +1,14 @@
 #include "vehicles/core/CarCatalog.h"
 
 #include "foundation/Localization.h"
+#include "foundation/SavedRecords.h"
+#include "vehicles/core/CarSavedRecords.h"
 
 std::vector<CarInfo> carCatalog;
 
 namespace {
+
+const SavedRecords::Registration carRecordsRegistration(SavedRecords::Kind::vehicles, carSavedRecords());
 
 struct UpgradeRow {
   const char* key;

@@ -14,6 +14,17 @@
 
 using cocos2d::CCPoint;
 
+namespace {
+
+// Installed with the class: wherever a car can exist, the world can step it.
+[[maybe_unused]] const bool playerCarStepsInstalled = [] {
+  PhysicsWorld::setVehicleSteps({[](PlayerCar& car) { car.applyFrameForces(); },
+                                 [](PlayerCar& car, float stepTime) { car.update(stepTime); }});
+  return true;
+}();
+
+}  // namespace
+
 PlayerCar::PlayerCar() : PhysicsObject(kType, 0) {}
 
 PlayerCar::PlayerCar(int vehicleIndex, PhysicsWorld* world, cocos2d::CCNode* spriteLayer, b2Body* groundBody,

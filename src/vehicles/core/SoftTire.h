@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "foundation/PhysicsSprite.h"
-#include "world/VertexBuffer.h"
+#include "foundation/VertexBuffer.h"
 
 class PhysicsObject;
 class Stage;

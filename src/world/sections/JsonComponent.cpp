@@ -8,6 +8,7 @@
 
 #include "foundation/PhysicsWorld.h"
 #include "foundation/StageIds.h"
+#include "foundation/VertexBuffer.h"
 #include "gameplay/GameContentLayer.h"
 #include "world/AchievementIds.h"
 #include "world/AchievementReporter.h"
@@ -16,7 +17,6 @@
 #include "objects/SectionBackdropCreators.h"
 #include "objects/Sky.h"
 #include "world/Stage.h"
-#include "world/VertexBuffer.h"
 #include "world/scene/WorldTerrainBlocks.h"
 
 using namespace cocos2d;

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "foundation/StageIds.h"
+#include "foundation/VertexBuffer.h"
 #include "world/Stage.h"
-#include "world/VertexBuffer.h"
 #include "world/sections/JsonComponent.h"
 #include "world/sections/RepeatingTexture.h"
 

@@ -7,12 +7,12 @@
 #include <limits>
 
 #include "SimpleAudioEngine.h"
+#include "foundation/VertexBuffer.h"
 #include "gl/ccGLBlendCache.h"
 #include "foundation/GameState.h"
 #include "foundation/PhysicsWorld.h"
 #include "gameplay/GameContentLayer.h"
 #include "vehicles/core/PlayerCar.h"
-#include "world/VertexBuffer.h"
 #include "world/scene/WorldTerrainBlocks.h"
 #include "world/sections/RepeatingTexture.h"
 

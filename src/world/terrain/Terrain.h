@@ -11,8 +11,8 @@
 
 #include "cocos2d.h"
 #include "foundation/PhysicsObject.h"
+#include "foundation/VertexBuffer.h"
 #include "world/CollisionBits.h"
-#include "world/VertexBuffer.h"
 #include "world/terrain/TerrainMath.h"
 #include "world/terrain/TerrainRing.h"
 

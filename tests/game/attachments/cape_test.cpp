@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "attachment_support.h"
+#include "foundation/VertexBuffer.h"
 #include "vehicles/attachments/Cape.h"
-#include "world/VertexBuffer.h"
 
 using attachment_test::GroundStage;
 using attachment_test::MovingCar;

@@ -8,8 +8,8 @@
 
 #include "attachment_support.h"
 #include "foundation/PhysicsSprite.h"
+#include "foundation/VertexBuffer.h"
 #include "vehicles/attachments/ChainTrack.h"
-#include "world/VertexBuffer.h"
 
 using attachment_test::GroundStage;
 

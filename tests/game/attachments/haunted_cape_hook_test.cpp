@@ -9,10 +9,10 @@
 
 #include "attachment_support.h"
 #include "foundation/GameState.h"
+#include "foundation/VertexBuffer.h"
 #include "remote_settings.h"
 #include "vehicles/attachments/Cape.h"
 #include "vehicles/cars/PlayerCarJeep.h"
-#include "world/VertexBuffer.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "attachment_support.h"
 #include "foundation/PhysicsObject.h"
+#include "foundation/VertexBuffer.h"
 #include "vehicles/attachments/HoverCraftSkirt.h"
-#include "world/VertexBuffer.h"
 
 using attachment_test::GroundStage;
 

@@ -11,7 +11,7 @@
 #include "foundation/SaveStore.h"
 #include "foundation/ScrollViewEx.h"
 #include "gamelayer_support.h"
-#include "menus/NitroButton.h"
+#include "gameplay/NitroButton.h"
 #include "platform/HostConfig.h"
 #include "stage_record_support.h"
 

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "../vehicles/test_stage.h"
+#include "foundation/MenuItemButton.h"
 #include "foundation/QZSprite.h"
 #include "gamelayer_support.h"
-#include "menus/MenuItemButton.h"
 #include "winrt/WindowsTools.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <thread>
 
 #include "../vehicles/test_stage.h"
+#include "foundation/MenuItemButton.h"
 #include "gamelayer_support.h"
-#include "menus/MenuItemButton.h"
 #include "gameplay/GameController.h"
 
 namespace {

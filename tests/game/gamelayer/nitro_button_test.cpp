@@ -9,7 +9,7 @@
 #include "foundation/AssetVariant.h"
 #include "foundation/QZSprite.h"
 #include "foundation/SaveStore.h"
-#include "menus/NitroButton.h"
+#include "gameplay/NitroButton.h"
 
 namespace {
 

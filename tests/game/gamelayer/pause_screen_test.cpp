@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "../vehicles/test_stage.h"
+#include "foundation/MenuItemButton.h"
 #include "foundation/QZSprite.h"
 #include "gamelayer_support.h"
 #include "gameplay/GamePauseScreen.h"
-#include "menus/MenuItemButton.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "foundation/Localization.h"
 #include "foundation/QZSprite.h"
 #include "gamelayer_support.h"
-#include "menus/ShareResult.h"
+#include "gameplay/ShareResult.h"
 #include "platform/Dispatcher.h"
 #include "platform/HostConfig.h"
 #include "stage_record_support.h"

@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "menus/ShareResult.h"
+#include "gameplay/ShareResult.h"
 #include "platform/Dispatcher.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "foundation/BoosterStock.h"
 #include "foundation/PhysicsWorld.h"
 #include "foundation/SaveStore.h"
-#include "menus/NitroButton.h"
+#include "gameplay/NitroButton.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 
 #include "GameSession.h"
 #include "foundation/GameState.h"
+#include "foundation/MenuItemButton.h"
 #include "foundation/MessageBox.h"
 #include "menus/MainMenuLayer.h"
-#include "menus/MenuItemButton.h"
 #include "platform/Store.h"
 #include "winrt/WindowsTools.h"
 

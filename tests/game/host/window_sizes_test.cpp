@@ -7,9 +7,9 @@
 #include "GameSession.h"
 #include "director/CCDirector.h"
 #include "director/CCEGLView.h"
+#include "foundation/MenuItemButton.h"
 #include "gameplay/GameLayer.h"
 #include "menus/MainMenuLayer.h"
-#include "menus/MenuItemButton.h"
 #include "winrt/Cocos2dRenderer.h"
 
 namespace {

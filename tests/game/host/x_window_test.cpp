@@ -23,10 +23,10 @@
 #include "GameSession.h"
 #include "XServer.h"
 #include "director/CCDirector.h"
+#include "foundation/MenuItemButton.h"
 #include "foundation/ValueDisplays.h"
 #include "gameplay/GameLayer.h"
 #include "menus/MainMenuLayer.h"
-#include "menus/MenuItemButton.h"
 #include "test_home.h"
 
 namespace {

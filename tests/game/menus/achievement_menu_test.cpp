@@ -8,6 +8,7 @@
 #include <string>
 
 #include "foundation/DynamicFont.h"
+#include "foundation/MenuItemButton.h"
 #include "foundation/ScrollViewEx.h"
 #include "gameplay/Achievement.h"
 #include "gameplay/AchievementChecks.h"
@@ -16,7 +17,6 @@
 #include "menu_support.h"
 #include "menus/AchievementMenu.h"
 #include "menus/HighscoreMenu.h"
-#include "menus/MenuItemButton.h"
 #include "menus/MenuSceneCache.h"
 #include "world/AchievementIds.h"
 

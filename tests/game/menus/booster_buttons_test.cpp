@@ -7,11 +7,11 @@
 #include <string>
 
 #include "booster_dialog_support.h"
+#include "foundation/MenuItemButton.h"
 #include "foundation/SaveFile.h"
+#include "gameplay/NitroButton.h"
 #include "menus/InAppNitroMenuButton.h"
 #include "menus/MainMenuSelectCarLayer.h"
-#include "menus/MenuItemButton.h"
-#include "menus/NitroButton.h"
 
 namespace {
 

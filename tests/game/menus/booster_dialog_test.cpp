@@ -9,8 +9,8 @@
 
 #include "booster_dialog_support.h"
 #include "foundation/Localization.h"
+#include "foundation/MenuItemButton.h"
 #include "foundation/SaveData.h"
-#include "menus/MenuItemButton.h"
 #include "menus/ShopButtons.h"
 #include "support/CCUserDefault.h"
 

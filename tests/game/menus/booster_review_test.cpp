@@ -8,10 +8,10 @@
 #include <utility>
 
 #include "booster_dialog_support.h"
+#include "foundation/MenuItemButton.h"
 #include "menus/GarageUnlockChest.h"
 #include "menus/InAppNitroMenuButton.h"
 #include "menus/MainMenuSelectCarLayer.h"
-#include "menus/MenuItemButton.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <cmath>
 
+#include "foundation/MenuItemButton.h"
 #include "foundation/TextButton.h"
 #include "menu_support.h"
-#include "menus/MenuItemButton.h"
 
 namespace {
 

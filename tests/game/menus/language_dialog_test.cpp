@@ -9,12 +9,12 @@
 
 #include "foundation/DynamicFont.h"
 #include "foundation/Localization.h"
+#include "foundation/MenuItemButton.h"
 #include "gameplay/GameController.h"
 #include "menu_support.h"
 #include "menus/LanguageSwitch.h"
 #include "menus/MainMenuSelectCarLayer.h"
 #include "menus/MainMenuSelectStageLayer.h"
-#include "menus/MenuItemButton.h"
 #include "menus/MenuSceneCache.h"
 #include "menus/NewLanguageDialog.h"
 #include "menus/NewSettingsMenu.h"

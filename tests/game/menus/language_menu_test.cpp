@@ -10,6 +10,7 @@
 
 #include "foundation/DynamicFont.h"
 #include "foundation/Localization.h"
+#include "foundation/MenuItemButton.h"
 #include "foundation/ScrollViewEx.h"
 #include "foundation/SaveStore.h"
 #include "gameplay/GameController.h"
@@ -19,7 +20,6 @@
 #include "menus/MainMenuSelectCarLayer.h"
 #include "menus/MainMenuSelectStageLayer.h"
 #include "menus/MainMenuUpgradeCarLayer.h"
-#include "menus/MenuItemButton.h"
 #include "menus/MenuSceneCache.h"
 
 namespace {

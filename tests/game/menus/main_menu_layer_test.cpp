@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "foundation/DynamicFont.h"
+#include "foundation/MenuItemButton.h"
 #include "foundation/ValueDisplays.h"
 #include "menu_support.h"
 #include "menus/NewSettingsMenu.h"
-#include "menus/MenuItemButton.h"
 #include "platform/Dispatcher.h"
 #include "platform/HostConfig.h"
 #include "platform/Launcher.h"

@@ -8,13 +8,13 @@
 
 #include "foundation/AssetLoader.h"
 #include "foundation/LoadTask.h"
+#include "foundation/MenuItemButton.h"
 #include "foundation/ShaderPrograms.h"
 #include "gameplay/GameLayer.h"
 #include "menu_support.h"
 #include "menus/MainMenuSelectCarLayer.h"
 #include "menus/MainMenuSelectStageLayer.h"
 #include "menus/MainMenuUpgradeCarLayer.h"
-#include "menus/MenuItemButton.h"
 #include "menus/MenuSceneCache.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "foundation/MenuItemButton.h"
 #include "menu_support.h"
-#include "menus/MenuItemButton.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 
 #include "foundation/DynamicFont.h"
 #include "foundation/Localization.h"
+#include "foundation/MenuItemButton.h"
 #include "foundation/MessageBox.h"
 #include "foundation/QZSprite.h"
 #include "foundation/RemoteTunables.h"
@@ -22,7 +23,6 @@
 #include "menu_support.h"
 #include "menus/IapCatalog.h"
 #include "menus/MainMenuSelectCarLayer.h"
-#include "menus/MenuItemButton.h"
 #include "menus/MenuScreenFactories.h"
 #include "menus/ShopButtons.h"
 #include "menus/ShopItems.h"

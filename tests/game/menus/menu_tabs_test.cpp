@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "foundation/DynamicFont.h"
+#include "foundation/MenuItemButton.h"
 #include "foundation/RemoteTunables.h"
 #include "menu_support.h"
 #include "menus/MainMenuSelectCarLayer.h"
 #include "menus/MainMenuSelectStageLayer.h"
 #include "menus/MainMenuUpgradeCarLayer.h"
-#include "menus/MenuItemButton.h"
 #include "menus/MenuSceneCache.h"
 
 namespace {

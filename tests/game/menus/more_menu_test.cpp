@@ -8,6 +8,7 @@
 
 #include "foundation/DynamicFont.h"
 #include "foundation/Localization.h"
+#include "foundation/MenuItemButton.h"
 #include "foundation/SaveStore.h"
 #include "foundation/ScrollViewEx.h"
 #include "gameplay/GameController.h"
@@ -17,7 +18,6 @@
 #include "menus/MainMenuSelectStageLayer.h"
 #include "menus/MainMenuUpgradeCarLayer.h"
 #include "menus/MenuAbout.h"
-#include "menus/MenuItemButton.h"
 #include "menus/MoreMenu.h"
 #include "menus/NewSettingsMenu.h"
 #include "platform/Dispatcher.h"

@@ -9,12 +9,12 @@
 
 #include "foundation/DynamicFont.h"
 #include "foundation/Localization.h"
+#include "foundation/MenuItemButton.h"
 #include "foundation/QZSprite.h"
 #include "foundation/SaveStore.h"
 #include "gameplay/GameController.h"
 #include "menu_support.h"
 #include "menus/MenuAbout.h"
-#include "menus/MenuItemButton.h"
 #include "menus/NewLanguageDialog.h"
 #include "menus/NewSettingsMenu.h"
 #include "platform/Dispatcher.h"

@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "foundation/DynamicFont.h"
+#include "foundation/MenuItemButton.h"
 #include "foundation/MessageBox.h"
 #include "foundation/SaveFile.h"
 #include "foundation/SaveStore.h"
 #include "gameplay/GameLayer.h"
 #include "menus/GarageUnlockChest.h"
 #include "menus/MainMenuSelectCarLayer.h"
-#include "menus/MenuItemButton.h"
 #include "stage_tab_support.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <filesystem>
 
 #include "foundation/GameState.h"
+#include "foundation/MenuItemButton.h"
 #include "garage/GarageCarStore.h"
 #include "garage/GarageFiles.h"
 #include "menu_support.h"
-#include "menus/MenuItemButton.h"
 #include "vehicles/core/CarCatalog.h"
 #include "world/StageInfo.h"
 

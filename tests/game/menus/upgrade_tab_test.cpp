@@ -9,6 +9,7 @@
 
 #include "foundation/DynamicFont.h"
 #include "foundation/GameRandom.h"
+#include "foundation/MenuItemButton.h"
 #include "foundation/MessageBox.h"
 #include "foundation/RemoteTunables.h"
 #include "foundation/SaveFile.h"
@@ -17,7 +18,6 @@
 #include "menus/InAppPurchaseMenu.h"
 #include "menus/MainMenuSelectCarLayer.h"
 #include "menus/MainMenuUpgradeCarLayer.h"
-#include "menus/MenuItemButton.h"
 #include "menus/MenuSceneCache.h"
 #include "menus/MenuSetUpgradeLevelButton.h"
 #include "foundation/QZSprite.h"

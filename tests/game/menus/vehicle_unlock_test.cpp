@@ -7,12 +7,12 @@
 #include <string>
 
 #include "foundation/DynamicFont.h"
+#include "foundation/MenuItemButton.h"
 #include "foundation/MessageBox.h"
 #include "foundation/QZSprite.h"
 #include "foundation/SaveFile.h"
 #include "menu_support.h"
 #include "menus/MainMenuSelectCarLayer.h"
-#include "menus/MenuItemButton.h"
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include "foundation/PhysicsObject.h"
 #include "foundation/PhysicsWorld.h"
 #include "foundation/ShaderPrograms.h"
+#include "foundation/VertexBuffer.h"
 #include "gameplay/ComponentSpawner.h"
 #include "gameplay/GameContentLayer.h"
 #include "world/GameContentNode.h"
@@ -30,7 +31,6 @@
 #include "runworld/runworld_support.h"
 #include "vehicles/cars/PlayerCarJeep.h"
 #include "world/CreateStage.h"
-#include "world/VertexBuffer.h"
 
 using namespace cocos2d;
 using namespace runworld_test;

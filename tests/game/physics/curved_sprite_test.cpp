@@ -8,8 +8,8 @@
 
 #include "foundation/CurvedSprite.h"
 #include "foundation/PhysicsWorld.h"
+#include "foundation/VertexBuffer.h"
 #include "physics_test_support.h"
-#include "world/VertexBuffer.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <cstring>
 
+#include "foundation/VertexBuffer.h"
 #include "physics_test_support.h"
-#include "world/VertexBuffer.h"
 
 namespace {
 

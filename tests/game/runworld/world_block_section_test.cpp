@@ -12,6 +12,7 @@
 #include <string>
 
 #include "foundation/PhysicsWorld.h"
+#include "foundation/VertexBuffer.h"
 #include "gameplay/Achievement.h"
 #include "gameplay/ComponentSpawner.h"
 #include "gameplay/GameContentLayer.h"
@@ -20,7 +21,6 @@
 #include "objects/SectionBackdropCreators.h"
 #include "registered_stage_world.h"
 #include "support/run_achievements.h"
-#include "world/VertexBuffer.h"
 #include "world/scene/JsonObjectNode.h"
 #include "world/scene/WorldSceneObjects.h"
 #include "world/scene/WorldTerrainBlocks.h"

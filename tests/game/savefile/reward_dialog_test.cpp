@@ -7,11 +7,11 @@
 #include <string>
 
 #include "foundation/DynamicFont.h"
+#include "foundation/MenuItemButton.h"
+#include "foundation/MenuNavigation.h"
 #include "foundation/QZSprite.h"
 #include "foundation/UIRewardDialog.h"
 #include "gameplay/GameController.h"
-#include "menus/MenuItemButton.h"
-#include "menus/MenuNavigation.h"
 #include "widgets/widget_support.h"
 
 namespace {

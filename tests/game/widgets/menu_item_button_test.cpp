@@ -2,7 +2,7 @@
 // release tints, the disabled looks by flag, the focus icon and icon sprite.
 #include <gtest/gtest.h>
 
-#include "menus/MenuItemButton.h"
+#include "foundation/MenuItemButton.h"
 #include "widget_support.h"
 
 namespace {

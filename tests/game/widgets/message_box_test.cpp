@@ -7,12 +7,12 @@
 #include <cstring>
 #include <string>
 
+#include "foundation/MenuItemButton.h"
+#include "foundation/MenuNavigation.h"
 #include "foundation/MessageBox.h"
 #include "gameplay/GameController.h"
 #include "foundation/DynamicFont.h"
 #include "foundation/QZSprite.h"
-#include "menus/MenuItemButton.h"
-#include "menus/MenuNavigation.h"
 #include "widget_support.h"
 
 namespace {

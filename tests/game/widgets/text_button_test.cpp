@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "foundation/DynamicFont.h"
+#include "foundation/MenuItemButton.h"
 #include "foundation/QZSprite.h"
 #include "foundation/TextButton.h"
-#include "menus/MenuItemButton.h"
 #include "widget_support.h"
 
 namespace {

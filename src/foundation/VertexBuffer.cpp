@@ -1,4 +1,4 @@
-#include "world/VertexBuffer.h"
+#include "foundation/VertexBuffer.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "menus/MenuItemButton.h"
+#include "foundation/MenuItemButton.h"
 
 #include <cmath>
 

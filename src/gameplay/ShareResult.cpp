@@ -1,4 +1,4 @@
-#include "menus/ShareResult.h"
+#include "gameplay/ShareResult.h"
 
 #include <mutex>
 

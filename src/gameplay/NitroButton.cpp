@@ -1,4 +1,4 @@
-#include "menus/NitroButton.h"
+#include "gameplay/NitroButton.h"
 
 #include <string>
 

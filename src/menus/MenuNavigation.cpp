@@ -1,3 +1,0 @@
-#include "menus/MenuNavigation.h"
-
-bool keyNavigationActive = false;
