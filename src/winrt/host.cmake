@@ -9,6 +9,7 @@ set(VELTRAX_HOST_SOURCES
   Cocos2dRenderer.cpp
   DesktopShare.cpp
   EventRouting.cpp
+  HostContract.cpp
   KeyMapping.cpp
   LinuxWindow.cpp
   OpenGLES.cpp
