@@ -1,5 +1,6 @@
 # The host: the desktop window (SDL and X11), its EGL surface and the page's
-# frame loop, and what draws and routes for them. It is a library of its own
+# frame loop, the headless host of automated runs, and what draws and routes
+# for them (both hosts keep to HostContract.h). It is a library of its own
 # so the game library, and every test that only needs the game, links no
 # window system; the program and the tests of the window and of the
 # headless host link this one. The platform services in this folder that
@@ -9,6 +10,7 @@ set(VELTRAX_HOST_SOURCES
   Cocos2dRenderer.cpp
   DesktopShare.cpp
   EventRouting.cpp
+  HeadlessGameHost.cpp
   HostContract.cpp
   KeyMapping.cpp
   LinuxWindow.cpp
