@@ -31,8 +31,9 @@ constexpr int kWindowedWidth = 1280;
 constexpr int kWindowedHeight = 720;
 // How often the window's real size is checked against the page's.
 constexpr Uint32 kSizeCheckMs = 250;
-// The longest wait for the page's loop to present its next frame.
-constexpr std::chrono::seconds kFrameWait{10};
+// The longest wait for the page's loop to present its next frame (the
+// first comes after the game's start-up).
+constexpr std::chrono::seconds kFrameWait{30};
 
 bool isFullScreen(SDL_Window* window) { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
 
