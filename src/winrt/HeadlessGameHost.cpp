@@ -10,7 +10,7 @@
 #include "foundation/SaveFile.h"
 #include "host/HeadlessHost.h"
 #include "menus/MainMenuLayer.h"
-#include "menus/ShareResult.h"
+#include "gameplay/ShareResult.h"
 #include "platform/Clock.h"
 #include "platform/Dispatcher.h"
 #include "platform/Overlay.h"
