@@ -31,6 +31,7 @@ set(VELTRAX_UNITY_SKIPS
   src/objects/haunted/Pumpkin.cpp
   src/objects/haunted/Zombie.cpp
   src/objects/neon/NeonDragon.cpp
+  src/vehicles/cars/PlayerCarDragster.cpp
   src/vehicles/cars/PlayerCarElectricCar.cpp
   src/vehicles/cars/PlayerCarHotrod.cpp
   src/vehicles/cars/PlayerCarTractor.cpp

@@ -3,6 +3,7 @@
 #include <ctime>
 #include <string>
 
+#include "foundation/DeviceFamily.h"
 #include "foundation/GameState.h"
 #include "foundation/GameThread.h"
 #include "foundation/Localization.h"
@@ -13,7 +14,6 @@
 #include "platform/Clock.h"
 #include "platform/DebugOutput.h"
 #include "vehicles/core/CarCatalog.h"
-#include "winrt/DeviceFamily.h"
 #include "winrt/LiveTileNotifier.h"
 
 namespace {

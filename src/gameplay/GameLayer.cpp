@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "foundation/AppDelegate.h"
+#include "foundation/DeviceFamily.h"
 #include "foundation/DynamicFont.h"
 #include "foundation/GameRandom.h"
 #include "foundation/GameState.h"
@@ -31,7 +32,6 @@
 #include "vehicles/core/PlayerCar.h"
 #include "winrt/AdBridge.h"
 #include "world/postprocess/PostProcess.h"
-#include "winrt/DeviceFamily.h"
 #include "winrt/WindowsTools.h"
 #include "world/Stage.h"
 #include "world/StageInfo.h"

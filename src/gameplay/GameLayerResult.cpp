@@ -6,6 +6,7 @@
 #include <string>
 
 #include "foundation/AppDelegate.h"
+#include "foundation/DeviceFamily.h"
 #include "foundation/DynamicFont.h"
 #include "foundation/Localization.h"
 #include "foundation/QZSprite.h"
@@ -18,7 +19,6 @@
 #include "menus/ShareResult.h"
 #include "vehicles/core/PlayerCar.h"
 #include "world/postprocess/PostProcess.h"
-#include "winrt/DeviceFamily.h"
 #include "winrt/WindowsTools.h"
 #include "world/StageInfo.h"
 

@@ -2,6 +2,7 @@
 #include "menus/MenuFade.h"
 
 #include "foundation/AppDelegate.h"
+#include "foundation/DeviceFamily.h"
 #include "foundation/DynamicFont.h"
 #include "foundation/GameState.h"
 #include "foundation/Localization.h"
@@ -19,7 +20,6 @@
 #include "menus/MenuScreenFactories.h"
 #include "menus/NewSettingsMenu.h"
 #include "winrt/AdBridge.h"
-#include "winrt/DeviceFamily.h"
 #include "winrt/WindowsTools.h"
 
 #include <algorithm>

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "foundation/AppDelegate.h"
+#include "foundation/DeviceFamily.h"
 #include "foundation/DynamicFont.h"
 #include "foundation/GameState.h"
 #include "foundation/Localization.h"
@@ -19,7 +20,6 @@
 #include "menus/MenuAbout.h"
 #include "menus/MenuItemButton.h"
 #include "menus/NewSettingsMenu.h"
-#include "winrt/DeviceFamily.h"
 #include "winrt/WindowsTools.h"
 
 using namespace cocos2d;

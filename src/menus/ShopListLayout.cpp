@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/DeviceFamily.h"
 #include "foundation/DynamicFont.h"
 #include "foundation/Localization.h"
 #include "foundation/QZSprite.h"
@@ -18,7 +19,6 @@
 #include "menus/MenuListSupport.h"
 #include "menus/ShopButtons.h"
 #include "winrt/AdBridge.h"
-#include "winrt/DeviceFamily.h"
 
 using namespace cocos2d;
 

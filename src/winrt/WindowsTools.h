@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/DeviceFamily.h"
 #include "platform/String.h"
-#include "winrt/DeviceFamily.h"
 
 class WindowsTools {
  public:

@@ -16,6 +16,7 @@
 
 #include "cocos2d.h"
 #include "foundation/AssetLoader.h"
+#include "foundation/DeviceFamily.h"
 #include "foundation/GameRandom.h"
 #include "foundation/GameState.h"
 #include "foundation/LoadTask.h"
@@ -47,7 +48,6 @@
 #include "winrt/WindowsTools.h"
 #include "world/VertexBuffer.h"
 #include "winrt/App.h"
-#include "winrt/DeviceFamily.h"
 #include "winrt/HostAds.h"
 #include "winrt/OverlayRenderer.h"
 

@@ -6,11 +6,11 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/DeviceFamily.h"
 #include "foundation/GameState.h"
 #include "platform/Dispatcher.h"
 #include "platform/HostConfig.h"
 #include "platform/Launcher.h"
-#include "winrt/DeviceFamily.h"
 #include "winrt/WindowsTools.h"
 
 namespace {
