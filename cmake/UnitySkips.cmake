@@ -11,8 +11,10 @@ set(VELTRAX_UNITY_SKIPS
   src/gameplay/GameLayerHud.cpp
   src/gameplay/GameLayerResult.cpp
   src/garage/GarageLibJsonParser.cpp
+  src/menus/HighscoreMenu.cpp
   src/menus/NitroConfirmDialog.cpp
   src/menus/StageUnlockPrompts.cpp
+  src/objects/Building.cpp
   src/objects/BuildingConstruction.cpp
   src/objects/BuildingConstructionSpans.cpp
   src/objects/CompoundObject.cpp

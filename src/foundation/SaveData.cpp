@@ -6,6 +6,7 @@
 #include "foundation/DeviceFamily.h"
 #include "foundation/GameState.h"
 #include "foundation/GameThread.h"
+#include "foundation/HostServices.h"
 #include "foundation/Localization.h"
 #include "foundation/SaveStore.h"
 #include "foundation/TextUtils.h"
@@ -14,7 +15,6 @@
 #include "platform/Clock.h"
 #include "platform/DebugOutput.h"
 #include "vehicles/core/CarCatalog.h"
-#include "winrt/LiveTileNotifier.h"
 
 namespace {
 
@@ -189,7 +189,7 @@ void SaveData::save(bool refreshTiles) {
 
   SaveStore::flush();
 
-  if (refreshTiles) LiveTileNotifier::getInstance()->update();
+  if (refreshTiles) refreshLiveTile();
 }
 
 void SaveData::requestSave(bool refreshTiles) {

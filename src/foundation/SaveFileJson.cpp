@@ -8,11 +8,11 @@
 
 #include "foundation/DeviceFamily.h"
 #include "foundation/GameState.h"
+#include "foundation/HostServices.h"
 #include "foundation/SaveFile.h"
 #include "foundation/SaveStore.h"
 #include "platform/JsonText.h"
 #include "vehicles/core/CarCatalog.h"
-#include "winrt/AdBridge.h"
 #include "world/StageInfo.h"
 
 // The compact writer gives exactly the file's form: members in byte order,

@@ -6,11 +6,13 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "foundation/AppDelegate.h"
+#include "foundation/AppServices.h"
 #include "foundation/DeviceFamily.h"
+#include "foundation/DisplayFacts.h"
 #include "foundation/DynamicFont.h"
 #include "foundation/GameRandom.h"
 #include "foundation/GameState.h"
+#include "foundation/HostServices.h"
 #include "foundation/Localization.h"
 #include "foundation/MessageBox.h"
 #include "foundation/QZSprite.h"
@@ -30,9 +32,7 @@
 #include "menus/MainMenuUpgradeCarLayer.h"
 #include "menus/MenuItemButton.h"
 #include "vehicles/core/PlayerCar.h"
-#include "winrt/AdBridge.h"
 #include "world/postprocess/PostProcess.h"
-#include "winrt/WindowsTools.h"
 #include "world/Stage.h"
 #include "world/StageInfo.h"
 
@@ -85,7 +85,7 @@ GameLayer::~GameLayer() {
   --liveGameLayerCount;
   if (liveGameLayerCount == 0) {
     // The engine has no stop-all yet; the car's loops stop with the car.
-    if (appDelegate && musicEnabled) appDelegate->setMusic(1, "", 0.5f);
+    if (AppServices* app = appServices(); app && musicEnabled) app->setMusic(1, "", 0.5f);
     currentGameLayer = nullptr;
   } else if (currentGameLayer == this) {
     currentGameLayer = nullptr;
@@ -123,8 +123,8 @@ CCScene* GameLayer::scene() {
       if (auto* sprite = dynamic_cast<CCSprite*>(node)) sprite->setColor(tint);
     }
   }
-  if (musicEnabled && appDelegate && layer->stage)
-    appDelegate->setMusic(2, layer->stage->getMusicFile(), layer->stage->getMusicVolume());
+  if (AppServices* app = appServices(); musicEnabled && app && layer->stage)
+    app->setMusic(2, layer->stage->getMusicFile(), layer->stage->getMusicVolume());
   return scene;
 }
 
@@ -266,7 +266,7 @@ void GameLayer::preFrameUpdate(double dt) {
 
 void GameLayer::updateFullScreenButton() {
   if (!fullScreenButton) return;
-  const bool fullScreen = WindowsTools::getInstance()->isFullScreen();
+  const bool fullScreen = isFullScreen();
   if (fullScreen == fullScreenShown) return;
   fullScreenShown = fullScreen;
   QZSprite* image = QZSprite::create(fullScreen ? "button-fullscreen-minimize" : "button-fullscreen-maximize");
@@ -456,7 +456,7 @@ void GameLayer::leaveToMenus() {
     workshop->autorelease();
     workshop->setTag(kWorkshopSceneTag);
     target->addChild(workshop);
-  } else if (!appDelegate || appDelegate->menuVariant == 0) {
+  } else if (displayFacts().menuVariant == 0) {
     if (selectedStageIndex == 0 || lastMainMenuTab == 3) {
       target = stageTab;
     } else if (lastMainMenuTab == 4) {

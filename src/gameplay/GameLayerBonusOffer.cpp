@@ -6,6 +6,7 @@
 
 #include "foundation/GameRandom.h"
 #include "foundation/GameState.h"
+#include "foundation/HostServices.h"
 #include "foundation/Localization.h"
 #include "foundation/RemoteTunables.h"
 #include "foundation/SaveData.h"
@@ -14,8 +15,6 @@
 #include "foundation/UIRewardDialog.h"
 #include "gameplay/GameLayer.h"
 #include "menus/MainMenuLayer.h"
-#include "winrt/AdBridge.h"
-#include "winrt/WindowsTools.h"
 #include "world/StageInfo.h"
 
 using namespace cocos2d;
@@ -57,7 +56,7 @@ OfferTexts offerTexts(int mode) {
 
 bool GameLayer::canOfferBonusVideo() {
   return adsPerDay - adsWatchedToday > 0 && adsPerSession - videosWatchedSinceStart > 0 && adsAllowed &&
-         WindowsTools::getInstance()->isRewardedVideoAvailable();
+         isRewardedVideoAvailable();
 }
 
 void GameLayer::updateBonusOffer(float dt, float revealAfter) {
@@ -125,8 +124,7 @@ void GameLayer::openBonusRewardDialog() {
 void GameLayer::onBonusAccepted(CCObject*) {
   playSound("audio/click.ogg");
   bonusDialog = nullptr;
-  WindowsTools* tools = WindowsTools::getInstance();
-  if (!adsAllowed || !tools->isRewardedVideoAvailable()) {
+  if (!adsAllowed || !isRewardedVideoAvailable()) {
     // Nothing to watch: the same as declining.
     continueAllowed = bonusDialogShown = true;
     return;
@@ -141,7 +139,7 @@ void GameLayer::onBonusAccepted(CCObject*) {
   // Only the video started here pays this run.
   videoRewardReady = false;
   bonusVideoPending = true;
-  tools->playRewardedVideo(kVideoPurposeRunReward, false);
+  playRewardedVideo(kVideoPurposeRunReward, false);
   runAction(CCSequence::create(CCDelayTime::create(kVideoGraceSeconds),
                                CCCallFunc::create(this, callfunc_selector(GameLayer::onBonusVideoDone)), nullptr));
 }

@@ -7,6 +7,7 @@
 
 #include "foundation/DeviceFamily.h"
 #include "foundation/DynamicFont.h"
+#include "foundation/HostServices.h"
 #include "foundation/Localization.h"
 #include "foundation/QZSprite.h"
 #include "foundation/ScrollViewEx.h"
@@ -18,7 +19,6 @@
 #include "menus/InAppPurchaseMenu.h"
 #include "menus/MenuListSupport.h"
 #include "menus/ShopButtons.h"
-#include "winrt/AdBridge.h"
 
 using namespace cocos2d;
 

@@ -1,6 +1,6 @@
 #include "objects/backdrops/RunBackdrop.h"
 
-#include "foundation/AppDelegate.h"
+#include "foundation/DisplayFacts.h"
 #include "gameplay/GameContentLayer.h"
 #include "objects/Sky.h"
 #include "world/backdrops/VehiclePosition.h"
@@ -11,4 +11,4 @@ Stage* runStageOf(const GameContentLayer* run) { return run ? run->stage : nullp
 
 cocos2d::CCPoint runVehiclePosition(const GameContentLayer* run) { return vehicleSpritePosition(run); }
 
-bool runsLowResolution() { return appDelegate && appDelegate->resolutionTier == 0; }
+bool runsLowResolution() { return displayFacts().resolutionTier == 0; }

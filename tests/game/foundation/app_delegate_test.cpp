@@ -7,6 +7,7 @@
 #include <string>
 
 #include "foundation/AppDelegate.h"
+#include "foundation/DisplayFacts.h"
 #include "foundation/GameState.h"
 #include "platform/HostConfig.h"
 #include "platform/MemoryLimit.h"
@@ -19,9 +20,9 @@ TEST(AppDelegate, IsReachableFromConstructionUntilDestruction) {
     AppDelegate app;
     EXPECT_EQ(appDelegate, &app);
     EXPECT_EQ(cocos2d::CCApplication::sharedApplication(), &app);
-    EXPECT_EQ(app.resolutionTier, 1);
-    EXPECT_EQ(app.labelScale, 1.0f);
-    EXPECT_EQ(app.screenLongSide, 0);
+    EXPECT_EQ(displayFacts().resolutionTier, 1);
+    EXPECT_EQ(displayFacts().labelScale, 1.0f);
+    EXPECT_EQ(displayFacts().screenLongSide, 0);
     EXPECT_EQ(app.musicMode, 0);
     EXPECT_EQ(app.musicVolume, 0.0f);
     EXPECT_EQ(app.texturePurgeTimer, 0.0);
