@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/AppDelegate.h"
+#include "foundation/AppServices.h"
 #include "foundation/AssetVariant.h"
 #include "foundation/GameState.h"
 #include "foundation/PhysicsObject.h"
@@ -28,7 +28,6 @@
 #include "objects/backdrops/SeasonBackdropCreators.h"
 #include "vehicles/core/PlayerCar.h"
 #include "vehicles/core/VehicleFactory.h"
-#include "winrt/AdBridge.h"
 #include "world/CreateStage.h"
 #include "world/Stage.h"
 #include "world/terrain/Terrain.h"
@@ -44,12 +43,6 @@ constexpr float kTerrainLead = 40.0f;
 constexpr int kCountrySide = 1;
 constexpr int kSnowyClimate = 2;
 constexpr int kJeepIndex = 1;
-
-// Through the application's seam when there is one, so tests can set it.
-int remoteInt(const char* key, int defaultValue) {
-  if (appDelegate && appDelegate->remoteInt) return appDelegate->remoteInt(key, defaultValue);
-  return remoteSettingInt(key, defaultValue);
-}
 
 // The stage for the selection; a run never starts without one.
 Stage* createSelectedStage() {
@@ -153,7 +146,7 @@ bool GameContentLayer::initWorld() {
   fillInitialTerrain(startX, false);
   const float startY = getGroundHeight(startX) + stage->getStartHeightOffset();
 
-  christmasMode = remoteInt("xmas_mode", 0) == 1 && stage->getClimate() == kSnowyClimate;
+  christmasMode = appRemoteInt("xmas_mode", 0) == 1 && stage->getClimate() == kSnowyClimate;
   car = createVehicle(selectedCarIndex, physicsWorld, contentNode, terrain->getBody(), stage, CCPoint(startX, startY),
                       christmasMode && selectedCarIndex == kJeepIndex);
   physicsWorld->vehicle = car;

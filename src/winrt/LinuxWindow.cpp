@@ -9,6 +9,7 @@
 #include <string>
 
 #include "audio/SimpleAudioEngine.h"
+#include "foundation/DeviceFamily.h"
 #include "foundation/HostBridge.h"
 #include "platform/Async.h"
 #include "platform/DebugOutput.h"
@@ -17,8 +18,8 @@
 #include "platform/HostConfig.h"
 #include "platform/NamedLock.h"
 #include "winrt/App.h"
-#include "winrt/DeviceFamily.h"
 #include "winrt/EventRouting.h"
+#include "winrt/HostContract.h"
 #include "winrt/WindowSizeWatch.h"
 #include "winrt/DesktopShare.h"
 #include "winrt/WindowsTools.h"
@@ -30,6 +31,9 @@ constexpr int kWindowedWidth = 1280;
 constexpr int kWindowedHeight = 720;
 // How often the window's real size is checked against the page's.
 constexpr Uint32 kSizeCheckMs = 250;
+// The longest wait for the page's loop to present its next frame (the
+// first comes after the game's start-up).
+constexpr std::chrono::seconds kFrameWait{30};
 
 bool isFullScreen(SDL_Window* window) { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
 
@@ -40,12 +44,22 @@ double desktopScale(SDL_Window* window) {
   return cocos2d::displayScaleFor(dpi);
 }
 
-class WindowHost {
+// Quit requests come from any thread; the loop ends on the UI thread.
+void pushQuitEvent() {
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+}
+
+class WindowHost final : public GameHost {
  public:
-  int run();
+  bool open() override;
+  bool pumpEvents() override;
+  bool presentFrame() override;
+  void requestQuit() override { pushQuitEvent(); }
+  void close() override;
 
  private:
-  bool open();
   bool createWindow(bool fullScreen);
   void setFullScreen(bool on);
   void placeFullScreenWithoutWindowManager();
@@ -59,6 +73,7 @@ class WindowHost {
   std::unique_ptr<cocos2d::EventRouter> mRouter;
   std::map<SDL_JoystickID, SDL_GameController*> mPads;
   std::unique_ptr<cocos2d::WindowSizeWatch> mSizeWatch;
+  Uint32 mLastSizeCheck = 0;
   bool mQuit = false;
   void checkWindowSize();
 };
@@ -67,18 +82,18 @@ bool WindowHost::open() {
   // EGL runs on the game thread with its own X connection, never SDL's.
   mEglDisplay = openX11Connection();
   if (!mEglDisplay) {
-    std::fprintf(stderr, "Veltrax needs an X11 display (DISPLAY is not usable).\n");
+    mError = "Veltrax needs an X11 display (DISPLAY is not usable).";
     return false;
   }
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
-    std::fprintf(stderr, "Veltrax: the window system could not start: %s\n", SDL_GetError());
+    mError = std::string("Veltrax: the window system could not start: ") + SDL_GetError();
     return false;
   }
   try {
     mApp = std::make_unique<cocos2d::App>(cocos2d::EglTarget{mEglDisplay, false});
   } catch (const platform::PlatformError& error) {
-    std::fprintf(stderr, "Veltrax: %s\n", error.message().c_str());
+    mError = "Veltrax: " + error.message();
     return false;
   }
   // The window takes the visual of the EGL configuration.
@@ -104,12 +119,7 @@ bool WindowHost::open() {
       {[window] { return isFullScreen(window); }, [this] { setFullScreen(!isFullScreen(mWindow)); }});
   // A desktop has no share pane: shares land in the pictures folder and the clipboard.
   WindowsTools::getInstance()->setShareTarget(desktopShareTarget());
-  // Quit requests come from any thread; the loop ends on the UI thread.
-  setHostQuitHandler([] {
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    SDL_PushEvent(&quit);
-  });
+  setHostQuitHandler(pushQuitEvent);
 
   cocos2d::PageOptions options;
   options.panel = cocos2d::RenderPanel{nativeWindow, width, height};
@@ -135,6 +145,7 @@ bool WindowHost::open() {
     }
   };
   mRouter = std::make_unique<cocos2d::EventRouter>(*mApp->page, std::move(hooks));
+  mLastSizeCheck = SDL_GetTicks();
   return true;
 }
 
@@ -160,12 +171,12 @@ bool WindowHost::createWindow(bool fullScreen) {
   }
   mWindow = SDL_CreateWindow("Veltrax", x, y, width, height, flags);
   if (!mWindow) {
-    std::fprintf(stderr, "Veltrax: the window could not be created: %s\n", SDL_GetError());
+    mError = std::string("Veltrax: the window could not be created: ") + SDL_GetError();
     return false;
   }
   mNativeWindow = x11WindowOf(mWindow);
   if (mNativeWindow == 0) {
-    std::fprintf(stderr, "Veltrax: the window is not an X11 window\n");
+    mError = "Veltrax: the window is not an X11 window";
     return false;
   }
   if (fullScreen) placeFullScreenWithoutWindowManager();
@@ -210,36 +221,39 @@ void WindowHost::checkWindowSize() {
   mRouter->route(resized);
 }
 
-int WindowHost::run() {
-  if (!open()) return 1;
-  Uint32 lastSizeCheck = SDL_GetTicks();
-  while (!mQuit) {
-    // The UI dispatcher cannot wake SDL's wait, so the wait is short.
-    SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, 5)) {
-      try {
-        mQuit = mRouter->route(event);
-        while (!mQuit && SDL_PollEvent(&event)) mQuit = mRouter->route(event);
-      } catch (const platform::PlatformError& error) {
-        platform::debugOutput("WinRT Exception: " + error.message());
-      }
-    }
-    if (!mQuit && SDL_GetTicks() - lastSizeCheck >= kSizeCheckMs) {
-      lastSizeCheck = SDL_GetTicks();
-      try {
-        checkWindowSize();
-      } catch (const platform::PlatformError& error) {
-        platform::debugOutput("WinRT Exception: " + error.message());
-      }
-    }
+bool WindowHost::pumpEvents() {
+  if (mQuit) return false;
+  // The UI dispatcher cannot wake SDL's wait, so the wait is short.
+  SDL_Event event;
+  if (SDL_WaitEventTimeout(&event, 5)) {
     try {
-      platform::uiDispatcher().drain();
-    } catch (const std::exception& error) {
-      platform::debugOutput(std::string("WinRT Exception: ") + error.what());
+      mQuit = mRouter->route(event);
+      while (!mQuit && SDL_PollEvent(&event)) mQuit = mRouter->route(event);
+    } catch (const platform::PlatformError& error) {
+      platform::debugOutput("WinRT Exception: " + error.message());
     }
   }
+  if (!mQuit && SDL_GetTicks() - mLastSizeCheck >= kSizeCheckMs) {
+    mLastSizeCheck = SDL_GetTicks();
+    try {
+      checkWindowSize();
+    } catch (const platform::PlatformError& error) {
+      platform::debugOutput("WinRT Exception: " + error.message());
+    }
+  }
+  try {
+    platform::uiDispatcher().drain();
+  } catch (const std::exception& error) {
+    platform::debugOutput(std::string("WinRT Exception: ") + error.what());
+  }
+  return !mQuit;
+}
+
+bool WindowHost::presentFrame() { return mApp && mApp->page && mApp->page->runFrames(1, kFrameWait); }
+
+void WindowHost::close() {
   // One way out: the game saves while hidden, then everything is torn down.
-  mApp->shutdown();
+  if (mApp) mApp->shutdown();
   mApp.reset();
   // The game thread is gone: close the sound device before the process ends,
   // so OpenAL's exit check finds nothing open.
@@ -251,7 +265,6 @@ int WindowHost::run() {
   SDL_DestroyWindow(mWindow);
   SDL_Quit();
   closeX11Connection(mEglDisplay);
-  return 0;
 }
 
 }  // namespace
@@ -264,5 +277,7 @@ int runGameWindow() {
     return 1;
   }
   WindowHost host;
-  return host.run();
+  return runHost(host);
 }
+
+std::unique_ptr<GameHost> makeWindowHost() { return std::make_unique<WindowHost>(); }

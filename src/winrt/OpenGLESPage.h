@@ -87,7 +87,8 @@ class OpenGLESPage {
   bool bannerBlocked() const { return mBannerBlocked; }
   int viewState() const { return mViewState; }
 
-  // Virtual clock only: lets count more frames run and waits for them.
+  // Waits until count more frames have been presented: with the virtual
+  // clock it lets them run, with the real clock they come at their own pace.
   // False when the loop stopped first or the wait timed out.
   bool runFrames(int count, std::chrono::milliseconds timeout = std::chrono::seconds(60));
   // Runs fn on the game thread between two frames and waits for it (the

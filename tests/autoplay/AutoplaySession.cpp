@@ -1,7 +1,6 @@
 #include "AutoplaySession.h"
 #include "AutoplayTaps.h"
 
-#include <GLES2/gl2.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -16,9 +15,9 @@
 
 #include "cocos2d.h"
 #include "foundation/AssetLoader.h"
+#include "foundation/DeviceFamily.h"
 #include "foundation/GameRandom.h"
 #include "foundation/GameState.h"
-#include "foundation/LoadTask.h"
 #include "foundation/PhysicsSprite.h"
 #include "foundation/PhysicsWorld.h"
 #include "foundation/SaveFile.h"
@@ -29,7 +28,6 @@
 #include "gameplay/GameController.h"
 #include "gameplay/GameLayer.h"
 #include "gameplay/ShareResult.h"
-#include "host/HeadlessHost.h"
 #include "menus/MainMenuLayer.h"
 #include "menus/MainMenuSelectCarLayer.h"
 #include "objects/Tree.h"
@@ -37,19 +35,13 @@
 #include "world/stages/StageChallenge.h"
 #include "platform/Dispatcher.h"
 #include "platform/HostConfig.h"
-#include "platform/Overlay.h"
-#include "platform/WindowEvents.h"
 #include "vehicles/attachments/Cape.h"
 #include "vehicles/core/CarCatalog.h"
 #include "vehicles/core/PlayerCar.h"
 #include "platform/Error.h"
 #include "winrt/AdBridge.h"
-#include "winrt/Cocos2dRenderer.h"
+#include "winrt/HeadlessGameHost.h"
 #include "winrt/WindowsTools.h"
-#include "winrt/App.h"
-#include "winrt/DeviceFamily.h"
-#include "winrt/HostAds.h"
-#include "winrt/OverlayRenderer.h"
 
 using namespace cocos2d;
 
@@ -132,8 +124,7 @@ struct Session::Platform {
   bool ownsHome = false;
   std::unique_ptr<platform::ScopedManualClock> clock;
   double clockCarryMs = 0.0;
-  std::unique_ptr<HeadlessGLContext> context;
-  std::unique_ptr<Cocos2dRenderer> renderer;
+  std::unique_ptr<HeadlessGameHost> host;
   int inotifyFd = -1;
   int settingsWrites = 0;
   int saveRequestsAtStart = 0;
@@ -187,16 +178,15 @@ bool Session::boot() {
 
   p.clock = std::make_unique<platform::ScopedManualClock>(m_options.clockMs);
   gameSrand(m_options.seed);
-  // This thread plays both the UI thread and the game thread.
-  platform::gameThreadQueue().attachToCurrentThread();
-  platform::uiDispatcher().attachToCurrentThread();
-  // Shares reach the platform services as the host sends them; with no share
-  // target installed they are recorded for the summary.
-  WindowsTools::getInstance()->setShareTarget(nullptr);
-  WindowsTools::getInstance()->clearRecordedShares();
-  setShareHandler([](const ShareRequest& request) {
-    WindowsTools::getInstance()->presentShare(request.title, request.text, true, true);
-  });
+  // From here this thread plays both the UI thread and the game thread, and
+  // the shares are recorded for the summary.
+  HeadlessGameHost::Options host;
+  host.width = m_options.width;
+  host.height = m_options.height;
+  host.frameTime = m_options.frameTime;
+  // The run's own configuration names its ad networks.
+  host.configureAds = !m_options.hostConfigFile.empty();
+  p.host = std::make_unique<HeadlessGameHost>(host);
   if (m_options.adLibrary) {
     // Offline, so nothing is fetched and every run plays the same.
     platform::setHostValue("network", std::string("offline"));
@@ -208,25 +198,14 @@ bool Session::boot() {
     }
   }
 
-  p.context = HeadlessGLContext::create(m_options.width, m_options.height, &m_error);
-  if (!p.context) {
-    if (m_error.empty()) m_error = "no headless GL context";
-    return false;
-  }
   // The loader's frame budget reads the manual clock, which stands still
   // within a frame: loading takes the same frames on every machine.
   AssetLoader::setClock([] { return platform::clock().steady(); });
   heldKeys().clear();
   GameController::initialize(true, [](int virtualKey) { return heldKeys().count(virtualKey) > 0; });
 
-  // As the application's launch does: the ad networks the configuration
-  // names, the library initialised on the UI thread (this one).
-  platform::windowSizeChanged().raise(platform::WindowSize{double(m_options.width), double(m_options.height)});
-  if (!m_options.hostConfigFile.empty()) configureAdLibrary(hostAds(), getDeviceFamily());
-
-  p.renderer = std::make_unique<Cocos2dRenderer>(m_options.width, m_options.height);
-  if (!CCDirector::sharedDirector()->getRunningScene() && !CCDirector::sharedDirector()->getNextScene()) {
-    m_error = "start-up made no first scene";
+  if (!p.host->open()) {
+    m_error = p.host->error();
     return false;
   }
 
@@ -244,21 +223,9 @@ bool Session::boot() {
 
 void Session::shutDown() {
   if (!m_platform) return;
-  setShareHandler(nullptr);
   Platform& p = *m_platform;
-  if (p.renderer) {
-    SaveFile::finishPendingWork(std::chrono::seconds(10));
-    CCDirector::sharedDirector()->setDrawingEnabled(true);
-    releaseMenuScenes();
-    // The application's programs go while the context still exists.
-    p.renderer.reset();
-    CCDirector::purgeSharedDirector();
-    CCPoolManager::sharedPoolManager()->pop();
-    releasePreloadedResources();
-    CocosDenshion::SimpleAudioEngine::end();
-  }
+  if (p.host) p.host->close();
   AssetLoader::setClock(nullptr);
-  p.context.reset();
   p.clock.reset();
   if (p.ownsHome) {
     std::error_code ignored;
@@ -296,7 +263,7 @@ bool Session::startRun() {
 }
 
 void Session::stepFrame(bool draw) {
-  if (!m_platform || !m_platform->context) return;
+  if (!m_platform || !m_platform->host || !m_platform->host->isOpen()) return;
   Platform& p = *m_platform;
   // Platform time moves with the simulated frames, in whole milliseconds.
   p.clockCarryMs += m_options.frameTime * 1000.0;
@@ -304,16 +271,13 @@ void Session::stepFrame(bool draw) {
   p.clockCarryMs -= wholeMs;
   if (wholeMs > 0) (*p.clock)->advance(std::chrono::milliseconds(static_cast<long long>(wholeMs)));
 
-  CCDirector* director = CCDirector::sharedDirector();
-  director->setDrawingEnabled(draw);
-  director->drawFrame(m_options.frameTime);
-  // The ad overlay (house-ad banners and videos) over the game.
-  if (draw) p.renderer->overlay().draw(platform::overlaySnapshot(), m_options.width, m_options.height, platform::clock().now());
-  // A drawn frame is finished as the window's buffer swap finishes it;
-  // without that the software rasteriser queues frame after frame and
-  // holds their memory.
-  if (draw) glFinish();
-  platform::uiDispatcher().drain();
+  if (draw) {
+    p.host->presentFrame();
+  } else {
+    p.host->skipFrame();
+  }
+  // A quit the game asks for does not end the scenario: it plays to its end.
+  p.host->pumpEvents();
   ++m_runFrames;
 }
 
@@ -459,7 +423,7 @@ Screenshot Session::takeScreenshot(const std::string& name) {
   shot.frame = m_runFrames - 1;
   Platform& p = *m_platform;
   const int w = m_options.width, h = m_options.height;
-  std::vector<unsigned char> pixels = p.context->readPixels();
+  std::vector<unsigned char> pixels = p.host->readPixels();
   // The window is opaque; rows go top first in the file.
   std::vector<unsigned char> rows(pixels.size());
   const std::size_t stride = static_cast<std::size_t>(w) * 4;

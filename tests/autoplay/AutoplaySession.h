@@ -1,10 +1,11 @@
 #pragma once
 // A headless game session for automated runs: boots as the program does
-// (application object, start-up, loading screen) on an off-screen GL
-// context, with null audio, a manual platform clock that moves only with the
-// simulated frames, seeded random sequences and a private data folder. Then
-// it starts runs the way the vehicle tab's play action does and drives them
-// frame by frame, injecting keys through GameController as the host does.
+// (application object, start-up, loading screen) on the headless host's
+// off-screen GL context, with null audio, a manual platform clock that moves
+// only with the simulated frames, seeded random sequences and a private data
+// folder. Then it starts runs the way the vehicle tab's play action does and
+// drives them frame by frame, injecting keys through GameController as the
+// host does.
 //
 // One session per process: the engine and the game keep process-wide state.
 #include <map>

@@ -7,8 +7,9 @@
 
 #include "b2compat/polygon.h"
 #include "b2compat/user_data.h"
-#include "foundation/AppDelegate.h"
+#include "foundation/AppServices.h"
 #include "foundation/AssetVariant.h"
+#include "foundation/DisplayFacts.h"
 #include "foundation/GameRandom.h"
 #include "foundation/GameState.h"
 #include "foundation/PhysicsSprite.h"
@@ -183,7 +184,7 @@ void NeonTerrain::build(int kind, const CCPoint& start, const CCPoint& end) {
   int count = static_cast<int>((segEnd - segStart).Length() / spacing + 1.0f);
   const bool twoRows = kind == 1 || kind == 4;
   if (twoRows) count *= 2;
-  const float base = appDelegate && appDelegate->resolutionTier == 0 ? 32.0f : 64.0f;
+  const float base = displayFacts().resolutionTier == 0 ? 32.0f : 64.0f;
 
   cocos2d::ccColor3B colour{255, 255, 255};
   if (kind == 0) {
@@ -299,7 +300,8 @@ void NeonTerrain::preFrameUpdate(double dt) {
   const float step = static_cast<float>(dt);
   time += step;
   const float previousMusic = musicTime;
-  musicTime = appDelegate ? appDelegate->musicTimer : musicTime + step;
+  AppServices* app = appServices();
+  musicTime = app ? app->musicSeconds() : musicTime + step;
 
   if (!vehicle) {
     if (time <= 0.2f) return;

@@ -7,7 +7,7 @@
 
 #include <b2compat/b2compat.h>
 
-#include "foundation/AppDelegate.h"
+#include "foundation/DisplayFacts.h"
 #include "foundation/GameState.h"
 #include "foundation/PhysicsSprite.h"
 #include "foundation/PhysicsWorld.h"
@@ -25,7 +25,7 @@ namespace {
 
 constexpr float kDegreesToRadians = 3.14159265358979f / 180.0f;
 
-int resolutionTier() { return appDelegate ? appDelegate->resolutionTier : 1; }
+int resolutionTier() { return displayFacts().resolutionTier; }
 float tierFactor() { return resolutionTier() == 0 ? 0.5f : 1.0f; }
 
 int colourByte(const Json::Value& value) { return std::clamp(sj::integer(value, 255), 0, 255); }

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "foundation/AppDelegate.h"
+#include "foundation/DisplayFacts.h"
 #include "objects/SectionBackdropCreators.h"
 #include "objects/backdrops/BackgroundParticles.h"
 #include "objects/backdrops/BackgroundSwapper.h"
@@ -111,7 +112,7 @@ TEST_F(WeatherTest, PreWarmFillsTheAirBeforeTheCarArrives) {
 
 TEST_F(WeatherTest, LowResolutionThinsOnlySnowAndLeaves) {
   AppDelegate app;
-  app.resolutionTier = 0;
+  displayFacts().resolutionTier = 0;
   struct Case {
     int kind;
     float rate;

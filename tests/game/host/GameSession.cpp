@@ -8,6 +8,7 @@
 #include "director/CCDirector.h"
 #include "director/CCEGLView.h"
 #include "foundation/AssetLoader.h"
+#include "gameplay/GameLayer.h"
 #include "menus/MainMenuLayer.h"
 #include "menus/MenuSceneCache.h"
 #include "transitions/CCTransitionScene.h"
@@ -125,6 +126,11 @@ void GameSession::keepPicture(const cocos2d::testing_support::RgbaImage& image, 
     cocos2d::testing_support::savePng(
         image, std::string(dir) + "/" + name + "-" + std::to_string(image.width) + "x" + std::to_string(image.height) + ".png");
   }
+}
+
+bool runOnScreen() {
+  return currentGameLayer && currentGameLayer->entered &&
+         currentGameLayer->getParent() == cocos2d::CCDirector::sharedDirector()->getRunningScene();
 }
 
 double largestBlackBlock(const cocos2d::testing_support::RgbaImage& image, int left, int bottom, int width,

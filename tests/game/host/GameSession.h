@@ -70,6 +70,9 @@ class GameSession {
   std::unique_ptr<HeadlessHarness> mHost;
 };
 
+// A run has entered and is part of the running scene (asked on the game thread).
+bool runOnScreen();
+
 // The largest square block of pure black (all channels below 4) that fits
 // in the region, as a share of the whole picture. Found per pixel as the
 // side of the black square ending there.

@@ -16,17 +16,13 @@
 namespace {
 
 using veltrax_test::GameSession;
+using veltrax_test::runOnScreen;
 
 void focus(GameSession& game, bool gained) {
   SDL_Event event{};
   event.type = SDL_WINDOWEVENT;
   event.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
   game.host().route(event);
-}
-
-bool runOnScreen() {
-  return currentGameLayer && currentGameLayer->entered &&
-         currentGameLayer->getParent() == cocos2d::CCDirector::sharedDirector()->getRunningScene();
 }
 
 TEST(FocusLoss, PausesTheRunAndLetsGoOfThePedalsUntilTheyArePressedAgain) {

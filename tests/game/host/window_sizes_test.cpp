@@ -64,11 +64,7 @@ TEST_P(WindowSizeTest, EveryScreenFillsTheWindow) {
   ASSERT_TRUE(game.waitForTab(kScreenStageTab));
 
   game.onGame([&] { game.shownTab(kScreenStageTab)->mRequestedMenu = kMenuRequestRace; });
-  auto runShown = [] {
-    return currentGameLayer && currentGameLayer->entered &&
-           currentGameLayer->getParent() == cocos2d::CCDirector::sharedDirector()->getRunningScene();
-  };
-  ASSERT_TRUE(game.framesUntil(runShown, 600));
+  ASSERT_TRUE(game.framesUntil(veltrax_test::runOnScreen, 600));
   ASSERT_TRUE(game.frames(60));
   EXPECT_LT(game.blackInDesignArea("run"), 0.02);
 

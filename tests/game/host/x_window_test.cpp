@@ -153,12 +153,7 @@ TEST_F(XWindow, FullScreenAt1280x720ShowsTheVehicleTabWithItsWholeBackground) {
     ASSERT_TRUE(reference.frames(30));
     tab = reference.picture();
     reference.onGame([&] { reference.shownTab(kScreenVehicleTab)->mRequestedMenu = kMenuRequestRace; });
-    ASSERT_TRUE(reference.framesUntil(
-        [] {
-          return currentGameLayer && currentGameLayer->entered &&
-                 currentGameLayer->getParent() == cocos2d::CCDirector::sharedDirector()->getRunningScene();
-        },
-        600));
+    ASSERT_TRUE(reference.framesUntil(veltrax_test::runOnScreen, 600));
     ASSERT_TRUE(reference.frames(30));
     run = reference.picture();
     reference.onGame([] { currentGameLayer->setPaused(true); });
@@ -244,11 +239,6 @@ void expectPartsShown(const RgbaImage& shown, const RgbaImage& expected, const s
   }
 }
 
-bool runOnScreen() {
-  return currentGameLayer && currentGameLayer->entered &&
-         currentGameLayer->getParent() == cocos2d::CCDirector::sharedDirector()->getRunningScene();
-}
-
 // A screen as the headless host draws it, with the parts that must show in
 // the window too.
 struct Reference {
@@ -270,7 +260,7 @@ Reference vehicleTabReference(veltrax_test::GameSession& session) {
 
 Reference runReference(veltrax_test::GameSession& session) {
   Reference reference;
-  EXPECT_TRUE(session.framesUntil(runOnScreen, 600));
+  EXPECT_TRUE(session.framesUntil(veltrax_test::runOnScreen, 600));
   EXPECT_TRUE(session.frames(30));
   reference.picture = session.picture();
   reference.parts = runParts(session);

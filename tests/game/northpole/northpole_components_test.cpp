@@ -14,6 +14,7 @@
 #include "cocos2d.h"
 #include "engine_testing/PixelHarness.h"
 #include "foundation/AppDelegate.h"
+#include "foundation/DisplayFacts.h"
 #include "foundation/GameState.h"
 #include "foundation/PhysicsSprite.h"
 #include "foundation/PhysicsWorld.h"
@@ -339,7 +340,7 @@ TEST_F(NorthpoleTest, WorkshopTakesItsPresentsAndFrontAlongWhenItGoes) {
 // Tier 0 ships no "lowres-" art: the normal pictures keep their normal size.
 TEST_F(NorthpoleTest, LowResolutionTierFallsBackToTheNormalPictures) {
   AppDelegate delegate;
-  delegate.resolutionTier = 0;
+  displayFacts().resolutionTier = 0;
   NorthpoleField* field =
       NorthpoleField::create(parent, physics.get(), nullptr, nullptr, 0, CCPoint(0, 0), CCPoint(20, 0));
   EXPECT_TRUE(field->lowResolution);

@@ -13,6 +13,7 @@
 #include "cocos2d.h"
 #include "engine_testing/PixelHarness.h"
 #include "foundation/AppDelegate.h"
+#include "foundation/DisplayFacts.h"
 #include "foundation/PhysicsObject.h"
 #include "foundation/PhysicsSprite.h"
 #include "foundation/PhysicsWorld.h"
@@ -258,7 +259,7 @@ TEST_F(LoopTest, LowResolutionRingHasHalfAsManyLongerSegmentsAndTheSameBanners) 
   std::vector<CCRect> banners;
   for (CCSprite* b : normal->getBanners()) banners.push_back(b->boundingBox());
   AppDelegate app;
-  app.resolutionTier = 0;
+  displayFacts().resolutionTier = 0;
   Loop* low = make();
   ASSERT_EQ(low->getSegments().size(), 30u);
   const float s = 15.0f * 6.28318f / 29.0f;

@@ -15,6 +15,7 @@
 #include "cocos2d.h"
 #include "engine_testing/PixelHarness.h"
 #include "foundation/AppDelegate.h"
+#include "foundation/DisplayFacts.h"
 #include "foundation/GameState.h"
 #include "foundation/PhysicsObject.h"
 #include "foundation/PhysicsWorld.h"
@@ -209,7 +210,7 @@ TEST_F(PitTest, SteamAndGasByLiquidWithTheirSettings) {
     }
   }
   AppDelegate app;
-  app.resolutionTier = 0;
+  displayFacts().resolutionTier = 0;
   EXPECT_FLOAT_EQ(make(2)->getEmitter()->getStartSize(), 2.0f);
   EXPECT_FLOAT_EQ(make(8)->getEmitter()->getStartSize(), 2.0f);
 }

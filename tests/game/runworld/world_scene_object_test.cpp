@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/AppDelegate.h"
+#include "foundation/DisplayFacts.h"
 #include "foundation/GameState.h"
 #include "foundation/PhysicsSprite.h"
 #include "foundation/PhysicsWorld.h"
@@ -139,7 +140,7 @@ TEST_F(SceneObjectTest, AKindWithoutCreatorOrANullAnswerStillOwnsItsBody) {
 
 TEST_F(SceneObjectTest, LowResolutionHalvesEveryImageAndItsOffset) {
   AppDelegate app;
-  app.resolutionTier = 0;
+  displayFacts().resolutionTier = 0;
   JsonObjectNode* node = place(load(sceneWith("", image(true, 2.0f, 1.0f) + "," + image(false, 2.0f))));
   ASSERT_EQ(node->getSprites().size(), 2u);
   PhysicsSprite* base = node->getSprites()[0];

@@ -1,4 +1,4 @@
-#include "winrt/DeviceFamily.h"
+#include "foundation/DeviceFamily.h"
 
 #include <string>
 
