@@ -5,11 +5,11 @@
 
 #include "foundation/PhysicsWorld.h"
 #include "gameplay/GameContentLayer.h"
-#include "world/WorldObjectHooks.h"
 #include "objects/ComponentCreators.h"
-#include "objects/GameComponent.h"
 #include "vehicles/core/PlayerCar.h"
+#include "world/GameComponent.h"
 #include "world/Stage.h"
+#include "world/WorldObjectHooks.h"
 #include "world/terrain/Terrain.h"
 
 using namespace cocos2d;

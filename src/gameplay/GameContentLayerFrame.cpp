@@ -12,13 +12,13 @@
 #include "gameplay/ChallengeReports.h"
 #include "gameplay/ComponentSpawner.h"
 #include "gameplay/GameContentLayer.h"
-#include "world/GameContentNode.h"
-#include "world/WorldObjectHooks.h"
-#include "objects/GameComponent.h"
 #include "objects/ObjectCreators.h"
 #include "vehicles/core/PlayerCar.h"
 #include "vehicles/core/RunEvents.h"
+#include "world/GameComponent.h"
+#include "world/GameContentNode.h"
 #include "world/Stage.h"
+#include "world/WorldObjectHooks.h"
 #include "world/terrain/Terrain.h"
 
 using namespace cocos2d;

@@ -9,7 +9,7 @@
 
 #include "cocos2d.h"
 #include "objects/ComponentIdentity.h"
-#include "objects/GameComponent.h"
+#include "world/GameComponent.h"
 
 class GameContentLayer;
 class PhysicsWorld;

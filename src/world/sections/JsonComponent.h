@@ -12,9 +12,9 @@
 
 #include "cocos2d.h"
 #include "foundation/PhysicsObject.h"
-#include "world/WorldObjectHooks.h"
-#include "objects/GameComponent.h"
 #include "objects/ObjectCreators.h"
+#include "world/GameComponent.h"
+#include "world/WorldObjectHooks.h"
 #include "world/sections/SectionStrips.h"
 
 class GameContentLayer;

@@ -8,7 +8,7 @@
 #include "../runworld/runworld_support.h"
 #include "foundation/PhysicsWorld.h"
 #include "objects/ComponentIdentity.h"
-#include "objects/GameComponent.h"
+#include "world/GameComponent.h"
 
 using namespace cocos2d;
 using namespace runworld_test;

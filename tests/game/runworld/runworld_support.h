@@ -13,9 +13,9 @@
 #include "gameplay/ComponentSpawner.h"
 #include "gameplay/GameContentLayer.h"
 #include "objects/ComponentCreators.h"
-#include "objects/GameComponent.h"
 #include "vehicles/core/PlayerCar.h"
 #include "vehicles/core/RunEvents.h"
+#include "world/GameComponent.h"
 #include "world/Stage.h"
 
 namespace runworld_test {
