@@ -11,6 +11,7 @@ set(VELTRAX_UNITY_SKIPS
   src/gameplay/GameLayerHud.cpp
   src/gameplay/GameLayerResult.cpp
   src/garage/GarageLibJsonParser.cpp
+  src/menus/HighscoreMenu.cpp
   src/menus/NitroConfirmDialog.cpp
   src/menus/StageUnlockPrompts.cpp
   src/objects/BuildingConstruction.cpp

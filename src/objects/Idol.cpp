@@ -9,9 +9,9 @@
 #include "foundation/TranslatedFormat.h"
 #include "gameplay/AchievementReports.h"
 #include "gameplay/GameContentLayer.h"
-#include "objects/IdolRegistry.h"
 #include "platform/JsonText.h"
 #include "vehicles/core/RunEvents.h"
+#include "world/IdolRegistry.h"
 
 using namespace cocos2d;
 

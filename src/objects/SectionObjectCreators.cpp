@@ -8,8 +8,8 @@
 #include "objects/Carrot.h"
 #include "objects/FuelCanister.h"
 #include "objects/Idol.h"
-#include "objects/IdolRegistry.h"
 #include "objects/Wrench.h"
+#include "world/IdolRegistry.h"
 #include "world/scene/WorldSceneJson.h"
 
 namespace {

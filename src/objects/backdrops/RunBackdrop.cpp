@@ -2,7 +2,7 @@
 
 #include "foundation/AppDelegate.h"
 #include "gameplay/GameContentLayer.h"
-#include "objects/Sky.h"
+#include "world/backdrops/Sky.h"
 #include "world/backdrops/VehiclePosition.h"
 
 Sky* runSkyOf(const GameContentLayer* run) { return run ? dynamic_cast<Sky*>(run->sky) : nullptr; }

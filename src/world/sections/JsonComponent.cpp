@@ -10,12 +10,12 @@
 #include "gameplay/AchievementIds.h"
 #include "gameplay/AchievementReports.h"
 #include "gameplay/GameContentLayer.h"
-#include "world/GameContentNode.h"
-#include "objects/IdolRegistry.h"
 #include "objects/SectionBackdropCreators.h"
-#include "objects/Sky.h"
+#include "world/GameContentNode.h"
+#include "world/IdolRegistry.h"
 #include "world/Stage.h"
 #include "world/VertexBuffer.h"
+#include "world/backdrops/Sky.h"
 #include "world/scene/WorldTerrainBlocks.h"
 
 using namespace cocos2d;

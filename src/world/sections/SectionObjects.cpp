@@ -8,11 +8,11 @@
 
 #include "foundation/QZSprite.h"
 #include "gameplay/GameContentLayer.h"
-#include "world/GameContentNode.h"
 #include "objects/SectionObjectCreators.h"
-#include "objects/Sky.h"
+#include "world/GameContentNode.h"
 #include "world/Stage.h"
 #include "world/backdrops/OutdoorSky.h"
+#include "world/backdrops/Sky.h"
 #include "world/scene/JsonObjectNode.h"
 #include "world/scene/WorldSceneObjects.h"
 #include "world/scene/WorldTerrainBlocks.h"

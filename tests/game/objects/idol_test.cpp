@@ -11,8 +11,8 @@
 #include "foundation/SplashText.h"
 #include "gameplay/Achievement.h"
 #include "objects/Idol.h"
-#include "objects/IdolRegistry.h"
 #include "pickup_support.h"
+#include "world/IdolRegistry.h"
 
 using namespace cocos2d;
 using namespace objects_test;

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "objects/Idol.h"
-#include "objects/IdolRegistry.h"
 #include "objects/ObjectCreators.h"
 #include "objects/Package.h"
 #include "objects/PickupCreators.h"
 #include "objects/QuestGoal.h"
 #include "pickup_support.h"
+#include "world/IdolRegistry.h"
 
 using namespace cocos2d;
 using namespace objects_test;

@@ -9,8 +9,8 @@
 #include "foundation/GameState.h"
 #include "foundation/LoadTask.h"
 #include "foundation/ShaderPrograms.h"
-#include "objects/Sky.h"
 #include "world/VertexBuffer.h"
+#include "world/backdrops/Sky.h"
 
 using namespace cocos2d;
 
