@@ -5,23 +5,22 @@
 #include "cocos2d.h"
 #include "foundation/Localization.h"
 #include "foundation/SaveStore.h"
-#include "vehicles/core/CarCatalog.h"
 
 std::vector<std::unique_ptr<StageInfo>> stageInfoList;
 
 namespace {
+VehicleIdSource vehicleIdSource = nullptr;
+
 bool isVehicleSlot(int vehicle) { return vehicle >= 0 && vehicle < kStageVehicleSlots; }
 
-// The catalogue id of a vehicle slot; empty when the catalogue is shorter.
-const std::string* vehicleId(int slot) {
-  if (slot < 0 || slot >= static_cast<int>(carCatalog.size())) return nullptr;
-  return &carCatalog[static_cast<std::size_t>(slot)].id;
-}
+const std::string* vehicleId(int slot) { return vehicleIdSource ? vehicleIdSource(slot) : nullptr; }
 
 std::string vehicleKey(const std::string& stageId, const std::string& vehicle, const char* suffix) {
   return stageId + "_" + vehicle + suffix;
 }
 }  // namespace
+
+void setVehicleIdSource(VehicleIdSource source) { vehicleIdSource = source; }
 
 StageInfo::StageInfo(int number_, const std::string& id_, const std::string& titleKey_,
                      const std::string& title_, const std::string& description_, int price_,

@@ -101,6 +101,13 @@ class ChallengeStageInfo : public StageInfo {
 using ChallengeSlotSource = int (*)();
 void setChallengeSlotSource(ChallengeSlotSource source);
 
+// The catalogue id of a vehicle slot, or null where the catalogue has no
+// vehicle: the per-vehicle keys carry it, so a slot without an id is neither
+// saved nor loaded. The vehicle catalogue installs its answer; without one
+// there are no per-vehicle keys.
+using VehicleIdSource = const std::string* (*)(int slot);
+void setVehicleIdSource(VehicleIdSource source);
+
 // Index = stage number: 0 the challenge record, 1..31 the stages.
 extern std::vector<std::unique_ptr<StageInfo>> stageInfoList;
 
