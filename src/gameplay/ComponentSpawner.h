@@ -32,6 +32,10 @@ class ComponentSpawner {
     kNeonSection = 10,
   };
 
+  // The object factory's name for the components of a kind; "" for the
+  // kinds whose sections the stage makes itself.
+  static const char* factoryName(int kind);
+
   // Sets the start x; places nothing.
   static ComponentSpawner* create(int kind, Stage* stage, cocos2d::CCNode* parentNode, GameContentLayer* layer);
   ~ComponentSpawner();

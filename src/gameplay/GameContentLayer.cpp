@@ -12,14 +12,8 @@
 #include "gameplay/ComponentSpawner.h"
 #include "gameplay/UiTouch.h"
 #include "gameplay/sensors/SensorCreators.h"
-#include "objects/FactoryObjectCreators.h"
 #include "objects/LevelGlobals.h"
-#include "objects/PickupCreators.h"
-#include "objects/SceneSpecialCreators.h"
-#include "objects/SectionObjectCreators.h"
-#include "objects/SiteObjectCreators.h"
-#include "objects/TrackObjectCreators.h"
-#include "objects/backdrops/SeasonBackdropCreators.h"
+#include "objects/ObjectKinds.h"
 #include "vehicles/core/PlayerCar.h"
 #include "vehicles/core/VehicleFactory.h"
 #include "winrt/AdBridge.h"
@@ -119,14 +113,8 @@ bool GameContentLayer::initWorld() {
   stage = createSelectedStage();
   if (stage->getStageId() == 0) stage->setSeed(ChallengeEngine::getInstance()->getSeed());
 
-  registerPickupCreators();
-  registerTrackObjectCreators();
-  registerSectionPickupCreators();
-  registerSceneSpecialCreators();
-  registerSiteObjectCreators();
+  registerObjectKinds();
   registerSensorCreators();
-  registerFactoryObjectCreators();
-  registerSeasonBackdropCreators();
   createSpawners();
   const char* objectsFile = stage->getObjectsFile();
   if (objectsFile && *objectsFile) JsonObjectParser::getInstance()->load(objectsFile);

@@ -72,6 +72,17 @@ class GameContentLayer : public cocos2d::CCLayer, public PhysicsWorldOwner, publ
   cocos2d::CCPoint vehicleSpritePosition() const override;
   cocos2d::CCPoint cameraTargetNow() const override { return cameraTarget; }
   cocos2d::CCPoint cameraTargetBefore() const override { return prevCameraTarget; }
+  bool hasVehicle() const override { return car != nullptr; }
+  cocos2d::CCPoint vehiclePosition() const override;
+  b2Body* vehicleChassis() const override;
+  b2Body* vehicleTorso() const override;
+  cocos2d::CCPoint vehicleBoundingBox(cocos2d::CCPoint& centreOffset) const override;
+  float vehicleWheelRadius() const override;
+  float vehicleNeonSpeed() const override;
+  bool isVehicleCrashed() const override;
+  void crashVehicle() override;
+  Stage* runStage() const override { return stage; }
+  float terrainHeightAt(float x) override { return getTerrainHeight(x, false, false); }
 
   // ---- ground ----
   // The stage's formula with the spawners' components laid into it.

@@ -8,6 +8,8 @@ namespace cocos2d {
 class CCNode;
 }
 class GameContentNode;
+class Stage;
+class b2Body;
 
 class WorldHost {
  public:
@@ -32,4 +34,26 @@ class WorldHost {
   // The camera's target this frame and the frame before.
   virtual cocos2d::CCPoint cameraTargetNow() const = 0;
   virtual cocos2d::CCPoint cameraTargetBefore() const = 0;
+
+  // ---- what the track sections and the glow layer read of the car and the run ----
+  // Without a car the answers are null, zero and "not crashed".
+  virtual bool hasVehicle() const = 0;
+  // Where the car is (its chassis, not its sprite).
+  virtual cocos2d::CCPoint vehiclePosition() const = 0;
+  virtual b2Body* vehicleChassis() const = 0;
+  // The driver's torso; some cars have none.
+  virtual b2Body* vehicleTorso() const = 0;
+  // The size of the box around every body of the car; writes the box
+  // centre's offset from the chassis.
+  virtual cocos2d::CCPoint vehicleBoundingBox(cocos2d::CCPoint& centreOffset) const = 0;
+  virtual float vehicleWheelRadius() const = 0;
+  // The car's speed figure for the neon road.
+  virtual float vehicleNeonSpeed() const = 0;
+  virtual bool isVehicleCrashed() const = 0;
+  // Ends the run: the car fell below the neon road or was torn apart on it.
+  virtual void crashVehicle() = 0;
+  // The run's stage; null before it has one.
+  virtual Stage* runStage() const = 0;
+  // The ground at x with the track components laid in.
+  virtual float terrainHeightAt(float x) = 0;
 };

@@ -87,7 +87,7 @@ TEST_F(SpawnerExtentTest, WithoutAnOffsetTheRoadAfterAComponentKeepsItsHeight) {
 }
 
 TEST_F(SpawnerExtentTest, APauseFlagRepeatedEveryFrameIsHarmless) {
-  ComponentPlacement span;
+  ObjectPlacement span;
   span.start = CCPoint(30.0f, 5.0f);
   span.end = CCPoint(40.0f, 5.0f);
   TestComponent* third = TestComponent::create(span);
