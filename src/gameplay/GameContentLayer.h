@@ -68,10 +68,7 @@ class GameContentLayer : public cocos2d::CCLayer, public PhysicsWorldOwner, publ
   // ---- WorldHost ----
   cocos2d::CCNode* hostNode() override { return this; }
   GameContentNode* worldContentNode() const override { return contentNode; }
-  VehicleLight vehicleLight() const override;
-  cocos2d::CCPoint vehicleSpritePosition() const override;
-  cocos2d::CCPoint cameraTargetNow() const override { return cameraTarget; }
-  cocos2d::CCPoint cameraTargetBefore() const override { return prevCameraTarget; }
+  // What the track sections and the glow layer read of the car and the run.
   bool hasVehicle() const override { return car != nullptr; }
   cocos2d::CCPoint vehiclePosition() const override;
   b2Body* vehicleChassis() const override;
@@ -83,6 +80,11 @@ class GameContentLayer : public cocos2d::CCLayer, public PhysicsWorldOwner, publ
   void crashVehicle() override;
   Stage* runStage() const override { return stage; }
   float terrainHeightAt(float x) override { return getTerrainHeight(x, false, false); }
+  // Where the car is drawn and the camera looks.
+  VehicleLight vehicleLight() const override;
+  cocos2d::CCPoint vehicleSpritePosition() const override;
+  cocos2d::CCPoint cameraTargetNow() const override { return cameraTarget; }
+  cocos2d::CCPoint cameraTargetBefore() const override { return prevCameraTarget; }
 
   // ---- ground ----
   // The stage's formula with the spawners' components laid into it.

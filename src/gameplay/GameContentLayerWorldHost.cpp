@@ -4,21 +4,8 @@
 #include "objects/RunLayerOf.h"
 #include "vehicles/core/PlayerCar.h"
 
+// Level objects made through the factory get the layer they hold from its host.
 GameContentLayer* runLayerOf(WorldHost* host) { return dynamic_cast<GameContentLayer*>(host); }
-
-WorldHost::VehicleLight GameContentLayer::vehicleLight() const {
-  VehicleLight light;
-  if (!car) return light;
-  light.present = true;
-  light.position = car->getPosition(true);
-  car->rotateOffset(light.position);
-  light.angle = car->getNormalizedAngle();
-  return light;
-}
-
-cocos2d::CCPoint GameContentLayer::vehicleSpritePosition() const {
-  return car ? car->getPosition(true) : cocos2d::CCPoint(0, 0);
-}
 
 cocos2d::CCPoint GameContentLayer::vehiclePosition() const {
   return car ? car->getPosition(false) : cocos2d::CCPoint(0, 0);
@@ -42,4 +29,18 @@ bool GameContentLayer::isVehicleCrashed() const { return car && car->isCrashed()
 
 void GameContentLayer::crashVehicle() {
   if (car) car->crashed = true;
+}
+
+WorldHost::VehicleLight GameContentLayer::vehicleLight() const {
+  VehicleLight light;
+  if (!car) return light;
+  light.present = true;
+  light.position = car->getPosition(true);
+  car->rotateOffset(light.position);
+  light.angle = car->getNormalizedAngle();
+  return light;
+}
+
+cocos2d::CCPoint GameContentLayer::vehicleSpritePosition() const {
+  return car ? car->getPosition(true) : cocos2d::CCPoint(0, 0);
 }

@@ -22,19 +22,6 @@ class WorldHost {
   // Widens or restores the camera's zoom range (wide-zoom areas).
   virtual void setWideZoom(bool wide) = 0;
 
-  // Where the car is drawn, with the angle its lights point; no car, no light.
-  struct VehicleLight {
-    bool present = false;
-    cocos2d::CCPoint position;
-    float angle = 0.0f;
-  };
-  virtual VehicleLight vehicleLight() const = 0;
-  // The car sprite's position; (0, 0) without a car.
-  virtual cocos2d::CCPoint vehicleSpritePosition() const = 0;
-  // The camera's target this frame and the frame before.
-  virtual cocos2d::CCPoint cameraTargetNow() const = 0;
-  virtual cocos2d::CCPoint cameraTargetBefore() const = 0;
-
   // ---- what the track sections and the glow layer read of the car and the run ----
   // Without a car the answers are null, zero and "not crashed".
   virtual bool hasVehicle() const = 0;
@@ -56,4 +43,17 @@ class WorldHost {
   virtual Stage* runStage() const = 0;
   // The ground at x with the track components laid in.
   virtual float terrainHeightAt(float x) = 0;
+
+  // Where the car is drawn, with the angle its lights point; no car, no light.
+  struct VehicleLight {
+    bool present = false;
+    cocos2d::CCPoint position;
+    float angle = 0.0f;
+  };
+  virtual VehicleLight vehicleLight() const = 0;
+  // The car sprite's position; (0, 0) without a car.
+  virtual cocos2d::CCPoint vehicleSpritePosition() const = 0;
+  // The camera's target this frame and the frame before.
+  virtual cocos2d::CCPoint cameraTargetNow() const = 0;
+  virtual cocos2d::CCPoint cameraTargetBefore() const = 0;
 };
