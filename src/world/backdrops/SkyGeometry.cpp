@@ -1,4 +1,4 @@
-#include "objects/SkyGeometry.h"
+#include "world/backdrops/SkyGeometry.h"
 
 #include <algorithm>
 

@@ -7,8 +7,8 @@
 #include <box2d/box2d.h>
 
 #include "cocos2d.h"
-#include "objects/Hazard.h"
-#include "objects/Secret.h"
+#include "world/Hazard.h"
+#include "world/Secret.h"
 
 class GameComponent : public cocos2d::CCNode {
  public:

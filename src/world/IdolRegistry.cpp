@@ -1,4 +1,4 @@
-#include "objects/IdolRegistry.h"
+#include "world/IdolRegistry.h"
 
 IdolRegistry& IdolRegistry::shared() {
   static IdolRegistry registry;

@@ -1,4 +1,4 @@
-#include "objects/Sky.h"
+#include "world/backdrops/Sky.h"
 
 #include <memory>
 

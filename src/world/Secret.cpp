@@ -1,4 +1,4 @@
-#include "objects/Secret.h"
+#include "world/Secret.h"
 
 #include <algorithm>
 #include <string>

@@ -1,4 +1,4 @@
-#include "objects/GameComponent.h"
+#include "world/GameComponent.h"
 
 GameComponent* GameComponent::create(const cocos2d::CCPoint& start, const cocos2d::CCPoint& end) {
   auto* component = new GameComponent();

@@ -6,7 +6,7 @@
 
 #include "cocos2d.h"
 #include "gl/CCQuadRegions.h"
-#include "objects/SkyGeometry.h"
+#include "world/backdrops/SkyGeometry.h"
 
 class VertexBuffer;
 
