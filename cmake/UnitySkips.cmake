@@ -69,6 +69,7 @@ set(VELTRAX_UNITY_SKIPS
   tests/engine/textures/TextureTest.cpp
   tests/game/gamelayer/hud_bar_test.cpp
   tests/game/gamelayer/hud_test.cpp
+  tests/game/host/XServer.cpp
   tests/game/host/egl_test.cpp
   tests/game/host/game_input_test.cpp
   tests/game/host/house_ads_test.cpp
@@ -77,6 +78,7 @@ set(VELTRAX_UNITY_SKIPS
   tests/game/host/page_test.cpp
   tests/game/host/store_dialog_test.cpp
   tests/game/host/windows_tools_test.cpp
+  tests/game/host/x_window_test.cpp
   tests/game/menus/booster_dialog_test.cpp
   tests/game/menus/controller_guide_test.cpp
   tests/game/menus/menu_rewards_test.cpp
