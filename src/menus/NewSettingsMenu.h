@@ -53,7 +53,7 @@ class NewSettingsMenu : public cocos2d::CCLayer {
   MenuItemButton* musicSwitch = nullptr;
   MenuItemButton* languageButton = nullptr;
   MenuItemButton* aboutButton = nullptr;
-  MenuItemButton* privacyPolicyButton = nullptr;
+  MenuItemButton* privacyPolicyButton = nullptr;  // null without an address
   MenuItemButton* backgroundScrollSwitch = nullptr;
   MenuItemButton* drawDirtSwitch = nullptr;
   MenuItemButton* pedalsSwitch = nullptr;
@@ -85,6 +85,9 @@ class NewSettingsMenu : public cocos2d::CCLayer {
 // The banners through the pop-up's test hook (the ad bridge in the game).
 void settingsShowBanners();
 void settingsHideBanners();
+// Whether the host configuration gives an address for the key: a button
+// leading there is shown only then.
+bool hasConfiguredPage(const char* hostKey);
 // Opens an address from the host configuration through the launcher; an
 // absent or empty value does nothing and says so once per key.
 void openConfiguredPage(const char* hostKey);
