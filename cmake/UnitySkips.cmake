@@ -13,6 +13,7 @@ set(VELTRAX_UNITY_SKIPS
   src/garage/GarageLibJsonParser.cpp
   src/menus/HighscoreMenu.cpp
   src/menus/NitroConfirmDialog.cpp
+  src/menus/ShopChestPurchase.cpp
   src/menus/StageUnlockPrompts.cpp
   src/objects/Building.cpp
   src/objects/BuildingConstruction.cpp
