@@ -18,19 +18,6 @@ using gamelayer_test::GameLayerTest;
 
 // The run layer with the game's own save of the challenge counters.
 class SavingRun : public CountingGameLayer {
- public:
-  static SavingRun* create(PlayerCar* car, Stage* stage) {
-    auto* layer = new SavingRun();
-    layer->car = car;
-    layer->stage = stage;
-    if (!layer->init()) {
-      layer->release();
-      return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-  }
-
  protected:
   void saveChallengeCounters() override { GameLayer::saveChallengeCounters(); }
 };
@@ -86,7 +73,7 @@ TEST_F(ChallengeRunTest, TheStartSavesTheCountersAndRefreshesTheTile) {
   challengeFreeAttempts = 3;
   challengeRunCount = 7;
   const int refreshes = LiveTileNotifier::getInstance()->updateCount();
-  ASSERT_NE(SavingRun::create(&car, &challenge), nullptr);
+  ASSERT_NE(CountingGameLayer::create<SavingRun>(&car, &challenge), nullptr);
   EXPECT_EQ(LiveTileNotifier::getInstance()->updateCount(), refreshes + 2);
   cocos2d::CCUserDefault* store = cocos2d::CCUserDefault::sharedUserDefault();
   EXPECT_EQ(store->getIntegerForKey("chalfa"), 2);
