@@ -291,6 +291,12 @@ void MainMenuLayer::tick(float dt) {
   }
   refreshStageCircle();
   refreshVehicleTabIcon();
+  refreshBoosterCount();
+}
+
+void MainMenuLayer::refreshBoosterCount() {
+  // Boosters bought or spent elsewhere (a run, the garage) show here too.
+  if (mBoosterButton) mBoosterButton->refreshCount();
 }
 
 void MainMenuLayer::takeFocusFromPressedItem() {
@@ -310,6 +316,7 @@ void MainMenuLayer::onMenuShown() {
   if (keyboardPresent) updateNavigation();
   refreshStageCircle();
   refreshVehicleTabIcon();
+  refreshBoosterCount();
 }
 
 void MainMenuLayer::setTouchEnabled(bool enabled) {

@@ -59,8 +59,8 @@ std::string MainMenuSelectCarLayer::priceText(int price) {
 void MainMenuSelectCarLayer::loadRacePromo() {
   racePromo.promoMode = menuRemoteInt("enable_racepromo", 0);
   racePromo.promoSlots = racePromo.promoMode > 0 ? 1 : 0;
-  racePromo.promoLink = remoteSettingString("racepromo_link", "");
-  racePromo.promoText = remoteSettingString("racepromo_text", Localization::translate("MULTIPLAYER"));
+  racePromo.promoLink = menuRemoteString("racepromo_link", "");
+  racePromo.promoText = menuRemoteString("racepromo_text", Localization::translate("MULTIPLAYER"));
   if (racePromo.promoLink.empty()) {
     racePromo.promoSlots = 0;
     racePromo.promoMode = 0;
@@ -220,11 +220,9 @@ void MainMenuSelectCarLayer::selectFirstVehicleForRace() {
   selectionLocked = true;
 }
 
-void MainMenuSelectCarLayer::leavePromotionForRace() {
-  if (racePromo.promoSlots > 0 && selectedIndex == 0) selectFirstVehicleForRace();
+bool MainMenuSelectCarLayer::restsOnPromotion() const {
+  return racePromo.promoSlots > 0 && selectedIndex == 0;
 }
-
-void MainMenuSelectCarLayer::lockTabSelections() { selectionLocked = true; }
 
 void MainMenuSelectCarLayer::setTouchEnabled(bool enabled) {
   MainMenuLayer::setTouchEnabled(enabled);

@@ -61,6 +61,9 @@ class MainMenuSelectCarLayer : public MainMenuLayer {
   // is requested; the saved vehicle follows.
   void setSelectedIndex(int index);
   void onShopButton(cocos2d::CCObject* sender);
+  // The item in the middle is the race promotion.
+  bool restsOnPromotion() const;
+  // Moves to the first vehicle after the garage and locks the selection.
   void selectFirstVehicleForRace();
 
   // Unlock and chests.
@@ -117,10 +120,6 @@ class MainMenuSelectCarLayer : public MainMenuLayer {
   int pendingUnlockIndex = -1;
   RacePromo racePromo;
   cocos2d::CCMenu* vehicleMenu = nullptr;
-
- protected:
-  void leavePromotionForRace() override;
-  void lockTabSelections() override;
 
  private:
   bool selectionFree() const;

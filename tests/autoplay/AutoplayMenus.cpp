@@ -10,6 +10,7 @@
 #include "foundation/SaveStore.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameLayer.h"
+#include "menus/AchievementMenu.h"
 #include "menus/MainMenuLayer.h"
 #include "menus/MainMenuSelectCarLayer.h"
 #include "menus/MainMenuSelectStageLayer.h"
@@ -83,6 +84,8 @@ bool Session::showMenu() {
     if (tab && tab->mSettingsPopup && menu == "language") tab->mSettingsPopup->onLanguage(nullptr);
   } else if (menu == "more") {
     scene = holding(MoreMenu::create());
+  } else if (menu == "achievements") {
+    scene = holding(AchievementMenu::create());
   }
   if (!scene) return false;
   switchScene(scene);

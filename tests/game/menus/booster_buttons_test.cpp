@@ -137,6 +137,24 @@ TEST_F(TitleBarBoosterTest, TheButtonOpensTheDialogOverTheScreenOnce) {
   EXPECT_EQ(clicks(), 1);
 }
 
+// Boosters spent in a run or bought on another screen show on a kept screen
+// at its next frame, and at once when it is shown again.
+TEST_F(TitleBarBoosterTest, TheCountFollowsChangesMadeElsewhere) {
+  hold(4);
+  menu_test::BareScreen* bar = titleBar();
+  ASSERT_NE(bar->mBoosterButton, nullptr);
+  EXPECT_STREQ(bar->mBoosterButton->countLabel->getString(), "4");
+  hold(6);
+  frame();
+  EXPECT_STREQ(bar->mBoosterButton->countLabel->getString(), "6");
+  bar->unscheduleAllSelectors();  // hidden: no tick runs
+  hold(2);
+  frame();
+  EXPECT_STREQ(bar->mBoosterButton->countLabel->getString(), "6");
+  bar->onMenuShown();
+  EXPECT_STREQ(bar->mBoosterButton->countLabel->getString(), "2");
+}
+
 TEST_F(TitleBarBoosterTest, ConfirmAtTheBoosterFocusOpensTheDialogAndKeysThenDriveIt) {
   hold(0);
   totalGems = 1000;

@@ -3,6 +3,7 @@
 // progress-file write, and key navigation over the rows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -114,12 +115,13 @@ class UpgradeTabTest : public CatalogueMenuTest {
 
 // ---- rows --------------------------------------------------------------
 
+// Six digits keep the blank the grouping puts before their first group.
 TEST_F(UpgradeTabTest, PriceGrowsWithTheSquareOfTheNextLevelAndShowsGrouped) {
   struct Case {
     int level, highest, base, price;
     const char* shown;
   };
-  const Case cases[] = {{1, 1, 1000, 4000, "4 000"}, {12, 12, 1000, 169000, "169 000"}, {3, 5, 1000, 0, ""},
+  const Case cases[] = {{1, 1, 1000, 4000, "4 000"}, {12, 12, 1000, 169000, " 169 000"}, {3, 5, 1000, 0, ""},
                         {2, 2, 3000, 27000, "27 000"}};
   for (const Case& c : cases) {
     CarUpgradeInfo& engine = jeep().upgrades[0];
@@ -134,6 +136,9 @@ TEST_F(UpgradeTabTest, PriceGrowsWithTheSquareOfTheNextLevelAndShowsGrouped) {
     EXPECT_EQ(row->getUpgradePrice(), c.price) << c.level;
     if (c.price > 0) {
       EXPECT_EQ(textOf(row->priceLabel), c.shown) << c.level;
+      // The coin stands 10 left of the caption, never nearer the edge than 15.
+      ASSERT_NE(row->coinIcon, nullptr);
+      EXPECT_FLOAT_EQ(row->coinIcon->getPositionX(), std::max(row->priceLabel->getPositionX() - 10, 15.0f)) << c.level;
     }
   }
   jeep().upgrades[0].basePrice = 1000;

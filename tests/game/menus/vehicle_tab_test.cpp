@@ -381,6 +381,87 @@ TEST_F(VehicleTabTest, PromotionWithoutALinkShowsNoPromotionItem) {
   EXPECT_FALSE(layer->items[0].isPromo);
 }
 
+class RacePromotionTest : public VehicleTabTest {
+ protected:
+  void SetUp() override {
+    VehicleTabTest::SetUp();
+    if (IsSkipped()) return;
+    remote["enable_racepromo"] = 2;
+    app->remoteString = [](const std::string& key, const std::string& fallback) {
+      return key == "racepromo_link" ? std::string("https://race.example/") : fallback;
+    };
+  }
+  // The kept VEHICLE tab, resting on its promotion item.
+  MainMenuSelectCarLayer* keptTabOnThePromotion() {
+    MainMenuSelectCarLayer::scene();
+    auto* vehicles = dynamic_cast<MainMenuSelectCarLayer*>(cachedTabLayer(kScreenVehicleTab));
+    if (!vehicles) return nullptr;
+    vehicles->setSelectedIndex(0);
+    return vehicles;
+  }
+};
+
+TEST_F(RacePromotionTest, WithALinkThePromotionLeadsTheCarousel) {
+  MainMenuSelectCarLayer* layer = tab();
+  ASSERT_NE(layer, nullptr);
+  ASSERT_EQ(layer->racePromo.promoSlots, 1);
+  EXPECT_EQ(layer->racePromo.promoMode, 2);
+  EXPECT_EQ(layer->itemCount, static_cast<int>(carCatalog.size()) + 1);
+  EXPECT_TRUE(layer->items[0].isPromo);
+  EXPECT_EQ(layer->items[0].link, "https://race.example/");
+  EXPECT_EQ(layer->selectedIndex, 2) << "the saved Jeep is item 2, after the garage";
+  layer->setSelectedIndex(0);
+  EXPECT_TRUE(layer->restsOnPromotion());
+  EXPECT_EQ(selectedCarIndex, 0);
+}
+
+// START or TUNE on any tab while the kept VEHICLE tab rests on the promotion:
+// the vehicle after the garage is used, and the choice is held.
+TEST_F(RacePromotionTest, StartOrTuneFromAnyTabLeavesThePromotion) {
+  carCatalog[0].unlocked = true;  // the garage car: TUNE then leads to the UPGRADE tab
+  enum Caller { kStage, kUpgrade, kVehicle };
+  const struct {
+    Caller caller;
+    bool start;
+    int request;
+  } cases[] = {
+      {kStage, true, kMenuRequestRace},    {kUpgrade, true, kMenuRequestRace},        {kVehicle, true, kMenuRequestRace},
+      {kStage, false, kMenuRequestUpgradeTab}, {kVehicle, false, kMenuRequestUpgradeTab},
+  };
+  for (const auto& c : cases) {
+    releaseMenuScenes();
+    selectedCarIndex = 1;
+    MainMenuSelectCarLayer* vehicles = keptTabOnThePromotion();
+    ASSERT_NE(vehicles, nullptr);
+    ASSERT_TRUE(vehicles->restsOnPromotion());
+    MainMenuLayer* caller = vehicles;
+    if (c.caller == kStage) {
+      MainMenuSelectStageLayer::scene(0);
+      caller = cachedTabLayer(kScreenStageTab);
+    } else if (c.caller == kUpgrade) {
+      MainMenuUpgradeCarLayer::scene();
+      caller = cachedTabLayer(kScreenUpgradeTab);
+    }
+    ASSERT_NE(caller, nullptr) << c.caller;
+    if (c.start) {
+      caller->onStartRace(nullptr);
+    } else {
+      caller->onUpgradeTab(nullptr);
+    }
+    EXPECT_EQ(selectedCarIndex, 1) << c.caller << " " << c.start;
+    EXPECT_EQ(vehicles->selectedIndex, 2) << c.caller << " " << c.start;
+    EXPECT_TRUE(vehicles->selectionLocked) << c.caller << " " << c.start;
+    EXPECT_EQ(caller->mRequestedMenu, c.request) << c.caller << " " << c.start;
+    if (c.start) {
+      auto* stages = dynamic_cast<MainMenuSelectStageLayer*>(cachedTabLayer(kScreenStageTab));
+      if (stages) {
+        EXPECT_TRUE(stages->selectionFrozen) << c.caller;
+      }
+    }
+    caller->mRequestedMenu = kMenuRequestNone;
+  }
+}
+
 TEST_F(VehicleTabTest, ShownAgainTheTabDropsLocksOfVehiclesUnlockedMeanwhile) {
   const int locked = firstLockedCar();
   ASSERT_GT(locked, 0);
