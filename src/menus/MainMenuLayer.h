@@ -277,6 +277,8 @@ class MainMenuLayer : public cocos2d::CCLayer, public ChestScreen::Delegate, pub
   // Left edge of the shown title-bar buttons relative to mTitleMenu (0 when
   // there are none).
   float titleButtonsLeftEdge() const;
+  // Where a screen's own title button goes: left of the standard ones.
+  float nextTitleSlotX() const;
   void layoutTitleLabel();
   MenuItemButton* makeTitleButton(const char* sprite, const char* focusSprite, cocos2d::SEL_MenuHandler action);
   // runRequestedMenu calls it right before it leaves for a request's scene.

@@ -82,7 +82,8 @@ bool Session::showMenu() {
     MainMenuLayer* tab = cachedTabLayer(kScreenVehicleTab);
     if (tab) tab->onSettingsButton(nullptr);
     if (tab && tab->mSettingsPopup && menu == "language") tab->mSettingsPopup->onLanguage(nullptr);
-  } else if (menu == "more") {
+  } else if (menu == "more" || menu == "more-pro") {
+    if (menu == "more-pro") controllerKind = 2;
     scene = holding(MoreMenu::create());
   } else if (menu == "achievements") {
     scene = holding(AchievementMenu::create());

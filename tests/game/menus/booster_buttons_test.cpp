@@ -7,7 +7,9 @@
 #include <string>
 
 #include "booster_dialog_support.h"
+#include "foundation/AssetVariant.h"
 #include "foundation/MenuItemButton.h"
+#include "foundation/QZSprite.h"
 #include "foundation/SaveFile.h"
 #include "gameplay/NitroButton.h"
 #include "menus/InAppNitroMenuButton.h"
@@ -34,6 +36,27 @@ TEST_F(BoosterButtonTest, TheMenuButtonShowsTheStoredCount) {
   EXPECT_GT(button->countLabel->getPositionX(), size.width / 2);
   EXPECT_LT(button->countLabel->getPositionX(), size.width);
   EXPECT_LT(button->countLabel->getPositionY(), size.height / 2);
+}
+
+// Count and focus frame stand at the same places of the drawn icon whichever
+// art the device loads (the HD icon's content size is twice what it covers).
+TEST_F(BoosterButtonTest, TheMenuButtonKeepsItsLayoutWhateverTheArtVariant) {
+  for (bool hd : {false, true}) {
+    overrideAssetRules(AssetRules{hd, false});
+    InAppNitroMenuButton* button = InAppNitroMenuButton::create(nullptr);
+    ASSERT_NE(button, nullptr);
+    auto* icon = dynamic_cast<QZSprite*>(button->getNormalImage());
+    ASSERT_NE(icon, nullptr);
+    ASSERT_EQ(icon->hdLoaded, hd);
+    const CCSize drawn = icon->boundingBox().size;
+    EXPECT_FLOAT_EQ(button->getContentSize().width, drawn.width) << hd;
+    EXPECT_FLOAT_EQ(button->getContentSize().height, drawn.height) << hd;
+    EXPECT_NEAR(button->countLabel->getPositionX(), 0.64f * drawn.width, 1e-3) << hd;
+    EXPECT_NEAR(button->countLabel->getPositionY(), 0.37f * drawn.height, 1e-3) << hd;
+    EXPECT_NEAR(button->focusSprite->getPositionX(), 0.5f * drawn.width, 1e-3) << hd;
+    EXPECT_NEAR(button->focusSprite->getPositionY(), 0.5f * drawn.height, 1e-3) << hd;
+  }
+  overrideAssetRules(AssetRules{false, false});
 }
 
 TEST_F(BoosterButtonTest, FocusShowsTheFrameAndGreysOnlyTheIcon) {

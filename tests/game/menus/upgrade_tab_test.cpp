@@ -18,6 +18,7 @@
 #include "menu_support.h"
 #include "menus/InAppPurchaseMenu.h"
 #include "menus/MainMenuSelectCarLayer.h"
+#include "menus/MainMenuSelectStageLayer.h"
 #include "menus/MainMenuUpgradeCarLayer.h"
 #include "menus/MenuSceneCache.h"
 #include "menus/MenuSetUpgradeLevelButton.h"
@@ -533,6 +534,26 @@ TEST_F(UpgradeTabTest, BackClosesWhatIsOpenFirstAndThenAsksExit) {
   static_cast<UIMessageBox*>(tab->mModal)->onCancel(static_cast<UIMessageBox*>(tab->mModal)->cancelButton);
   EXPECT_EQ(tab->mModal, nullptr);
   EXPECT_TRUE(menuTouchEnabled);
+}
+
+// The hardware Back key goes to every screen listening for it: with the
+// booster dialog open it closes the dialog, and neither this tab nor a kept
+// tab behind it asks to exit or changes the scene.
+TEST_F(UpgradeTabTest, HardwareBackWithTheBoosterDialogOpenClosesOnlyTheDialog) {
+  show(MainMenuSelectCarLayer::scene());
+  show(MainMenuSelectStageLayer::scene(0));
+  MainMenuUpgradeCarLayer* tab = shownTab();
+  ASSERT_TRUE(tab->mTransitionDone);
+  tab->openBoosterDialog(nullptr);
+  ASSERT_NE(tab->mBoosterDialog, nullptr);
+  CCScene* scene = running();
+  harness->director()->getKeypadDispatcher()->dispatchKeypadMSG(kTypeBackClicked);
+  for (int i = 0; i < 3; ++i) frame();
+  EXPECT_EQ(tab->mBoosterDialog, nullptr);
+  EXPECT_TRUE(menuTouchEnabled);
+  EXPECT_EQ(running(), scene);
+  for (int screen : {kScreenVehicleTab, kScreenStageTab, kScreenUpgradeTab})
+    EXPECT_EQ(cachedTabLayer(screen)->mModal, nullptr) << screen;
 }
 
 TEST_F(UpgradeTabTest, BackBeforeTheEntryTransitionDoesNothing) {

@@ -17,6 +17,7 @@
 #include "menus/MainMenuSelectStageLayer.h"
 #include "menus/MainMenuUpgradeCarLayer.h"
 #include "menus/MenuSceneCache.h"
+#include "menus/MoreMenu.h"
 #include "vehicles/core/CarCatalog.h"
 #include "world/StageInfo.h"
 
@@ -379,6 +380,38 @@ TEST_F(VehicleTabTest, PromotionWithoutALinkShowsNoPromotionItem) {
   EXPECT_EQ(layer->racePromo.promoMode, 0);
   EXPECT_EQ(layer->itemCount, static_cast<int>(carCatalog.size()));
   EXPECT_FALSE(layer->items[0].isPromo);
+}
+
+// The title bar's MORE button, left of the other title buttons, opens the
+// MORE screen, whose BACK returns to this tab.
+TEST_F(VehicleTabTest, TheMoreButtonOpensTheMoreScreen) {
+  harness->director()->replaceScene(MainMenuSelectCarLayer::scene());
+  for (int i = 0; i < 30; ++i) frame();
+  auto* layer = dynamic_cast<MainMenuSelectCarLayer*>(cachedTabLayer(kScreenVehicleTab));
+  ASSERT_NE(layer, nullptr);
+  auto* more = dynamic_cast<MenuItemButton*>(layer->mExtraTitleItem);
+  ASSERT_NE(more, nullptr);
+  EXPECT_EQ(more->getParent(), layer->mTitleMenu);
+  EXPECT_TRUE(more->isVisible());
+  for (CCNode* other : {static_cast<CCNode*>(layer->mSettingsButton), static_cast<CCNode*>(layer->mScoresButton),
+                        static_cast<CCNode*>(layer->mFullScreenButton)})
+    if (other) {
+      EXPECT_LT(more->getPositionX(), other->getPositionX());
+    }
+  const int before = clicks();
+  more->activate();
+  EXPECT_EQ(clicks(), before + 1);
+  EXPECT_EQ(layer->mRequestedMenu, kMenuRequestMore);
+  MoreMenu* screen = nullptr;
+  ASSERT_TRUE(framesUntil([&] {
+    CCScene* running = harness->director()->getRunningScene();
+    if (auto* fade = dynamic_cast<CCTransitionScene*>(running)) running = fade->getInScene();
+    screen = running && running->getChildrenCount()
+                 ? dynamic_cast<MoreMenu*>(static_cast<CCNode*>(running->getChildren()->objectAtIndex(0)))
+                 : nullptr;
+    return screen != nullptr;
+  }, 30));
+  EXPECT_EQ(screen->returnTarget, 0) << "BACK leads to the VEHICLE tab";
 }
 
 class RacePromotionTest : public VehicleTabTest {
