@@ -127,7 +127,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
   installGarageMenuHooks();
   registerIapCatalog();
   installHostDialogPresenters();
-  boosterPriceGems = remoteInt("nitro_price", 30);
+  boosterPriceGems = readRemoteAmount(kBoosterPrice, remoteInt);
   if (!ChallengeEngine::instance) new ChallengeEngine();
   registerChallengeStageMaker(&ChallengeEngine::makeChallengeStage);
 

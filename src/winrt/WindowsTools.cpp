@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/CCCommon.h"
+#include "foundation/RemoteTunables.h"
 #include "foundation/GameState.h"
 #include "foundation/StartupTables.h"
 #include "foundation/SaveData.h"
@@ -84,7 +85,7 @@ void WindowsTools::openSocialPage() {
 }
 
 void WindowsTools::grantSocialReward() {
-  const int coins = remoteSettingInt("reward.fblike", 5000);
+  const int coins = readRemoteAmount(kLikeCoinsReward, remoteSettingInt);
   addPendingCoins(coins);
   // The saved state is the game thread's: count and save there.
   platform::gameThreadQueue().post([] {
