@@ -5,14 +5,13 @@
 #include <cmath>
 #include <ctime>
 
-#include "foundation/AppDelegate.h"
+#include "foundation/AppServices.h"
 #include "foundation/GameRandom.h"
 #include "foundation/GameState.h"
 #include "foundation/QZClock.h"
 #include "foundation/RemoteTunables.h"
 #include "foundation/SaveData.h"
 #include "platform/Clock.h"
-#include "winrt/AdBridge.h"
 #include "world/StageInfo.h"
 #include "world/stages/StageChallenge.h"
 
@@ -24,16 +23,6 @@ namespace {
 
 constexpr std::int64_t kSecondsPerDay = 86400;
 
-// Through the application's seams when there is one, so tests can set them.
-int remoteInt(const char* key, int defaultValue) {
-  if (appDelegate && appDelegate->remoteInt) return appDelegate->remoteInt(key, defaultValue);
-  return remoteSettingInt(key, defaultValue);
-}
-
-std::string remoteString(const char* key, const std::string& defaultValue) {
-  if (appDelegate && appDelegate->remoteString) return appDelegate->remoteString(key, defaultValue);
-  return remoteSettingString(key, defaultValue);
-}
 
 std::int64_t floorDiv(std::int64_t a, std::int64_t b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); }
 
@@ -71,7 +60,7 @@ ChallengeEngine* ChallengeEngine::getInstance() {
 
 void ChallengeEngine::loadRemoteConfig() {
   static_cast<ChallengeConfig&>(*this) = ChallengeConfig();
-  if (remoteInt("ch_enable", 0) != 0) applyChallengeConfigText(remoteString("ch_conf", ""), *this);
+  if (appRemoteInt("ch_enable", 0) != 0) applyChallengeConfigText(appRemoteString("ch_conf", ""), *this);
   configuredSeed = randomSeed;
 }
 

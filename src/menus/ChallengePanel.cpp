@@ -5,9 +5,10 @@
 #include <cstdint>
 #include <string>
 
-#include "foundation/AppDelegate.h"
+#include "foundation/BitmapLabel.h"
 #include "foundation/DynamicFont.h"
 #include "foundation/GameState.h"
+#include "foundation/HostServices.h"
 #include "foundation/Localization.h"
 #include "foundation/MenuItemButton.h"
 #include "foundation/QZSprite.h"
@@ -15,7 +16,6 @@
 #include "foundation/SaveData.h"
 #include "foundation/TranslatedFormat.h"
 #include "menus/MainMenuSelectStageLayer.h"
-#include "winrt/WindowsTools.h"
 #include "world/StageInfo.h"
 
 using namespace cocos2d;
@@ -25,7 +25,7 @@ namespace {
 constexpr ccColor3B kPressedTint{80, 80, 80};
 constexpr float kFeeLabelY = -80.0f;
 
-bool videoOfferable() { return adsAllowed && WindowsTools::getInstance()->isRewardedVideoAvailable(); }
+bool videoOfferable() { return adsAllowed && isRewardedVideoAvailable(); }
 
 ChallengeStageInfo* challengeRecord() {
   return stageInfoList.empty() ? nullptr : dynamic_cast<ChallengeStageInfo*>(stageInfoList[0].get());
@@ -106,7 +106,7 @@ void MainMenuSelectStageLayer::buildChallengePanel() {
   prizePanel->setScale(1.0f);
   prizePanel->setRotation(8);
   const float panelWidth = prizePanel->getContentSize().width;
-  prizeLabel = AppDelegate::createBitmapLabel(std::to_string(challengeReward).c_str(), 0);
+  prizeLabel = createBitmapLabel(std::to_string(challengeReward).c_str(), 0);
   if (prizeLabel) {
     prizeLabel->setScale(0.9f);
     prizeLabel->setAnchorPoint(CCPoint(1.0f, 0.5f));
@@ -228,7 +228,7 @@ void MainMenuSelectStageLayer::playChallengeVideo() {
   ++videosWatchedSinceStart;
   videoRewardReady = false;
   videoBonusAwaited = true;
-  WindowsTools::getInstance()->playRewardedVideo(1, false);
+  playRewardedVideo(1, false);
 }
 
 void MainMenuSelectStageLayer::reloadChallengeIcon() {
