@@ -247,8 +247,11 @@ int GarageCarStore::highestCarNumber() const {
 
 namespace {
 
-// A name no new slot may take: a file of that name, or its picture, is there.
-bool nameTakenOnDisk(const std::string& key) { return garageFileExists(key) || garageFileExists(key + ".png"); }
+// A name no new slot may take: a file of that name, its picture, or the
+// damaged file kept aside under it is there.
+bool nameTakenOnDisk(const std::string& key) {
+  return garageFileExists(key) || garageFileExists(key + ".png") || garageFileExists(key + ".bad");
+}
 
 }  // namespace
 
