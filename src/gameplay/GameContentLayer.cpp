@@ -11,25 +11,19 @@
 #include "foundation/StageIds.h"
 #include "gameplay/ChallengeEngine.h"
 #include "gameplay/ComponentSpawner.h"
-#include "world/GameContentNode.h"
 #include "gameplay/UiTouch.h"
 #include "gameplay/sensors/SensorCreators.h"
-#include "world/WorldObjectHooks.h"
-#include "world/scene/WorldSceneObjects.h"
-#include "world/scene/WorldTerrainBlocks.h"
-#include "objects/GameComponent.h"
 #include "objects/LevelGlobals.h"
-#include "objects/PickupCreators.h"
-#include "objects/SceneSpecialCreators.h"
-#include "objects/TrackObjectCreators.h"
-#include "objects/SectionObjectCreators.h"
-#include "objects/FactoryObjectCreators.h"
-#include "objects/SiteObjectCreators.h"
-#include "objects/backdrops/SeasonBackdropCreators.h"
+#include "objects/ObjectKinds.h"
 #include "vehicles/core/PlayerCar.h"
 #include "vehicles/core/VehicleFactory.h"
 #include "world/CreateStage.h"
+#include "world/GameComponent.h"
+#include "world/GameContentNode.h"
 #include "world/Stage.h"
+#include "world/WorldObjectHooks.h"
+#include "world/scene/WorldSceneObjects.h"
+#include "world/scene/WorldTerrainBlocks.h"
 #include "world/terrain/Terrain.h"
 
 using namespace cocos2d;
@@ -114,14 +108,8 @@ bool GameContentLayer::initWorld() {
   stage = createSelectedStage();
   if (stage->getStageId() == stage_id::kChallenge) stage->setSeed(ChallengeEngine::getInstance()->getSeed());
 
-  registerPickupCreators();
-  registerTrackObjectCreators();
-  registerSectionPickupCreators();
-  registerSceneSpecialCreators();
-  registerSiteObjectCreators();
+  registerObjectKinds();
   registerSensorCreators();
-  registerFactoryObjectCreators();
-  registerSeasonBackdropCreators();
   createSpawners();
   const char* objectsFile = stage->getObjectsFile();
   if (objectsFile && *objectsFile) JsonObjectParser::getInstance()->load(objectsFile);

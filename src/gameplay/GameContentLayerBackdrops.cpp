@@ -6,17 +6,17 @@
 #include "foundation/DisplayFacts.h"
 #include "foundation/GameState.h"
 #include "gameplay/GameContentLayer.h"
-#include "world/GameContentNode.h"
-#include "objects/Sky.h"
 #include "objects/backdrops/Cloud.h"
 #include "objects/backdrops/Earth.h"
 #include "objects/backdrops/Sun.h"
 #include "vehicles/core/PlayerCar.h"
+#include "world/GameContentNode.h"
 #include "world/Stage.h"
 #include "world/backdrops/IndoorBackground.h"
 #include "world/backdrops/Moon.h"
 #include "world/backdrops/NewParallax.h"
 #include "world/backdrops/Parallax.h"
+#include "world/backdrops/Sky.h"
 
 using namespace cocos2d;
 

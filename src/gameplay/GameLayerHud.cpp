@@ -87,7 +87,7 @@ bool GameLayer::init() {
     // Under the HUD: the neon world is drawn through this layer.
     postProcess = PostProcess::create("postproc_glow_shader");
     if (postProcess) {
-      postProcess->vehicle = car;
+      postProcess->host = contentLayer;
       addChild(postProcess, 0);
     }
   }

@@ -7,10 +7,10 @@
 #include "foundation/DisplayFacts.h"
 #include "foundation/SplashText.h"
 #include "foundation/TranslatedFormat.h"
-#include "objects/IdolRegistry.h"
 #include "platform/JsonText.h"
 #include "vehicles/core/RunEvents.h"
 #include "world/AchievementReporter.h"
+#include "world/IdolRegistry.h"
 #include "world/WorldHost.h"
 
 using namespace cocos2d;

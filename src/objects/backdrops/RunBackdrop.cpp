@@ -1,8 +1,8 @@
 #include "objects/backdrops/RunBackdrop.h"
 
 #include "foundation/DisplayFacts.h"
-#include "objects/Sky.h"
 #include "world/WorldHost.h"
+#include "world/backdrops/Sky.h"
 #include "world/backdrops/VehiclePosition.h"
 
 Sky* runSkyOf(const WorldHost* run) { return run ? dynamic_cast<Sky*>(run->runSky()) : nullptr; }

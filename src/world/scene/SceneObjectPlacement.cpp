@@ -12,8 +12,9 @@
 #include "foundation/PhysicsSprite.h"
 #include "foundation/PhysicsWorld.h"
 #include "foundation/StageIds.h"
-#include "objects/SceneObjectCreators.h"
 #include "platform/JsonText.h"
+#include "world/ObjectFactory.h"
+#include "world/ObjectNames.h"
 #include "world/scene/JsonObjectNode.h"
 #include "world/scene/WorldSceneJson.h"
 #include "world/scene/WorldSceneObjects.h"
@@ -129,9 +130,18 @@ JsonObjectNode* JsonObjectParser::createObject(const JsonObjectBody* body, Physi
   PhysicsSprite* pinnable = nullptr;
   for (const JsonObjectImage& image : body->images) {
     if (!image.base) continue;
-    if (!kind.empty() && hasSceneObjectCreator(kind)) {
-      ScenePlacement placement{node, physicsWorld, made, body, &image, scale, sizeFactor, x, y, paramsText};
-      SceneObjectParts parts = createSceneObject(kind, placement);
+    if (!kind.empty() && ObjectFactory::shared().has(kind)) {
+      ObjectPlacement placement;
+      placement.parent = node;
+      placement.physicsWorld = physicsWorld;
+      placement.body = made;
+      placement.bodyTemplate = body;
+      placement.image = &image;
+      placement.scale = scale;
+      placement.sizeFactor = sizeFactor;
+      placement.position = ccp(x, y);
+      placement.params = paramsText;
+      CreatedObject parts = ObjectFactory::shared().create(kind, placement);
       if (!parts.node) {
         // Nothing made: the body stays, as a plain scene body of the object.
         node->addBody(made);

@@ -20,11 +20,11 @@
 #include "foundation/PhysicsWorld.h"
 #include "objects/Building.h"
 #include "objects/Present.h"
+#include "objects/SpecialSectionCreators.h"
 #include "objects/TriggerField.h"
 #include "objects/northpole/NorthpoleField.h"
 #include "objects/northpole/NorthpoleRooftops.h"
 #include "objects/northpole/NorthpoleWorkshop.h"
-#include "world/stages/SpecialSectionMakers.h"
 #include "world/stages/SpecialStages.h"
 
 using namespace cocos2d;
@@ -39,7 +39,7 @@ class NorthpoleTest : public ::testing::Test {
     savedSound = soundEnabled;
     soundEnabled = false;
     CCPoolManager::sharedPoolManager()->push();
-    resetSpecialSectionMakers();
+    registerSpecialSectionCreators();  // the level objects make the sections
     physics = std::make_unique<PhysicsWorld>(b2Vec2(0.0f, -10.0f), nullptr, nullptr);
     parent = CCNode::create();
     parent->retain();

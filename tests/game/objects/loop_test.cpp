@@ -301,25 +301,28 @@ TEST_F(LoopTest, BadValuesBuildNothingAndTakingItDownFreesTheRing) {
 }
 
 TEST_F(LoopTest, SpawnerKindTwoBuildsALoopSizedByItsLength) {
-  ComponentPlacement p;
-  p.kind = ComponentSpawner::kLoop;
+  registerComponentCreators();
+  const std::string kind = ComponentSpawner::factoryName(ComponentSpawner::kLoop);
+  ObjectPlacement p;
   p.parent = parent;
   p.physicsWorld = physics.get();
-  p.layer = layer;
+  p.host = layer;
   p.width = 30;
   p.start = CCPoint(260.0f, 4.0f);
   p.end = CCPoint(290.0f, 4.0f);
-  auto* loop = dynamic_cast<Loop*>(createTrackComponent(p));
+  ObjectFactory& factory = ObjectFactory::shared();
+  auto* loop = dynamic_cast<Loop*>(factory.createComponent(kind, p));
   ASSERT_NE(loop, nullptr);
   EXPECT_EQ(loop->getSegments().size(), 60u);
   EXPECT_FLOAT_EQ(loop->getRadius(), 15.0f);
   EXPECT_FLOAT_EQ(loop->getCentreX(), 275.0f);
   EXPECT_FLOAT_EQ(loop->getCentreY(), 19.0f);
   // A registration replaces it for a while; an empty one restores it.
-  registerComponentCreator(ComponentSpawner::kLoop, [](const ComponentPlacement&) -> GameComponent* { return nullptr; });
-  EXPECT_EQ(createTrackComponent(p), nullptr);
-  registerComponentCreator(ComponentSpawner::kLoop, nullptr);
-  EXPECT_NE(dynamic_cast<Loop*>(createTrackComponent(p)), nullptr);
+  factory.replace(kind, [](const ObjectPlacement&) { return CreatedObject{}; });
+  EXPECT_EQ(factory.createComponent(kind, p), nullptr);
+  factory.replace(kind, nullptr);
+  registerComponentCreators();
+  EXPECT_NE(dynamic_cast<Loop*>(factory.createComponent(kind, p)), nullptr);
 }
 
 // Every dynamic body of the car (chassis, wheels, driver) near the chassis.

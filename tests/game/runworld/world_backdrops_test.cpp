@@ -11,14 +11,14 @@
 #include "foundation/DisplayFacts.h"
 #include "foundation/GameState.h"
 #include "gameplay/GameContentLayer.h"
-#include "world/GameContentNode.h"
-#include "objects/Sky.h"
 #include "registered_stage_world.h"
 #include "vehicles/core/PlayerCar.h"
+#include "world/GameContentNode.h"
 #include "world/backdrops/IndoorBackground.h"
 #include "world/backdrops/Moon.h"
 #include "world/backdrops/NewParallax.h"
 #include "world/backdrops/Parallax.h"
+#include "world/backdrops/Sky.h"
 
 using namespace cocos2d;
 using namespace runworld_test;
