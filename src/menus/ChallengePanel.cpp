@@ -1,11 +1,14 @@
 // The daily challenge's entry on the STAGE tab: today's title, goal, tries
 // or fee, the countdown to the next challenge day, the prize card and the
 // video bonus that raises the prize.
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
-#include "foundation/AppDelegate.h"
+#include "foundation/BitmapLabel.h"
 #include "foundation/DynamicFont.h"
 #include "foundation/GameState.h"
+#include "foundation/HostServices.h"
 #include "foundation/Localization.h"
 #include "foundation/MenuItemButton.h"
 #include "foundation/QZSprite.h"
@@ -13,7 +16,6 @@
 #include "foundation/SaveData.h"
 #include "foundation/TranslatedFormat.h"
 #include "menus/MainMenuSelectStageLayer.h"
-#include "winrt/WindowsTools.h"
 #include "world/StageInfo.h"
 
 using namespace cocos2d;
@@ -23,7 +25,7 @@ namespace {
 constexpr ccColor3B kPressedTint{80, 80, 80};
 constexpr float kFeeLabelY = -80.0f;
 
-bool videoOfferable() { return adsAllowed && WindowsTools::getInstance()->isRewardedVideoAvailable(); }
+bool videoOfferable() { return adsAllowed && isRewardedVideoAvailable(); }
 
 ChallengeStageInfo* challengeRecord() {
   return stageInfoList.empty() ? nullptr : dynamic_cast<ChallengeStageInfo*>(stageInfoList[0].get());
@@ -104,7 +106,7 @@ void MainMenuSelectStageLayer::buildChallengePanel() {
   prizePanel->setScale(1.0f);
   prizePanel->setRotation(8);
   const float panelWidth = prizePanel->getContentSize().width;
-  prizeLabel = AppDelegate::createBitmapLabel(std::to_string(challengeReward).c_str(), 0);
+  prizeLabel = createBitmapLabel(std::to_string(challengeReward).c_str(), 0);
   if (prizeLabel) {
     prizeLabel->setScale(0.9f);
     prizeLabel->setAnchorPoint(CCPoint(1.0f, 0.5f));
@@ -171,7 +173,7 @@ void MainMenuSelectStageLayer::updateVideoBonus(float dt) {
     challengeVideoOffer = false;
     if (videoBonusButton) videoBonusButton->setVisible(false);
     prizeBefore = challengeReward;
-    challengeReward += challenge->videoRewardGems;
+    addSaturating(challengeReward, challenge->videoRewardGems);
     SaveData::save(true);
     if (prizePanel)
       prizePanel->runAction(CCEaseBackIn::create(
@@ -186,7 +188,9 @@ void MainMenuSelectStageLayer::updateVideoBonus(float dt) {
     prizeCountUp -= dt;
     int shown = challengeReward;
     if (prizeCountUp > 0)
-      shown = prizeBefore + static_cast<int>((1.0f - prizeCountUp) * static_cast<float>(challenge->videoRewardGems));
+      shown = static_cast<int>(std::min<std::int64_t>(
+          challengeReward, std::int64_t{prizeBefore} + static_cast<std::int64_t>((1.0f - prizeCountUp) *
+                                                                                 static_cast<float>(challenge->videoRewardGems))));
     if (prizeLabel) prizeLabel->setString(std::to_string(shown).c_str());
   }
 }
@@ -224,7 +228,7 @@ void MainMenuSelectStageLayer::playChallengeVideo() {
   ++videosWatchedSinceStart;
   videoRewardReady = false;
   videoBonusAwaited = true;
-  WindowsTools::getInstance()->playRewardedVideo(1, false);
+  playRewardedVideo(1, false);
 }
 
 void MainMenuSelectStageLayer::reloadChallengeIcon() {

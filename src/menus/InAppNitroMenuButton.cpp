@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "foundation/AppDelegate.h"
+#include "foundation/BitmapLabel.h"
 #include "foundation/BoosterStock.h"
 #include "foundation/DynamicFont.h"
 #include "foundation/QZSprite.h"
@@ -35,7 +35,7 @@ bool InAppNitroMenuButton::init(CCObject* target) {
   // the touch area like the normal art.
   const CCSize size = icon->boundingBox().size;
   setContentSize(size);
-  countLabel = AppDelegate::createBitmapLabel("123", 0);
+  countLabel = createBitmapLabel("123", 0);
   if (countLabel) {
     countLabel->setScale(0.85f);
     countLabel->setPosition(CCPoint(0.64f * size.width, 0.37f * size.height));
@@ -52,7 +52,10 @@ bool InAppNitroMenuButton::init(CCObject* target) {
 }
 
 void InAppNitroMenuButton::refreshCount() {
-  if (countLabel) countLabel->setString(std::to_string(boosterCount()).c_str());
+  if (!countLabel) return;
+  // Asked every frame: the label is laid out again only when the count moved.
+  const std::string count = std::to_string(boosterCount());
+  if (count != countLabel->getString()) countLabel->setString(count.c_str());
 }
 
 void InAppNitroMenuButton::setFocusVisible(bool visible) {

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "foundation/RemoteTunables.h"
 #include "foundation/DynamicFont.h"
 #include "foundation/GameState.h"
+#include "foundation/HostServices.h"
 #include "foundation/Localization.h"
 #include "foundation/MenuItemButton.h"
 #include "foundation/NumberFormat.h"
@@ -21,7 +23,6 @@
 #include "menus/MenuScreenFactories.h"
 #include "menus/ShopButtons.h"
 #include "vehicles/core/CarCatalog.h"
-#include "winrt/WindowsTools.h"
 
 using namespace cocos2d;
 
@@ -150,7 +151,7 @@ bool InAppPurchaseMenu::initWithSection(int shopSection) {
   setKeypadEnabled(true);
   createSettingsButtons();
   if (videoAllowanceLeft()) createVideoButton(false);
-  WindowsTools::getInstance()->requestListing();
+  requestStoreListing();
   buildLayout();
 
   for (CCNode* node : {static_cast<CCNode*>(mTitleMenu), static_cast<CCNode*>(mCoinCounter),
@@ -349,7 +350,7 @@ void InAppPurchaseMenu::rebuildPackRecords() {
 
 void InAppPurchaseMenu::createLikeButton() {
   if (currentLanguage.id == kChineseLanguageId || socialLikeRewardCount >= 1) return;
-  const std::string caption = "+" + std::to_string(menuRemoteInt("reward.fblike", 5000));
+  const std::string caption = "+" + std::to_string(readRemoteAmount(kLikeCoinsReward, menuRemoteInt));
   InAppSpecialMenuButton* like =
       InAppSpecialMenuButton::create("shop/fabolike", caption.c_str(), this, menu_selector(InAppPurchaseMenu::onLikeButton));
   like->setIcon("shop/fabolike-focus", false);
@@ -367,5 +368,5 @@ void InAppPurchaseMenu::onLikeButton(CCObject* sender) {
   if (auto* faded = dynamic_cast<CCRGBAProtocol*>(sender); faded && faded->getOpacity() < kFaded) return;
   keyBackClicked();
   // The platform pays the like reward once the page has opened; the shop never does.
-  WindowsTools::getInstance()->runOnUIThread([] { WindowsTools::getInstance()->openSocialPage(); });
+  runOnUIThread([] { openSocialPage(); });
 }

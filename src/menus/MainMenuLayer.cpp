@@ -1,9 +1,12 @@
 #include "menus/MainMenuLayer.h"
 #include "menus/MenuFade.h"
 
-#include "foundation/AppDelegate.h"
+#include "foundation/AppServices.h"
+#include "foundation/ClickSound.h"
+#include "foundation/DeviceFamily.h"
 #include "foundation/DynamicFont.h"
 #include "foundation/GameState.h"
+#include "foundation/HostServices.h"
 #include "foundation/Localization.h"
 #include "foundation/MenuItemButton.h"
 #include "foundation/MessageBox.h"
@@ -18,9 +21,6 @@
 #include "menus/AchievementMenu.h"
 #include "menus/MenuScreenFactories.h"
 #include "menus/NewSettingsMenu.h"
-#include "winrt/AdBridge.h"
-#include "winrt/DeviceFamily.h"
-#include "winrt/WindowsTools.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,6 +40,7 @@ constexpr float kCounterItemHeight = 38.4f;
 constexpr int kPollEveryFrames = 60;
 constexpr int kFirstPollAfterFrames = 20;
 constexpr float kToggleScale = 0.75f;  // the full-screen and merchandise toggles
+constexpr float kTitleSlotStep = 70.0f;  // from one title-bar button to the next
 
 // The run's pedals are cleared by the run itself when it ends; the menus
 // drop the one-shot navigation flags so no key carries over.
@@ -52,14 +53,10 @@ void playMenuClick() { playClickSound(); }
 
 bool videoAllowanceLeft() { return adsWatchedToday < adsPerDay && videosWatchedSinceStart < adsPerSession; }
 
-int menuRemoteInt(const char* key, int defaultValue) {
-  if (appDelegate && appDelegate->remoteInt) return appDelegate->remoteInt(key, defaultValue);
-  return remoteSettingInt(key, defaultValue);
-}
+int menuRemoteInt(const char* key, int defaultValue) { return appRemoteInt(key, defaultValue); }
 
 std::string menuRemoteString(const char* key, const std::string& defaultValue) {
-  if (appDelegate && appDelegate->remoteString) return appDelegate->remoteString(key, defaultValue);
-  return remoteSettingString(key, defaultValue);
+  return appRemoteString(key, defaultValue);
 }
 
 void switchScene(CCScene* scene) {
@@ -203,7 +200,7 @@ void MainMenuLayer::createFullScreenButton() {
     mFullScreenButton->removeFromParentAndCleanup(true);
     mFullScreenButton = nullptr;
   }
-  mFullScreenShown = WindowsTools::getInstance()->isFullScreen();
+  mFullScreenShown = isFullScreen();
   mFullScreenButton = makeTitleButton(mFullScreenShown ? "button-fullscreen-minimize" : "button-fullscreen-maximize",
                                       "button-circle_focus", menu_selector(MainMenuLayer::onFullScreenButton));
   mFullScreenButton->setPosition(CCPoint(-135, 0));
@@ -277,10 +274,10 @@ void MainMenuLayer::onScreenResize(const CCSize& winSize) {
 
 void MainMenuLayer::tick(float dt) {
   if (mFocus >= 15 && mFocus <= 19) mLastTabFocus = mFocus;
-  if (getDeviceFamily() == kDeviceFamilyDesktop && WindowsTools::getInstance()->isFullScreen() != mFullScreenShown)
+  if (getDeviceFamily() == kDeviceFamilyDesktop && isFullScreen() != mFullScreenShown)
     createFullScreenButton();
   if (mFrameCounter > kFirstPollAfterFrames && mFrameCounter % kPollEveryFrames == 0) {
-    if (appDelegate) appDelegate->showPurchaseRewardMessage();
+    if (AppServices* app = appServices()) app->showPurchaseRewardMessage();
     showPurchaseReward();
   }
   ++mFrameCounter;
@@ -295,6 +292,12 @@ void MainMenuLayer::tick(float dt) {
   }
   refreshStageCircle();
   refreshVehicleTabIcon();
+  refreshBoosterCount();
+}
+
+void MainMenuLayer::refreshBoosterCount() {
+  // Boosters bought or spent elsewhere (a run, the garage) show here too.
+  if (mBoosterButton) mBoosterButton->refreshCount();
 }
 
 void MainMenuLayer::takeFocusFromPressedItem() {
@@ -314,6 +317,7 @@ void MainMenuLayer::onMenuShown() {
   if (keyboardPresent) updateNavigation();
   refreshStageCircle();
   refreshVehicleTabIcon();
+  refreshBoosterCount();
 }
 
 void MainMenuLayer::setTouchEnabled(bool enabled) {
@@ -414,7 +418,7 @@ void MainMenuLayer::onMerchandiseButton(CCObject*) {
 
 void MainMenuLayer::onFullScreenButton(CCObject*) {
   playMenuClick();
-  WindowsTools::getInstance()->runOnUIThread([] { WindowsTools::getInstance()->toggleFullScreen(); });
+  runOnUIThread([] { toggleFullScreen(); });
 }
 
 UIMessageBox* MainMenuLayer::showNotEnoughCoins(const char* title, const char* text, CCObject* target,
@@ -444,14 +448,17 @@ void MainMenuLayer::createBoosterButton() {
   layoutTitleLabel();
 }
 
-void MainMenuLayer::layoutBoosterButton() {
-  if (!mBoosterButton) return;
-  // One button's step left of the leftmost other title button.
+float MainMenuLayer::nextTitleSlotX() const {
+  // One button's step left of the leftmost shown standard title button.
   float left = 0;
   for (CCNode* item : {static_cast<CCNode*>(mSettingsButton), static_cast<CCNode*>(mScoresButton),
                        static_cast<CCNode*>(mFullScreenButton), static_cast<CCNode*>(mVideoButton)})
     if (item && item->isVisible()) left = std::min(left, item->getPositionX());
-  mBoosterButton->setPosition(CCPoint(left - 70, 0));
+  return left - kTitleSlotStep;
+}
+
+void MainMenuLayer::layoutBoosterButton() {
+  if (mBoosterButton) mBoosterButton->setPosition(CCPoint(nextTitleSlotX(), 0));
 }
 
 void MainMenuLayer::openBoosterDialog(CCObject*) {

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
-#include "foundation/AppDelegate.h"
 #include "foundation/AssetVariant.h"
+#include "foundation/BitmapLabel.h"
 #include "foundation/DynamicFont.h"
 #include "foundation/GameState.h"
+#include "foundation/HostServices.h"
 #include "foundation/Localization.h"
 #include "foundation/MenuItemButton.h"
 #include "foundation/MessageBox.h"
@@ -16,7 +17,6 @@
 #include "menus/MenuSceneCache.h"
 #include "menus/ShopItems.h"
 #include "vehicles/core/CarCatalog.h"
-#include "winrt/AdBridge.h"
 #include "world/StageInfo.h"
 
 using namespace cocos2d;
@@ -34,6 +34,21 @@ StageInfo* stageAt(int index) {
 
 void setShown(CCNode* node, bool shown) {
   if (node) node->setVisible(shown);
+}
+
+// The scenes the STAGE tab leads to.
+bool leadsOn(int request) {
+  switch (request) {
+    case kMenuRequestVehicleTab:
+    case kMenuRequestUpgradeTab:
+    case kMenuRequestShop:
+    case kMenuRequestLanguage:
+    case kMenuRequestRace:
+    case kMenuRequestGarage:
+      return true;
+    default:
+      return false;
+  }
 }
 
 }  // namespace
@@ -186,7 +201,7 @@ void MainMenuSelectStageLayer::buildEntry(int i) {
       entry.container->addChild(entry.infoBar, 1);
     }
     buildChallengePanel();
-    challengeTimeLabel = AppDelegate::createBitmapLabel("", 0);
+    challengeTimeLabel = createBitmapLabel("", 0);
     if (challengeTimeLabel) {
       challengeTimeLabel->setPosition(CCPoint(-230, 165));
       challengeTimeLabel->setAnchorPoint(CCPoint(0, 0));
@@ -278,7 +293,8 @@ void MainMenuSelectStageLayer::updateStageTab(float dt) {
   placeEntries();
   // Back to the main menu is this tab itself.
   if (mRequestedMenu == kMenuRequestMainMenu) mRequestedMenu = kMenuRequestNone;
-  runRequestedMenu();
+  // Requests this tab does not lead on wait for a screen that does.
+  if (leadsOn(mRequestedMenu)) runRequestedMenu();
   refreshChallengePanel();
   updateVideoBonus(dt);
   if (stageUnlockPromptRequested) {

@@ -3,9 +3,11 @@
 
 #include <algorithm>
 
-#include "foundation/AppDelegate.h"
+#include "foundation/DeviceFamily.h"
+#include "foundation/DisplayFacts.h"
 #include "foundation/DynamicFont.h"
 #include "foundation/GameState.h"
+#include "foundation/HostServices.h"
 #include "foundation/Localization.h"
 #include "foundation/MenuItemButton.h"
 #include "foundation/SaveData.h"
@@ -18,9 +20,8 @@
 #include "menus/MainMenuSelectStageLayer.h"
 #include "menus/MainMenuUpgradeCarLayer.h"
 #include "menus/MenuAbout.h"
+#include "menus/MenuControls.h"
 #include "menus/NewSettingsMenu.h"
-#include "winrt/DeviceFamily.h"
-#include "winrt/WindowsTools.h"
 
 using namespace cocos2d;
 
@@ -92,7 +93,7 @@ bool MoreMenu::init() {
   setKeypadEnabled(true);
   setTitleText(Localization::translate("MORE"));
   const CCSize win = CCDirector::sharedDirector()->getWinSize();
-  versionLabel = DynamicFont::create(WindowsTools::getInstance()->appVersion().c_str(), 40, kCCTextAlignmentRight,
+  versionLabel = DynamicFont::create(appVersion().c_str(), 40, kCCTextAlignmentRight,
                                      kCCVerticalTextAlignmentCenter, CCSize(0, 0), false);
   if (versionLabel) {
     versionLabel->setAnchorPoint(CCPoint(1, 0));
@@ -170,12 +171,12 @@ void MoreMenu::layout(const CCSize& win) {
 void MoreMenu::buildButtons() {
   settingsHideBanners();
   navItems.clear();
-  aboutButton = scrollingBackgroundButton = drawDirtButton = halloweenButton = pedalsButton = nullptr;
+  aboutButton = scrollingBackgroundButton = drawDirtButton = halloweenButton = pedalsButton = controllerButton = nullptr;
   const bool console = getDeviceFamily() == kDeviceFamilyConsole;
   const bool chinese = currentLanguage.id == kChineseId;
   const bool halloween = menuRemoteInt("halloween_mode", 0) == 1;
   const bool merchandise = !console && (menuRemoteInt("merchandise_button_mode", 1) & 1);
-  const bool lowTier = appDelegate && appDelegate->resolutionTier == 0;
+  const bool lowTier = displayFacts().resolutionTier == 0;
 
   float y = -120;
   // Rows are made bottom first; each goes to the front of the list.
@@ -211,6 +212,9 @@ void MoreMenu::buildButtons() {
     pedalsButton = add("icon-pedal", "", menu_selector(MoreMenu::onPedals));
     updatePedalsCaption();
   }
+  // A controller the guide explains: its entry bears the model's name.
+  if (const char* model = MenuControls::titleForKind(controllerKind))
+    controllerButton = add("icon-pedal", model, menu_selector(MoreMenu::onControllerGuide));
   if (merchandise)
     add("icon-moreapps-merchandise", Localization::translate("MERCHANDISE"),
         menu_selector(MainMenuLayer::onMerchandiseButton));
@@ -311,13 +315,20 @@ void MoreMenu::onAbout(CCObject*) {
   showScene(about);
 }
 
+void MoreMenu::onControllerGuide(CCObject*) {
+  mRequestedMenu = kMenuRequestNone;
+  MenuControls* guide = MenuControls::create();
+  if (guide) guide->returnTarget = MenuControls::kReturnToMainMenu;
+  showScene(guide);
+}
+
 void MoreMenu::onHighScores(CCObject*) {
   mRequestedMenu = kMenuRequestNone;
   // Its BACK leads to the achievements screen: no return target to set.
   showScene(HighscoreMenu::create());
 }
 
-void MoreMenu::onShare(CCObject*) { WindowsTools::getInstance()->shareText(true); }
+void MoreMenu::onShare(CCObject*) { shareText(true); }
 
 void MoreMenu::openSocialPage(CCObject*) { openConfiguredPage("social_page_url"); }
 

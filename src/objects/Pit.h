@@ -13,9 +13,9 @@
 
 #include "cocos2d.h"
 #include "objects/ComponentIdentity.h"
-#include "objects/GameComponent.h"
 #include "world/CollisionBits.h"
 #include "world/ContextBuffers.h"
+#include "world/GameComponent.h"
 
 class PhysicsWorld;
 class VertexBuffer;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/CCCommon.h"
+#include "foundation/RemoteTunables.h"
 #include "foundation/GameState.h"
 #include "foundation/StartupTables.h"
 #include "foundation/SaveData.h"
@@ -68,10 +69,6 @@ void WindowsTools::launchUri(const std::string& uri) {
   runOnUIThread([uri] { platform::launchUri(uri); });
 }
 
-void openUrl(const std::string& uri) { WindowsTools::getInstance()->launchUri(uri); }
-
-std::string merchandiseAddress() { return platform::hostString("merchandise_url").value_or(""); }
-
 void WindowsTools::openSocialPage() {
   const std::string address = platform::hostString("social_page_url").value_or("");
   if (address.empty()) {
@@ -84,7 +81,7 @@ void WindowsTools::openSocialPage() {
 }
 
 void WindowsTools::grantSocialReward() {
-  const int coins = remoteSettingInt("reward.fblike", 5000);
+  const int coins = readRemoteAmount(kLikeCoinsReward, adSettingInt);
   addPendingCoins(coins);
   // The saved state is the game thread's: count and save there.
   platform::gameThreadQueue().post([] {

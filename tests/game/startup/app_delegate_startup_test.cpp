@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/ClickSound.h"
+#include "foundation/DisplayFacts.h"
 #include "foundation/GameState.h"
 #include "foundation/HostBridge.h"
 #include "foundation/RemoteTunables.h"
@@ -83,7 +85,7 @@ TEST_F(AppStartupTest, StartsThroughTheLoaderToTheVehicleTab) {
   const CCSize design = CCEGLView::sharedOpenGLView()->getDesignResolutionSize();
   EXPECT_FLOAT_EQ(design.width, 800);
   EXPECT_FLOAT_EQ(design.height, 480);
-  EXPECT_EQ(app->screenLongSide, 800);
+  EXPECT_EQ(displayFacts().screenLongSide, 800);
 
   const int frames = runToVehicleTab();
   EXPECT_EQ(harness->director()->getRunningScene(), MainMenuSelectCarLayer::scene());
@@ -94,6 +96,16 @@ TEST_F(AppStartupTest, StartsThroughTheLoaderToTheVehicleTab) {
   for (const auto& call : AudioTestSeam::recordedCalls()) preloads += call.kind == AudioCallKind::PreloadEffect;
   EXPECT_EQ(preloads, 16);
   for (CCGLProgram* program : app->shaderPrograms) EXPECT_TRUE(program->isLinked());
+}
+
+// A remote price below one gem once made boosters free.
+TEST_F(AppStartupTest, ABoosterPriceBelowOneGemUsesTheDefault) {
+  for (int price : {-30, 0}) {
+    remoteSettings["nitro_price"] = price;
+    boosterPriceGems = 7;
+    ASSERT_TRUE(app->applicationDidFinishLaunching()) << price;
+    EXPECT_EQ(boosterPriceGems, 30) << price;
+  }
 }
 
 TEST_F(AppStartupTest, MusicOffLeavesTheMusicStopped) {
@@ -200,9 +212,9 @@ TEST_F(AppStartupTest, TierFromTheScaledHeight) {
   for (const Case& c : cases) {
     AppDelegate fresh;
     fresh.applyDesignResolution(c.w, c.h, c.scale);
-    EXPECT_EQ(fresh.resolutionTier, c.tier) << c.h << " at " << c.scale;
-    EXPECT_FLOAT_EQ(fresh.labelScale, c.labelScale);
-    EXPECT_EQ(fresh.screenLongSide, c.longSide);
+    EXPECT_EQ(displayFacts().resolutionTier, c.tier) << c.h << " at " << c.scale;
+    EXPECT_FLOAT_EQ(displayFacts().labelScale, c.labelScale);
+    EXPECT_EQ(displayFacts().screenLongSide, c.longSide);
   }
 }
 
@@ -210,8 +222,8 @@ TEST_F(AppStartupTest, DisplayScaleFromTheHost) {
   setHostDisplayScale(2.0);
   app->applicationDidFinishLaunching();
   setHostDisplayScale(1.0);
-  EXPECT_EQ(app->resolutionTier, 2);  // 480 × 2
-  EXPECT_EQ(app->screenLongSide, 1600);
+  EXPECT_EQ(displayFacts().resolutionTier, 2);  // 480 × 2
+  EXPECT_EQ(displayFacts().screenLongSide, 1600);
 }
 
 // A run as the application object sees it.
