@@ -330,7 +330,7 @@ class SectionPitsWorld : public SectionObjectsWorld {
  protected:
   void SetUp() override {
     SectionObjectsWorld::SetUp();
-    registerSectionObjectCreator(kSectionPit, nullptr);  // the run registers its own
+    ObjectFactory::shared().replace(object_names::kSectionPit, nullptr);  // the run registers its own
     blocksOnly = true;
   }
   // A buffer of the current context holding the whole host array.
