@@ -28,18 +28,16 @@ cocos2d::CCNode* buildHauntedBridge(const ObjectPlacement& p) {
 }
 
 cocos2d::CCNode* buildWorkshop(const ObjectPlacement& p) {
-  return NorthpoleWorkshop::create(p.parent, p.physicsWorld, p.stage, runLayerOf(p.host), p.sectionIndex, p.start,
-                                   p.end);
+  return NorthpoleWorkshop::create(p.parent, p.physicsWorld, p.stage, p.host, p.sectionIndex, p.start, p.end);
 }
 
 cocos2d::CCNode* buildSignField(const ObjectPlacement& p) {
-  return NorthpoleField::create(p.parent, p.physicsWorld, p.stage, runLayerOf(p.host), p.sectionIndex, p.start,
-                                p.end);
+  return NorthpoleField::create(p.parent, p.physicsWorld, p.stage, p.host, p.sectionIndex, p.start, p.end);
 }
 
 cocos2d::CCNode* buildRooftops(const ObjectPlacement& p) {
-  return NorthpoleRooftops::create(p.parent, p.physicsWorld, p.stage, runLayerOf(p.host), p.sectionIndex,
-                                   p.firstSection, p.start, p.end);
+  return NorthpoleRooftops::create(p.parent, p.physicsWorld, p.stage, p.host, p.sectionIndex, p.firstSection, p.start,
+                                   p.end);
 }
 
 // Not yet in the scene: the stage adds it behind the road.
