@@ -120,6 +120,8 @@ void InAppBundleMenuButton::build(InAppBundleItem* item, const char* priceText, 
     buyButton->setPosition(CCPoint(w - 20, bundleLayout ? 0 : h / 2));
     buyButton->setScale(0.6f);
     addChild(buyButton);
+    // On the bundle row it sits on the row's lower edge, half outside.
+    addPressablePart(buyButton);
     priceLabel = DynamicFont::create(priceText ? priceText : "", 44, kCCTextAlignmentCenter,
                                      kCCVerticalTextAlignmentTop, CCSize(0, 0), true);
     if (priceLabel) {

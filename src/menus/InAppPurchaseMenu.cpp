@@ -20,6 +20,7 @@
 #include "menus/MainMenuSelectStageLayer.h"
 #include "menus/MainMenuUpgradeCarLayer.h"
 #include "menus/MenuScreenFactories.h"
+#include "menus/NewSettingsMenu.h"
 #include "menus/ShopButtons.h"
 #include "vehicles/core/CarCatalog.h"
 
@@ -235,8 +236,14 @@ void InAppPurchaseMenu::onScreenResize(const CCSize& size) {
 
 void InAppPurchaseMenu::setTouchEnabled(bool enabled) {
   MainMenuLayer::setTouchEnabled(enabled);
+  setListTouchEnabled(enabled);
+}
+
+void InAppPurchaseMenu::setListTouchEnabled(bool enabled) {
   if (scrollView) scrollView->setTouchEnabled(enabled);
-  if (contentMenu) contentMenu->setTouchEnabled(enabled);
+  // Inside the scroll view the list menu is the view's tap target and takes
+  // no touch of its own.
+  if (contentMenu) contentMenu->setTouchEnabled(enabled && !scrollView);
   if (backMenu) backMenu->setTouchEnabled(enabled);
 }
 
@@ -365,6 +372,8 @@ void InAppPurchaseMenu::createLikeButton() {
 void InAppPurchaseMenu::onLikeButton(CCObject* sender) {
   constexpr GLubyte kFaded = 10;
   if (auto* faded = dynamic_cast<CCRGBAProtocol*>(sender); faded && faded->getOpacity() < kFaded) return;
+  // Without a page to open the shop would be left for nothing.
+  if (!pageConfigured(kSocialPageHostKey)) return;
   keyBackClicked();
   // The platform pays the like reward once the page has opened; the shop never does.
   runOnUIThread([] { openSocialPage(); });
