@@ -7,10 +7,8 @@
 #include "foundation/HostServices.h"
 #include "foundation/Localization.h"
 #include "foundation/MenuItemButton.h"
-#include "foundation/NumberFormat.h"
 #include "foundation/SaveData.h"
 #include "foundation/ScrollViewEx.h"
-#include "foundation/StartupTables.h"
 #include "foundation/ValueDisplays.h"
 #include "gameplay/GameController.h"
 #include "menus/ChestIapConfirmDialog.h"
@@ -22,6 +20,7 @@
 #include "menus/MenuScreenFactories.h"
 #include "menus/NewSettingsMenu.h"
 #include "menus/ShopButtons.h"
+#include "menus/ShopProductNames.h"
 #include "vehicles/core/CarCatalog.h"
 
 using namespace cocos2d;
@@ -84,15 +83,6 @@ template <std::size_t N>
 const char* specialOffer(const char* const (&table)[N], int number) {
   if (number < 1 || number > static_cast<int>(N)) return nullptr;
   return table[number - 1];
-}
-
-// What the tile promises: the amount the purchase grants.
-std::string grantedAmountText(const std::string& productId, const std::string& catalogueText) {
-  const auto found = storeProductRewards.find(productId);
-  if (found == storeProductRewards.end()) return catalogueText;
-  const int amount = found->second.coins > 0 ? found->second.coins : found->second.gems;
-  if (amount <= 0) return catalogueText;
-  return formatTrimLeadingBlank(formatThousands(amount, 3));
 }
 
 bool garageUnlocked() { return !carCatalog.empty() && carCatalog[0].unlocked; }
@@ -331,7 +321,8 @@ void InAppPurchaseMenu::addGemProducts() {
 void InAppPurchaseMenu::addProductRecord(const std::string& productId) {
   const IapProductInfo* product = findProduct(productId.c_str());
   if (!product) return;
-  products.push_back(new InAppItem(this, productId, grantedAmountText(productId, product->amountText), product->icon,
+  // The tile promises what the purchase grants, as the buy box does.
+  products.push_back(new InAppItem(this, productId, shopAmountText(productId), product->icon,
                                    product->bestOffer, product->mostPopular, product->specialOffer));
 }
 
