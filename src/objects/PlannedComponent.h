@@ -5,15 +5,15 @@
 #include "cocos2d.h"
 #include "world/GameComponent.h"
 
-class GameContentLayer;
 class PhysicsWorld;
 class Stage;
+class WorldHost;
 
 template <class Component>
 class PlannedComponent : public GameComponent {
  public:
-  // (parent, physics world, stage, content layer, section, start, end)
-  static Component* create(cocos2d::CCNode*, PhysicsWorld*, Stage*, GameContentLayer*, int, const cocos2d::CCPoint&,
+  // (parent, physics world, stage, world host, section, start, end)
+  static Component* create(cocos2d::CCNode*, PhysicsWorld*, Stage*, WorldHost*, int, const cocos2d::CCPoint&,
                            const cocos2d::CCPoint&) {
     return nullptr;
   }
