@@ -12,7 +12,6 @@
 
 #include "GameSession.h"
 #include "cocos2d.h"
-#include "foundation/DynamicFont.h"
 #include "foundation/GameState.h"
 #include "foundation/MessageBox.h"
 #include "foundation/ScrollViewEx.h"
@@ -20,20 +19,14 @@
 #include "menus/MainMenuLayer.h"
 #include "menus/ShopButtons.h"
 #include "platform/Store.h"
+#include "support/label_text.h"
 #include "winrt/Cocos2dRenderer.h"
 
 namespace {
 
 using namespace cocos2d;
 using veltrax_test::GameSession;
-
-std::string textOf(CCNode* node) {
-  auto* font = dynamic_cast<DynamicFont*>(node);
-  if (!font) return {};
-  if (font->bitmapLabel) return font->bitmapLabel->getString();
-  if (font->systemLabel) return font->systemLabel->getString();
-  return {};
-}
+using veltrax_test::labelText;
 
 InAppPurchaseMenu* runningShop() {
   CCScene* scene = CCDirector::sharedDirector()->getRunningScene();
@@ -77,8 +70,8 @@ TEST_P(ShopMouse, AClickOnAPriceAsksToBuyThatCardAndADragBuysNothing) {
   std::string amount, price;
   game.onGame([&] {
     InAppMenuButton* tile = firstCoinTile(shop);
-    amount = tile ? textOf(tile->amountLabel) : "";
-    price = tile ? textOf(tile->priceLabel) : "";
+    amount = tile ? labelText(tile->amountLabel) : "";
+    price = tile ? labelText(tile->priceLabel) : "";
   });
   ASSERT_FALSE(amount.empty());
   ASSERT_NE(price, "-.--") << "the listing's price is shown";
@@ -124,7 +117,7 @@ TEST_P(ShopMouse, AClickOnAPriceAsksToBuyThatCardAndADragBuysNothing) {
   ASSERT_TRUE(game.frames(30));
   game.keepPicture(game.picture(), "shop-price-click-box");
   std::string question;
-  game.onGame([&] { question = textOf(boxOn(tab)->titleLabel); });
+  game.onGame([&] { question = labelText(boxOn(tab)->titleLabel); });
   EXPECT_EQ(question, "Buy " + amount + " coins for " + price + "?");
 
   // CANCEL: nothing granted, the tab takes clicks again.
