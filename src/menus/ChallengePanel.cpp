@@ -24,11 +24,25 @@ namespace {
 
 constexpr ccColor3B kPressedTint{80, 80, 80};
 constexpr float kFeeLabelY = -80.0f;
+constexpr float kFeeLabelScale = 0.8f;
+// Between the card's frame and the fee label's first letter.
+constexpr float kFeeLabelGap = 8.0f;
 
 bool videoOfferable() { return adsAllowed && isRewardedVideoAvailable(); }
 
 ChallengeStageInfo* challengeRecord() {
   return stageInfoList.empty() ? nullptr : dynamic_cast<ChallengeStageInfo*>(stageInfoList[0].get());
+}
+
+// The fee label ends at `rightEnd` beside the card's lower right corner; a
+// text too long for the room between the card's frame and that end is drawn
+// smaller instead of running onto the frame.
+void fitBesideCard(DynamicFont* label, CCSprite* card, float rightEnd) {
+  if (!card) return;
+  const float cardRight = card->getPositionX() + card->getContentSize().width * card->getScaleX() * 0.5f;
+  const float room = rightEnd - cardRight - kFeeLabelGap;
+  const float drawn = label->getContentSize().width * label->getScaleX();
+  if (room > 0 && drawn > room) label->setScale(kFeeLabelScale * room / drawn);
 }
 
 template <typename T>
@@ -84,10 +98,12 @@ void MainMenuSelectStageLayer::buildChallengePanel() {
   entry.feeLabel = DynamicFont::create(feeText.c_str(), 40, kCCTextAlignmentCenter, kCCVerticalTextAlignmentCenter,
                                        CCSize(0, 0), false);
   if (entry.feeLabel) {
-    entry.feeLabel->setScale(0.8f);
+    entry.feeLabel->setScale(kFeeLabelScale);
     entry.feeLabel->setAnchorPoint(CCPoint(1.0f, 0.5f));
     // Raised from the card's foot so the tab bar does not cover it.
-    entry.feeLabel->setPosition(CCPoint(freeTries ? 446 : 410, kFeeLabelY));
+    const float rightEnd = freeTries ? 446 : 410;
+    entry.feeLabel->setPosition(CCPoint(rightEnd, kFeeLabelY));
+    fitBesideCard(entry.feeLabel, entry.card, rightEnd);
     container->addChild(entry.feeLabel, 1);
     if (!freeTries) {
       if (CCSprite* gem = CCSprite::create("diamond.png")) {

@@ -195,6 +195,7 @@ void MainMenuSelectStageLayer::buildEntry(int i) {
       background->setPosition(CCPoint(0, 50));
       background->setScale(1.08f);
       entry.container->addChild(background, 0);
+      entry.card = background;
       const float width = background->getContentSize().width * background->getScaleX() - 12;
       entry.infoBar = UIRect::create(CCRect(0, 50, width, 42), ccc4f(0, 0, 0, 0.5f));
       entry.infoBar->setPosition(CCPoint(0, -29));

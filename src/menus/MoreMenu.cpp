@@ -330,7 +330,7 @@ void MoreMenu::onHighScores(CCObject*) {
 
 void MoreMenu::onShare(CCObject*) { shareText(true); }
 
-void MoreMenu::openSocialPage(CCObject*) { openConfiguredPage("social_page_url"); }
+void MoreMenu::openSocialPage(CCObject*) { openConfiguredPage(kSocialPageHostKey); }
 
 void MoreMenu::openPublisherPage(CCObject*) { openConfiguredPage("publisher_page_url"); }
 

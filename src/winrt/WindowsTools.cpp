@@ -7,6 +7,7 @@
 #include "base/CCCommon.h"
 #include "foundation/RemoteTunables.h"
 #include "foundation/GameState.h"
+#include "foundation/HostServices.h"
 #include "foundation/StartupTables.h"
 #include "foundation/SaveData.h"
 #include "platform/DebugOutput.h"
@@ -70,7 +71,7 @@ void WindowsTools::launchUri(const std::string& uri) {
 }
 
 void WindowsTools::openSocialPage() {
-  const std::string address = platform::hostString("social_page_url").value_or("");
+  const std::string address = platform::hostString(kSocialPageHostKey).value_or("");
   if (address.empty()) {
     platform::debugOutput("WindowsTools: no social page is configured");
     return;
