@@ -1,6 +1,7 @@
 // The start-up exchange with the ad server and the remote settings it
 // delivers.
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "AdManager.h"
@@ -48,8 +49,13 @@ void AdManager::updateStartCounters() {
     (void)container_.insert("CurrentVersion", version);
     (void)container_.insert("CurrentVersionStartCount", std::int32_t{0});
   }
-  (void)container_.insert("StartCount", readIntSetting("StartCount", 0) + 1);
-  (void)container_.insert("CurrentVersionStartCount", readIntSetting("CurrentVersionStartCount", 0) + 1);
+  // A counter that reached the top stays there rather than wrapping.
+  const auto counted = [this](const char* key) {
+    const std::int32_t starts = readIntSetting(key, 0);
+    return starts < std::numeric_limits<std::int32_t>::max() ? starts + 1 : starts;
+  };
+  (void)container_.insert("StartCount", counted("StartCount"));
+  (void)container_.insert("CurrentVersionStartCount", counted("CurrentVersionStartCount"));
 }
 
 void AdManager::applyProviderPriorities() {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <limits>
 #include <thread>
 
 #include "ad_test_support.h"
@@ -119,6 +120,26 @@ TEST_F(StartupExchangeTest, StartCountersAcrossAVersionChange) {
   suspendFor(1min);
   EXPECT_EQ(storedInt(container, "StartCount"), 43);
   EXPECT_EQ(storedInt(container, "CurrentVersionStartCount"), 2);
+}
+
+// Counters at the top of their 32 bits stay there instead of wrapping to a
+// negative count that the server would be told.
+TEST_F(StartupExchangeTest, StartCountersStopAtTheirLargestValue) {
+  constexpr std::int32_t kTop = std::numeric_limits<std::int32_t>::max();
+  auto container = libraryContainer();
+  ASSERT_TRUE(container.insert("StartCount", kTop));
+  ASSERT_TRUE(container.insert("CurrentVersion", platform::packageVersion()));
+  ASSERT_TRUE(container.insert("CurrentVersionStartCount", kTop - 1));
+  fixture_.answerStartup(R"({"application": {}})");
+  manager().Initialize(1);
+  waitForOutcomes(1);
+
+  const Json::Value data = parseJson(fixture_.lastRequestTo(kStartupPath)->body)["data"];
+  EXPECT_EQ(data["startCount"].asInt(), kTop);
+  EXPECT_EQ(data["currentversionstartcount"].asInt(), kTop);
+  suspendFor(1min);
+  EXPECT_EQ(storedInt(container, "StartCount"), kTop);
+  EXPECT_EQ(storedInt(container, "CurrentVersionStartCount"), kTop);
 }
 
 TEST_F(StartupExchangeTest, AnAnswerIsAppliedAndAnnounced) {
