@@ -172,6 +172,9 @@ std::optional<std::int32_t> parseInt32(std::string_view text, std::string& why) 
 std::optional<StartupResponse> parseStartupResponse(std::string_view text, std::string& why) {
   platform::JsonReadOptions strict;
   strict.strict = true;
+  // Settings keys are stored as names, which must be UTF-8 (two broken ones
+  // would come back from the settings file as one).
+  strict.utf8Only = true;
   std::string error;
   const std::optional<Json::Value> root = platform::parseJson(text, &error, strict);
   if (!root) {

@@ -239,6 +239,9 @@ TEST_F(StartupExchangeTest, BadAnswersAreRefusedWholeAndThePreviousStateStays) {
       {"value too large", R"({"application": {}, "settings": [{"a": ")" + big + R"("}]})"},
       {"key too long", R"({"application": {}, "settings": [{")" + longKey + R"(": "1"}]})"},
       {"empty key", R"({"application": {}, "settings": [{"": "1"}]})"},
+      // Stored as names in the settings file, both would come back as U+FFFD.
+      {"keys not UTF-8", "{\"application\": {}, \"settings\": [{\"a\xff\": \"1\"}, {\"a\xfe\": \"2\"}]}"},
+      {"value not UTF-8", "{\"application\": {}, \"settings\": [{\"a\": \"\xc3(\"}]}"},
       {"trailing text", R"({"application": {}} {"application": {}})"},
       {"nested past the limit", R"({"application": {}, "x": )" + std::string(1000, '[') + std::string(1000, ']') + "}"},
       {"server error", R"({"application": {}})", 500},
@@ -257,6 +260,9 @@ TEST_F(StartupExchangeTest, BadAnswersAreRefusedWholeAndThePreviousStateStays) {
     ASSERT_TRUE(stored && std::holds_alternative<platform::CompositeValue>(*stored));
     EXPECT_EQ(std::get<platform::CompositeValue>(*stored).size(), 3u);
   }
+  platform::dropLocalSettingsCacheForTesting();
+  EXPECT_EQ(storedString("ProviderPriority_BAN"), "smaato,pubcenter");
+  EXPECT_EQ(capture_.count("moved aside"), 0u) << "the settings file stays readable";
   // The server gone altogether is no different.
   fixture_.server().stop();
   suspendFor(2h);
