@@ -158,6 +158,9 @@ def plists():
           "<key>sourceSize</key><string>{{{{}}}}</string></dict></dict></dict></plist>\n")
     write("sheet_plist", "deep.plist", head + "<key>frames</key>" + "<dict>" * DEEP + "</dict>" * DEEP +
           "</dict></plist>\n")
+    write("sheet_plist", "non-finite-size.plist", head + "<key>frames</key><dict><key>a.png</key><dict>"
+          "<key>frame</key><string>{{0,0},{nan,inf}}</string><key>sourceSize</key><string>{NAN,1e39}</string>"
+          "</dict></dict></dict></plist>\n")
 
 
 def bmfont():
