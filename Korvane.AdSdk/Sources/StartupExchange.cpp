@@ -129,9 +129,7 @@ void AdManager::applySettings(const StartupResponse& response) {
     (void)container_.insert("ProviderPriority_VID", response.videoPriority);
     applyProviderPriorities();
     remoteSettings_ = std::make_shared<const SettingsMap>(response.settings);
-    platform::CompositeValue stored;
-    for (const auto& [key, value] : response.settings) stored.emplace(key, value);
-    if (auto written = container_.insert("Settings", std::move(stored)); !written)
+    if (auto written = container_.insert("Settings", storedSettings(response.settings)); !written)
       log().error("cannot store the remote settings: " + written.error().message());
     crossPromotion_.setPromotions(response.promotions);
     crossPromotion_.showPromotion(PromotionPlacement::ON_STARTUP);

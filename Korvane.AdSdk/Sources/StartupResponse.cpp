@@ -169,6 +169,21 @@ std::optional<std::int32_t> parseInt32(std::string_view text, std::string& why) 
   return value;
 }
 
+platform::CompositeValue storedSettings(const std::map<std::string, std::string>& settings) {
+  platform::CompositeValue stored;
+  for (const auto& [key, value] : settings) stored.emplace(key, value);
+  return stored;
+}
+
+std::optional<std::map<std::string, std::string>> restoredSettings(const platform::SettingValue& stored) {
+  const auto* composite = std::get_if<platform::CompositeValue>(&stored);
+  if (!composite) return std::nullopt;
+  std::map<std::string, std::string> settings;
+  for (const auto& [key, value] : *composite)
+    if (const auto* text = std::get_if<std::string>(&value)) settings.insert_or_assign(key, *text);
+  return settings;
+}
+
 std::optional<StartupResponse> parseStartupResponse(std::string_view text, std::string& why) {
   platform::JsonReadOptions strict;
   strict.strict = true;
