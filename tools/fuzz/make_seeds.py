@@ -96,6 +96,19 @@ def user_default():
     write("user_default", "cut-off.xml", '<?xml version="1.0"?><settings><entry key="coins" type="int" va')
     write("user_default", "other-root.xml", "<html/>")
     write("user_default", "empty", "")
+    # Files that parse but give nothing usable: the last good copy must win.
+    keys = ["coins", "gems", "jeep_unlocked", "countryside_highscore"]
+    write("user_default", "every-int-out-of-range.xml", "<settings>" + "".join(
+        f'<entry key="{k}" type="int" value="{v}"/>' for k, v in zip(keys, ["2147483648", "-2147483649",
+                                                                          "99999999999999999999", "1e999"])) +
+          "</settings>")
+    write("user_default", "wrong-types.xml", "<settings>" + "".join(
+        f'<entry key="{k}" type="{t}" value="1"/>' for k, t in zip(keys, ["float", "", "INT", "double"])) +
+          '<entry key="nameless"/><entry type="int" value="3"/></settings>')
+    write("user_default", "entries-deep.xml", "<settings>" + "<n>" * DEEP +
+          '<entry key="coins" type="int" value="1"/>' + "</n>" * DEEP + "</settings>")
+    write("user_default", "many-entries.xml", "<settings>" + "".join(
+        f'<entry key="k{i}" type="int" value="{i}"/>' for i in range(3000)) + "</settings>")
 
 
 def local_settings():

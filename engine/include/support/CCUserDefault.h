@@ -34,6 +34,8 @@ class CCUserDefault {
   void setStringForKey(const char* key, const std::string& value);
 
   bool isKeyPresent(const char* key) const;
+  // How many values the store holds.
+  std::size_t valueCount() const { return m_values.size(); }
 
   // Writes every value to disk; false (and logged) when that failed.
   bool flush();
