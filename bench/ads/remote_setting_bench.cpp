@@ -51,19 +51,19 @@ BenchLibrary& library() {
 
 void BM_RemoteSettingIntPresent(benchmark::State& state) {
   library();
-  for (auto _ : state) benchmark::DoNotOptimize(remoteSettingInt("setting_42", 30));
+  for (auto _ : state) benchmark::DoNotOptimize(adSettingInt("setting_42", 30));
 }
 BENCHMARK(BM_RemoteSettingIntPresent);
 
 void BM_RemoteSettingIntMissing(benchmark::State& state) {
   library();
-  for (auto _ : state) benchmark::DoNotOptimize(remoteSettingInt("nitro_price", 30));
+  for (auto _ : state) benchmark::DoNotOptimize(adSettingInt("nitro_price", 30));
 }
 BENCHMARK(BM_RemoteSettingIntMissing);
 
 void BM_RemoteSettingString(benchmark::State& state) {
   library();
-  for (auto _ : state) benchmark::DoNotOptimize(remoteSettingString("setting_7", "{}"));
+  for (auto _ : state) benchmark::DoNotOptimize(adSettingString("setting_7", "{}"));
 }
 BENCHMARK(BM_RemoteSettingString);
 

@@ -12,9 +12,9 @@
 #include "gameplay/GameContentLayer.h"
 #include "objects/Coin.h"
 #include "objects/FuelCanister.h"
-#include "objects/Sky.h"
 #include "objects/Wrench.h"
 #include "world/CreateStage.h"
+#include "world/backdrops/Sky.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 
 #include "engine_testing/PixelHarness.h"
 #include "foundation/AppDelegate.h"
+#include "foundation/DisplayFacts.h"
 #include "foundation/GameState.h"
 #include "foundation/PhysicsWorld.h"
 #include "vehicles/cars/PlayerCarJeep.h"
@@ -25,8 +26,8 @@ void BM_HundredSplatsIntoTheBody(benchmark::State& state) {
   }
   cocos2d::CCPoolManager::sharedPoolManager()->push();
   AppDelegate app;
-  app.resolutionTier = 1;
-  app.screenLongSide = 1280;
+  displayFacts().resolutionTier = 1;
+  displayFacts().screenLongSide = 1280;
   renderDirt = true;
   soundEnabled = false;
   MudPool stage;

@@ -8,8 +8,11 @@
 #include "SimpleAudioEngine.h"
 #include "cocos2d.h"
 #include "foundation/AssetLoader.h"
+#include "foundation/DeviceFamily.h"
+#include "foundation/DisplayFacts.h"
 #include "foundation/GameState.h"
 #include "foundation/HostBridge.h"
+#include "foundation/HostServices.h"
 #include "foundation/LoadTask.h"
 #include "foundation/Localization.h"
 #include "foundation/NumberFormat.h"
@@ -31,11 +34,8 @@
 #include "menus/HostDialogs.h"
 #include "menus/IapPackInfo.h"
 #include "menus/MenuScreenHooks.h"
-#include "platform/Device.h"
-#include "platform/MemoryLimit.h"
 #include "vehicles/core/CarCatalog.h"
-#include "winrt/AdBridge.h"
-#include "winrt/DeviceFamily.h"
+#include "winrt/PlatformHostServices.h"
 #include "winrt/StoreTransactions.h"
 #include "winrt/WindowsTools.h"
 #include "world/CreateStage.h"
@@ -68,6 +68,9 @@ AppDelegate::AppDelegate()
       }),
       exitProcess([](int status) { std::exit(status); }) {
   appDelegate = this;
+  installHostServices(platformHostServices());
+  displayFacts() = DisplayFacts{};
+  setAppServices(this);
   returnLargeBlocksPromptly();
   // The screens the loader and the run lead to; installed here, not at
   // launch, so a test's application object has them too.
@@ -77,6 +80,10 @@ AppDelegate::AppDelegate()
 
 AppDelegate::~AppDelegate() {
   if (appDelegate == this) appDelegate = nullptr;
+  if (appServices() == this) {
+    setAppServices(nullptr);
+    displayFacts() = DisplayFacts{};
+  }
   releasePreloadedResources();
   for (CCGLProgram* program : shaderPrograms) program->release();
   shaderPrograms.clear();
@@ -100,11 +107,12 @@ void AppDelegate::applyDesignResolution(float frameWidth, float frameHeight, dou
 
   const double scaledHeight = std::floor(displayScale * frameHeight + 0.5);
   const double scaledLong = std::floor(displayScale * std::max(frameWidth, frameHeight) + 0.5);
+  DisplayFacts& facts = displayFacts();
   if (scaledHeight > 720) {
-    resolutionTier = 2;
-    labelScale = 0.45f;
+    facts.resolutionTier = 2;
+    facts.labelScale = 0.45f;
   }
-  screenLongSide = static_cast<int>(scaledLong);
+  facts.screenLongSide = static_cast<int>(scaledLong);
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
@@ -224,8 +232,22 @@ void AppDelegate::setMusic(int mode, const std::string& file, float volume) {
   }
 }
 
-void playClickSound() {
-  if (soundEnabled) SimpleAudioEngine::sharedEngine()->playEffect("audio/click.ogg", false, 1.0f, 1.0f);
+bool AppDelegate::takeCrackSoundTurn(float gap) {
+  if (crackSoundTimer < gap) return false;
+  crackSoundTimer = 0.0f;
+  return true;
+}
+
+void AppDelegate::whenNextScreenSettles(std::function<void(unsigned int usePeriod)> settled) {
+  textureParking.whenNextScreenSettles(std::move(settled));
+}
+
+int AppDelegate::settingInt(const std::string& key, int defaultValue) {
+  return remoteInt ? remoteInt(key, defaultValue) : remoteSettingInt(key, defaultValue);
+}
+
+std::string AppDelegate::settingString(const std::string& key, const std::string& defaultValue) {
+  return remoteString ? remoteString(key, defaultValue) : remoteSettingString(key, defaultValue);
 }
 
 namespace {
@@ -310,36 +332,4 @@ void AppDelegate::showPurchaseRewardMessage() {
   tools->reportFulfilled(transactions);
   if (!message.empty()) CCMessageBox(message.c_str(), Localization::translate("Purchase complete"));
   tools->requestListing();
-}
-
-CCLabelBMFont* AppDelegate::createBitmapLabel(const char* text, float width, bool keepScale) {
-  const int tier = appDelegate ? appDelegate->resolutionTier : 1;
-  const float scale = appDelegate ? appDelegate->labelScale : 1.0f;
-  const char* fontFile = tier == 2 ? "fonts/gamefont-hd.fnt"
-                         : tier == 0 ? "fonts/gamefont_lowres.fnt"
-                                     : "fonts/gamefont.fnt";
-  CCLabelBMFont* label = CCLabelBMFont::create(text ? text : "", fontFile, width);
-  if (!label) return nullptr;
-  if (tier != 1 && !keepScale) {
-    label->setAdditionalScale(scale);
-    label->setScale(1.0f);
-  }
-  if (tier == 1 || tier == 2) {
-    label->setRenderMode(3);
-  } else if (!keepScale) {
-    label->setRenderMode(0);
-  }
-  return label;
-}
-
-bool useHDAssetsFor(const std::string& deviceFamily, std::uint64_t memoryLimitBytes) {
-  constexpr std::uint64_t kMiB = 1048576;
-  if (deviceFamily == "Windows.Mobile") return memoryLimitBytes / kMiB > 400;
-  return true;
-}
-
-bool useHDAssets() {
-  const std::string family = platform::deviceFamily();
-  // The memory limit is only worth measuring on a phone.
-  return useHDAssetsFor(family, family == "Windows.Mobile" ? platform::appMemoryUsageLimit() : 0);
 }

@@ -2,15 +2,16 @@
 
 #include <string>
 
-#include "foundation/AppDelegate.h"
+#include "foundation/AppServices.h"
+#include "foundation/DisplayFacts.h"
 #include "foundation/DynamicFont.h"
 #include "foundation/FirstScreenPictures.h"
 #include "foundation/HostBridge.h"
+#include "foundation/HostServices.h"
 #include "foundation/Localization.h"
 #include "foundation/QZSprite.h"
 #include "foundation/RemoteTunables.h"
 #include "textures/TextureDecodeAhead.h"
-#include "winrt/WindowsTools.h"
 
 using namespace cocos2d;
 
@@ -73,7 +74,7 @@ const char* AssetLoader::fontPageFor(bool hdAssets, int resolutionTier) {
 }
 
 const char* AssetLoader::fontPageName() {
-  return fontPageFor(useHDAssets(), appDelegate ? appDelegate->resolutionTier : 1);
+  return fontPageFor(useHDAssets(), displayFacts().resolutionTier);
 }
 
 // Nine names stand twice; the second load only retains the cached texture again.
@@ -130,7 +131,7 @@ void AssetLoader::buildScreen() {
   if (makerLogo) addChild(makerLogo, -1);
   if (gameLogo) addChild(gameLogo, -1);
 
-  versionLabel = DynamicFont::create(WindowsTools::getInstance()->appVersion().c_str(), 40, kCCTextAlignmentLeft,
+  versionLabel = DynamicFont::create(appVersion().c_str(), 40, kCCTextAlignmentLeft,
                                      kCCVerticalTextAlignmentTop, CCSizeZero, false);
   if (versionLabel) {
     versionLabel->setAnchorPoint(CCPoint(0, 0));
@@ -191,8 +192,8 @@ void AssetLoader::finish(float dt) {
   // What it draws is what the next start decodes during the wait. (Walking
   // its scene now instead would also decode the list's far entries, which
   // it never draws.)
-  if (appDelegate) {
-    appDelegate->textureParking.whenNextScreenSettles([](unsigned int usePeriod) {
+  if (AppServices* app = appServices()) {
+    app->whenNextScreenSettles([](unsigned int usePeriod) {
       first_screen_pictures::save(CCTextureCache::sharedTextureCache()->sourceFilesDrawnSince(usePeriod));
       // Start-up is over: the workers and what they hold go before a run begins.
       TextureDecodeAhead::purgeShared();

@@ -1,7 +1,7 @@
 #include "foundation/AssetVariant.h"
 
 #include "cocos2d.h"
-#include "foundation/AppDelegate.h"
+#include "foundation/DisplayFacts.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ AssetRules currentAssetRules() {
   static const bool hd = useHDAssets();
   AssetRules rules;
   rules.hd = hd;
-  rules.lowResolution = !hd && appDelegate && appDelegate->resolutionTier == 0;
+  rules.lowResolution = !hd && displayFacts().resolutionTier == 0;
   return rules;
 }
 

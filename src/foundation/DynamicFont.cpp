@@ -1,14 +1,14 @@
 #include "foundation/DynamicFont.h"
 
-#include "foundation/AppDelegate.h"
+#include "foundation/DisplayFacts.h"
 #include "foundation/Localization.h"
 
 using namespace cocos2d;
 
 namespace {
 
-int tier() { return appDelegate ? appDelegate->resolutionTier : 1; }
-float labelScale() { return appDelegate ? appDelegate->labelScale : 1.0f; }
+int tier() { return displayFacts().resolutionTier; }
+float labelScale() { return displayFacts().labelScale; }
 
 const char* bitmapFontFile() {
   switch (tier()) {

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "base/CCCommon.h"
-#include "foundation/AppDelegate.h"
+#include "foundation/BitmapLabel.h"
 #include "foundation/TextUtils.h"
 #include "labels/CCLabelBMFont.h"
 #include "support/CCFileUtils.h"
@@ -66,7 +66,7 @@ void loadFile(const LanguageInfo& language, const std::string& path) {
     return;
   }
   // Only asked whether the game font has every character of the language.
-  cocos2d::CCLabelBMFont* fontCheck = AppDelegate::createBitmapLabel("", 1000.0f, false);
+  cocos2d::CCLabelBMFont* fontCheck = createBitmapLabel("", 1000.0f, false);
   if (!fontCheck) cocos2d::CCLog("Localization: no game font to check %s against", path.c_str());
   parsePoFile(bytes.get(), size, fontCheck);
 }

@@ -3,8 +3,10 @@
 #include <ctime>
 #include <string>
 
+#include "foundation/DeviceFamily.h"
 #include "foundation/GameState.h"
 #include "foundation/GameThread.h"
+#include "foundation/HostServices.h"
 #include "foundation/Localization.h"
 #include "foundation/MenuNavigation.h"
 #include "foundation/SaveStore.h"
@@ -12,8 +14,6 @@
 #include "foundation/TextUtils.h"
 #include "platform/Clock.h"
 #include "platform/DebugOutput.h"
-#include "winrt/DeviceFamily.h"
-#include "winrt/LiveTileNotifier.h"
 
 namespace {
 
@@ -188,7 +188,7 @@ void SaveData::save(bool refreshTiles) {
 
   SaveStore::flush();
 
-  if (refreshTiles) LiveTileNotifier::getInstance()->update();
+  if (refreshTiles) refreshLiveTile();
 }
 
 void SaveData::requestSave(bool refreshTiles) {

@@ -4,14 +4,14 @@
 #include <optional>
 #include <string>
 
+#include "foundation/DeviceFamily.h"
 #include "foundation/GameState.h"
+#include "foundation/HostServices.h"
 #include "foundation/SaveFile.h"
 #include "foundation/SaveFileMembers.h"
 #include "foundation/SaveStore.h"
 #include "foundation/SavedRecords.h"
 #include "platform/JsonText.h"
-#include "winrt/AdBridge.h"
-#include "winrt/DeviceFamily.h"
 
 // The compact writer gives exactly the file's form: members in byte order,
 // no spaces, one final line feed. It is deprecated upstream.

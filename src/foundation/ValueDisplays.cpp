@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "foundation/AppDelegate.h"
+#include "foundation/BitmapLabel.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/QZSprite.h"
 
@@ -41,7 +41,7 @@ bool UIDisplayValueNode::init(const char* iconName, int* value) {
   if (!CCNode::init() || !value) return false;
   valuePointer = value;
   addIcon(this, iconName);
-  label = AppDelegate::createBitmapLabel("            ", 1000.0f, false);
+  label = createBitmapLabel("            ", 1000.0f, false);
   if (label) {
     label->setScale(0.6f);
     label->setPosition(CCPoint(30, 0));

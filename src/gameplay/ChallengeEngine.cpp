@@ -5,14 +5,13 @@
 #include <cmath>
 #include <ctime>
 
-#include "foundation/AppDelegate.h"
+#include "foundation/AppServices.h"
 #include "foundation/GameRandom.h"
 #include "foundation/GameState.h"
 #include "foundation/QZClock.h"
 #include "foundation/RemoteTunables.h"
 #include "foundation/SaveData.h"
 #include "platform/Clock.h"
-#include "winrt/AdBridge.h"
 #include "world/StageInfo.h"
 #include "world/stages/StageChallenge.h"
 
@@ -23,17 +22,6 @@ ChallengeEngine* ChallengeEngine::instance = nullptr;
 namespace {
 
 constexpr std::int64_t kSecondsPerDay = 86400;
-
-// Through the application's seams when there is one, so tests can set them.
-int remoteInt(const char* key, int defaultValue) {
-  if (appDelegate && appDelegate->remoteInt) return appDelegate->remoteInt(key, defaultValue);
-  return remoteSettingInt(key, defaultValue);
-}
-
-std::string remoteString(const char* key, const std::string& defaultValue) {
-  if (appDelegate && appDelegate->remoteString) return appDelegate->remoteString(key, defaultValue);
-  return remoteSettingString(key, defaultValue);
-}
 
 // trunc toward zero; NaN gives 0 and values beyond int saturate, so a wild
 // configuration can never make the conversion undefined.
@@ -83,7 +71,7 @@ ChallengeEngine* ChallengeEngine::getInstance() {
 
 void ChallengeEngine::loadRemoteConfig() {
   static_cast<ChallengeConfig&>(*this) = ChallengeConfig();
-  if (remoteInt("ch_enable", 0) != 0) applyChallengeConfigText(remoteString("ch_conf", ""), *this);
+  if (appRemoteInt("ch_enable", 0) != 0) applyChallengeConfigText(appRemoteString("ch_conf", ""), *this);
   configuredSeed = randomSeed;
 }
 

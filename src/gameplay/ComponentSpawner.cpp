@@ -6,11 +6,13 @@
 #include "foundation/PhysicsWorld.h"
 #include "foundation/StageIds.h"
 #include "gameplay/GameContentLayer.h"
-#include "world/WorldObjectHooks.h"
 #include "objects/ComponentCreators.h"
-#include "objects/GameComponent.h"
 #include "vehicles/core/PlayerCar.h"
+#include "world/GameComponent.h"
+#include "world/ObjectFactory.h"
+#include "world/ObjectNames.h"
 #include "world/Stage.h"
+#include "world/WorldObjectHooks.h"
 #include "world/terrain/Terrain.h"
 
 using namespace cocos2d;
@@ -44,6 +46,19 @@ float blockStartX(int stageId) {
 }
 
 }  // namespace
+
+const char* ComponentSpawner::factoryName(int kind) {
+  switch (kind) {
+    case kBridge: return object_names::kBridge;
+    case kPit: return object_names::kTrackPit;
+    case kLoop: return object_names::kLoop;
+    case kBuilding: return object_names::kBuilding;
+    case kJunkyard: return object_names::kJunkyardPiece;
+    case kConstruction: return object_names::kConstructionSite;
+    case kBlockSection: return object_names::kBlockSection;
+    default: return "";
+  }
+}
 
 ComponentSpawner::ComponentSpawner(int kind, Stage* stage, CCNode* parentNode, GameContentLayer* layer)
     : kind(kind), parentNode(parentNode), layer(layer), stage(stage) {}
@@ -149,12 +164,11 @@ void ComponentSpawner::spawnNext(float x) {
   const CCPoint start(x, y);
   const CCPoint end(x + static_cast<float>(w), y);
 
-  ComponentPlacement placement;
-  placement.kind = kind;
+  ObjectPlacement placement;
   placement.parent = parentNode;
   placement.physicsWorld = layer->physicsWorld;
   placement.groundBody = layer->terrain ? layer->terrain->getBody() : nullptr;
-  placement.layer = layer;
+  placement.host = layer;
   placement.stage = stage;
   placement.count = count;
   placement.width = w;
@@ -169,7 +183,7 @@ void ComponentSpawner::spawnNext(float x) {
     // Stage-made sections add themselves to the scene.
     made = stage->createSpecialObject(parentNode, layer->physicsWorld, placement.groundBody, start, end, layer, count);
   } else {
-    made = createTrackComponent(placement);
+    made = ObjectFactory::shared().createComponent(factoryName(kind), placement);
   }
 
   if (made) {

@@ -22,6 +22,10 @@ class ComponentSpawner {
   using Kind = TrackComponentKinds::Kind;
   using enum TrackComponentKinds::Kind;
 
+  // The object factory's name for the components of a kind; "" for the
+  // kinds whose sections the stage makes itself.
+  static const char* factoryName(int kind);
+
   // Sets the start x; places nothing.
   static ComponentSpawner* create(int kind, Stage* stage, cocos2d::CCNode* parentNode, GameContentLayer* layer);
   ~ComponentSpawner();

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/AppDelegate.h"
+#include "foundation/AppServices.h"
 #include "foundation/AssetVariant.h"
 #include "foundation/GameState.h"
 #include "foundation/PhysicsObject.h"
@@ -11,26 +11,19 @@
 #include "foundation/StageIds.h"
 #include "gameplay/ChallengeEngine.h"
 #include "gameplay/ComponentSpawner.h"
-#include "world/GameContentNode.h"
 #include "gameplay/UiTouch.h"
 #include "gameplay/sensors/SensorCreators.h"
+#include "objects/LevelGlobals.h"
+#include "objects/ObjectKinds.h"
+#include "vehicles/core/PlayerCar.h"
+#include "vehicles/core/VehicleFactory.h"
+#include "world/CreateStage.h"
+#include "world/GameComponent.h"
+#include "world/GameContentNode.h"
+#include "world/Stage.h"
 #include "world/WorldObjectHooks.h"
 #include "world/scene/WorldSceneObjects.h"
 #include "world/scene/WorldTerrainBlocks.h"
-#include "objects/GameComponent.h"
-#include "objects/LevelGlobals.h"
-#include "objects/PickupCreators.h"
-#include "objects/SceneSpecialCreators.h"
-#include "objects/TrackObjectCreators.h"
-#include "objects/SectionObjectCreators.h"
-#include "objects/FactoryObjectCreators.h"
-#include "objects/SiteObjectCreators.h"
-#include "objects/backdrops/SeasonBackdropCreators.h"
-#include "vehicles/core/PlayerCar.h"
-#include "vehicles/core/VehicleFactory.h"
-#include "winrt/AdBridge.h"
-#include "world/CreateStage.h"
-#include "world/Stage.h"
 #include "world/terrain/Terrain.h"
 
 using namespace cocos2d;
@@ -44,12 +37,6 @@ constexpr float kTerrainLead = 40.0f;
 constexpr int kCountrySide = 1;
 constexpr int kSnowyClimate = 2;
 constexpr int kJeepIndex = 1;
-
-// Through the application's seam when there is one, so tests can set it.
-int remoteInt(const char* key, int defaultValue) {
-  if (appDelegate && appDelegate->remoteInt) return appDelegate->remoteInt(key, defaultValue);
-  return remoteSettingInt(key, defaultValue);
-}
 
 // The stage for the selection; a run never starts without one.
 Stage* createSelectedStage() {
@@ -121,14 +108,8 @@ bool GameContentLayer::initWorld() {
   stage = createSelectedStage();
   if (stage->getStageId() == stage_id::kChallenge) stage->setSeed(ChallengeEngine::getInstance()->getSeed());
 
-  registerPickupCreators();
-  registerTrackObjectCreators();
-  registerSectionPickupCreators();
-  registerSceneSpecialCreators();
-  registerSiteObjectCreators();
+  registerObjectKinds();
   registerSensorCreators();
-  registerFactoryObjectCreators();
-  registerSeasonBackdropCreators();
   createSpawners();
   const char* objectsFile = stage->getObjectsFile();
   if (objectsFile && *objectsFile) JsonObjectParser::getInstance()->load(objectsFile);
@@ -153,7 +134,7 @@ bool GameContentLayer::initWorld() {
   fillInitialTerrain(startX, false);
   const float startY = getGroundHeight(startX) + stage->getStartHeightOffset();
 
-  christmasMode = remoteInt("xmas_mode", 0) == 1 && stage->getClimate() == kSnowyClimate;
+  christmasMode = appRemoteInt("xmas_mode", 0) == 1 && stage->getClimate() == kSnowyClimate;
   car = createVehicle(selectedCarIndex, physicsWorld, contentNode, terrain->getBody(), stage, CCPoint(startX, startY),
                       christmasMode && selectedCarIndex == kJeepIndex);
   physicsWorld->vehicle = car;

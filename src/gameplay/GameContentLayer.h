@@ -68,11 +68,23 @@ class GameContentLayer : public cocos2d::CCLayer, public PhysicsWorldOwner, publ
   // ---- WorldHost ----
   cocos2d::CCNode* hostNode() override { return this; }
   GameContentNode* worldContentNode() const override { return contentNode; }
+  // What the track sections and the glow layer read of the car and the run.
+  bool hasVehicle() const override { return car != nullptr; }
+  cocos2d::CCPoint vehiclePosition() const override;
+  b2Body* vehicleChassis() const override;
+  b2Body* vehicleTorso() const override;
+  cocos2d::CCPoint vehicleBoundingBox(cocos2d::CCPoint& centreOffset) const override;
+  float vehicleWheelRadius() const override;
+  float vehicleNeonSpeed() const override;
+  bool isVehicleCrashed() const override;
+  void crashVehicle() override;
+  Stage* runStage() const override { return stage; }
+  float terrainHeightAt(float x) override { return getTerrainHeight(x, false, false); }
+  // Where the car is drawn and the camera looks.
   VehicleLight vehicleLight() const override;
   cocos2d::CCPoint vehicleSpritePosition() const override;
   cocos2d::CCPoint cameraTargetNow() const override { return cameraTarget; }
   cocos2d::CCPoint cameraTargetBefore() const override { return prevCameraTarget; }
-  Stage* runStage() const override { return stage; }
   PlayerCar* runVehicle() const override { return car; }
   RunEvents* runEvents() const override { return gameLayer; }
   cocos2d::CCNode* runSky() const override { return sky; }

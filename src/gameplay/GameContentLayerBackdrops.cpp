@@ -3,20 +3,20 @@
 // parallax layers). On the seasons stage every swappable layer comes twice,
 // the copy transparent, so the season swapper can cross-fade into the next
 // picture.
-#include "foundation/AppDelegate.h"
+#include "foundation/DisplayFacts.h"
 #include "foundation/GameState.h"
 #include "gameplay/GameContentLayer.h"
-#include "world/GameContentNode.h"
-#include "objects/Sky.h"
 #include "objects/backdrops/Cloud.h"
 #include "objects/backdrops/Earth.h"
 #include "objects/backdrops/Sun.h"
 #include "vehicles/core/PlayerCar.h"
+#include "world/GameContentNode.h"
 #include "world/Stage.h"
 #include "world/backdrops/IndoorBackground.h"
 #include "world/backdrops/Moon.h"
 #include "world/backdrops/NewParallax.h"
 #include "world/backdrops/Parallax.h"
+#include "world/backdrops/Sky.h"
 
 using namespace cocos2d;
 
@@ -28,7 +28,7 @@ constexpr int kParallaxSwapTag = 89;
 constexpr int kLayerTag = 88;
 constexpr int kLayerSwapTag = 99;
 
-bool lowResolutionTier() { return appDelegate && appDelegate->resolutionTier == 0; }
+bool lowResolutionTier() { return displayFacts().resolutionTier == 0; }
 }  // namespace
 
 void GameContentLayer::createSky() {

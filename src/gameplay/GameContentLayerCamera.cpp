@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "gameplay/GameContentLayer.h"
-#include "world/GameContentNode.h"
-#include "objects/Sky.h"
 #include "vehicles/core/PlayerCar.h"
+#include "world/GameContentNode.h"
 #include "world/Stage.h"
+#include "world/backdrops/Sky.h"
 
 using namespace cocos2d;
 

@@ -11,15 +11,15 @@
 #include "gameplay/ComponentSpawner.h"
 #include "gameplay/GameContentLayer.h"
 #include "world/AchievementIds.h"
-#include "world/WorldObjectHooks.h"
 #include "objects/Collectable.h"
-#include "objects/GameComponent.h"
 #include "objects/Package.h"
 #include "objects/ParticleSensor.h"
 #include "objects/Sensor.h"
 #include "vehicles/core/PlayerCar.h"
 #include "vehicles/core/RunEvents.h"
+#include "world/GameComponent.h"
 #include "world/Stage.h"
+#include "world/WorldObjectHooks.h"
 
 using namespace cocos2d;
 

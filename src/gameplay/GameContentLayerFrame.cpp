@@ -13,13 +13,14 @@
 #include "gameplay/ChallengeReports.h"
 #include "gameplay/ComponentSpawner.h"
 #include "gameplay/GameContentLayer.h"
-#include "world/GameContentNode.h"
-#include "world/WorldObjectHooks.h"
-#include "objects/GameComponent.h"
-#include "objects/ObjectCreators.h"
 #include "vehicles/core/PlayerCar.h"
 #include "vehicles/core/RunEvents.h"
+#include "world/GameComponent.h"
+#include "world/GameContentNode.h"
+#include "world/ObjectFactory.h"
+#include "world/ObjectNames.h"
 #include "world/Stage.h"
+#include "world/WorldObjectHooks.h"
 #include "world/terrain/Terrain.h"
 
 using namespace cocos2d;
@@ -77,13 +78,13 @@ void GameContentLayer::placeTree(float xr) {
     tree.scale = stage->getTreeScale() * car->getFactorA();
     tree.hippieVan = hippieVan;
     tree.variant = stage->getTreeKind();
-    if (PhysicsObject* made = createLevelObject(ObjectKind::tree, tree).object) trees.push_back(made);
+    if (PhysicsObject* made = ObjectFactory::shared().create(object_names::kTree, tree).object) trees.push_back(made);
     if (stage->hasPackages()) {
       const int n = treeGroup % 3 + 1;
       for (int i = 0; i <= n; ++i) {
         ObjectPlacement parcel = tree;
         parcel.position = CCPoint(x - static_cast<float>(n / 2) * 0.8f + static_cast<float>(i) * 0.8f, h + 0.4f);
-        if (CCNode* node = createLevelObject(ObjectKind::parcel, parcel).node) {
+        if (CCNode* node = ObjectFactory::shared().create(object_names::kParcel, parcel).node) {
           contentNode->addChild(node);
           sceneryNodes.push_back(node);
         }
@@ -114,7 +115,8 @@ void GameContentLayer::placeIceShard(float xr) {
     shard.position = CCPoint(x, y + 0.35f);
     shard.scale = car->getFactorA();
     shard.variant = static_cast<int>(std::sin(0.75 * shardCount) + 3.5);
-    if (PhysicsObject* made = createLevelObject(ObjectKind::iceShard, shard).object) iceShards.push_back(made);
+    if (PhysicsObject* made = ObjectFactory::shared().create(object_names::kIceShard, shard).object)
+      iceShards.push_back(made);
     shardCount += 1;
   }
   if (shardCount > (shardGroup + 2) * 5) {

@@ -10,10 +10,10 @@
 #include "gameplay/ChallengeEngine.h"
 #include "gameplay/ComponentSpawner.h"
 #include "gameplay/GameContentLayer.h"
-#include "world/WorldObjectHooks.h"
-#include "objects/GameComponent.h"
 #include "vehicles/core/PlayerCar.h"
+#include "world/GameComponent.h"
 #include "world/Stage.h"
+#include "world/WorldObjectHooks.h"
 
 using namespace cocos2d;
 

@@ -10,11 +10,12 @@
 #include "foundation/GameState.h"
 #include "foundation/PhysicsWorld.h"
 #include "gameplay/GameContentLayer.h"
-#include "world/GameContentNode.h"
 #include "objects/Collectable.h"
-#include "objects/ObjectCreators.h"
 #include "vehicles/core/PlayerCar.h"
 #include "vehicles/core/RunEvents.h"
+#include "world/GameContentNode.h"
+#include "world/ObjectFactory.h"
+#include "world/ObjectNames.h"
 
 using namespace cocos2d;
 
@@ -106,7 +107,8 @@ void GameContentLayer::spawnPendingCollectables() {
     if (!contentNode) return;
     const bool goal = request.subtype == kQuestGoalSubtype;
     placement.parent = contentNode;
-    CCNode* node = createLevelObject(goal ? ObjectKind::questGoal : ObjectKind::fuelCanister, placement).node;
+    const char* kind = goal ? object_names::kQuestGoal : object_names::kTrackFuelCanister;
+    CCNode* node = ObjectFactory::shared().create(kind, placement).node;
     if (!node) return;
     contentNode->addChild(node);
     if (goal)
@@ -116,8 +118,8 @@ void GameContentLayer::spawnPendingCollectables() {
   } else if (request.type == kCoinLike) {
     if (!coinBatch) return;  // no coin atlas: coins cannot be drawn
     placement.parent = coinBatch;
-    CCNode* node =
-        createLevelObject(request.subtype == kGemSubtype ? ObjectKind::gem : ObjectKind::coin, placement).node;
+    const char* kind = request.subtype == kGemSubtype ? object_names::kTrackGem : object_names::kCoin;
+    CCNode* node = ObjectFactory::shared().create(kind, placement).node;
     if (!node) return;
     coinBatch->addChild(node);
     coinNodes.push_back(node);

@@ -1,7 +1,35 @@
 // The run's answers to its world: where the car is, where its lights point,
-// and the content layer as the host it is.
+// and what the neon road reads of it.
 #include "gameplay/GameContentLayer.h"
+#include "objects/RunLayerOf.h"
 #include "vehicles/core/PlayerCar.h"
+
+// Level objects made through the factory get the layer they hold from its host.
+GameContentLayer* runLayerOf(WorldHost* host) { return dynamic_cast<GameContentLayer*>(host); }
+
+cocos2d::CCPoint GameContentLayer::vehiclePosition() const {
+  return car ? car->getPosition(false) : cocos2d::CCPoint(0, 0);
+}
+
+b2Body* GameContentLayer::vehicleChassis() const { return car ? car->chassisBody : nullptr; }
+
+b2Body* GameContentLayer::vehicleTorso() const { return car ? car->torsoBody : nullptr; }
+
+cocos2d::CCPoint GameContentLayer::vehicleBoundingBox(cocos2d::CCPoint& centreOffset) const {
+  if (car) return car->getBoundingBox(centreOffset);
+  centreOffset = cocos2d::CCPoint(0, 0);
+  return cocos2d::CCPoint(0, 0);
+}
+
+float GameContentLayer::vehicleWheelRadius() const { return car ? car->getWheelRadius() : 0.0f; }
+
+float GameContentLayer::vehicleNeonSpeed() const { return car ? car->getTuningA() : 0.0f; }
+
+bool GameContentLayer::isVehicleCrashed() const { return car && car->isCrashed(); }
+
+void GameContentLayer::crashVehicle() {
+  if (car) car->crashed = true;
+}
 
 WorldHost::VehicleLight GameContentLayer::vehicleLight() const {
   VehicleLight light;
@@ -17,4 +45,3 @@ cocos2d::CCPoint GameContentLayer::vehicleSpritePosition() const {
   return car ? car->getPosition(true) : cocos2d::CCPoint(0, 0);
 }
 
-WorldHost* worldHostOf(GameContentLayer* layer) { return layer; }

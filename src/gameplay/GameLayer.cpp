@@ -6,10 +6,13 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "foundation/AppDelegate.h"
+#include "foundation/AppServices.h"
+#include "foundation/DeviceFamily.h"
+#include "foundation/DisplayFacts.h"
 #include "foundation/DynamicFont.h"
 #include "foundation/GameRandom.h"
 #include "foundation/GameState.h"
+#include "foundation/HostServices.h"
 #include "foundation/Localization.h"
 #include "foundation/MenuItemButton.h"
 #include "foundation/MessageBox.h"
@@ -27,10 +30,7 @@
 #include "gameplay/RunScreenHooks.h"
 #include "gameplay/UiTouch.h"
 #include "vehicles/core/PlayerCar.h"
-#include "winrt/AdBridge.h"
 #include "world/postprocess/PostProcess.h"
-#include "winrt/DeviceFamily.h"
-#include "winrt/WindowsTools.h"
 #include "world/Stage.h"
 #include "world/StageInfo.h"
 
@@ -81,7 +81,7 @@ GameLayer::~GameLayer() {
   --liveGameLayerCount;
   if (liveGameLayerCount == 0) {
     // The engine has no stop-all yet; the car's loops stop with the car.
-    if (appDelegate && musicEnabled) appDelegate->setMusic(1, "", 0.5f);
+    if (AppServices* app = appServices(); app && musicEnabled) app->setMusic(1, "", 0.5f);
     currentGameLayer = nullptr;
   } else if (currentGameLayer == this) {
     currentGameLayer = nullptr;
@@ -119,8 +119,8 @@ CCScene* GameLayer::scene() {
       if (auto* sprite = dynamic_cast<CCSprite*>(node)) sprite->setColor(tint);
     }
   }
-  if (musicEnabled && appDelegate && layer->stage)
-    appDelegate->setMusic(2, layer->stage->getMusicFile(), layer->stage->getMusicVolume());
+  if (AppServices* app = appServices(); musicEnabled && app && layer->stage)
+    app->setMusic(2, layer->stage->getMusicFile(), layer->stage->getMusicVolume());
   return scene;
 }
 
@@ -262,7 +262,7 @@ void GameLayer::preFrameUpdate(double dt) {
 
 void GameLayer::updateFullScreenButton() {
   if (!fullScreenButton) return;
-  const bool fullScreen = WindowsTools::getInstance()->isFullScreen();
+  const bool fullScreen = isFullScreen();
   if (fullScreen == fullScreenShown) return;
   fullScreenShown = fullScreen;
   QZSprite* image = QZSprite::create(fullScreen ? "button-fullscreen-minimize" : "button-fullscreen-maximize");
@@ -442,7 +442,7 @@ void GameLayer::saveForExit() {
 
 void GameLayer::leaveToMenus() {
   // The tabs are built (and kept) even on the way to the workshop.
-  CCScene* target = RunScreenHooks::makeTab(!appDelegate || appDelegate->menuVariant == 0);
+  CCScene* target = RunScreenHooks::makeTab(displayFacts().menuVariant == 0);
   if (selectedCarIndex == 0) target = RunScreenHooks::makeWorkshop();
   if (target) CCDirector::sharedDirector()->replaceScene(CCTransitionFade::create(0.0f, target));
 }

@@ -6,6 +6,7 @@
 
 #include "foundation/GameRandom.h"
 #include "foundation/GameState.h"
+#include "foundation/HostServices.h"
 #include "foundation/Localization.h"
 #include "foundation/RemoteTunables.h"
 #include "foundation/SaveData.h"
@@ -13,8 +14,6 @@
 #include "foundation/TranslatedFormat.h"
 #include "foundation/UIRewardDialog.h"
 #include "gameplay/GameLayer.h"
-#include "winrt/AdBridge.h"
-#include "winrt/WindowsTools.h"
 #include "world/StageInfo.h"
 
 using namespace cocos2d;
@@ -56,7 +55,7 @@ OfferTexts offerTexts(int mode) {
 
 bool GameLayer::canOfferBonusVideo() {
   return adsPerDay - adsWatchedToday > 0 && adsPerSession - videosWatchedSinceStart > 0 && adsAllowed &&
-         WindowsTools::getInstance()->isRewardedVideoAvailable();
+         isRewardedVideoAvailable();
 }
 
 void GameLayer::updateBonusOffer(float dt, float revealAfter) {
@@ -124,8 +123,7 @@ void GameLayer::openBonusRewardDialog() {
 void GameLayer::onBonusAccepted(CCObject*) {
   playSound("audio/click.ogg");
   bonusDialog = nullptr;
-  WindowsTools* tools = WindowsTools::getInstance();
-  if (!adsAllowed || !tools->isRewardedVideoAvailable()) {
+  if (!adsAllowed || !isRewardedVideoAvailable()) {
     // Nothing to watch: the same as declining.
     continueAllowed = bonusDialogShown = true;
     return;
@@ -140,7 +138,7 @@ void GameLayer::onBonusAccepted(CCObject*) {
   // Only the video started here pays this run.
   videoRewardReady = false;
   bonusVideoPending = true;
-  tools->playRewardedVideo(kVideoPurposeRunReward, false);
+  playRewardedVideo(kVideoPurposeRunReward, false);
   runAction(CCSequence::create(CCDelayTime::create(kVideoGraceSeconds),
                                CCCallFunc::create(this, callfunc_selector(GameLayer::onBonusVideoDone)), nullptr));
 }

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "foundation/AppDelegate.h"
+#include "foundation/BitmapLabel.h"
 #include "foundation/GameState.h"
 #include "foundation/QZSprite.h"
 #include "foundation/ScrollViewEx.h"
@@ -23,7 +23,7 @@ constexpr float kParkingX = 430.0f;   // the bar's right end
 constexpr const char* kBlanks = "                             ";  // room for the longest label
 
 CCLabelBMFont* barLabel(const CCPoint& position) {
-  CCLabelBMFont* label = AppDelegate::createBitmapLabel(kBlanks, 1000.0f, false);
+  CCLabelBMFont* label = createBitmapLabel(kBlanks, 1000.0f, false);
   if (!label) return nullptr;
   label->setScale(label->getScale() * 0.6f);
   label->setAnchorPoint(CCPoint(0.5f, 0.0f));

@@ -4,11 +4,14 @@
 #include <climits>
 #include <string>
 
+#include "foundation/BitmapLabel.h"
 #include "foundation/BoosterStock.h"
-#include "foundation/AppDelegate.h"
 #include "foundation/AssetVariant.h"
+#include "foundation/DeviceFamily.h"
+#include "foundation/DisplayFacts.h"
 #include "foundation/DynamicFont.h"
 #include "foundation/GameState.h"
+#include "foundation/HostServices.h"
 #include "foundation/MenuItemButton.h"
 #include "foundation/QZSprite.h"
 #include "foundation/SaveData.h"
@@ -21,8 +24,6 @@
 #include "gameplay/NitroButton.h"
 #include "gameplay/RunScreenHooks.h"
 #include "objects/FuelCanister.h"
-#include "winrt/DeviceFamily.h"
-#include "winrt/WindowsTools.h"
 #include "world/Stage.h"
 #include "world/StageInfo.h"
 #include "world/postprocess/PostProcess.h"
@@ -39,7 +40,7 @@ constexpr int kCustomVehicleIndex = 0;
 constexpr int kNoBoostEngineKind = 4;
 constexpr const char* kSeasonBlanks = "                             ";
 
-int resolutionTier() { return appDelegate ? appDelegate->resolutionTier : 1; }
+int resolutionTier() { return displayFacts().resolutionTier; }
 
 // A QZSprite scaled to the given logical scale, or an empty sprite when the
 // art is missing, so the HUD keeps its shape without it.
@@ -55,7 +56,7 @@ CCNode* hudSprite(const std::string& name, float scale = 1.0f) {
 }
 
 CCLabelBMFont* hudLabel(float scale, const CCPoint& anchor, const CCPoint& position) {
-  CCLabelBMFont* label = AppDelegate::createBitmapLabel("", 1000.0f, false);
+  CCLabelBMFont* label = createBitmapLabel("", 1000.0f, false);
   if (!label) return nullptr;
   label->setScale(label->getScale() * scale);
   label->setAnchorPoint(anchor);
@@ -86,7 +87,7 @@ bool GameLayer::init() {
     // Under the HUD: the neon world is drawn through this layer.
     postProcess = PostProcess::create("postproc_glow_shader");
     if (postProcess) {
-      postProcess->vehicle = car;
+      postProcess->host = contentLayer;
       addChild(postProcess, 0);
     }
   }
@@ -133,7 +134,7 @@ void GameLayer::buildHud() {
     if (!ragnarok) pauseButton->setAnchorPoint(CCPoint(0.2f, 0.2f));
   }
   if (getDeviceFamily() == kDesktopFamily) {
-    fullScreenShown = WindowsTools::getInstance()->isFullScreen();
+    fullScreenShown = isFullScreen();
     fullScreenButton =
         MenuItemButton::create(fullScreenShown ? "button-fullscreen-minimize" : "button-fullscreen-maximize", this,
                                menu_selector(GameLayer::onFullScreenButton));
@@ -445,7 +446,7 @@ void GameLayer::ccTouchesEnded(CCSet* touches, CCEvent*) {
   if (continuePromptShown) {
     if (soundEnabled) CocosDenshion::SimpleAudioEngine::sharedEngine()->playEffect("audio/click.ogg");
     exitRequested = true;
-    WindowsTools::getInstance()->shareText(false);
+    shareText(false);
   }
 }
 
@@ -453,7 +454,7 @@ void GameLayer::ccTouchesCancelled(CCSet* touches, CCEvent* event) { ccTouchesEn
 
 void GameLayer::onFullScreenButton(CCObject*) {
   if (soundEnabled) CocosDenshion::SimpleAudioEngine::sharedEngine()->playEffect("audio/click.ogg");
-  WindowsTools::getInstance()->runOnUIThread([] { WindowsTools::getInstance()->toggleFullScreen(); });
+  runOnUIThread([] { toggleFullScreen(); });
 }
 
 bool GameLayer::customEngineElectric() { return customVehicleIsElectric(); }

@@ -5,8 +5,10 @@
 #include <cmath>
 #include <string>
 
-#include "foundation/AppDelegate.h"
+#include "foundation/DeviceFamily.h"
+#include "foundation/DisplayFacts.h"
 #include "foundation/DynamicFont.h"
+#include "foundation/HostServices.h"
 #include "foundation/Localization.h"
 #include "foundation/QZSprite.h"
 #include "foundation/TranslatedFormat.h"
@@ -18,8 +20,6 @@
 #include "vehicles/core/PlayerCar.h"
 #include "world/AchievementIds.h"
 #include "world/postprocess/PostProcess.h"
-#include "winrt/DeviceFamily.h"
-#include "winrt/WindowsTools.h"
 #include "world/StageInfo.h"
 
 using namespace cocos2d;
@@ -209,7 +209,7 @@ void GameLayer::onShareButton(CCObject*) {
   const std::string stageName = lowerCase(info ? info->getTitle() : std::string());
   const std::string title = formatTranslated("Veltrax: I reached %dm in %s", {distance, stageName});
   const std::string message = formatTranslated("I reached %dm in %s. Check out how far you go: %s",
-                                               {distance, stageName, WindowsTools::getStoreLink()});
+                                               {distance, stageName, getStoreLink()});
   shareResult(CCFileUtils::sharedFileUtils()->getWriteablePath() + kShareFile, title, message);
 }
 

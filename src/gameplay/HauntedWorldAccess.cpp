@@ -1,6 +1,6 @@
+#include "foundation/DisplayFacts.h"
 #include "objects/haunted/HauntedWorldAccess.h"
 
-#include "foundation/AppDelegate.h"
 #include "gameplay/GameContentLayer.h"
 
 namespace haunted {
@@ -14,10 +14,10 @@ PlayerCar* vehicleOf(GameContentLayer* layer) { return layer ? layer->car : null
 
 Display currentDisplay() {
   Display d;
-  if (!appDelegate) return d;
-  d.lowResolution = appDelegate->resolutionTier == 0;
+  const DisplayFacts& facts = displayFacts();
+  d.lowResolution = facts.resolutionTier == 0;
   // 0 means the window was never measured (no start-up): not a small screen.
-  d.smallScreen = appDelegate->screenLongSide > 0 && appDelegate->screenLongSide <= 640;
+  d.smallScreen = facts.screenLongSide > 0 && facts.screenLongSide <= 640;
   return d;
 }
 

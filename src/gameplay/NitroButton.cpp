@@ -2,8 +2,9 @@
 
 #include <string>
 
-#include "foundation/AppDelegate.h"
+#include "foundation/BitmapLabel.h"
 #include "foundation/BoosterStock.h"
+#include "foundation/DisplayFacts.h"
 #include "foundation/QZSprite.h"
 #include "gameplay/GameLayer.h"
 #include "world/Stage.h"
@@ -67,9 +68,9 @@ bool NitroButton::init(CCObject* target, Stage* stage) {
     addChild(icon);
   }
 
-  countLabel = AppDelegate::createBitmapLabel("00", 1000.0f, false);
+  countLabel = createBitmapLabel("00", 1000.0f, false);
   if (countLabel) {
-    const bool lowTier = appDelegate && appDelegate->resolutionTier == 0;
+    const bool lowTier = displayFacts().resolutionTier == 0;
     const float d = special || lowTier ? 5.0f : -5.0f;
     countLabel->setScale(countLabel->getScale() * 0.7f);
     countLabel->setAnchorPoint(CCPoint(0.5f, 0.5f));

@@ -2,8 +2,8 @@
 
 #include <mutex>
 
+#include "foundation/HostServices.h"
 #include "platform/DebugOutput.h"
-#include "winrt/WindowsTools.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ void setShareHandler(ShareHandler handler) {
 
 void shareResult(const std::string& imagePath, const std::string& title, const std::string& text) {
   ShareRequest request{imagePath, title, text};
-  WindowsTools::getInstance()->runOnUIThread([request = std::move(request)] {
+  runOnUIThread([request = std::move(request)] {
     // Read on the UI thread: a share installed after the post still gets it.
     if (ShareHandler handler = currentHandler()) {
       handler(request);

@@ -6,6 +6,7 @@
 
 #include "foundation/DynamicFont.h"
 #include "foundation/GameState.h"
+#include "foundation/HostServices.h"
 #include "foundation/Localization.h"
 #include "foundation/MenuItemButton.h"
 #include "foundation/ScrollViewEx.h"
@@ -15,7 +16,6 @@
 #include "menus/HighscoreMenu.h"
 #include "menus/MenuListSupport.h"
 #include "menus/ReturnToMainMenu.h"
-#include "winrt/AdBridge.h"
 
 using namespace cocos2d;
 

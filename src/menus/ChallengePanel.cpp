@@ -3,9 +3,10 @@
 // video bonus that raises the prize.
 #include <string>
 
-#include "foundation/AppDelegate.h"
+#include "foundation/BitmapLabel.h"
 #include "foundation/DynamicFont.h"
 #include "foundation/GameState.h"
+#include "foundation/HostServices.h"
 #include "foundation/Localization.h"
 #include "foundation/MenuItemButton.h"
 #include "foundation/QZSprite.h"
@@ -13,7 +14,6 @@
 #include "foundation/SaveData.h"
 #include "foundation/TranslatedFormat.h"
 #include "menus/MainMenuSelectStageLayer.h"
-#include "winrt/WindowsTools.h"
 #include "world/StageInfo.h"
 
 using namespace cocos2d;
@@ -23,7 +23,7 @@ namespace {
 constexpr ccColor3B kPressedTint{80, 80, 80};
 constexpr float kFeeLabelY = -80.0f;
 
-bool videoOfferable() { return adsAllowed && WindowsTools::getInstance()->isRewardedVideoAvailable(); }
+bool videoOfferable() { return adsAllowed && isRewardedVideoAvailable(); }
 
 ChallengeStageInfo* challengeRecord() {
   return stageInfoList.empty() ? nullptr : dynamic_cast<ChallengeStageInfo*>(stageInfoList[0].get());
@@ -104,7 +104,7 @@ void MainMenuSelectStageLayer::buildChallengePanel() {
   prizePanel->setScale(1.0f);
   prizePanel->setRotation(8);
   const float panelWidth = prizePanel->getContentSize().width;
-  prizeLabel = AppDelegate::createBitmapLabel(std::to_string(challengeReward).c_str(), 0);
+  prizeLabel = createBitmapLabel(std::to_string(challengeReward).c_str(), 0);
   if (prizeLabel) {
     prizeLabel->setScale(0.9f);
     prizeLabel->setAnchorPoint(CCPoint(1.0f, 0.5f));
@@ -224,7 +224,7 @@ void MainMenuSelectStageLayer::playChallengeVideo() {
   ++videosWatchedSinceStart;
   videoRewardReady = false;
   videoBonusAwaited = true;
-  WindowsTools::getInstance()->playRewardedVideo(1, false);
+  playRewardedVideo(1, false);
 }
 
 void MainMenuSelectStageLayer::reloadChallengeIcon() {

@@ -7,6 +7,7 @@
 
 #include "foundation/DynamicFont.h"
 #include "foundation/GameState.h"
+#include "foundation/HostServices.h"
 #include "foundation/Localization.h"
 #include "foundation/MenuItemButton.h"
 #include "foundation/QZSprite.h"
@@ -21,7 +22,6 @@
 #include "menus/MenuScreenFactories.h"
 #include "menus/ReturnToMainMenu.h"
 #include "vehicles/core/CarCatalog.h"
-#include "winrt/AdBridge.h"
 #include "world/StageInfo.h"
 
 using namespace cocos2d;

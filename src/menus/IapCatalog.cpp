@@ -7,6 +7,7 @@
 
 #include "base/CCCommon.h"
 #include "foundation/GameState.h"
+#include "foundation/HostServices.h"
 #include "foundation/Localization.h"
 #include "foundation/SaveData.h"
 #include "menus/MainMenuLayer.h"
@@ -14,7 +15,6 @@
 #include "platform/Dispatcher.h"
 #include "platform/JsonText.h"
 #include "vehicles/core/CarCatalog.h"
-#include "winrt/WindowsTools.h"
 #include "world/StageInfo.h"
 
 std::map<std::string, IapProductInfo> productTable;
@@ -247,4 +247,4 @@ int selectOfferBundle() {
   return -1;
 }
 
-void purchaseProduct(const char* productId) { WindowsTools::getInstance()->purchase(text(productId)); }
+void purchaseProduct(const char* productId) { purchaseFromStore(text(productId)); }

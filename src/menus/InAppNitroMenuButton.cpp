@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "foundation/AppDelegate.h"
+#include "foundation/BitmapLabel.h"
 #include "foundation/BoosterStock.h"
 #include "foundation/DynamicFont.h"
 #include "foundation/QZSprite.h"
@@ -35,7 +35,7 @@ bool InAppNitroMenuButton::init(CCObject* target) {
   // the touch area like the normal art.
   const CCSize size = icon->boundingBox().size;
   setContentSize(size);
-  countLabel = AppDelegate::createBitmapLabel("123", 0);
+  countLabel = createBitmapLabel("123", 0);
   if (countLabel) {
     countLabel->setScale(0.85f);
     countLabel->setPosition(CCPoint(0.64f * size.width, 0.37f * size.height));

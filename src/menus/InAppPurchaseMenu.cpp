@@ -4,6 +4,7 @@
 
 #include "foundation/DynamicFont.h"
 #include "foundation/GameState.h"
+#include "foundation/HostServices.h"
 #include "foundation/Localization.h"
 #include "foundation/MenuItemButton.h"
 #include "foundation/NumberFormat.h"
@@ -21,7 +22,6 @@
 #include "menus/MenuScreenFactories.h"
 #include "menus/ShopButtons.h"
 #include "vehicles/core/CarCatalog.h"
-#include "winrt/WindowsTools.h"
 
 using namespace cocos2d;
 
@@ -150,7 +150,7 @@ bool InAppPurchaseMenu::initWithSection(int shopSection) {
   setKeypadEnabled(true);
   createSettingsButtons();
   if (videoAllowanceLeft()) createVideoButton(false);
-  WindowsTools::getInstance()->requestListing();
+  requestStoreListing();
   buildLayout();
 
   for (CCNode* node : {static_cast<CCNode*>(mTitleMenu), static_cast<CCNode*>(mCoinCounter),
@@ -367,5 +367,5 @@ void InAppPurchaseMenu::onLikeButton(CCObject* sender) {
   if (auto* faded = dynamic_cast<CCRGBAProtocol*>(sender); faded && faded->getOpacity() < kFaded) return;
   keyBackClicked();
   // The platform pays the like reward once the page has opened; the shop never does.
-  WindowsTools::getInstance()->runOnUIThread([] { WindowsTools::getInstance()->openSocialPage(); });
+  runOnUIThread([] { openSocialPage(); });
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "foundation/HostServices.h"
 #include "foundation/Localization.h"
 #include "foundation/MenuItemButton.h"
 #include "foundation/ScrollViewEx.h"
@@ -15,7 +16,6 @@
 #include "menus/MainMenuUpgradeCarLayer.h"
 #include "menus/MenuListSupport.h"
 #include "menus/ReturnToMainMenu.h"
-#include "winrt/AdBridge.h"
 
 using namespace cocos2d;
 

@@ -1,9 +1,12 @@
 #include "menus/MainMenuLayer.h"
 #include "menus/MenuFade.h"
 
-#include "foundation/AppDelegate.h"
+#include "foundation/AppServices.h"
+#include "foundation/ClickSound.h"
+#include "foundation/DeviceFamily.h"
 #include "foundation/DynamicFont.h"
 #include "foundation/GameState.h"
+#include "foundation/HostServices.h"
 #include "foundation/Localization.h"
 #include "foundation/MenuItemButton.h"
 #include "foundation/MessageBox.h"
@@ -18,9 +21,6 @@
 #include "menus/AchievementMenu.h"
 #include "menus/MenuScreenFactories.h"
 #include "menus/NewSettingsMenu.h"
-#include "winrt/AdBridge.h"
-#include "winrt/DeviceFamily.h"
-#include "winrt/WindowsTools.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,14 +52,10 @@ void playMenuClick() { playClickSound(); }
 
 bool videoAllowanceLeft() { return adsWatchedToday < adsPerDay && videosWatchedSinceStart < adsPerSession; }
 
-int menuRemoteInt(const char* key, int defaultValue) {
-  if (appDelegate && appDelegate->remoteInt) return appDelegate->remoteInt(key, defaultValue);
-  return remoteSettingInt(key, defaultValue);
-}
+int menuRemoteInt(const char* key, int defaultValue) { return appRemoteInt(key, defaultValue); }
 
 std::string menuRemoteString(const char* key, const std::string& defaultValue) {
-  if (appDelegate && appDelegate->remoteString) return appDelegate->remoteString(key, defaultValue);
-  return remoteSettingString(key, defaultValue);
+  return appRemoteString(key, defaultValue);
 }
 
 void switchScene(CCScene* scene) {
@@ -203,7 +199,7 @@ void MainMenuLayer::createFullScreenButton() {
     mFullScreenButton->removeFromParentAndCleanup(true);
     mFullScreenButton = nullptr;
   }
-  mFullScreenShown = WindowsTools::getInstance()->isFullScreen();
+  mFullScreenShown = isFullScreen();
   mFullScreenButton = makeTitleButton(mFullScreenShown ? "button-fullscreen-minimize" : "button-fullscreen-maximize",
                                       "button-circle_focus", menu_selector(MainMenuLayer::onFullScreenButton));
   mFullScreenButton->setPosition(CCPoint(-135, 0));
@@ -277,10 +273,10 @@ void MainMenuLayer::onScreenResize(const CCSize& winSize) {
 
 void MainMenuLayer::tick(float dt) {
   if (mFocus >= 15 && mFocus <= 19) mLastTabFocus = mFocus;
-  if (getDeviceFamily() == kDeviceFamilyDesktop && WindowsTools::getInstance()->isFullScreen() != mFullScreenShown)
+  if (getDeviceFamily() == kDeviceFamilyDesktop && isFullScreen() != mFullScreenShown)
     createFullScreenButton();
   if (mFrameCounter > kFirstPollAfterFrames && mFrameCounter % kPollEveryFrames == 0) {
-    if (appDelegate) appDelegate->showPurchaseRewardMessage();
+    if (AppServices* app = appServices()) app->showPurchaseRewardMessage();
     showPurchaseReward();
   }
   ++mFrameCounter;
@@ -414,7 +410,7 @@ void MainMenuLayer::onMerchandiseButton(CCObject*) {
 
 void MainMenuLayer::onFullScreenButton(CCObject*) {
   playMenuClick();
-  WindowsTools::getInstance()->runOnUIThread([] { WindowsTools::getInstance()->toggleFullScreen(); });
+  runOnUIThread([] { toggleFullScreen(); });
 }
 
 UIMessageBox* MainMenuLayer::showNotEnoughCoins(const char* title, const char* text, CCObject* target,

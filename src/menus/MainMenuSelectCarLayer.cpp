@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/AppDelegate.h"
 #include "foundation/DynamicFont.h"
 #include "foundation/GameState.h"
 #include "foundation/HostBridge.h"
+#include "foundation/HostServices.h"
 #include "foundation/Localization.h"
 #include "foundation/MenuItemButton.h"
 #include "foundation/MessageBox.h"
@@ -19,8 +19,6 @@
 #include "menus/MenuSceneCache.h"
 #include "menus/ShopItems.h"
 #include "vehicles/core/CarCatalog.h"
-#include "winrt/AdBridge.h"
-#include "winrt/WindowsTools.h"
 
 using namespace cocos2d;
 

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
-#include "foundation/AppDelegate.h"
 #include "foundation/AssetVariant.h"
+#include "foundation/BitmapLabel.h"
 #include "foundation/DynamicFont.h"
 #include "foundation/GameState.h"
+#include "foundation/HostServices.h"
 #include "foundation/Localization.h"
 #include "foundation/MenuItemButton.h"
 #include "foundation/MessageBox.h"
@@ -16,7 +17,6 @@
 #include "menus/MenuSceneCache.h"
 #include "menus/ShopItems.h"
 #include "vehicles/core/CarCatalog.h"
-#include "winrt/AdBridge.h"
 #include "world/StageInfo.h"
 
 using namespace cocos2d;
@@ -186,7 +186,7 @@ void MainMenuSelectStageLayer::buildEntry(int i) {
       entry.container->addChild(entry.infoBar, 1);
     }
     buildChallengePanel();
-    challengeTimeLabel = AppDelegate::createBitmapLabel("", 0);
+    challengeTimeLabel = createBitmapLabel("", 0);
     if (challengeTimeLabel) {
       challengeTimeLabel->setPosition(CCPoint(-230, 165));
       challengeTimeLabel->setAnchorPoint(CCPoint(0, 0));

@@ -6,6 +6,7 @@
 #include "foundation/DynamicFont.h"
 #include "foundation/GameRandom.h"
 #include "foundation/GameState.h"
+#include "foundation/HostServices.h"
 #include "foundation/Localization.h"
 #include "foundation/MenuItemButton.h"
 #include "foundation/MessageBox.h"
@@ -21,8 +22,6 @@
 #include "menus/MenuSceneCache.h"
 #include "menus/MenuSetUpgradeLevelButton.h"
 #include "vehicles/core/CarCatalog.h"
-#include "winrt/AdBridge.h"
-#include "winrt/WindowsTools.h"
 #include "world/StageInfo.h"
 
 using namespace cocos2d;
@@ -125,7 +124,7 @@ bool MainMenuUpgradeCarLayer::offersFreeUpgrade(int index, int candidate) {
   if (!validCar(selectedCarIndex) || index < 0 ||
       static_cast<size_t>(index) >= carCatalog[selectedCarIndex].upgrades.size())
     return false;
-  if (!adsAllowed || !WindowsTools::getInstance()->isRewardedVideoAvailable()) return false;
+  if (!adsAllowed || !isRewardedVideoAvailable()) return false;
   if (adsPerDay - adsWatchedToday <= 0 || adsPerSession - videosWatchedSinceStart <= 0) return false;
   if (freeUpgradesPerSession <= freeUpgradesThisSession) return false;
   if (index != candidate) return false;
@@ -137,7 +136,7 @@ bool MainMenuUpgradeCarLayer::offersFreeUpgrade(int index, int candidate) {
 }
 
 void MainMenuUpgradeCarLayer::askForReviewOnBuild() {
-  if (showEulaCounter >= kReviewFromBuild) WindowsTools::getInstance()->askForReview();
+  if (showEulaCounter >= kReviewFromBuild) askForReview();
   // Read for the remote statistics; the placement itself is not used.
   if (showEulaCounter >= kReviewFromBuild - 1) (void)menuRemoteInt("eula_placement", 0);
   if (showEulaCounter < kReviewFromBuild) {
@@ -270,13 +269,13 @@ void MainMenuUpgradeCarLayer::openShopForCoins() {
 }
 
 void MainMenuUpgradeCarLayer::onFreeUpgradeVideo(CCObject*) {
-  if (adsAllowed && WindowsTools::getInstance()->isRewardedVideoAvailable()) {
+  if (adsAllowed && isRewardedVideoAvailable()) {
     addSaturating(adsWatchedToday, 1);
     ++videosWatchedSinceStart;
     // A flag from an earlier video must not pay for this one.
     videoRewardReady = false;
     freeUpgradeVideoAwaited = true;
-    WindowsTools::getInstance()->playRewardedVideo(3, false);
+    playRewardedVideo(3, false);
     return;
   }
   CCMessageBox(Localization::translate("Unfortunately there were no videos available right now. Try again later."),

@@ -2,6 +2,7 @@
 #include "menus/MenuFade.h"
 
 #include "foundation/DynamicFont.h"
+#include "foundation/HostServices.h"
 #include "foundation/Localization.h"
 #include "foundation/MenuItemButton.h"
 #include "foundation/TextButton.h"
@@ -9,7 +10,6 @@
 #include "menus/LanguageMenu.h"
 #include "menus/MainMenuSelectCarLayer.h"
 #include "menus/ReturnToMainMenu.h"
-#include "winrt/AdBridge.h"
 
 using namespace cocos2d;
 

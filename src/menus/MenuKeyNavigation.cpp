@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <utility>
 
+#include "foundation/DeviceFamily.h"
 #include "foundation/MenuItemButton.h"
 #include "foundation/MessageBox.h"
 #include "gameplay/GameController.h"
 #include "menus/InAppNitroMenuButton.h"
 #include "menus/MainMenuLayer.h"
-#include "winrt/DeviceFamily.h"
 
 using namespace cocos2d;
 

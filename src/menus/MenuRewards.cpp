@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <string>
 
-#include "foundation/AppDelegate.h"
+#include "foundation/BitmapLabel.h"
+#include "foundation/DisplayFacts.h"
 #include "foundation/DynamicFont.h"
 #include "foundation/GameState.h"
+#include "foundation/HostServices.h"
 #include "foundation/Localization.h"
 #include "foundation/MessageBox.h"
 #include "foundation/QZSprite.h"
@@ -23,8 +25,6 @@
 #include "menus/ShopButtons.h"
 #include "menus/ShopItems.h"
 #include "vehicles/core/CarCatalog.h"
-#include "winrt/AdBridge.h"
-#include "winrt/WindowsTools.h"
 #include "world/StageInfo.h"
 
 using namespace cocos2d;
@@ -54,7 +54,7 @@ void replaceFirst(std::string& text, const std::string& what, const char* with) 
   if (at != std::string::npos) text.replace(at, what.size(), with);
 }
 
-bool rewardedVideoOffered() { return adsAllowed && WindowsTools::getInstance()->isRewardedVideoAvailable(); }
+bool rewardedVideoOffered() { return adsAllowed && isRewardedVideoAvailable(); }
 
 }  // namespace
 
@@ -117,7 +117,7 @@ void MainMenuLayer::onVideoButton(CCObject* sender) {
       // A booster dialog's offer pays gems by its own flag, whatever the title bar's pays.
       auto* button = dynamic_cast<InAppSpecialMenuButton*>(sender);
       if (!button) button = dynamic_cast<InAppSpecialMenuButton*>(mVideoButton);
-      WindowsTools::getInstance()->playRewardedVideo(kVideoPurposeCoinsOrGems, button && button->forGems);
+      playRewardedVideo(kVideoPurposeCoinsOrGems, button && button->forGems);
     }
   } else {
     CCMessageBox(Localization::translate("Unfortunately there were no videos available right now. Try again later."),
@@ -206,7 +206,7 @@ void MainMenuLayer::addRewardRow(CCNode* panel, const char* iconName, float icon
     labelX += icon->getContentSize().width * iconScale;
   }
   const std::string amount = formatTranslated("x %d", {count});
-  if (CCLabelBMFont* label = AppDelegate::createBitmapLabel(amount.c_str(), 0, false)) {
+  if (CCLabelBMFont* label = createBitmapLabel(amount.c_str(), 0, false)) {
     label->setAnchorPoint(CCPoint(0, 0.5f));
     label->setScale(0.6f / f);
     label->setPosition(CCPoint(labelX, position.y));

@@ -4,7 +4,8 @@
 #include <cstdio>
 
 #include "SimpleAudioEngine.h"
-#include "foundation/AppDelegate.h"
+#include "foundation/ClickSound.h"
+#include "foundation/DisplayFacts.h"
 #include "foundation/DynamicFont.h"
 #include "foundation/GameState.h"
 #include "foundation/Localization.h"
@@ -19,8 +20,6 @@
 #include "menus/MainMenuUpgradeCarLayer.h"
 #include "menus/ShopButtons.h"
 #include "vehicles/core/CarUpgradeInfo.h"
-#include "winrt/AdBridge.h"
-#include "winrt/WindowsTools.h"
 
 using namespace cocos2d;
 
@@ -205,7 +204,7 @@ void MenuSetUpgradeLevelButton::buildPicture() {
   levelLabel = makeLabel("");
   if (levelLabel) {
     levelLabel->setPosition(CCPoint(40, -82));
-    const bool lowRes = appDelegate && appDelegate->resolutionTier == 0;
+    const bool lowRes = displayFacts().resolutionTier == 0;
     levelLabel->setScale(lowRes ? 0.4725f : 0.5f);
     bar->addChild(levelLabel, 2);
   }

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "foundation/AppDelegate.h"
+#include "foundation/DisplayFacts.h"
 #include "foundation/DynamicFont.h"
 #include "foundation/GameState.h"
 #include "foundation/Localization.h"
@@ -154,7 +154,7 @@ void MainMenuLayer::addSaleTag(MenuItemButton* button, bool large) {
 }
 
 MenuItemButton* MainMenuLayer::createShopButton(CCObject* target, SEL_MenuHandler action) {
-  const bool lowRes = appDelegate && appDelegate->resolutionTier == 0;
+  const bool lowRes = displayFacts().resolutionTier == 0;
   MenuItemButton* button = createTextButton("button-bg", "shop_icon", Localization::translate(lowRes ? "SHOP " : "SHOP"),
                                             target, action, 1.0f, 18, 10.0f, false, 0.7f, 1.0f, 40);
   if (button && specialOfferRunning()) addSaleTag(button, false);

@@ -3,9 +3,11 @@
 
 #include <algorithm>
 
-#include "foundation/AppDelegate.h"
+#include "foundation/DeviceFamily.h"
+#include "foundation/DisplayFacts.h"
 #include "foundation/DynamicFont.h"
 #include "foundation/GameState.h"
+#include "foundation/HostServices.h"
 #include "foundation/Localization.h"
 #include "foundation/MenuItemButton.h"
 #include "foundation/SaveData.h"
@@ -19,8 +21,6 @@
 #include "menus/MainMenuUpgradeCarLayer.h"
 #include "menus/MenuAbout.h"
 #include "menus/NewSettingsMenu.h"
-#include "winrt/DeviceFamily.h"
-#include "winrt/WindowsTools.h"
 
 using namespace cocos2d;
 
@@ -92,7 +92,7 @@ bool MoreMenu::init() {
   setKeypadEnabled(true);
   setTitleText(Localization::translate("MORE"));
   const CCSize win = CCDirector::sharedDirector()->getWinSize();
-  versionLabel = DynamicFont::create(WindowsTools::getInstance()->appVersion().c_str(), 40, kCCTextAlignmentRight,
+  versionLabel = DynamicFont::create(appVersion().c_str(), 40, kCCTextAlignmentRight,
                                      kCCVerticalTextAlignmentCenter, CCSize(0, 0), false);
   if (versionLabel) {
     versionLabel->setAnchorPoint(CCPoint(1, 0));
@@ -175,7 +175,7 @@ void MoreMenu::buildButtons() {
   const bool chinese = currentLanguage.id == kChineseId;
   const bool halloween = menuRemoteInt("halloween_mode", 0) == 1;
   const bool merchandise = !console && (menuRemoteInt("merchandise_button_mode", 1) & 1);
-  const bool lowTier = appDelegate && appDelegate->resolutionTier == 0;
+  const bool lowTier = displayFacts().resolutionTier == 0;
 
   float y = -120;
   // Rows are made bottom first; each goes to the front of the list.
@@ -317,7 +317,7 @@ void MoreMenu::onHighScores(CCObject*) {
   showScene(HighscoreMenu::create());
 }
 
-void MoreMenu::onShare(CCObject*) { WindowsTools::getInstance()->shareText(true); }
+void MoreMenu::onShare(CCObject*) { shareText(true); }
 
 void MoreMenu::openSocialPage(CCObject*) { openConfiguredPage("social_page_url"); }
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "foundation/AppDelegate.h"
+#include "foundation/ClickSound.h"
 #include "foundation/DynamicFont.h"
 #include "foundation/Localization.h"
 #include "foundation/MenuItemButton.h"

@@ -5,9 +5,11 @@
 #include <set>
 #include <string>
 
-#include "foundation/AppDelegate.h"
+#include "foundation/AppServices.h"
+#include "foundation/ClickSound.h"
 #include "foundation/DynamicFont.h"
 #include "foundation/GameState.h"
+#include "foundation/HostServices.h"
 #include "foundation/Localization.h"
 #include "foundation/MenuItemButton.h"
 #include "foundation/QZSprite.h"
@@ -20,8 +22,6 @@
 #include "menus/NewLanguageDialog.h"
 #include "platform/DebugOutput.h"
 #include "platform/HostConfig.h"
-#include "winrt/AdBridge.h"
-#include "winrt/WindowsTools.h"
 
 using namespace cocos2d;
 
@@ -110,7 +110,7 @@ void NewSettingsMenu::buildPanel() {
   const CCSize win = CCDirector::sharedDirector()->getWinSize();
   panel = addPanel(this, win, &background);
 
-  versionLabel = makeLabel(WindowsTools::getInstance()->appVersion().c_str(), 40);
+  versionLabel = makeLabel(appVersion().c_str(), 40);
   if (versionLabel) {
     versionLabel->setAnchorPoint(CCPoint(1, 0));
     versionLabel->setPosition(CCPoint(225, -250));
@@ -381,11 +381,11 @@ void NewSettingsMenu::onLanguage(CCObject*) {
 void NewSettingsMenu::onMusic(CCObject*) {
   musicEnabled = !musicEnabled;
   SaveData::save(false);
-  if (appDelegate) {
+  if (AppServices* app = appServices()) {
     if (musicEnabled)
-      appDelegate->setMusic(1, "", 0.5f);
+      app->setMusic(1, "", 0.5f);
     else
-      appDelegate->setMusic(0, "", 0.0f);
+      app->setMusic(0, "", 0.0f);
   }
   refreshSwitch(musicSwitch, musicEnabled);
   playClickSound();

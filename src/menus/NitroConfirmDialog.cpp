@@ -6,6 +6,7 @@
 #include "foundation/BoosterStock.h"
 #include "foundation/DynamicFont.h"
 #include "foundation/GameState.h"
+#include "foundation/HostServices.h"
 #include "foundation/Localization.h"
 #include "foundation/MenuItemButton.h"
 #include "foundation/QZSprite.h"
@@ -20,7 +21,6 @@
 #include "menus/FormatString.h"
 #include "menus/MainMenuLayer.h"
 #include "menus/ShopButtons.h"
-#include "winrt/WindowsTools.h"
 
 using namespace cocos2d;
 
@@ -185,7 +185,7 @@ void NitroConfirmDialog::onEnter() {
 }
 
 MenuItemButton* NitroConfirmDialog::createVideoButton() {
-  if (!owner || !adsAllowed || !WindowsTools::getInstance()->isRewardedVideoAvailable() || !roomForVideo())
+  if (!owner || !adsAllowed || !isRewardedVideoAvailable() || !roomForVideo())
     return nullptr;
   const int reward = menuRemoteInt("reward.videoplay_gems", 15);
   if (reward == 0) return nullptr;

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/DeviceFamily.h"
 #include "foundation/DynamicFont.h"
+#include "foundation/HostServices.h"
 #include "foundation/Localization.h"
 #include "foundation/QZSprite.h"
 #include "foundation/ScrollViewEx.h"
@@ -17,8 +19,6 @@
 #include "menus/InAppPurchaseMenu.h"
 #include "menus/MenuListSupport.h"
 #include "menus/ShopButtons.h"
-#include "winrt/AdBridge.h"
-#include "winrt/DeviceFamily.h"
 
 using namespace cocos2d;
 

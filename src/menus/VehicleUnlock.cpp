@@ -4,9 +4,10 @@
 #include <string>
 
 #include "SimpleAudioEngine.h"
-#include "foundation/AppDelegate.h"
+#include "foundation/DisplayFacts.h"
 #include "foundation/DynamicFont.h"
 #include "foundation/GameState.h"
+#include "foundation/HostServices.h"
 #include "foundation/Localization.h"
 #include "foundation/MenuItemButton.h"
 #include "foundation/MessageBox.h"
@@ -23,8 +24,6 @@
 #include "menus/MainMenuSelectCarLayer.h"
 #include "menus/ShopItems.h"
 #include "vehicles/core/CarCatalog.h"
-#include "winrt/AdBridge.h"
-#include "winrt/WindowsTools.h"
 
 using namespace cocos2d;
 
@@ -44,7 +43,7 @@ bool pricedInGems(const CarInfo& car) { return car.currency == 1; }
 }  // namespace
 
 CCSprite* MainMenuSelectCarLayer::createVehicleImage(const std::string& name) const {
-  const int tier = appDelegate ? appDelegate->resolutionTier : 1;
+  const int tier = displayFacts().resolutionTier;
   if (tier == 0) {
     CCSprite* sprite = CCSprite::create(name.c_str());
     if (sprite) sprite->setScale(2.0f);

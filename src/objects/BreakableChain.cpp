@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "SimpleAudioEngine.h"
-#include "foundation/AppDelegate.h"
+#include "foundation/AppServices.h"
 #include "foundation/GameRandom.h"
 #include "foundation/GameState.h"
 #include "foundation/PhysicsSprite.h"
@@ -87,10 +87,7 @@ void BreakableChain::playCrack() {
   if (!soundEnabled) return;
   const float volume = 0.8f + 0.3f * static_cast<float>(gameRand() % 100) / 100.0f;
   const float pitch = 0.75f + 0.3f * static_cast<float>(gameRand() % 100) / 100.0f;
-  if (appDelegate) {
-    if (appDelegate->crackSoundTimer < kCrackGap) return;
-    appDelegate->crackSoundTimer = 0.0f;
-  }
+  if (AppServices* app = appServices(); app && !app->takeCrackSoundTurn(kCrackGap)) return;
   CocosDenshion::SimpleAudioEngine::sharedEngine()->playEffect(kCrackSound, false, volume, pitch);
 }
 

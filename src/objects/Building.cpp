@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/AppDelegate.h"
 #include "foundation/AssetVariant.h"
+#include "foundation/DisplayFacts.h"
 #include "foundation/GameRandom.h"
 #include "foundation/PhysicsWorld.h"
 #include "foundation/QZSprite.h"
@@ -33,7 +33,7 @@ constexpr float kPlankOverlap = 1.024f;
 
 bool sane(float v) { return std::isfinite(v) && std::fabs(v) < 1.0e6f; }
 
-int resolutionTier() { return appDelegate ? appDelegate->resolutionTier : 1; }
+int resolutionTier() { return displayFacts().resolutionTier; }
 
 const char* refusal(PhysicsWorld* physicsWorld, float w, float h, float startX, float startY) {
   if (!physicsWorld || !physicsWorld->world) return "no physics world";

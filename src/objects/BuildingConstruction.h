@@ -12,8 +12,8 @@
 #include "cocos2d.h"
 #include "foundation/PhysicsObject.h"
 #include "objects/ComponentIdentity.h"
-#include "objects/GameComponent.h"
 #include "world/CollisionBits.h"
+#include "world/GameComponent.h"
 
 class GameContentLayer;
 class PhysicsSpriteShape;

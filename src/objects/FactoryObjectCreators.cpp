@@ -4,39 +4,47 @@
 #include "objects/FactoryBelt.h"
 #include "objects/LogObstacle.h"
 #include "objects/NuclearBarrelStack.h"
+#include "objects/RunLayerOf.h"
 #include "objects/SandbagStack.h"
-#include "objects/SectionObjectCreators.h"
+#include "world/ObjectFactory.h"
+#include "world/ObjectNames.h"
 
 namespace {
 
-CreatedObject made(cocos2d::CCNode* node) { return CreatedObject{node, nullptr}; }
+cocos2d::CCNode* buildSandbagStack(const ObjectPlacement& p) {
+  return SandbagStack::createFromJson(p.physicsWorld, runLayerOf(p.host), p.difficulty, p.position.x, p.position.y,
+                                      p.params);
+}
+
+cocos2d::CCNode* buildLogObstacle(const ObjectPlacement& p) {
+  return LogObstacle::createFromJson(p.physicsWorld, runLayerOf(p.host), p.speedFactor, p.spreadFactor, p.position.x,
+                                     p.position.y, p.params);
+}
+
+cocos2d::CCNode* buildFactoryBelt(const ObjectPlacement& p) {
+  return FactoryBelt::createFromJson(p.vertices, p.physicsWorld, runLayerOf(p.host), p.speedFactor, p.origin.x,
+                                     p.origin.y, p.params);
+}
+
+cocos2d::CCNode* buildNuclearBarrelStack(const ObjectPlacement& p) {
+  return NuclearBarrelStack::createFromJson(p.physicsWorld, runLayerOf(p.host), p.zOrder, p.position.x, p.position.y,
+                                            p.params);
+}
+
+// The group behind a hall's door: nuclear barrels on the nuclear stage,
+// oil barrels elsewhere, two to four of them at the section's origin.
+cocos2d::CCNode* buildDoorBarrelStack(const ObjectPlacement& p) {
+  const int type = p.stageId == stage_id::kNuclear ? 0 : NuclearBarrelStack::kOilBarrel;
+  return NuclearBarrelStack::create(p.physicsWorld, runLayerOf(p.host), 0, type, 0, false, 1.0f, 10.0f, p.position.x,
+                                    p.position.y);
+}
 }  // namespace
 
 void registerFactoryObjectCreators() {
-  auto fill = [](const char* name, SectionObjectCreator creator) {
-    if (!hasSectionObjectCreator(name)) registerSectionObjectCreator(name, std::move(creator));
-  };
-  fill("SandbagStack", [](const SectionObjectPlacement& p) {
-    return made(SandbagStack::createFromJson(p.physicsWorld, p.layer, p.difficulty, p.position.x, p.position.y,
-                                             p.params));
-  });
-  fill("LogObstacle", [](const SectionObjectPlacement& p) {
-    return made(LogObstacle::createFromJson(p.physicsWorld, p.layer, p.speedFactor, p.spreadFactor, p.position.x,
-                                            p.position.y, p.params));
-  });
-  fill("FactoryBelt", [](const SectionObjectPlacement& p) {
-    return made(FactoryBelt::createFromJson(p.vertices, p.physicsWorld, p.layer, p.speedFactor, p.origin.x,
-                                            p.origin.y, p.params));
-  });
-  fill("NuclearBarrelStack", [](const SectionObjectPlacement& p) {
-    return made(NuclearBarrelStack::createFromJson(p.physicsWorld, p.layer, p.zOrder, p.position.x, p.position.y,
-                                                   p.params));
-  });
-  // The group behind a hall's door: nuclear barrels on the nuclear stage,
-  // oil barrels elsewhere, two to four of them at the section's origin.
-  fill(kDoorBarrelStack, [](const SectionObjectPlacement& p) {
-    const int type = p.stageId == stage_id::kNuclear ? 0 : NuclearBarrelStack::kOilBarrel;
-    return made(NuclearBarrelStack::create(p.physicsWorld, p.layer, 0, type, 0, false, 1.0f, 10.0f, p.position.x,
-                                           p.position.y));
-  });
+  ObjectFactory& factory = ObjectFactory::shared();
+  factory.add("SandbagStack", nodeCreator(buildSandbagStack));
+  factory.add("LogObstacle", nodeCreator(buildLogObstacle));
+  factory.add("FactoryBelt", nodeCreator(buildFactoryBelt));
+  factory.add("NuclearBarrelStack", nodeCreator(buildNuclearBarrelStack));
+  factory.add(object_names::kDoorBarrelStack, nodeCreator(buildDoorBarrelStack));
 }

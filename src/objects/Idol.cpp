@@ -4,13 +4,13 @@
 
 #include <json/value.h>
 
-#include "foundation/AppDelegate.h"
+#include "foundation/DisplayFacts.h"
 #include "foundation/SplashText.h"
 #include "foundation/TranslatedFormat.h"
-#include "objects/IdolRegistry.h"
 #include "platform/JsonText.h"
 #include "vehicles/core/RunEvents.h"
 #include "world/AchievementReporter.h"
+#include "world/IdolRegistry.h"
 #include "world/WorldHost.h"
 
 using namespace cocos2d;
@@ -45,7 +45,7 @@ std::optional<IdolProperties> readProperties(const std::string& text) {
   return properties;
 }
 
-bool lowResolutionTier() { return appDelegate && appDelegate->resolutionTier == 0; }
+bool lowResolutionTier() { return displayFacts().resolutionTier == 0; }
 }  // namespace
 
 Idol* Idol::createFromJson(WorldHost* layer, b2World* world, const CCPoint& position,

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "foundation/AppDelegate.h"
 #include "foundation/AssetVariant.h"
+#include "foundation/DisplayFacts.h"
 #include "foundation/PhysicsSprite.h"
 #include "foundation/PhysicsWorld.h"
 #include "vehicles/core/PlayerCar.h"
@@ -40,7 +40,7 @@ const char* refusal(PhysicsWorld* physicsWorld, int n, float t, float r, float s
   return nullptr;
 }
 
-bool lowResolution() { return appDelegate && appDelegate->resolutionTier == 0; }
+bool lowResolution() { return displayFacts().resolutionTier == 0; }
 }  // namespace
 
 Loop* Loop::create(CCNode* parent, PhysicsWorld* physicsWorld, int n, float t, float r, WorldHost* layer,

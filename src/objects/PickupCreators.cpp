@@ -2,10 +2,11 @@
 
 #include "objects/Coin.h"
 #include "objects/FuelCanister.h"
-#include "objects/ObjectCreators.h"
 #include "objects/Package.h"
 #include "objects/QuestGoal.h"
 #include "objects/Wrench.h"
+#include "world/ObjectFactory.h"
+#include "world/ObjectNames.h"
 #include "world/WorldHost.h"
 
 namespace {
@@ -28,28 +29,37 @@ CreatedObject made(Pickup* pickup, cocos2d::CCNode* parent) {
       return {};
     }
   }
-  return CreatedObject{pickup, pickup};
+  return CreatedObject{.node = pickup, .object = pickup};
+}
+
+
+CreatedObject buildCoin(const ObjectPlacement& p) {
+  return made(Coin::create(layerOf(p.parent), p.world, p.value, p.position), p.parent);
+}
+
+CreatedObject buildTrackGem(const ObjectPlacement& p) {
+  return made(Wrench::create(layerOf(p.parent), p.world, p.position), p.parent);
+}
+
+CreatedObject buildTrackFuelCanister(const ObjectPlacement& p) {
+  return made(FuelCanister::create(layerOf(p.parent), p.world, p.position), p.parent);
+}
+
+CreatedObject buildQuestGoal(const ObjectPlacement& p) {
+  return made(QuestGoal::create(layerOf(p.parent), p.world, p.position), p.parent);
+}
+
+CreatedObject buildParcel(const ObjectPlacement& p) {
+  Package* parcel = Package::create(layerOf(p.parent), p.world, p.inactive, p.position);
+  return CreatedObject{.node = parcel, .object = parcel};
 }
 }  // namespace
 
 void registerPickupCreators() {
-  auto fill = [](ObjectKind kind, ObjectCreator creator) {
-    if (!hasObjectCreator(kind)) registerObjectCreator(kind, std::move(creator));
-  };
-  fill(ObjectKind::coin, [](const ObjectPlacement& p) {
-    return made(Coin::create(layerOf(p.parent), p.world, p.value, p.position), p.parent);
-  });
-  fill(ObjectKind::gem, [](const ObjectPlacement& p) {
-    return made(Wrench::create(layerOf(p.parent), p.world, p.position), p.parent);
-  });
-  fill(ObjectKind::fuelCanister, [](const ObjectPlacement& p) {
-    return made(FuelCanister::create(layerOf(p.parent), p.world, p.position), p.parent);
-  });
-  fill(ObjectKind::questGoal, [](const ObjectPlacement& p) {
-    return made(QuestGoal::create(layerOf(p.parent), p.world, p.position), p.parent);
-  });
-  fill(ObjectKind::parcel, [](const ObjectPlacement& p) {
-    Package* parcel = Package::create(layerOf(p.parent), p.world, p.inactive, p.position);
-    return CreatedObject{parcel, parcel};
-  });
+  ObjectFactory& factory = ObjectFactory::shared();
+  factory.add(object_names::kCoin, buildCoin);
+  factory.add(object_names::kTrackGem, buildTrackGem);
+  factory.add(object_names::kTrackFuelCanister, buildTrackFuelCanister);
+  factory.add(object_names::kQuestGoal, buildQuestGoal);
+  factory.add(object_names::kParcel, buildParcel);
 }

@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "SimpleAudioEngine.h"
-#include "foundation/AppDelegate.h"
 #include "foundation/AssetVariant.h"
+#include "foundation/DisplayFacts.h"
 #include "foundation/GameState.h"
 #include "foundation/PhysicsWorld.h"
 #include "foundation/StageIds.h"
@@ -39,7 +39,7 @@ const char* refusal(PhysicsWorld* physicsWorld, float step, float depth, float s
   return nullptr;
 }
 
-int resolutionTier() { return appDelegate ? appDelegate->resolutionTier : 1; }
+int resolutionTier() { return displayFacts().resolutionTier; }
 }  // namespace
 
 Pit::Liquid Pit::liquidFor(int type) {

@@ -3,7 +3,7 @@
 // create answers null, which the spawner takes as a placement without one
 // (length and gap kept, the stage's ground underneath).
 #include "cocos2d.h"
-#include "objects/GameComponent.h"
+#include "world/GameComponent.h"
 
 class GameContentLayer;
 class PhysicsWorld;

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "SimpleAudioEngine.h"
-#include "foundation/AppDelegate.h"
+#include "foundation/AppServices.h"
 #include "foundation/AssetVariant.h"
 #include "foundation/GameRandom.h"
 #include "foundation/GameState.h"
@@ -30,7 +30,7 @@ constexpr float kSpriteOversize = 1.2f;
 constexpr const char* kBagSound = "audio/sandbag-hit.ogg";
 constexpr const char* kParcelSound = "audio/splash.ogg";
 
-bool holidayMode() { return appDelegate && appDelegate->remoteInt && appDelegate->remoteInt("xmas_mode", 0) == 1; }
+bool holidayMode() { return appRemoteInt("xmas_mode", 0) == 1; }
 
 // A spread value in -1..1 from the game's generator.
 float spread() { return 2.0f * static_cast<float>(gameRand()) / static_cast<float>(kGameRandomMax) - 1.0f; }

@@ -3,13 +3,13 @@
 #include <b2compat/b2compat.h>
 
 #include "SimpleAudioEngine.h"
-#include "foundation/AppDelegate.h"
+#include "foundation/DisplayFacts.h"
 #include "foundation/GameState.h"
 #include "platform/JsonText.h"
 
 namespace scene_objects {
 
-bool lowResolution() { return appDelegate && appDelegate->resolutionTier == 0; }
+bool lowResolution() { return displayFacts().resolutionTier == 0; }
 
 float resolutionFactor() { return lowResolution() ? 0.5f : 1.0f; }
 

@@ -1,6 +1,6 @@
 #include "objects/ScoreBoard.h"
 
-#include "foundation/AppDelegate.h"
+#include "foundation/BitmapLabel.h"
 #include "foundation/GameState.h"
 #include "foundation/PhysicsWorld.h"
 #include "foundation/QZSprite.h"
@@ -62,7 +62,7 @@ bool ScoreBoard::build(const char* imageFile, float height) {
     iconSprite->setScale(kIconScale);
     boardSprite->addChild(iconSprite);
   }
-  label = AppDelegate::createBitmapLabel("", 1000.0f, false);
+  label = createBitmapLabel("", 1000.0f, false);
   if (label) {
     label->setPosition(ccp(w / 2.0f, h / 2.0f + 5.0f));
     label->setScale(kLabelScale);

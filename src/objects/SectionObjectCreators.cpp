@@ -1,6 +1,5 @@
 #include "objects/SectionObjectCreators.h"
 
-#include <map>
 #include <optional>
 
 #include "platform/JsonText.h"
@@ -8,18 +7,33 @@
 #include "objects/Carrot.h"
 #include "objects/FuelCanister.h"
 #include "objects/Idol.h"
-#include "objects/IdolRegistry.h"
+#include "objects/RunLayerOf.h"
 #include "objects/Wrench.h"
+#include "world/IdolRegistry.h"
+#include "world/ObjectFactory.h"
 #include "world/WorldHost.h"
 #include "world/scene/WorldSceneJson.h"
 
 namespace {
-std::map<std::string, SectionObjectCreator>& creators() {
-  static std::map<std::string, SectionObjectCreator> table;
-  return table;
+cocos2d::CCNode* buildFuelCanister(const ObjectPlacement& p) {
+  return FuelCanister::create(p.host, p.world, p.position);
 }
 
-CreatedObject made(cocos2d::CCNode* node) { return CreatedObject{node, nullptr}; }
+cocos2d::CCNode* buildCarrot(const ObjectPlacement& p) {
+  constexpr float kToxicCure = 30.0f;
+  constexpr float kFuelGain = 20.0f;
+  return Carrot::create(p.host, p.world, kToxicCure, kFuelGain, p.position);
+}
+
+cocos2d::CCNode* buildGem(const ObjectPlacement& p) {
+  return Wrench::createFromJson(p.host, p.world, sectionGemValue(p.params), p.position);
+}
+
+cocos2d::CCNode* buildIdol(const ObjectPlacement& p) {
+  // A treasure found earlier in the process stays found.
+  if (IdolRegistry::shared().isCollected(p.name)) return nullptr;
+  return Idol::createFromJson(p.host, p.world, p.position, p.params, p.name);
+}
 }  // namespace
 
 int sectionGemValue(const std::string& params) {
@@ -32,46 +46,10 @@ int sectionGemValue(const std::string& params) {
   return value >= 1 && value <= kMaxGemValue ? value : 1;
 }
 
-const std::vector<std::string>& sectionObjectNames() {
-  static const std::vector<std::string> names = {
-      "SandbagStack", "LogObstacle", "FuelCanister",        "Carrot",      "Gem",        "FactoryBelt",
-      "NuclearBarrelStack", "ParticleSensor", "WreckedCar", "WreckedBus",  "TrapSensor", "CameraControlSensor",
-      "JumpDistanceSensor", "Girder",        "FlameTrap",   "NitroControlSensor", "Idol"};
-  return names;
-}
-
-void registerSectionObjectCreator(const std::string& name, SectionObjectCreator creator) {
-  if (creator)
-    creators()[name] = std::move(creator);
-  else
-    creators().erase(name);
-}
-
-bool hasSectionObjectCreator(const std::string& name) { return creators().count(name) != 0; }
-
-CreatedObject createSectionObject(const std::string& name, const SectionObjectPlacement& placement) {
-  auto it = creators().find(name);
-  return it == creators().end() ? CreatedObject{} : it->second(placement);
-}
-
 void registerSectionPickupCreators() {
-  auto fill = [](const char* name, SectionObjectCreator creator) {
-    if (!hasSectionObjectCreator(name)) registerSectionObjectCreator(name, std::move(creator));
-  };
-  fill("FuelCanister", [](const SectionObjectPlacement& p) {
-    return made(FuelCanister::create(worldHostOf(p.layer), p.world, p.position));
-  });
-  fill("Carrot", [](const SectionObjectPlacement& p) {
-    constexpr float kToxicCure = 30.0f;
-    constexpr float kFuelGain = 20.0f;
-    return made(Carrot::create(worldHostOf(p.layer), p.world, kToxicCure, kFuelGain, p.position));
-  });
-  fill("Gem", [](const SectionObjectPlacement& p) {
-    return made(Wrench::createFromJson(worldHostOf(p.layer), p.world, sectionGemValue(p.params), p.position));
-  });
-  fill("Idol", [](const SectionObjectPlacement& p) -> CreatedObject {
-    // A treasure found earlier in the process stays found.
-    if (IdolRegistry::shared().isCollected(p.name)) return {};
-    return made(Idol::createFromJson(worldHostOf(p.layer), p.world, p.position, p.params, p.name));
-  });
+  ObjectFactory& factory = ObjectFactory::shared();
+  factory.add("FuelCanister", nodeCreator(buildFuelCanister));
+  factory.add("Carrot", nodeCreator(buildCarrot));
+  factory.add("Gem", nodeCreator(buildGem));
+  factory.add("Idol", nodeCreator(buildIdol));
 }

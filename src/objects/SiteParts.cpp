@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "foundation/AppDelegate.h"
+#include "foundation/DisplayFacts.h"
 #include "foundation/PhysicsSprite.h"
 #include "foundation/QZSprite.h"
 
@@ -76,6 +76,6 @@ void followRope(CCSprite* sprite, b2Joint* joint, float factor, bool moveToAncho
   if (moveToAnchor) sprite->setPosition(CCPoint(a.x, a.y));
 }
 
-bool lowResolutionTier() { return appDelegate && appDelegate->resolutionTier == 0; }
+bool lowResolutionTier() { return displayFacts().resolutionTier == 0; }
 
 }  // namespace site_parts

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "SimpleAudioEngine.h"
-#include "foundation/AppDelegate.h"
+#include "foundation/DisplayFacts.h"
 #include "foundation/GameState.h"
 #include "objects/Present.h"
 #include "vehicles/core/RunEvents.h"
@@ -44,7 +44,7 @@ TriggerField* TriggerField::create(GameContentLayer* layer, b2World* world, CCNo
   field->ownerNode = ownerNode;
   field->x = x;
   field->y = y;
-  field->lowResolution = appDelegate && appDelegate->resolutionTier == 0;
+  field->lowResolution = displayFacts().resolutionTier == 0;
 
   b2BodyDef def;
   def.type = b2_kinematicBody;

@@ -9,8 +9,8 @@
 
 #include "cocos2d.h"
 #include "objects/ComponentIdentity.h"
-#include "objects/GameComponent.h"
 #include "world/CollisionBits.h"
+#include "world/GameComponent.h"
 
 class PhysicsSprite;
 class PhysicsWorld;

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "objects/GameComponent.h"
+#include "world/GameComponent.h"
 
 class GameContentLayer;
 class PhysicsWorld;

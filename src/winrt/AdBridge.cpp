@@ -35,7 +35,7 @@ IAdManagerClass* getAdManager() {
   return platform::activationFactory<IAdManagerStatic>(korvane::adsdk::kAdManagerClassName)->Instance();
 }
 
-void showBanners() {
+void showAdBanners() {
   if (adFreeFlag) return;
   guarded(false, [](IAdManagerClass& manager) {
     manager.ShowBanners();
@@ -43,7 +43,7 @@ void showBanners() {
   });
 }
 
-void hideBanners() {
+void hideAdBanners() {
   if (adFreeFlag) return;
   guarded(false, [](IAdManagerClass& manager) {
     manager.HideBanners();
@@ -59,13 +59,13 @@ bool isVideoShowing() {
   return guarded(false, [](IAdManagerClass& manager) { return manager.IsVideoShowing(); });
 }
 
-int remoteSettingInt(const std::string& key, int defaultValue) {
+int adSettingInt(const std::string& key, int defaultValue) {
   return guarded(defaultValue, [&](IAdManagerClass& manager) {
     return static_cast<int>(manager.GetIntSetting(platform::PlatformString::fromUtf8(key), defaultValue));
   });
 }
 
-std::string remoteSettingString(const std::string& key, const std::string& defaultValue) {
+std::string adSettingString(const std::string& key, const std::string& defaultValue) {
   return guarded(defaultValue, [&](IAdManagerClass& manager) {
     const platform::PlatformString value = manager.GetStringSetting(platform::PlatformString::fromUtf8(key),
                                                                     platform::PlatformString::fromUtf8(defaultValue));

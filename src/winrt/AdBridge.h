@@ -1,6 +1,6 @@
 #pragma once
-// The game's way into the ad library: free functions that activate the
-// library for each call, make one call and let go. Nothing is cached, so a
+// The way into the ad library: free functions that activate the library
+// for each call, make one call and let go. Nothing is cached, so a
 // library that appears or fails later is noticed on the next call. Every
 // wrapper but getAdManager turns a failure into its default and a
 // "WinRT Exception: " line; game code never sees one.
@@ -14,14 +14,16 @@
 korvane::adsdk::IAdManagerClass* getAdManager();
 
 // Banners, unless the game is ad-free (then the library is not touched).
-void showBanners();
-void hideBanners();
+// The game's showBanners and hideBanners (foundation/HostServices.h).
+void showAdBanners();
+void hideAdBanners();
 
 bool isVideoAvailable();
 // Whether a rewarded video is on screen now.
 bool isVideoShowing();
 
 // A remote setting by key; the caller's default when the key is missing,
-// the library is missing or not initialised, or anything fails.
-int remoteSettingInt(const std::string& key, int defaultValue);
-std::string remoteSettingString(const std::string& key, const std::string& defaultValue);
+// the library is missing or not initialised, or anything fails. The game's
+// remoteSettingInt and remoteSettingString (foundation/HostServices.h).
+int adSettingInt(const std::string& key, int defaultValue);
+std::string adSettingString(const std::string& key, const std::string& defaultValue);

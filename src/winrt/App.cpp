@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "foundation/DeviceFamily.h"
 #include "foundation/HostBridge.h"
 #include "platform/DebugOutput.h"
 #include "platform/HostConfig.h"
 #include "winrt/AdBridge.h"
-#include "winrt/DeviceFamily.h"
 
 namespace cocos2d {
 

@@ -17,7 +17,7 @@
 #include "platform/WindowEvents.h"
 #include "winrt/App.h"
 #include "winrt/Cocos2dRenderer.h"
-#include "winrt/DeviceFamily.h"
+#include "foundation/DeviceFamily.h"
 #include "winrt/HostAds.h"
 #include "winrt/OverlayRenderer.h"
 #include "winrt/WindowsTools.h"

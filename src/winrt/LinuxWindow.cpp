@@ -9,6 +9,7 @@
 #include <string>
 
 #include "audio/SimpleAudioEngine.h"
+#include "foundation/DeviceFamily.h"
 #include "foundation/HostBridge.h"
 #include "platform/Async.h"
 #include "platform/DebugOutput.h"
@@ -17,7 +18,6 @@
 #include "platform/HostConfig.h"
 #include "platform/NamedLock.h"
 #include "winrt/App.h"
-#include "winrt/DeviceFamily.h"
 #include "winrt/EventRouting.h"
 #include "winrt/HostContract.h"
 #include "winrt/WindowSizeWatch.h"

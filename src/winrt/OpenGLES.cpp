@@ -6,9 +6,9 @@
 #include <cstring>
 #include <vector>
 
+#include "foundation/DeviceFamily.h"
 #include "platform/DebugOutput.h"
 #include "platform/Error.h"
-#include "winrt/DeviceFamily.h"
 #include "winrt/SharedWindowImage.h"
 #include "winrt/X11Connection.h"
 

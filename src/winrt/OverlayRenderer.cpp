@@ -5,7 +5,7 @@
 #include <string>
 
 #include "cocos2d.h"
-#include "foundation/AppDelegate.h"
+#include "foundation/BitmapLabel.h"
 #include "foundation/Localization.h"
 #include "foundation/ValueDisplays.h"
 #include "winrt/OverlayLayout.h"
@@ -70,7 +70,7 @@ CCSprite* fitted(CCNode* parent, const std::string& image, const OverlayRect& re
 // A translated line in the game font, shrunk to fit the rectangle.
 CCLabelBMFont* label(CCNode* parent, const char* key, const OverlayRect& rect, const Mapper& map,
                      const ccColor3B& colour, float maxScale = 1.0f) {
-  CCLabelBMFont* text = AppDelegate::createBitmapLabel(Localization::translate(key), 0);
+  CCLabelBMFont* text = createBitmapLabel(Localization::translate(key), 0);
   if (!text) return nullptr;
   const CCSize size = text->getContentSize();
   float scale = maxScale;

@@ -68,10 +68,6 @@ void WindowsTools::launchUri(const std::string& uri) {
   runOnUIThread([uri] { platform::launchUri(uri); });
 }
 
-void openUrl(const std::string& uri) { WindowsTools::getInstance()->launchUri(uri); }
-
-std::string merchandiseAddress() { return platform::hostString("merchandise_url").value_or(""); }
-
 void WindowsTools::openSocialPage() {
   const std::string address = platform::hostString("social_page_url").value_or("");
   if (address.empty()) {
@@ -84,7 +80,7 @@ void WindowsTools::openSocialPage() {
 }
 
 void WindowsTools::grantSocialReward() {
-  const int coins = remoteSettingInt("reward.fblike", 5000);
+  const int coins = adSettingInt("reward.fblike", 5000);
   addPendingCoins(coins);
   // The saved state is the game thread's: count and save there.
   platform::gameThreadQueue().post([] {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/DeviceFamily.h"
 #include "platform/String.h"
-#include "winrt/DeviceFamily.h"
 
 class WindowsTools {
  public:
@@ -208,12 +208,6 @@ class WindowsTools {
   bool mVideoPaused = false;   // the start paused music and keys
   int mReviewRequests = 0;     // game thread
 };
-
-// The More screen's links and the promotion buttons.
-void openUrl(const std::string& uri);
-// The merchandise shop's address from the host configuration ("merchandise_url"),
-// "" when none is set (the menus then hide the button).
-std::string merchandiseAddress();
 
 // Text conversions between the game's UTF-8 and platform strings. Invalid
 // UTF-8 becomes U+FFFD; a null pointer gives an empty (not null) string.

@@ -86,7 +86,7 @@ void registerPack(const std::string& rest, const char* amount, const char* icon,
 // A scheme the table does not have falls back to the default one.
 int offerScheme() {
   const int scheme = appDelegate && appDelegate->remoteInt ? appDelegate->remoteInt("iap_scheme", 2)
-                                                           : remoteSettingInt("iap_scheme", 2);
+                                                           : adSettingInt("iap_scheme", 2);
   return scheme >= 0 && scheme <= 3 ? scheme : 2;
 }
 
@@ -342,9 +342,9 @@ void WindowsTools::finishRewardedVideo(bool watched) {
     switch (mVideoPurpose) {
       case 0:
         if (mVideoForGems) {
-          addPendingGems(remoteSettingInt("reward.videoplay_gems", 15));
+          addPendingGems(adSettingInt("reward.videoplay_gems", 15));
         } else {
-          addPendingCoins(remoteSettingInt("reward.videoplay", 15000));
+          addPendingCoins(adSettingInt("reward.videoplay", 15000));
         }
         break;
       case 1:
@@ -368,7 +368,7 @@ void WindowsTools::resumeAfterVideo() {
     show = mVideoLibrary.showBanners;
   }
   if (!show) {
-    showBanners();  // skips an ad-free game and catches the library's failures
+    showAdBanners();  // skips an ad-free game and catches the library's failures
   } else if (!adFreeFlag) {
     show();
   }

@@ -51,7 +51,7 @@ std::vector<CCSprite*> Stage::buildSectionScenery(CCPoint p, float drop, bool ce
 }
 
 GameComponent* Stage::createSpecialObject(CCNode* parent, PhysicsWorld* world, b2Body* groundBody,
-                                          CCPoint start, CCPoint end, GameContentLayer* content,
+                                          CCPoint start, CCPoint end, WorldHost* content,
                                           int section) {
   (void)parent;
   (void)world;

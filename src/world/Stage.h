@@ -10,9 +10,9 @@
 #include "base/ccTypes.h"
 #include "world/BackgroundLayer.h"
 
-class GameContentLayer;
 class GameComponent;
 class PhysicsWorld;
+class WorldHost;
 class b2Body;
 namespace cocos2d {
 class CCNode;
@@ -139,7 +139,7 @@ class Stage {
   // which no stage reads.
   virtual GameComponent* createSpecialObject(cocos2d::CCNode* parent, PhysicsWorld* world,
                                              b2Body* groundBody, cocos2d::CCPoint start,
-                                             cocos2d::CCPoint end, GameContentLayer* content,
+                                             cocos2d::CCPoint end, WorldHost* content,
                                              int section);
   virtual int getSectionKind(int section) { (void)section; return 0; }
   virtual int getSectionVariant(int section) { (void)section; return 0; }

@@ -6,12 +6,12 @@
 #include "foundation/Localization.h"
 #include "foundation/SaveStore.h"
 #include "foundation/SavedRecords.h"
-#include "vehicles/core/CarCatalog.h"
 #include "world/StageSavedRecords.h"
 
 std::vector<std::unique_ptr<StageInfo>> stageInfoList;
 
 namespace {
+VehicleIdSource vehicleIdSource = nullptr;
 
 const SavedRecords::Registration stageRecordsRegistration(SavedRecords::Kind::stages, stageSavedRecords());
 
@@ -22,10 +22,9 @@ std::string vehicleKey(const std::string& stageId, const std::string& vehicle, c
 }
 }  // namespace
 
-const std::string* stageVehicleId(int slot) {
-  if (slot < 0 || slot >= static_cast<int>(carCatalog.size())) return nullptr;
-  return &carCatalog[static_cast<std::size_t>(slot)].id;
-}
+const std::string* stageVehicleId(int slot) { return vehicleIdSource ? vehicleIdSource(slot) : nullptr; }
+
+void setVehicleIdSource(VehicleIdSource source) { vehicleIdSource = source; }
 
 StageInfo::StageInfo(int number_, const std::string& id_, const std::string& titleKey_,
                      const std::string& title_, const std::string& description_, int price_,

@@ -102,8 +102,12 @@ using ChallengeSlotSource = int (*)();
 void setChallengeSlotSource(ChallengeSlotSource source);
 
 // The catalogue id of a vehicle slot: the stem of the slot's saved keys;
-// null when the catalogue is shorter.
+// null where the catalogue has no vehicle, so a slot without an id is
+// neither saved nor loaded. The vehicle catalogue installs its answer;
+// without one there are no per-vehicle keys.
 const std::string* stageVehicleId(int slot);
+using VehicleIdSource = const std::string* (*)(int slot);
+void setVehicleIdSource(VehicleIdSource source);
 
 // Index = stage number: 0 the challenge record, 1..31 the stages.
 extern std::vector<std::unique_ptr<StageInfo>> stageInfoList;

@@ -7,11 +7,12 @@
 namespace cocos2d {
 class CCNode;
 }
-class GameContentLayer;
+
 class GameContentNode;
 class PlayerCar;
 class RunEvents;
 class Stage;
+class b2Body;
 
 class WorldHost {
  public:
@@ -23,6 +24,28 @@ class WorldHost {
   virtual GameContentNode* worldContentNode() const = 0;
   // Widens or restores the camera's zoom range (wide-zoom areas).
   virtual void setWideZoom(bool wide) = 0;
+
+  // ---- what the track sections and the glow layer read of the car and the run ----
+  // Without a car the answers are null, zero and "not crashed".
+  virtual bool hasVehicle() const = 0;
+  // Where the car is (its chassis, not its sprite).
+  virtual cocos2d::CCPoint vehiclePosition() const = 0;
+  virtual b2Body* vehicleChassis() const = 0;
+  // The driver's torso; some cars have none.
+  virtual b2Body* vehicleTorso() const = 0;
+  // The size of the box around every body of the car; writes the box
+  // centre's offset from the chassis.
+  virtual cocos2d::CCPoint vehicleBoundingBox(cocos2d::CCPoint& centreOffset) const = 0;
+  virtual float vehicleWheelRadius() const = 0;
+  // The car's speed figure for the neon road.
+  virtual float vehicleNeonSpeed() const = 0;
+  virtual bool isVehicleCrashed() const = 0;
+  // Ends the run: the car fell below the neon road or was torn apart on it.
+  virtual void crashVehicle() = 0;
+  // The run's stage; null before it has one.
+  virtual Stage* runStage() const = 0;
+  // The ground at x with the track components laid in.
+  virtual float terrainHeightAt(float x) = 0;
 
   // Where the car is drawn, with the angle its lights point; no car, no light.
   struct VehicleLight {
@@ -38,8 +61,7 @@ class WorldHost {
   virtual cocos2d::CCPoint cameraTargetBefore() const = 0;
 
   // ---- what the level objects ask of the run ----
-  // The run's stage and car; null until the world has them.
-  virtual Stage* runStage() const = 0;
+  // The run's car; null until the world has it (its stage: runStage above).
   virtual PlayerCar* runVehicle() const = 0;
   // The run layer's events; null during set-up.
   virtual RunEvents* runEvents() const = 0;
@@ -52,7 +74,3 @@ class WorldHost {
   // Lowers the toxic meter (a carrot's cure).
   virtual void decreaseToxicLevel(float amount) = 0;
 };
-
-// The run's content layer as the host it is. The creator placements still
-// carry the layer itself; the run, which knows both, defines this.
-WorldHost* worldHostOf(GameContentLayer* layer);

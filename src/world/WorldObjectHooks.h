@@ -61,3 +61,28 @@ class WorldWreckedCar {
   virtual ~WorldWreckedCar() = default;
   virtual void markPartHit(b2Body* part) = 0;
 };
+
+// The neon stage's dragon: the stage limits how many kinds of pass it cycles
+// through, and the road sections pulse with its pass.
+class WorldNeonDragon {
+ public:
+  virtual ~WorldNeonDragon() = default;
+  // 0 far, 1 middle, 2 foreground pass.
+  virtual int passState() const = 0;
+  // Every segment has been lit by the car.
+  virtual bool isAllLit() const = 0;
+  // Foreground passes still to come; at 0 the dragon stays far away.
+  virtual int remainingForegroundPasses() const = 0;
+  // Passes cycle through states 0 .. count - 1.
+  virtual void setPassCount(int count) = 0;
+};
+
+// The north pole's rooftop row, which the stage grows building by building
+// as the terrain reaches it.
+class WorldRooftops {
+ public:
+  virtual ~WorldRooftops() = default;
+  // The buildings planned for the row.
+  virtual int plannedBuildings() const = 0;
+  virtual void addBuilding() = 0;
+};

@@ -15,6 +15,7 @@
 
 #include "cocos2d.h"
 #include "foundation/AssetLoader.h"
+#include "foundation/DeviceFamily.h"
 #include "foundation/GameRandom.h"
 #include "foundation/GameState.h"
 #include "foundation/PhysicsSprite.h"

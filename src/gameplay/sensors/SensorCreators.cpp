@@ -1,14 +1,14 @@
 #include "gameplay/sensors/SensorCreators.h"
 
 #include <string>
-#include <utility>
 
 #include "gameplay/sensors/CameraControlSensor.h"
 #include "gameplay/sensors/FlameTrap.h"
 #include "gameplay/sensors/JumpDistanceSensor.h"
 #include "gameplay/sensors/NitroControlSensor.h"
 #include "gameplay/sensors/TrapSensor.h"
-#include "objects/SectionObjectCreators.h"
+#include "objects/RunLayerOf.h"
+#include "world/ObjectFactory.h"
 #include "world/scene/WorldTerrainBlocks.h"
 #include "world/sections/JsonComponent.h"
 
@@ -16,7 +16,7 @@ using namespace cocos2d;
 
 namespace {
 // "section 4 block press02 record s_trap0": where a refused outline came from.
-std::string whereOf(const SectionObjectPlacement& p) {
+std::string whereOf(const ObjectPlacement& p) {
   std::string where = "section " + std::to_string(p.sectionIndex);
   if (auto* section = dynamic_cast<JsonComponent*>(p.section); section && section->getBlock())
     where += " block " + section->getBlock()->name;
@@ -25,30 +25,26 @@ std::string whereOf(const SectionObjectPlacement& p) {
 
 // The areas' outlines are given around the section origin.
 template <class Area>
-SectionObjectCreator outlineArea(const char* kind) {
-  return [kind](const SectionObjectPlacement& p) -> CreatedObject {
+ObjectCreator outlineArea(const char* kind) {
+  return nodeCreator([kind](const ObjectPlacement& p) -> CCNode* {
     const std::string where = whereOf(p);
-    Area* made = Area::create(p.origin, p.vertices, p.physicsWorld, p.layer, p.params, where);
-    if (!made) {
-      CCLog("%s of %s not built", kind, where.c_str());
-      return {};
-    }
-    return CreatedObject{made, nullptr};
-  };
+    Area* made = Area::create(p.origin, p.vertices, p.physicsWorld, runLayerOf(p.host), p.params, where);
+    if (!made) CCLog("%s of %s not built", kind, where.c_str());
+    return made;
+  });
+}
+
+// The flame stands on its record's point.
+CCNode* buildFlameTrap(const ObjectPlacement& p) {
+  return FlameTrap::create(p.position, p.vertices, p.physicsWorld, runLayerOf(p.host), p.params, whereOf(p));
 }
 }  // namespace
 
 void registerSensorCreators() {
-  auto fill = [](const char* name, SectionObjectCreator creator) {
-    if (!hasSectionObjectCreator(name)) registerSectionObjectCreator(name, std::move(creator));
-  };
-  fill("TrapSensor", outlineArea<TrapSensor>("Trap sensor"));
-  fill("CameraControlSensor", outlineArea<CameraControlSensor>("Camera sensor"));
-  fill("JumpDistanceSensor", outlineArea<JumpDistanceSensor>("Jump sensor"));
-  fill("NitroControlSensor", outlineArea<NitroControlSensor>("Nitro sensor"));
-  // The flame stands on its record's point.
-  fill("FlameTrap", [](const SectionObjectPlacement& p) -> CreatedObject {
-    FlameTrap* made = FlameTrap::create(p.position, p.vertices, p.physicsWorld, p.layer, p.params, whereOf(p));
-    return CreatedObject{made, nullptr};
-  });
+  ObjectFactory& factory = ObjectFactory::shared();
+  factory.add("TrapSensor", outlineArea<TrapSensor>("Trap sensor"));
+  factory.add("CameraControlSensor", outlineArea<CameraControlSensor>("Camera sensor"));
+  factory.add("JumpDistanceSensor", outlineArea<JumpDistanceSensor>("Jump sensor"));
+  factory.add("NitroControlSensor", outlineArea<NitroControlSensor>("Nitro sensor"));
+  factory.add("FlameTrap", nodeCreator(buildFlameTrap));
 }

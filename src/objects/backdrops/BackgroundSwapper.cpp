@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "objects/LevelGlobals.h"
-#include "objects/Sky.h"
 #include "objects/backdrops/RunBackdrop.h"
 #include "world/Stage.h"
 #include "world/backdrops/NewParallax.h"
 #include "world/backdrops/Parallax.h"
+#include "world/backdrops/Sky.h"
 
 using namespace cocos2d;
 

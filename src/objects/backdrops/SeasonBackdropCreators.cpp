@@ -2,20 +2,28 @@
 
 #include <memory>
 
-#include "objects/SectionBackdropCreators.h"
+#include "objects/RunLayerOf.h"
 #include "objects/backdrops/BackgroundParticles.h"
 #include "objects/backdrops/BackgroundSwapper.h"
 #include "world/WorldHost.h"
+#include "world/ObjectFactory.h"
+#include "world/ObjectNames.h"
+
+namespace {
+cocos2d::CCNode* buildWeather(const ObjectPlacement& p) {
+  return BackgroundParticles::create(p.position, p.season, p.sectionWidth);
+}
+
+CreatedObject buildSeasonSwapper(const ObjectPlacement& p) {
+  CreatedObject made;
+  made.swapper = std::make_unique<BackgroundSwapper>(p.sectionIndex, p.skyTexture, p.host, p.swapDistance);
+  return made;
+}
+}  // namespace
 
 void registerSeasonBackdropCreators() {
   // A creator already in place (a test's) stays.
-  if (!hasWeatherCreator())
-    registerWeatherCreator([](const WeatherPlacement& placement) -> cocos2d::CCNode* {
-      return BackgroundParticles::create(placement.position, placement.kind, placement.width);
-    });
-  if (!hasSwapperCreator())
-    registerSwapperCreator([](const SwapperPlacement& placement) -> std::unique_ptr<WorldSeasonSwapper> {
-      return std::make_unique<BackgroundSwapper>(placement.index, placement.skyTexture, worldHostOf(placement.layer),
-                                                 placement.swapDistance);
-    });
+  ObjectFactory& factory = ObjectFactory::shared();
+  factory.add(object_names::kWeather, nodeCreator(buildWeather));
+  factory.add(object_names::kSeasonSwapper, buildSeasonSwapper);
 }

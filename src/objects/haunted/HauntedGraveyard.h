@@ -10,7 +10,7 @@
 
 #include "cocos2d.h"
 #include "foundation/PhysicsObject.h"
-#include "objects/GameComponent.h"
+#include "world/GameComponent.h"
 
 class GameContentLayer;
 class PhysicsSprite;

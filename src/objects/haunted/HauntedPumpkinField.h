@@ -9,7 +9,7 @@
 
 #include "cocos2d.h"
 #include "foundation/GameRandom.h"
-#include "objects/GameComponent.h"
+#include "world/GameComponent.h"
 
 class GameContentLayer;
 class PhysicsWorld;

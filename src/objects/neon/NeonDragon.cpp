@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/AppDelegate.h"
 #include "foundation/AssetVariant.h"
 #include "foundation/PhysicsSprite.h"
 #include "foundation/PhysicsWorld.h"

@@ -15,6 +15,7 @@
 #include "foundation/PhysicsObject.h"
 #include "world/AchievementIds.h"
 #include "world/CollisionBits.h"
+#include "world/WorldObjectHooks.h"
 
 class PhysicsSprite;
 class PhysicsWorld;
@@ -28,7 +29,7 @@ struct NeonDragonSegment {
   cocos2d::ccColor3B colour{96, 96, 255};
 };
 
-class NeonDragon : public PhysicsObject, public cocos2d::CCNode {
+class NeonDragon : public PhysicsObject, public cocos2d::CCNode, public WorldNeonDragon {
  public:
   static constexpr int kType = 8192;
   static constexpr int kSubtype = 5;
@@ -58,6 +59,12 @@ class NeonDragon : public PhysicsObject, public cocos2d::CCNode {
   ~NeonDragon() override;
 
   void preFrameUpdate(double dt) override;
+
+  // WorldNeonDragon.
+  int passState() const override { return state; }
+  bool isAllLit() const override { return allLit; }
+  int remainingForegroundPasses() const override { return foregroundPassesLeft; }
+  void setPassCount(int count) override { stateCount = count; }
 
   // The point at fraction (fx, fy) of the visible screen, in this node's
   // space. The camera of the grandparent (the run layer) is added by hand:

@@ -1,11 +1,11 @@
 #include "objects/northpole/NorthpoleArt.h"
 
 #include "cocos2d.h"
-#include "foundation/AppDelegate.h"
+#include "foundation/DisplayFacts.h"
 
 namespace northpole {
 
-bool lowResolutionTier() { return appDelegate && appDelegate->resolutionTier == 0; }
+bool lowResolutionTier() { return displayFacts().resolutionTier == 0; }
 
 Picture choosePicture(bool lowResolution, const char* file, float scale, float lowScale) {
   if (lowResolution) {

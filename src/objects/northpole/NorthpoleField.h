@@ -1,7 +1,7 @@
 #pragma once
 // The north pole's sign field: an open stretch of road marked by a sign.
 #include "cocos2d.h"
-#include "objects/GameComponent.h"
+#include "world/GameComponent.h"
 
 class GameContentLayer;
 class PhysicsWorld;

@@ -9,15 +9,16 @@
 
 #include "cocos2d.h"
 #include "objects/ComponentIdentity.h"
-#include "objects/GameComponent.h"
 #include "world/CollisionBits.h"
+#include "world/GameComponent.h"
+#include "world/WorldObjectHooks.h"
 
 class Building;
 class GameContentLayer;
 class PhysicsWorld;
 class Stage;
 
-class NorthpoleRooftops : public GameComponent {
+class NorthpoleRooftops : public GameComponent, public WorldRooftops {
  public:
   static constexpr float kBuildingWidth = 23.0f;
   static constexpr float kBuildingHeight = 15.0f;
@@ -34,8 +35,9 @@ class NorthpoleRooftops : public GameComponent {
   // Destroys the ramp body; the buildings go with the node tree.
   ~NorthpoleRooftops() override;
 
-  // Builds the next planned building.
-  virtual void addBuilding();
+  // WorldRooftops: builds the next planned building.
+  int plannedBuildings() const override { return buildingCount; }
+  void addBuilding() override;
   // The road over the section: on the roofs.
   float getHeightAt(float x) override;
   // The roofs stand 10 below the road that follows.

@@ -8,8 +8,8 @@
 #include <cmath>
 
 #include "SimpleAudioEngine.h"
-#include "foundation/AppDelegate.h"
 #include "foundation/AssetVariant.h"
+#include "foundation/DisplayFacts.h"
 #include "foundation/GameState.h"
 #include "foundation/PhysicsSprite.h"
 #include "foundation/PhysicsWorld.h"
@@ -70,7 +70,7 @@ QZSprite* PlayerCarBigMonster::makeStrut(CCPoint base, float rotation) {
 
 void PlayerCarBigMonster::buildBigMonster(CCPoint p) {
   if (!world) return;
-  lowResChassis = appDelegate && appDelegate->resolutionTier == 0;
+  lowResChassis = displayFacts().resolutionTier == 0;
   preloadCrashSounds();
   const b2Vec2 outline[] = {{-2.7f, -1.25f}, {2.3f, -1.25f},       {2.3f, -0.275f},
                             {1.8f, 0.04999995f}, {-2.2f, 0.04999995f}, {-2.7f, -0.275f}};

@@ -6,7 +6,7 @@
 #include <array>
 #include <cmath>
 
-#include "foundation/AppDelegate.h"
+#include "foundation/DisplayFacts.h"
 #include "foundation/GameRandom.h"
 #include "foundation/PhysicsSprite.h"
 #include "foundation/PhysicsWorld.h"
@@ -131,7 +131,7 @@ void PlayerCarDragster::buildDragster(CCPoint p) {
 
   if (spriteLayer && physics) {
     wingSprite = physics->createSpriteFromFile("car-dragster-wing", wingBody, 2.815385f, 2.815385f);
-    lowResChassis = appDelegate && appDelegate->resolutionTier == 0;
+    lowResChassis = displayFacts().resolutionTier == 0;
     chassisSprite = physics->createSpriteFromFile(lowResChassis ? "lowres-car-dragster" : "car-dragster",
                                                   chassisBody, 9.009232f, 4.504616f);
     frontTireSprite = physics->createSpriteFromFile("car-dragster-front-tire", frontWheel, 0.94f, 0.94f);

@@ -9,8 +9,8 @@
 #include <cmath>
 
 #include "SimpleAudioEngine.h"
-#include "foundation/AppDelegate.h"
 #include "foundation/AssetVariant.h"
+#include "foundation/DisplayFacts.h"
 #include "foundation/Easing.h"
 #include "foundation/GameRandom.h"
 #include "foundation/GameState.h"
@@ -116,7 +116,7 @@ void PlayerCarElectricCar::buildElectric(CCPoint p) {
 
   if (spriteLayer && physics) {
     chassisSprite = physics->createSpriteFromFile("car-electric-chassis", chassisBody, 3.413333f, 1.706667f);
-    const bool lowRes = appDelegate && appDelegate->resolutionTier == 0;
+    const bool lowRes = displayFacts().resolutionTier == 0;
     chassisSprite->offset = CCPoint(0.0f, lowRes ? -20.0f : -40.0f);
     roofSprite = physics->createSpriteFromFile("car-electric-roof", roofBody, 2.844445f, 1.422222f);
     roofSprite->offset = CCPoint(40.0f, -10.0f);

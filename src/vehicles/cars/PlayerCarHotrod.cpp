@@ -8,8 +8,8 @@
 #include <cmath>
 
 #include "SimpleAudioEngine.h"
-#include "foundation/AppDelegate.h"
 #include "foundation/AssetVariant.h"
+#include "foundation/DisplayFacts.h"
 #include "foundation/GameRandom.h"
 #include "foundation/GameState.h"
 #include "foundation/PhysicsSprite.h"
@@ -94,7 +94,7 @@ void PlayerCarHotrod::buildHotrod(CCPoint p) {
 
   if (spriteLayer && physics) {
     chassisSprite = physics->createSpriteFromFile("car-hotrod-chassis", chassisBody, 5.688889f, 2.844445f);
-    const bool lowRes = appDelegate && appDelegate->resolutionTier == 0;
+    const bool lowRes = displayFacts().resolutionTier == 0;
     chassisSprite->offset = CCPoint(-10.0f, lowRes ? -12.5f : -25.0f);
     roofSprite = physics->createSpriteFromFile("car-hotrod-roof", roofBody, 2.844445f, 1.422222f);
     const float motorSide = 256.0f / (240.0f - 4.8f * le);

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "SimpleAudioEngine.h"
-#include "foundation/AppDelegate.h"
+#include "foundation/DisplayFacts.h"
 #include "foundation/PhysicsSprite.h"
 #include "foundation/PhysicsWorld.h"
 #include "foundation/QZSprite.h"
@@ -107,7 +107,7 @@ void PlayerCarTractor::buildTractor(CCPoint p) {
   if (physics) physics->addSprite(rearTire);
 
   if (spriteLayer && physics) {
-    lowResChassis = appDelegate && appDelegate->resolutionTier == 0;
+    lowResChassis = displayFacts().resolutionTier == 0;
     exhaustSprite = physics->createSpriteFromFile("car-tractor-exhaust", exhaustBody, 0.8365715f, 1.673143f);
     chassisSprite = physics->createSpriteFromFile("car-tractor", chassisBody, 6.692572f, 3.346286f);
     frontTireSprite = physics->createSpriteFromFile("car-tractor-tire", frontWheel, 0.94f, 0.94f);

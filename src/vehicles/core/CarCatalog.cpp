@@ -3,6 +3,7 @@
 #include "foundation/Localization.h"
 #include "foundation/SavedRecords.h"
 #include "vehicles/core/CarSavedRecords.h"
+#include "world/StageInfo.h"
 
 std::vector<CarInfo> carCatalog;
 
@@ -238,6 +239,17 @@ CarInfo makeRecord(const VehicleRow& row) {
 }
 
 bool isGarageRecord(const CarInfo& car) { return car.id.find("custom") != std::string::npos; }
+
+// The id of a vehicle slot; none where the catalogue is shorter.
+const std::string* vehicleIdOfSlot(int slot) {
+  if (slot < 0 || slot >= static_cast<int>(carCatalog.size())) return nullptr;
+  return &carCatalog[static_cast<std::size_t>(slot)].id;
+}
+
+// The stage records name their per-vehicle keys by the catalogue's ids
+// wherever the catalogue is part of the program: installed before main, it
+// reads whatever the catalogue holds at the time.
+[[maybe_unused]] const bool stageRecordsKnowTheCatalogue = (setVehicleIdSource(&vehicleIdOfSlot), true);
 
 }  // namespace
 

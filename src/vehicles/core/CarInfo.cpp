@@ -1,7 +1,7 @@
 #include "vehicles/core/CarInfo.h"
 
+#include "foundation/HostServices.h"
 #include "foundation/SaveStore.h"
-#include "winrt/AdBridge.h"
 
 void CarInfo::load() {
   for (CarUpgradeInfo& upgrade : upgrades) upgrade.load();

@@ -7,12 +7,12 @@
 #include <cmath>
 #include <cstdio>
 
-#include "foundation/AppDelegate.h"
+#include "foundation/DisplayFacts.h"
 #include "foundation/GameRandom.h"
 #include "foundation/GameState.h"
+#include "foundation/HostServices.h"
 #include "foundation/PhysicsSprite.h"
 #include "vehicles/core/PlayerCar.h"
-#include "winrt/AdBridge.h"
 #include "world/Stage.h"
 
 using cocos2d::CCPoint;
@@ -43,8 +43,8 @@ void drawImageInto(CCRenderTexture* canvas, CCSprite* source, int width, int hei
 }  // namespace
 
 void PlayerCar::setDirtFlags() {
-  const bool screenAllows = renderDirt && appDelegate && appDelegate->resolutionTier != 0 &&
-                            appDelegate->screenLongSide > 640;
+  const DisplayFacts& facts = displayFacts();
+  const bool screenAllows = renderDirt && facts.resolutionTier != 0 && facts.screenLongSide > 640;
   dirtEnabled = screenAllows && stage && stage->getTerrainKind() == kMudPoolTerrain;
   trainDirtEnabled = screenAllows && vehicleIndex == kTrainIndex;
   if (stage && stage->getGameMode() == 1) dirtEnabled = trainDirtEnabled = false;

@@ -3,11 +3,11 @@
 #include <b2compat/b2compat.h>
 
 #include "foundation/GameState.h"
+#include "foundation/HostServices.h"
 #include "foundation/PhysicsSprite.h"
 #include "foundation/PhysicsWorld.h"
 #include "vehicles/attachments/Cape.h"
 #include "vehicles/core/PlayerCar.h"
-#include "winrt/AdBridge.h"
 #include "world/CollisionBits.h"
 #include "world/Stage.h"
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/AppDelegate.h"
+#include "foundation/DisplayFacts.h"
 #include "foundation/GameState.h"
 #include "foundation/PhysicsSprite.h"
 #include "foundation/StageIds.h"
@@ -156,7 +156,7 @@ void PlayerCar::getHeadLampLight(cocos2d::ccColor3B& out, CCPoint p) {
   const float dy = p.y - lamp.y;
   const float d2 = dx * dx + dy * dy;
   float intensity = 0.0f;
-  if (appDelegate && appDelegate->fastNightShaders) {
+  if (displayFacts().fastNightShaders) {
     intensity = 1.0f - std::clamp(0.004f * d2, 0.0f, 1.0f);
   } else if (d2 < 370.0f) {
     const float delta = std::fabs(std::atan2(dy, dx) - beam);

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "foundation/AppDelegate.h"
+#include "foundation/DisplayFacts.h"
 #include "foundation/QZSprite.h"
 #include "foundation/StageIds.h"
 #include "world/Stage.h"
@@ -20,7 +20,7 @@ Moon* Moon::create(CCNode* parent, Stage* stage, const CCSize& windowSize) {
   moon->parent_ = parent;
   if (stage) {
     if (QZSprite* sprite = QZSprite::create(stage->getMoonTexture())) {
-      const bool lowTier = appDelegate && appDelegate->resolutionTier == 0;
+      const bool lowTier = displayFacts().resolutionTier == 0;
       sprite->setScale(stage->getMoonScale() * (lowTier ? 2.0f : 1.0f));
       moon->addChild(sprite);
       moon->sprite_ = sprite;

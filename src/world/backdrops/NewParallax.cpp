@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/AppDelegate.h"
 #include "foundation/AssetVariant.h"
+#include "foundation/DisplayFacts.h"
 #include "foundation/QZSprite.h"
 #include "foundation/StageIds.h"
 #include "world/WorldHost.h"
@@ -40,7 +40,7 @@ NewParallax* NewParallax::create(WorldHost* contentLayer, CCNode* parentNode, co
   node->contentLayer = contentLayer;
   node->parentNode = parentNode;
   node->viewSize = viewSize;
-  node->lowResolution = appDelegate && appDelegate->resolutionTier == 0;
+  node->lowResolution = displayFacts().resolutionTier == 0;
   // The per-frame speed divides by the count: a stage always has at least this layer.
   node->layerCount = std::max(layerCount, 1);
   node->layer = layer;

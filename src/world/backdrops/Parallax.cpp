@@ -1,7 +1,7 @@
 #include "world/backdrops/Parallax.h"
 
-#include "foundation/AppDelegate.h"
 #include "foundation/AssetVariant.h"
+#include "foundation/DisplayFacts.h"
 #include "foundation/GameRandom.h"
 #include "foundation/QZSprite.h"
 #include "foundation/StageIds.h"
@@ -38,7 +38,7 @@ Parallax* Parallax::create(WorldHost* contentLayer, const CCSize& screenSize, St
 
   if (layer->panorama) {
     const bool lowTierHalf =
-        appDelegate && appDelegate->resolutionTier == 0 && stage->getStageId() == kHalfSizeStageId;
+        displayFacts().resolutionTier == 0 && stage->getStageId() == kHalfSizeStageId;
     for (int i = 0; i < count; ++i) {
       const int depth = randomDepth();
       ParallaxSprite* pair[2] = {nullptr, nullptr};

@@ -7,18 +7,18 @@
 
 #include "b2compat/polygon.h"
 #include "b2compat/user_data.h"
-#include "foundation/AppDelegate.h"
+#include "foundation/AppServices.h"
 #include "foundation/AssetVariant.h"
+#include "foundation/DisplayFacts.h"
 #include "foundation/GameRandom.h"
 #include "foundation/GameState.h"
 #include "foundation/PhysicsSprite.h"
 #include "foundation/PhysicsWorld.h"
 #include "foundation/QZSprite.h"
-#include "gameplay/GameContentLayer.h"
 #include "world/GameContentNode.h"
-#include "objects/neon/NeonDragon.h"
-#include "vehicles/core/PlayerCar.h"
 #include "world/Stage.h"
+#include "world/WorldHost.h"
+#include "world/WorldObjectHooks.h"
 #include "world/neon/NeonRandom.h"
 #include "world/postprocess/PostProcess.h"
 
@@ -44,16 +44,16 @@ bool isLargeVehicle(int index) {
 }
 }  // namespace
 
-NeonTerrain::NeonTerrain(PhysicsWorld* world, int section, GameContentLayer* layer, NeonDragon* dragon)
-    : record(world, 8192, 5), contentLayer(layer), physicsWorld(world), world(world ? world->world : nullptr),
+NeonTerrain::NeonTerrain(PhysicsWorld* world, int section, WorldHost* host, WorldNeonDragon* dragon)
+    : record(world, 8192, 5), host(host), physicsWorld(world), world(world ? world->world : nullptr),
       section(section),
       dragon(dragon) {
-  worldNode = layer ? layer->contentNode : nullptr;
+  worldNode = host ? host->worldContentNode() : nullptr;
   CC_SAFE_RETAIN(worldNode);
 }
 
-NeonTerrain* NeonTerrain::create(CCNode* parent, PhysicsWorld* world, int section, GameContentLayer* layer,
-                                 NeonDragon* dragon, const CCPoint& start, const CCPoint& end) {
+NeonTerrain* NeonTerrain::create(CCNode* parent, PhysicsWorld* world, int section, WorldHost* host,
+                                 WorldNeonDragon* dragon, const CCPoint& start, const CCPoint& end) {
   const int choices = std::max(1, std::min(section / 4 + 1, 5));
   int kind = neonRandomNext() % choices;
   // The train and the sleigh cannot ride the chasing wave or take the jump.
@@ -63,7 +63,7 @@ NeonTerrain* NeonTerrain::create(CCNode* parent, PhysicsWorld* world, int sectio
   int& counter = neonKindCounters()[static_cast<std::size_t>(kind)];
   const int occurrence = counter++;
 
-  auto* terrain = new NeonTerrain(world, section, layer, dragon);
+  auto* terrain = new NeonTerrain(world, section, host, dragon);
   if (!terrain->initSpan(start, end)) {
     delete terrain;
     return nullptr;
@@ -183,7 +183,7 @@ void NeonTerrain::build(int kind, const CCPoint& start, const CCPoint& end) {
   int count = static_cast<int>((segEnd - segStart).Length() / spacing + 1.0f);
   const bool twoRows = kind == 1 || kind == 4;
   if (twoRows) count *= 2;
-  const float base = appDelegate && appDelegate->resolutionTier == 0 ? 32.0f : 64.0f;
+  const float base = displayFacts().resolutionTier == 0 ? 32.0f : 64.0f;
 
   cocos2d::ccColor3B colour{255, 255, 255};
   if (kind == 0) {
@@ -233,11 +233,12 @@ void NeonTerrain::build(int kind, const CCPoint& start, const CCPoint& end) {
 
 void NeonTerrain::addSynthTrees(int sectionIndex, int count, float x0, float y0, float dy) {
   (void)y0;
-  if (!contentLayer || !worldNode) return;
+  if (!host || !worldNode) return;
   // Trees already on screen stay hidden: they must not pop up in view.
   const cocos2d::CCSize window = cocos2d::CCDirector::sharedDirector()->getWinSize();
   const float limit = worldNode->convertToNodeSpace(CCPoint(window.width, 0.0f)).x + 2.0f;
-  const float length = contentLayer->stage ? contentLayer->stage->getSectionLength(sectionIndex + 1) : 30.0f;
+  Stage* stage = host->runStage();
+  const float length = stage ? stage->getSectionLength(sectionIndex + 1) : 30.0f;
   float previous = 0.0f;
   while (count > 0) {
     --count;
@@ -249,9 +250,7 @@ void NeonTerrain::addSynthTrees(int sectionIndex, int count, float x0, float y0,
     for (int redraw = 0; redraw < 10 && std::fabs(offset - previous) < 5.0f; ++redraw) offset = random01() * length;
     previous = offset;
     const float x = x0 - offset;
-    const float y = std::min(contentLayer->getTerrainHeight(x - 0.15f, false, false),
-                             contentLayer->getTerrainHeight(x + 0.15f, false, false)) +
-                    dy;
+    const float y = std::min(host->terrainHeightAt(x - 0.15f), host->terrainHeightAt(x + 0.15f)) + dy;
     tree->setPosition(CCPoint(x, y));
     tree->setVisible(x >= limit);
     worldNode->addChild(tree, gameRand() % 2 == 1 ? -6 : 4);
@@ -262,15 +261,15 @@ void NeonTerrain::addSynthTrees(int sectionIndex, int count, float x0, float y0,
 }
 
 void NeonTerrain::linkVehicle() {
-  vehicle = physicsWorld ? physicsWorld->vehicle : nullptr;
-  if (!vehicle) return;
+  vehicleLinked = host && host->hasVehicle();
+  if (!vehicleLinked) return;
   CCPoint offset;
-  const CCPoint box = vehicle->getBoundingBox(offset);
+  const CCPoint box = host->vehicleBoundingBox(offset);
   vehicleBox.Set(box.x, box.y);
   vehicleBoxOffset.Set(offset.x, offset.y);
   // Every joint that hangs off the chassis, each body visited once.
   vehicleJoints.clear();
-  if (b2Body* chassis = vehicle->chassisBody) {
+  if (b2Body* chassis = host->vehicleChassis()) {
     std::set<b2Body*> seen{chassis};
     std::set<b2Joint*> joints;
     std::deque<b2Body*> open{chassis};
@@ -285,7 +284,7 @@ void NeonTerrain::linkVehicle() {
   }
   // The driver's torso must pass through the blocks; without one there is
   // nothing to change.
-  if (b2Body* torso = vehicle->torsoBody) {
+  if (b2Body* torso = host->vehicleTorso()) {
     if (b2Fixture* fixture = torso->GetFixtureList()) {
       b2Filter filter = fixture->GetFilterData();
       filter.maskBits = kNeckMask;
@@ -294,20 +293,30 @@ void NeonTerrain::linkVehicle() {
   }
 }
 
+b2Body* NeonTerrain::vehicleChassis() const { return vehicleLinked ? host->vehicleChassis() : nullptr; }
+
+b2Vec2 NeonTerrain::vehiclePosition() const {
+  const b2Body* chassis = vehicleChassis();
+  return chassis ? chassis->GetPosition() : b2Vec2(0.0f, 0.0f);
+}
+
+bool NeonTerrain::vehicleCrashed() const { return vehicleLinked && host->isVehicleCrashed(); }
+
 void NeonTerrain::preFrameUpdate(double dt) {
   CCNode::preFrameUpdate(dt);
   const float step = static_cast<float>(dt);
   time += step;
   const float previousMusic = musicTime;
-  musicTime = appDelegate ? appDelegate->musicTimer : musicTime + step;
+  AppServices* app = appServices();
+  musicTime = app ? app->musicSeconds() : musicTime + step;
 
-  if (!vehicle) {
+  if (!vehicleLinked) {
     if (time <= 0.2f) return;
     linkVehicle();
-  } else if (!vehicle->isCrashed()) {
-    const b2Vec2 p = vehicle->chassisBody ? vehicle->chassisBody->GetPosition() : b2Vec2(0.0f, 0.0f);
-    if (vehicle->chassisBody && p.y < std::min(segStart.y, segEnd.y) - 15.0f && segStart.x < p.x && p.x < segEnd.x)
-      vehicle->crashed = true;
+  } else if (!vehicleCrashed()) {
+    const b2Vec2 p = vehiclePosition();
+    if (vehicleChassis() && p.y < std::min(segStart.y, segEnd.y) - 15.0f && segStart.x < p.x && p.x < segEnd.x)
+      host->crashVehicle();
   }
 
   pulse *= 0.95f;
@@ -316,8 +325,9 @@ void NeonTerrain::preFrameUpdate(double dt) {
     if (!dragon) {
       pulse = 0.0f;
     } else {
-      pulse = 0.05f * static_cast<float>(dragon->state);
-      glow = dragon->state == 2 && dragon->allLit ? 2.0f : 0.5f * static_cast<float>(dragon->state);
+      const int pass = dragon->passState();
+      pulse = 0.05f * static_cast<float>(pass);
+      glow = pass == 2 && dragon->isAllLit() ? 2.0f : 0.5f * static_cast<float>(pass);
     }
     if (PostProcess* post = PostProcess::active()) post->targetGlow = glow;
   }
@@ -331,24 +341,24 @@ void NeonTerrain::preFrameUpdate(double dt) {
   }
   updateZoomBand();
   if (alignFlag == 1) alignBlocks();
-  if (vehicle && !vehicle->isCrashed() && time > 1.0f && !checkWheelJoints()) vehicle->crashed = true;
+  if (vehicleLinked && !vehicleCrashed() && time > 1.0f && !checkWheelJoints()) host->crashVehicle();
 }
 
 void NeonTerrain::updateZoomBand() {
-  if (!contentLayer) return;
-  const float x = vehicle && vehicle->chassisBody ? vehicle->chassisBody->GetPosition().x : 0.0f;
-  if (vehicle && segStart.x - 10.0f < x && x < segEnd.x - 10.0f) {
+  if (!host) return;
+  const float x = vehiclePosition().x;
+  if (vehicleLinked && segStart.x - 10.0f < x && x < segEnd.x - 10.0f) {
     const float v = std::clamp((segEnd.x - segStart.x) / 60.0f, 0.0f, 1.0f);
-    if (contentLayer->stage) contentLayer->stage->setCameraZoomRange(0.82f - 0.42f * v, 0.82f);
-    contentLayer->setWideZoom(true);
+    if (Stage* stage = host->runStage()) stage->setCameraZoomRange(0.82f - 0.42f * v, 0.82f);
+    host->setWideZoom(true);
   } else {
-    contentLayer->setWideZoom(false);
+    host->setWideZoom(false);
   }
 }
 
 bool NeonTerrain::checkWheelJoints() {
-  if (!vehicle || vehicle->isCrashed()) return true;
-  const float along_limit = selectedCarIndex == kChopperBike ? 1.3f : std::max(vehicle->getWheelRadius(), 3.0f);
+  if (!vehicleLinked || vehicleCrashed()) return true;
+  const float along_limit = selectedCarIndex == kChopperBike ? 1.3f : std::max(host->vehicleWheelRadius(), 3.0f);
   const float side_limit = selectedCarIndex == kSnowMobile ? 5.0f : 3.0f;
   if (!world) return true;
   for (b2Joint* joint = world->GetJointList(); joint; joint = joint->GetNext()) {

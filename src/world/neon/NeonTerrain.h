@@ -10,15 +10,14 @@
 
 #include "cocos2d.h"
 #include "foundation/PhysicsObject.h"
-#include "objects/GameComponent.h"
 #include "world/CollisionBits.h"
+#include "world/GameComponent.h"
 
-class GameContentLayer;
 class GameContentNode;
-class NeonDragon;
 class PhysicsSprite;
 class PhysicsWorld;
-class PlayerCar;
+class WorldHost;
+class WorldNeonDragon;
 
 struct NeonBlock {
   b2Body* body = nullptr;
@@ -53,8 +52,8 @@ class NeonTerrain : public GameComponent {
 
   // Builds section n (drawing its kind and shape from the neon generator),
   // adds it to the parent at z 4 and plants its trees. Autoreleased.
-  static NeonTerrain* create(cocos2d::CCNode* parent, PhysicsWorld* world, int section, GameContentLayer* layer,
-                             NeonDragon* dragon, const cocos2d::CCPoint& start, const cocos2d::CCPoint& end);
+  static NeonTerrain* create(cocos2d::CCNode* parent, PhysicsWorld* world, int section, WorldHost* host,
+                             WorldNeonDragon* dragon, const cocos2d::CCPoint& start, const cocos2d::CCPoint& end);
   ~NeonTerrain() override;
 
   virtual void build(int kind, const cocos2d::CCPoint& start, const cocos2d::CCPoint& end);
@@ -68,8 +67,8 @@ class NeonTerrain : public GameComponent {
   // that it learns when the world goes first; its step does nothing.
   PhysicsObject record;
   cocos2d::CCNode* parentNode = nullptr;
-  GameContentLayer* contentLayer = nullptr;
-  GameContentNode* worldNode = nullptr;  // retained: the trees go back to it, even after the layer
+  WorldHost* host = nullptr;
+  GameContentNode* worldNode = nullptr;  // retained: the trees go back to it, even after the run
   PhysicsWorld* physicsWorld = nullptr;
   b2World* world = nullptr;
   int section = 0;
@@ -93,16 +92,20 @@ class NeonTerrain : public GameComponent {
   std::vector<cocos2d::CCSprite*> trees;
   float time = 0.0f;
   float musicTime = 0.0f;
-  PlayerCar* vehicle = nullptr;
+  bool vehicleLinked = false;  // the run's car, once it has been there for 0.2 s
   b2Vec2 vehicleBox{0.0f, 0.0f};
   b2Vec2 vehicleBoxOffset{0.0f, 0.0f};
   std::vector<b2Joint*> vehicleJoints;
-  NeonDragon* dragon = nullptr;
+  WorldNeonDragon* dragon = nullptr;
 
  protected:
-  NeonTerrain(PhysicsWorld* world, int section, GameContentLayer* layer, NeonDragon* dragon);
+  NeonTerrain(PhysicsWorld* world, int section, WorldHost* host, WorldNeonDragon* dragon);
 
   void linkVehicle();
+  // The linked car's chassis (null before the link) and where it is.
+  b2Body* vehicleChassis() const;
+  b2Vec2 vehiclePosition() const;
+  bool vehicleCrashed() const;
   void animateWave();
   void animateChase(float dt);
   void animateJump();

@@ -5,8 +5,8 @@
 #include "foundation/GameRandom.h"
 #include "foundation/GameState.h"
 #include "foundation/PhysicsSprite.h"
-#include "vehicles/core/PlayerCar.h"
 #include "world/CollisionBits.h"
+#include "world/WorldHost.h"
 #include "world/neon/NeonTerrain.h"
 
 namespace {
@@ -21,10 +21,6 @@ b2Vec2 unitOf(b2Vec2 v) {
 
 void place(NeonBlock& block, const b2Vec2& position, float angle) {
   if (block.body) block.body->SetTransform(position, angle);
-}
-
-b2Vec2 vehiclePosition(PlayerCar* vehicle) {
-  return vehicle && vehicle->chassisBody ? vehicle->chassisBody->GetPosition() : b2Vec2(0.0f, 0.0f);
 }
 }  // namespace
 
@@ -75,11 +71,11 @@ void NeonTerrain::animateWave() {
 // Kind 1: two rows; a wave runs along them and the blocks behind the
 // vehicle drop away.
 void NeonTerrain::animateChase(float dt) {
-  if (!vehicle) return;
+  if (!vehicleLinked) return;
   const float a = std::clamp(static_cast<float>(occurrence) / 12.0f, 0.0f, 1.0f);
   float q = std::clamp(0.7f - 0.2f * a, 0.5f, 0.7f);
   if (selectedCarIndex == kMiniBike) q *= 1.2f;
-  float speed = vehicle->getTuningA();
+  float speed = host->vehicleNeonSpeed();
   if (selectedCarIndex == kDragster) speed *= 0.7f;
   const float wavelength = std::max(vehicleBox.x, vehicleBox.y) * 2.0f * q;
   const float length = (segEnd - segStart).Length();
@@ -92,15 +88,14 @@ void NeonTerrain::animateChase(float dt) {
   const float kappa = wavelength != 0.0f && half != 0
                           ? (kTwoPi / wavelength) * (segEnd.x - segStart.x) / static_cast<float>(half)
                           : 0.0f;
-  const b2Vec2 carAt = vehiclePosition(vehicle);
-  const float rear = vehicle->chassisBody
-                         ? vehicle->chassisBody->GetWorldPoint(vehicleBoxOffset - 0.5f * vehicleBox).x - 2.5f
-                         : carAt.x;
+  const b2Vec2 carAt = vehiclePosition();
+  const b2Body* chassis = vehicleChassis();
+  const float rear = chassis ? chassis->GetWorldPoint(vehicleBoxOffset - 0.5f * vehicleBox).x - 2.5f : carAt.x;
   for (int i = 0; i < count; ++i) {
     NeonBlock& block = blocks[static_cast<std::size_t>(i)];
     b2Body* body = block.body;
     if (!body) continue;
-    if (rear > body->GetPosition().x || vehicle->isCrashed()) {
+    if (rear > body->GetPosition().x || vehicleCrashed()) {
       makeDynamic(block);
       for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
         b2Filter filter = f->GetFilterData();
@@ -131,12 +126,12 @@ void NeonTerrain::animateChase(float dt) {
 // Kind 2: a ramp that rocks, a gap the vehicle must jump, and a landing
 // that rises to meet the flight curve.
 void NeonTerrain::animateJump() {
-  if (!vehicle) return;
+  if (!vehicleLinked) return;
   const int count = static_cast<int>(blocks.size());
   if (count == 0) return;
   const float a = std::clamp(static_cast<float>(occurrence) / 10.0f, 0.0f, 1.0f);
   const float length = (a + 1.5f) * vehicleBox.x;
-  const float speed = std::max(5.0f, vehicle->getTuningA() * (0.5f * a + 0.5f));
+  const float speed = std::max(5.0f, host->vehicleNeonSpeed() * (0.5f * a + 0.5f));
   launchAngle = std::atan2(direction.y, direction.x) + kPi / 16.0f;
   int rampEnd = std::max(5, static_cast<int>(length / spacing));
   const int landingRun = std::max(5, static_cast<int>(0.25f * length / spacing));
@@ -214,7 +209,7 @@ void NeonTerrain::animateTower(float dt) {
   const int quarter = count / 4;
   const int half = count / 2;
   const int q = count / 8;
-  const b2Vec2 carAt = vehiclePosition(vehicle);
+  const b2Vec2 carAt = vehiclePosition();
   for (int i = quarter; i < count; ++i) {
     NeonBlock& block = blocks[static_cast<std::size_t>(i)];
     b2Body* body = block.body;
@@ -261,7 +256,7 @@ void NeonTerrain::animateTower(float dt) {
     }
     const b2Vec2 stone = body->GetPosition();
     bool pushed = false;
-    if (vehicle) {
+    if (vehicleLinked) {
       const float dxv = stone.x - (carAt.x + vehicleBoxOffset.x);
       const float nearEdge = 0.5f * vehicleBox.x + 4.0f;
       const float farEdge = nearEdge + 5.0f;

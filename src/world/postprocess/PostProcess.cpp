@@ -8,7 +8,7 @@
 #include "SimpleAudioEngine.h"
 #include "foundation/GameRandom.h"
 #include "foundation/GameState.h"
-#include "vehicles/core/PlayerCar.h"
+#include "world/WorldHost.h"
 
 using cocos2d::CCDirector;
 using cocos2d::CCPoint;
@@ -80,7 +80,7 @@ bool PostProcess::glitchAt() const {
   const float m = time - 100.0f * std::trunc(time / 100.0f);
   if (openingGlitch && time > 0.1f && time < 0.56f) return true;
   if (time > 10.0f && (m < 0.666f || (m > 0.74925f && m < 0.91575f))) return true;
-  return vehicle && vehicle->isCrashed();
+  return host && host->isVehicleCrashed();
 }
 
 void PostProcess::updateEffect(float dt) {

@@ -6,7 +6,7 @@
 // otherwise, so it is seen only through this layer.
 #include "cocos2d.h"
 
-class PlayerCar;
+class WorldHost;
 
 class PostProcess : public cocos2d::CCLayer {
  public:
@@ -38,8 +38,8 @@ class PostProcess : public cocos2d::CCLayer {
   bool openingGlitch = false;
   unsigned int noiseId = 0;
   bool noisePlaying = false;
-  // The run's vehicle: a wrecked one keeps the picture glitching. May be null.
-  PlayerCar* vehicle = nullptr;
+  // The run: a wrecked car keeps the picture glitching. May be null.
+  const WorldHost* host = nullptr;
   // What the last frame decided and handed to the program.
   bool glitching = false;
   float params[4] = {0.0f, 0.0f, 0.0f, 0.0f};

@@ -7,13 +7,14 @@
 
 #include <b2compat/b2compat.h>
 
-#include "foundation/AppDelegate.h"
+#include "foundation/DisplayFacts.h"
 #include "foundation/GameState.h"
 #include "foundation/PhysicsSprite.h"
 #include "foundation/PhysicsWorld.h"
 #include "foundation/StageIds.h"
-#include "objects/SceneObjectCreators.h"
 #include "platform/JsonText.h"
+#include "world/ObjectFactory.h"
+#include "world/ObjectNames.h"
 #include "world/scene/JsonObjectNode.h"
 #include "world/scene/WorldSceneJson.h"
 #include "world/scene/WorldSceneObjects.h"
@@ -25,7 +26,7 @@ namespace {
 
 constexpr float kDegreesToRadians = 3.14159265358979f / 180.0f;
 
-int resolutionTier() { return appDelegate ? appDelegate->resolutionTier : 1; }
+int resolutionTier() { return displayFacts().resolutionTier; }
 float tierFactor() { return resolutionTier() == 0 ? 0.5f : 1.0f; }
 
 int colourByte(const Json::Value& value) { return std::clamp(sj::integer(value, 255), 0, 255); }
@@ -129,9 +130,18 @@ JsonObjectNode* JsonObjectParser::createObject(const JsonObjectBody* body, Physi
   PhysicsSprite* pinnable = nullptr;
   for (const JsonObjectImage& image : body->images) {
     if (!image.base) continue;
-    if (!kind.empty() && hasSceneObjectCreator(kind)) {
-      ScenePlacement placement{node, physicsWorld, made, body, &image, scale, sizeFactor, x, y, paramsText};
-      SceneObjectParts parts = createSceneObject(kind, placement);
+    if (!kind.empty() && ObjectFactory::shared().has(kind)) {
+      ObjectPlacement placement;
+      placement.parent = node;
+      placement.physicsWorld = physicsWorld;
+      placement.body = made;
+      placement.bodyTemplate = body;
+      placement.image = &image;
+      placement.scale = scale;
+      placement.sizeFactor = sizeFactor;
+      placement.position = ccp(x, y);
+      placement.params = paramsText;
+      CreatedObject parts = ObjectFactory::shared().create(kind, placement);
       if (!parts.node) {
         // Nothing made: the body stays, as a plain scene body of the object.
         node->addBody(made);

@@ -9,14 +9,14 @@
 #include "foundation/PhysicsWorld.h"
 #include "foundation/StageIds.h"
 #include "foundation/VertexBuffer.h"
-#include "gameplay/GameContentLayer.h"
 #include "world/AchievementIds.h"
 #include "world/AchievementReporter.h"
 #include "world/GameContentNode.h"
-#include "objects/IdolRegistry.h"
-#include "objects/SectionBackdropCreators.h"
-#include "objects/Sky.h"
+#include "world/IdolRegistry.h"
+#include "world/ObjectNames.h"
 #include "world/Stage.h"
+#include "world/WorldHost.h"
+#include "world/backdrops/Sky.h"
 #include "world/scene/WorldTerrainBlocks.h"
 
 using namespace cocos2d;
@@ -31,23 +31,23 @@ constexpr int kProceduralEdgesPerFrame = 4;
 bool contains(const char* text, const char* part) { return text && std::strstr(text, part) != nullptr; }
 }  // namespace
 
-JsonComponent::JsonComponent(PhysicsWorld* physicsWorld, GameContentLayer* layer, Stage* stage)
+JsonComponent::JsonComponent(PhysicsWorld* physicsWorld, WorldHost* host, Stage* stage)
     : physicsWorld(physicsWorld),
       world(physicsWorld ? physicsWorld->world : nullptr),
-      layer(layer),
+      host(host),
       stage(stage),
       groundRecord(physicsWorld, kGroundType, 0),
       noCoinsRecord(physicsWorld, kGroundType, kNoCoinsSubtype),
       loopRecord(physicsWorld, &origin) {}
 
-JsonComponent* JsonComponent::create(CCNode* parent, PhysicsWorld* physicsWorld, float width, GameContentLayer* layer,
+JsonComponent* JsonComponent::create(CCNode* parent, PhysicsWorld* physicsWorld, float width, WorldHost* host,
                                      GameComponent* previous, int index, int fallbackIndex, Stage* stage, float startX,
                                      float startY) {
   if (!physicsWorld || !physicsWorld->world || !stage) {
     CCLog("Track section %d not built: no physics world or stage", index);
     return nullptr;
   }
-  auto* section = new JsonComponent(physicsWorld, layer, stage);
+  auto* section = new JsonComponent(physicsWorld, host, stage);
   if (!section->initSection(parent, width, previous, index, fallbackIndex, startX, startY)) {
     delete section;
     return nullptr;
@@ -60,8 +60,8 @@ bool JsonComponent::initSection(CCNode* parent, float sectionWidth, GameComponen
                                 int fallback, float startX, float startY) {
   if (!init()) return false;
   parentNode = parent;
-  if (layer && layer->worldContentNode()) {
-    worldNode = layer->worldContentNode();
+  if (host && host->worldContentNode()) {
+    worldNode = host->worldContentNode();
     worldNode->retain();
   }
   previous = dynamic_cast<JsonComponent*>(previousComponent);
@@ -188,7 +188,11 @@ int JsonComponent::blockRowFor(int sectionIndex) const {
 void JsonComponent::createBackdropExtras(int i) {
   const int season = stage->getSectionSeason(i);
   if (season != -1 && parentNode) {
-    weather = createWeather(WeatherPlacement{CCPoint(startPoint.x, origin.y), season, width});
+    ObjectPlacement placement;
+    placement.position = CCPoint(startPoint.x, origin.y);
+    placement.season = season;
+    placement.sectionWidth = width;
+    weather = ObjectFactory::shared().create(object_names::kWeather, placement).node;
     if (weather) {
       weather->retain();
       parentNode->addChild(weather, -1);
@@ -200,7 +204,12 @@ void JsonComponent::createBackdropExtras(int i) {
   const TerrainBlock* here = provider->findBlock(stage->getSectionBlockName(index));
   const TerrainBlock* before = provider->findBlock(stage->getSectionBlockName(previous->index));
   if (!here || !before || here->row == before->row) return;
-  swapper = createSwapper(SwapperPlacement{i, stage->getSwapSkyTexture(i), layer, stage->getBackgroundSwapDistance()});
+  ObjectPlacement placement;
+  placement.sectionIndex = i;
+  placement.skyTexture = stage->getSwapSkyTexture(i);
+  placement.host = host;
+  placement.swapDistance = stage->getBackgroundSwapDistance();
+  swapper = ObjectFactory::shared().create(object_names::kSeasonSwapper, placement).swapper;
 }
 
 void JsonComponent::buildObjects() {

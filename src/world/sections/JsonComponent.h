@@ -13,17 +13,17 @@
 #include "cocos2d.h"
 #include "foundation/PhysicsObject.h"
 #include "world/CollisionBits.h"
+#include "world/GameComponent.h"
+#include "world/ObjectFactory.h"
 #include "world/WorldObjectHooks.h"
-#include "objects/GameComponent.h"
-#include "objects/ObjectCreators.h"
 #include "world/sections/SectionStrips.h"
 
-class GameContentLayer;
 class GameContentNode;
-class Sky;
 class PhysicsWorld;
+class Sky;
 class Stage;
 class VertexBuffer;
+class WorldHost;
 struct TerrainBlock;
 
 // A new run: section objects without a creator are reported again.
@@ -50,7 +50,7 @@ class JsonComponent : public GameComponent, public WorldBlockSection {
   // index -1 is a lead-in section; fallbackIndex is then the index the next
   // section carries. previous: the spawner's last section, or null.
   static JsonComponent* create(cocos2d::CCNode* parent, PhysicsWorld* physicsWorld, float width,
-                               GameContentLayer* layer, GameComponent* previous, int index, int fallbackIndex,
+                               WorldHost* host, GameComponent* previous, int index, int fallbackIndex,
                                Stage* stage, float startX, float startY);
   ~JsonComponent() override;
 
@@ -93,7 +93,7 @@ class JsonComponent : public GameComponent, public WorldBlockSection {
   VertexBuffer* fillBuffer(std::size_t record) const;
 
  private:
-  JsonComponent(PhysicsWorld* physicsWorld, GameContentLayer* layer, Stage* stage);
+  JsonComponent(PhysicsWorld* physicsWorld, WorldHost* host, Stage* stage);
   bool initSection(cocos2d::CCNode* parent, float width, GameComponent* previous, int index, int fallbackIndex,
                    float startX, float startY);
   void setUpBlockSection();
@@ -119,7 +119,7 @@ class JsonComponent : public GameComponent, public WorldBlockSection {
 
   PhysicsWorld* physicsWorld;
   b2World* world;
-  GameContentLayer* layer;
+  WorldHost* host;
   Stage* stage;
   cocos2d::CCNode* parentNode = nullptr;
   // The run's world node, retained: the section hands its objects to it when

@@ -8,11 +8,10 @@
 
 #include "SimpleAudioEngine.h"
 #include "foundation/VertexBuffer.h"
-#include "gl/ccGLBlendCache.h"
 #include "foundation/GameState.h"
 #include "foundation/PhysicsWorld.h"
-#include "gameplay/GameContentLayer.h"
-#include "vehicles/core/PlayerCar.h"
+#include "gl/ccGLBlendCache.h"
+#include "world/WorldHost.h"
 #include "world/scene/WorldTerrainBlocks.h"
 #include "world/sections/RepeatingTexture.h"
 
@@ -41,7 +40,7 @@ void writeVertex(VertexBuffer& buffer, std::size_t i, float x, float y, float u,
 
 JsonEmbeddedObject::JsonEmbeddedObject() : record(kType, 0) {}
 
-JsonEmbeddedObject* JsonEmbeddedObject::create(PhysicsWorld* physicsWorld, GameContentLayer* layer,
+JsonEmbeddedObject* JsonEmbeddedObject::create(PhysicsWorld* physicsWorld, WorldHost* host,
                                                const TerrainBlockEmbedded& embedded, const SharedPoints& shared,
                                                float speedUp, float originX, float originY,
                                                const std::string& where) {
@@ -49,7 +48,7 @@ JsonEmbeddedObject* JsonEmbeddedObject::create(PhysicsWorld* physicsWorld, GameC
   auto* object = new JsonEmbeddedObject();
   object->physicsWorld = physicsWorld;
   object->world = physicsWorld->world;
-  object->layer = layer;
+  object->host = host;
   object->record.subtype = 0;
   object->origin = CCPoint(originX, originY);
   object->centre = embedded.position;
@@ -192,8 +191,8 @@ void JsonEmbeddedObject::preFrameUpdate(double dt) {
   CCNode::preFrameUpdate(dt);
   if (!body || !motion) return;
   float distance = -1.0f;
-  if (physicsWorld && physicsWorld->vehicle && params.hasTrigger) {
-    const CCPoint car = physicsWorld->vehicle->getPosition(false);
+  if (host && host->hasVehicle() && params.hasTrigger) {
+    const CCPoint car = host->vehiclePosition();
     const float tx = origin.x + centre.x + params.triggerXOffset;
     const float ty = origin.y + centre.y + params.triggerYOffset;
     distance = std::hypot(car.x - tx, car.y - ty);
@@ -209,8 +208,8 @@ void JsonEmbeddedObject::preFrameUpdate(double dt) {
 void JsonEmbeddedObject::watchWideZoom() {
   // The area is the polygon's stretch of road: the camera widens while the
   // car is over it and settles when it has left.
-  if (!params.hasWideZoomArea || !layer || !physicsWorld || !physicsWorld->vehicle) return;
-  const float carX = physicsWorld->vehicle->getPosition(false).x;
+  if (!params.hasWideZoomArea || !host || !host->hasVehicle()) return;
+  const float carX = host->vehiclePosition().x;
   float lo = std::numeric_limits<float>::max(), hi = -lo;
   const b2Vec2 p = body->GetPosition();
   for (const CCPoint& v : localVertices) {
@@ -219,10 +218,10 @@ void JsonEmbeddedObject::watchWideZoom() {
   }
   const bool inside = carX >= lo && carX <= hi;
   if (inside) {
-    layer->setWideZoom(params.wideZoomArea);
+    host->setWideZoom(params.wideZoomArea);
     insideWideZoom = true;
   } else if (insideWideZoom) {
-    layer->setWideZoom(false);
+    host->setWideZoom(false);
     insideWideZoom = false;
   }
 }

@@ -16,9 +16,9 @@
 #include "world/CollisionBits.h"
 #include "world/sections/EmbeddedParams.h"
 
-class GameContentLayer;
 class PhysicsWorld;
 class VertexBuffer;
+class WorldHost;
 struct TerrainBlockEmbedded;
 
 // Points of a block compared exactly, as the editor wrote them.
@@ -32,7 +32,7 @@ class JsonEmbeddedObject : public cocos2d::CCNode {
   static constexpr std::uint16_t kMask = collision::kSolidMask;
 
   // Null (logged with the section and block) when the outline is refused.
-  static JsonEmbeddedObject* create(PhysicsWorld* physicsWorld, GameContentLayer* layer,
+  static JsonEmbeddedObject* create(PhysicsWorld* physicsWorld, WorldHost* host,
                                     const TerrainBlockEmbedded& record, const SharedPoints& shared, float speedUp,
                                     float originX, float originY, const std::string& where = "");
   ~JsonEmbeddedObject() override;
@@ -65,7 +65,7 @@ class JsonEmbeddedObject : public cocos2d::CCNode {
 
   PhysicsWorld* physicsWorld = nullptr;
   b2World* world = nullptr;
-  GameContentLayer* layer = nullptr;
+  WorldHost* host = nullptr;
   b2Body* body = nullptr;
   std::vector<b2Fixture*> fixtures;  // one per convex piece of the outline
   PhysicsObject record;

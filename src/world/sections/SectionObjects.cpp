@@ -8,12 +8,13 @@
 
 #include "foundation/QZSprite.h"
 #include "foundation/StageIds.h"
-#include "gameplay/GameContentLayer.h"
 #include "world/GameContentNode.h"
-#include "objects/SectionObjectCreators.h"
-#include "objects/Sky.h"
+#include "world/ObjectFactory.h"
+#include "world/ObjectNames.h"
 #include "world/Stage.h"
+#include "world/WorldHost.h"
 #include "world/backdrops/OutdoorSky.h"
+#include "world/backdrops/Sky.h"
 #include "world/scene/JsonObjectNode.h"
 #include "world/scene/WorldSceneObjects.h"
 #include "world/scene/WorldTerrainBlocks.h"
@@ -82,9 +83,9 @@ void JsonComponent::buildBlockObjects() {
 void JsonComponent::buildPits() {
   const float n = static_cast<float>(index);
   for (const TerrainBlockPit& pit : block->pits) {
-    SectionObjectPlacement p;
+    ObjectPlacement p;
     p.section = this;
-    p.layer = layer;
+    p.host = host;
     p.physicsWorld = physicsWorld;
     p.world = world;
     p.origin = origin;
@@ -97,12 +98,12 @@ void JsonComponent::buildPits() {
     p.cornerA = CCPoint(origin.x + pit.cornerA.x, origin.y + pit.cornerA.y);
     p.cornerB = CCPoint(origin.x + pit.cornerB.x + n * pit.growthX, origin.y + pit.cornerB.y + n * pit.growthY);
     p.position = p.cornerA;
-    if (!hasSectionObjectCreator(kSectionPit)) {
-      reportMissing(kSectionPit);
+    const ObjectFactory& factory = ObjectFactory::shared();
+    if (!factory.has(object_names::kSectionPit)) {
+      reportMissing(object_names::kSectionPit);
       continue;
     }
-    CreatedObject made = createSectionObject(kSectionPit, p);
-    auto* pitNode = dynamic_cast<GameComponent*>(made.node);
+    GameComponent* pitNode = factory.createComponent(object_names::kSectionPit, p);
     if (!pitNode) continue;
     addChild(pitNode, -1);
     lastPit = pitNode;
@@ -137,9 +138,9 @@ void JsonComponent::buildNamedObjects() {
   for (const TerrainBlockObject& object : block->objects) {
     for (const std::string& name : sectionObjectNames()) {
       if (!contains(object.script, name.c_str())) continue;
-      SectionObjectPlacement p;
+      ObjectPlacement p;
       p.section = this;
-      p.layer = layer;
+      p.host = host;
       p.physicsWorld = physicsWorld;
       p.world = world;
       p.position = CCPoint(origin.x + object.position.x, origin.y + object.position.y);
@@ -154,11 +155,12 @@ void JsonComponent::buildNamedObjects() {
       p.speedFactor = n * 0.02f;
       p.spreadFactor = n * 0.1f;
       p.stageId = id;
-      if (!hasSectionObjectCreator(name)) {
+      const ObjectFactory& factory = ObjectFactory::shared();
+      if (!factory.has(name)) {
         reportMissing(name);
         continue;
       }
-      const CreatedObject made = createSectionObject(name, p);
+      const CreatedObject made = factory.create(name, p);
       const Placement& where = placements().at(name);
       if (where.parent == Parent::worldNode) {
         constexpr int kNitroZ = -2;
@@ -182,7 +184,7 @@ void JsonComponent::buildEmbeddedObjects() {
     if (count >= 2) shared.insert(point);
   const std::string where = "section " + std::to_string(index) + " block " + block->name;
   for (const TerrainBlockEmbedded& e : block->embedded) {
-    JsonEmbeddedObject* object = JsonEmbeddedObject::create(physicsWorld, layer, e, shared,
+    JsonEmbeddedObject* object = JsonEmbeddedObject::create(physicsWorld, host, e, shared,
                                                             static_cast<float>(index) * 0.02f, origin.x, origin.y,
                                                             where);
     if (!object) continue;
@@ -199,10 +201,10 @@ void JsonComponent::buildOpenSectionExtras() {
   const bool followsLeadIn = previous && previous->index == -1;
   const float endX = endPoint.x;
   const float rise = strips.endHeight - strips.startHeight;
-  if (const char* texture = stage->getIndoorSkyTexture(); texture && *texture && layer) {
+  if (const char* texture = stage->getIndoorSkyTexture(); texture && *texture && host) {
     const float skyHeight = id == stage_id::kFactory ? 40.0f : width + 10.0f;
     OutdoorSky* picture =
-        OutdoorSky::create(layer, texture, CCPoint((endX + origin.x) * 0.5f, origin.y), width + 10.0f, skyHeight);
+        OutdoorSky::create(host, texture, CCPoint((endX + origin.x) * 0.5f, origin.y), width + 10.0f, skyHeight);
     placeOnWorldNode(picture, -1);
     if (id == stage_id::kNuclear) {
       if (QZSprite* light = QZSprite::create("soft-circle")) {
@@ -236,9 +238,9 @@ void JsonComponent::buildOpenSectionExtras() {
     }
   }
   if (stage->hasIndoorDoors() && !followsLeadIn) {
-    SectionObjectPlacement p;
+    ObjectPlacement p;
     p.section = this;
-    p.layer = layer;
+    p.host = host;
     p.physicsWorld = physicsWorld;
     p.world = world;
     p.position = origin;
@@ -247,10 +249,11 @@ void JsonComponent::buildOpenSectionExtras() {
     p.stageId = id;
     p.params = std::string("{\"numberOfBarrels\":0,\"barrelType\":") + (id == stage_id::kNuclear ? "0" : "1") +
                ",\"isEmitter\":false,\"emissionRate\":1.0,\"barrelLifeTime\":10.0}";
-    if (hasSectionObjectCreator(kDoorBarrelStack))
-      placeCreated(createSectionObject(kDoorBarrelStack, p), false, 0, true);
+    const ObjectFactory& factory = ObjectFactory::shared();
+    if (factory.has(object_names::kDoorBarrelStack))
+      placeCreated(factory.create(object_names::kDoorBarrelStack, p), false, 0, true);
     else
-      reportMissing(kDoorBarrelStack);
+      reportMissing(object_names::kDoorBarrelStack);
   }
   if (stage->hasSectionScenery() && !followsLeadIn) {
     const CCPoint last(startPoint.x + width, strips.endHeight);
@@ -264,7 +267,7 @@ void JsonComponent::buildOpenSectionExtras() {
 void JsonComponent::addSectionSky() {
   // The content layer is the section's grandparent (the world node between).
   CCNode* content = getParent() ? getParent()->getParent() : nullptr;
-  if (!content) content = layer;
+  if (!content && host) content = host->hostNode();
   if (!content) return;
   const float windowWidth = CCDirector::sharedDirector()->getWinSize().width;
   sky = Sky::create(content, 10, origin.x + windowWidth, strips.startHeight, 1.0f, 1.0f);

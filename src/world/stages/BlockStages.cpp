@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "cocos2d.h"
-#include "foundation/AppDelegate.h"
+#include "foundation/AppServices.h"
 #include "foundation/GameRandom.h"
 #include "foundation/QZSprite.h"
 #include "world/StageMath.h"
@@ -262,7 +262,7 @@ float StageFactory::proceduralLength(int n) {
 
 namespace {
 bool christmasFactory() {
-  return appDelegate && appDelegate->remoteInt && appDelegate->remoteInt("xmas_mode", 0) == 1;
+  return appRemoteInt("xmas_mode", 0) == 1;
 }
 }  // namespace
 

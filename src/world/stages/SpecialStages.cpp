@@ -3,12 +3,13 @@
 #include <cmath>
 
 #include "foundation/GameState.h"
-#include "objects/neon/NeonDragon.h"
-#include "objects/northpole/NorthpoleRooftops.h"
+#include "world/GameComponent.h"
+#include "world/ObjectFactory.h"
+#include "world/ObjectNames.h"
 #include "world/StageMath.h"
+#include "world/WorldObjectHooks.h"
 #include "world/neon/NeonRandom.h"
 #include "world/neon/NeonTerrain.h"
-#include "world/stages/SpecialSectionMakers.h"
 
 using stagemath::clamp;
 using stagemath::clamp01;
@@ -43,22 +44,21 @@ float truncated(float v) { return std::trunc(v) + 0.0f; }
 
 int intervalGrowing(int n) { return static_cast<int>(0.4f * static_cast<float>(n) + 3.0f); }
 
-SpecialSectionArgs argsFor(CCNode* parent, PhysicsWorld* world, Stage* stage, GameContentLayer* layer, int section,
-                           const CCPoint& start, const CCPoint& end) {
-  SpecialSectionArgs args;
-  args.parent = parent;
-  args.world = world;
-  args.stage = stage;
-  args.layer = layer;
-  args.section = section;
-  args.start = start;
-  args.end = end;
-  return args;
+ObjectPlacement placementFor(CCNode* parent, PhysicsWorld* world, Stage* stage, WorldHost* host, int section,
+                             const CCPoint& start, const CCPoint& end) {
+  ObjectPlacement placement;
+  placement.parent = parent;
+  placement.physicsWorld = world;
+  placement.stage = stage;
+  placement.host = host;
+  placement.sectionIndex = section;
+  placement.start = start;
+  placement.end = end;
+  return placement;
 }
 
-template <class Maker, class... Args>
-auto make(const Maker& maker, Args&&... args) -> decltype(maker(std::forward<Args>(args)...)) {
-  return maker ? maker(std::forward<Args>(args)...) : nullptr;
+GameComponent* make(const char* kind, const ObjectPlacement& placement) {
+  return ObjectFactory::shared().createComponent(kind, placement);
 }
 }  // namespace
 
@@ -102,15 +102,14 @@ float StageHaunted::getSpecialObjectHeight(float x, int section) {
 int StageHaunted::getCollectableInterval(int n) { return intervalGrowing(n); }
 
 GameComponent* StageHaunted::createSpecialObject(CCNode* parent, PhysicsWorld* world, b2Body* groundBody,
-                                                 CCPoint start, CCPoint end, GameContentLayer* content,
+                                                 CCPoint start, CCPoint end, WorldHost* content,
                                                  int section) {
   (void)groundBody;
-  const SpecialSectionArgs args = argsFor(parent, world, this, content, section, start, end);
-  const SpecialSectionMakers& makers = specialSectionMakers();
+  const ObjectPlacement placement = placementFor(parent, world, this, content, section, start, end);
   switch (sectionObjectKind(section)) {
-    case 0: return make(makers.pumpkinField, args);
-    case 1: return make(makers.graveyard, args);
-    default: return make(makers.bridge, args);
+    case 0: return make(object_names::kPumpkinField, placement);
+    case 1: return make(object_names::kGraveyard, placement);
+    default: return make(object_names::kHauntedBridge, placement);
   }
 }
 
@@ -155,29 +154,29 @@ int StageNorthpole::getCollectableInterval(int n) { return intervalGrowing(n); }
 StageNorthpole::~StageNorthpole() { CC_SAFE_RELEASE(currentRooftops); }
 
 GameComponent* StageNorthpole::createSpecialObject(CCNode* parent, PhysicsWorld* world, b2Body* groundBody,
-                                                   CCPoint start, CCPoint end, GameContentLayer* content,
+                                                   CCPoint start, CCPoint end, WorldHost* content,
                                                    int section) {
   (void)groundBody;
   const int kind = sectionObjectKind(section);
   lastKind = kind;
   sectionStart = start;
   sectionEnd = end;
-  SpecialSectionArgs args = argsFor(parent, world, this, content, section, start, end);
-  const SpecialSectionMakers& makers = specialSectionMakers();
+  ObjectPlacement placement = placementFor(parent, world, this, content, section, start, end);
   if (kind == 0) {
     if (section == 0) {
       // The first rooftops are made once and taken away again at once.
-      args.firstSection = true;
-      if (NorthpoleRooftops* first = make(makers.rooftops, args)) first->removeFromParentAndCleanup(true);
-      args.firstSection = false;
+      placement.firstSection = true;
+      if (GameComponent* first = make(object_names::kRooftops, placement)) first->removeFromParentAndCleanup(true);
+      placement.firstSection = false;
     }
-    return make(makers.workshop, args);
+    return make(object_names::kWorkshop, placement);
   }
-  if (kind == 1) return make(makers.signField, args);
-  NorthpoleRooftops* rooftops = make(makers.rooftops, args);
+  if (kind == 1) return make(object_names::kSignField, placement);
+  GameComponent* rooftops = make(object_names::kRooftops, placement);
   CC_SAFE_RETAIN(rooftops);
   CC_SAFE_RELEASE(currentRooftops);
   currentRooftops = rooftops;
+  currentRow = dynamic_cast<WorldRooftops*>(rooftops);
   buildingsAdded = 0;
   return rooftops;
 }
@@ -185,15 +184,15 @@ GameComponent* StageNorthpole::createSpecialObject(CCNode* parent, PhysicsWorld*
 float StageNorthpole::getSpecialObjectHeight(float x, int section) {
   if (sectionObjectKind(section) != 2) return sectionStart.y;
   const float d = x - sectionStart.x;
-  if (currentRooftops) {
+  if (currentRow) {
     // The first three roofs come as the terrain reaches them; a second
     // query at the same distance must not build them again.
-    const int count = currentRooftops->buildingCount;
+    const int count = currentRow->plannedBuildings();
     const struct { float at; int above; int bit; } thresholds[] = {{3.0f, 1, 1}, {6.0f, 2, 2}, {9.0f, 3, 4}};
     for (const auto& t : thresholds) {
       if (d == t.at && count > t.above && (buildingsAdded & t.bit) == 0) {
         buildingsAdded |= t.bit;
-        currentRooftops->addBuilding();
+        currentRow->addBuilding();
       }
     }
   }
@@ -219,23 +218,28 @@ StageNeon::~StageNeon() {
     dragon->removeFromParentAndCleanup(true);
     dragon->release();
     dragon = nullptr;
+    dragonPasses = nullptr;
   }
 }
 
 GameComponent* StageNeon::createSpecialObject(CCNode* parent, PhysicsWorld* world, b2Body* groundBody,
-                                              CCPoint start, CCPoint end, GameContentLayer* content,
+                                              CCPoint start, CCPoint end, WorldHost* content,
                                               int section) {
   (void)groundBody;
   if (!dragon) {
-    dragon = make(specialSectionMakers().dragon, parent, world);
+    ObjectPlacement placement;
+    placement.parent = parent;
+    placement.physicsWorld = world;
+    dragon = ObjectFactory::shared().create(object_names::kNeonDragon, placement).node;
     if (dragon) {
       dragon->retain();
+      dragonPasses = dynamic_cast<WorldNeonDragon*>(dragon);
       if (parent && !dragon->getParent()) parent->addChild(dragon, -8);
     }
   }
-  if (dragon && dragon->foregroundPassesLeft > 0)
-    dragon->stateCount = static_cast<int>(clamp(static_cast<float>(section / 6), 1.0f, 3.0f));
-  return NeonTerrain::create(parent, world, section, content, dragon, start, end);
+  if (dragonPasses && dragonPasses->remainingForegroundPasses() > 0)
+    dragonPasses->setPassCount(static_cast<int>(clamp(static_cast<float>(section / 6), 1.0f, 3.0f)));
+  return NeonTerrain::create(parent, world, section, content, dragonPasses, start, end);
 }
 
 float StageNeon::getHeight(float x) {

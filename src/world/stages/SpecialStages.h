@@ -2,12 +2,12 @@
 // Stages that lay most of their road from components the stage itself
 // creates: haunted hills, the north pole and neon. Here: the section kinds,
 // lengths, gaps and heights, the ground functions, the neon zoom and which
-// component each section gets (built by specialSectionMakers()).
+// component each section gets (made by the object factory).
 #include "foundation/StageIds.h"
 #include "world/Stage.h"
 
-class NorthpoleRooftops;
-class NeonDragon;
+class WorldNeonDragon;
+class WorldRooftops;
 
 namespace stageformula {
 // The kind of special section n of the haunted and north-pole stages:
@@ -24,7 +24,7 @@ class StageHaunted : public Stage {
   float getSpecialObjectHeight(float x, int section) override;
   int getCollectableInterval(int n) override;
   GameComponent* createSpecialObject(cocos2d::CCNode* parent, PhysicsWorld* world, b2Body* groundBody,
-                                     cocos2d::CCPoint start, cocos2d::CCPoint end, GameContentLayer* content,
+                                     cocos2d::CCPoint start, cocos2d::CCPoint end, WorldHost* content,
                                      int section) override;
   const char* getGroundTexture() override { return "terrain-haunted"; }
   const char* getSurfaceTexture() override { return "terrain-haunted-surface"; }
@@ -59,7 +59,7 @@ class StageNorthpole : public Stage {
   // buildings, each at most once.
   float getSpecialObjectHeight(float x, int section) override;
   GameComponent* createSpecialObject(cocos2d::CCNode* parent, PhysicsWorld* world, b2Body* groundBody,
-                                     cocos2d::CCPoint start, cocos2d::CCPoint end, GameContentLayer* content,
+                                     cocos2d::CCPoint start, cocos2d::CCPoint end, WorldHost* content,
                                      int section) override;
   float getCollectableExtraHeight() override { return lastKind == 2 ? 1.5f : 0.0f; }
   int getCollectableInterval(int n) override;
@@ -90,7 +90,8 @@ class StageNorthpole : public Stage {
   int lastKind = 0;
   cocos2d::CCPoint sectionStart;
   cocos2d::CCPoint sectionEnd;
-  NorthpoleRooftops* currentRooftops = nullptr;  // retained while current
+  GameComponent* currentRooftops = nullptr;  // retained while current
+  WorldRooftops* currentRow = nullptr;       // the same rooftops, as the stage grows them
   int buildingsAdded = 0;  // bits of the thresholds already met on currentRooftops
 };
 
@@ -106,7 +107,7 @@ class StageNeon : public Stage {
   float getCameraZoom(float dt) override;
   void setWideZoom(bool on) override { wideZoom = on; }
   GameComponent* createSpecialObject(cocos2d::CCNode* parent, PhysicsWorld* world, b2Body* groundBody,
-                                     cocos2d::CCPoint start, cocos2d::CCPoint end, GameContentLayer* content,
+                                     cocos2d::CCPoint start, cocos2d::CCPoint end, WorldHost* content,
                                      int section) override;
   const char* getGroundTexture() override { return "terrain-neon"; }
   const char* getSurfaceTexture() override { return "terrain-neon-surface"; }
@@ -122,5 +123,6 @@ class StageNeon : public Stage {
   const char* getMusicFile() override { return "audio/bgmusic-neon.ogg"; }
   float getMusicVolume() override { return 0.8f; }
 
-  NeonDragon* dragon = nullptr;  // retained; made with the first section
+  cocos2d::CCNode* dragon = nullptr;       // retained; made with the first section
+  WorldNeonDragon* dragonPasses = nullptr;  // the same dragon, as the stage and the road read it
 };

@@ -149,7 +149,7 @@ class StageChallenge : public Stage {
   bool hasCustomTerrainShading() override;
   const char* getBlockFile() override;
   GameComponent* createSpecialObject(cocos2d::CCNode* parent, PhysicsWorld* world, b2Body* groundBody,
-                                     cocos2d::CCPoint start, cocos2d::CCPoint end, GameContentLayer* content,
+                                     cocos2d::CCPoint start, cocos2d::CCPoint end, WorldHost* content,
                                      int section) override;
   const char* getSceneryTexture(int section, int which) override;
   bool hasMoon() override;

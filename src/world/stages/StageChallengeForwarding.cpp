@@ -96,7 +96,7 @@ bool StageChallenge::hasCustomTerrainShading() { return inner->hasCustomTerrainS
 const char* StageChallenge::getBlockFile() { return inner->getBlockFile(); }
 GameComponent* StageChallenge::createSpecialObject(cocos2d::CCNode* parent, PhysicsWorld* world, b2Body* groundBody,
                                                    cocos2d::CCPoint start, cocos2d::CCPoint end,
-                                                   GameContentLayer* content, int section) {
+                                                   WorldHost* content, int section) {
   return inner->createSpecialObject(parent, world, groundBody, start, end, content, section);
 }
 const char* StageChallenge::getSceneryTexture(int section, int which) {

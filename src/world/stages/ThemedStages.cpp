@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "foundation/AppDelegate.h"
+#include "foundation/DisplayFacts.h"
 #include "world/StageMath.h"
 
 using stagemath::clamp;
@@ -19,7 +19,7 @@ float squareInDouble(float v) {
   return static_cast<float>(d * d);
 }
 
-bool isLowResolution() { return appDelegate != nullptr && appDelegate->resolutionTier == 0; }
+bool isLowResolution() { return displayFacts().resolutionTier == 0; }
 
 bool oneOf(int value, std::initializer_list<int> set) {
   return std::find(set.begin(), set.end(), value) != set.end();

@@ -9,11 +9,11 @@
 
 #include "foundation/QZSprite.h"
 #include "objects/LevelGlobals.h"
-#include "objects/Sky.h"
 #include "objects/backdrops/BackgroundSwapper.h"
 #include "terrain/terrain_test_support.h"
 #include "world/backdrops/NewParallax.h"
 #include "world/backdrops/Parallax.h"
+#include "world/backdrops/Sky.h"
 #include "world/stages/ProceduralStages.h"
 
 namespace {

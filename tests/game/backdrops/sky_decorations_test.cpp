@@ -6,6 +6,7 @@
 #include <set>
 
 #include "foundation/AppDelegate.h"
+#include "foundation/DisplayFacts.h"
 #include "foundation/GameRandom.h"
 #include "foundation/QZSprite.h"
 #include "objects/backdrops/Cloud.h"
@@ -77,7 +78,7 @@ TEST_F(SkyDecorationTest, CloudsOfLowResolutionArtAreTwiceAsLarge) {
   gameSrand(5);
   Cloud* normal = clouds(0);
   AppDelegate app;
-  app.resolutionTier = 0;
+  displayFacts().resolutionTier = 0;
   gameSrand(5);
   Cloud* low = clouds(0);
   EXPECT_TRUE(low->lowResolution);

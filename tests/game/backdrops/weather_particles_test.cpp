@@ -6,11 +6,13 @@
 #include <cmath>
 
 #include "foundation/AppDelegate.h"
-#include "objects/SectionBackdropCreators.h"
+#include "foundation/DisplayFacts.h"
 #include "objects/backdrops/BackgroundParticles.h"
 #include "objects/backdrops/BackgroundSwapper.h"
 #include "objects/backdrops/SeasonBackdropCreators.h"
 #include "terrain/terrain_test_support.h"
+#include "world/ObjectFactory.h"
+#include "world/ObjectNames.h"
 
 namespace {
 
@@ -111,7 +113,7 @@ TEST_F(WeatherTest, PreWarmFillsTheAirBeforeTheCarArrives) {
 
 TEST_F(WeatherTest, LowResolutionThinsOnlySnowAndLeaves) {
   AppDelegate app;
-  app.resolutionTier = 0;
+  displayFacts().resolutionTier = 0;
   struct Case {
     int kind;
     float rate;
@@ -132,15 +134,24 @@ TEST_F(WeatherTest, StagesWithoutWeatherGetNoNode) {
 }
 
 TEST_F(WeatherTest, SectionsGetWeatherAndSwappersThroughTheCreators) {
-  registerWeatherCreator(nullptr);
-  registerSwapperCreator(nullptr);
+  ObjectFactory& factory = ObjectFactory::shared();
+  factory.replace(object_names::kWeather, nullptr);
+  factory.replace(object_names::kSeasonSwapper, nullptr);
   registerSeasonBackdropCreators();
-  CCNode* weather = createWeather(WeatherPlacement{CCPoint(10, 5), 2, 30});
+  ObjectPlacement leaves;
+  leaves.position = CCPoint(10, 5);
+  leaves.season = 2;
+  leaves.sectionWidth = 30;
+  CCNode* weather = factory.create(object_names::kWeather, leaves).node;
   auto* particles = dynamic_cast<BackgroundParticles*>(weather);
   ASSERT_NE(particles, nullptr);
   EXPECT_FLOAT_EQ(particles->emitter->getAngleVar(), 50.0f);  // leaves
-  std::unique_ptr<WorldSeasonSwapper> made =
-      createSwapper(SwapperPlacement{12, "seasons-winter-sky", content, 60.0f});
+  ObjectPlacement winter;
+  winter.sectionIndex = 12;
+  winter.skyTexture = "seasons-winter-sky";
+  winter.host = content;
+  winter.swapDistance = 60.0f;
+  std::unique_ptr<WorldSeasonSwapper> made = factory.create(object_names::kSeasonSwapper, winter).swapper;
   auto* swapper = dynamic_cast<BackgroundSwapper*>(made.get());
   ASSERT_NE(swapper, nullptr);
   EXPECT_EQ(swapper->blockIndex, 12);
@@ -150,11 +161,15 @@ TEST_F(WeatherTest, SectionsGetWeatherAndSwappersThroughTheCreators) {
   EXPECT_FALSE(swapper->started);
   EXPECT_EQ(swapper->incomingSkyLayer, 1);
   // Creators already in place (a test's own) are kept.
-  registerWeatherCreator([](const WeatherPlacement&) { return CCNode::create(); });
+  factory.replace(object_names::kWeather,
+                  [](const ObjectPlacement&) { return CreatedObject{.node = CCNode::create()}; });
   registerSeasonBackdropCreators();
-  EXPECT_EQ(dynamic_cast<BackgroundParticles*>(createWeather(WeatherPlacement{CCPoint(0, 0), 1, 30})), nullptr);
-  registerWeatherCreator(nullptr);
-  registerSwapperCreator(nullptr);
+  ObjectPlacement snow;
+  snow.season = 1;
+  snow.sectionWidth = 30;
+  EXPECT_EQ(dynamic_cast<BackgroundParticles*>(factory.create(object_names::kWeather, snow).node), nullptr);
+  factory.replace(object_names::kWeather, nullptr);
+  factory.replace(object_names::kSeasonSwapper, nullptr);
 }
 
 }  // namespace

@@ -10,29 +10,31 @@
 #include "objects/LogObstacle.h"
 #include "objects/NuclearBarrelStack.h"
 #include "objects/SandbagStack.h"
-#include "objects/SectionObjectCreators.h"
+#include "world/ObjectFactory.h"
+#include "world/ObjectNames.h"
 
 using namespace cocos2d;
 using factory_test::FactoryWorld;
 
 namespace {
 
-const char* const kNames[] = {"SandbagStack", "LogObstacle", "FactoryBelt", "NuclearBarrelStack", kDoorBarrelStack};
+const char* const kNames[] = {"SandbagStack", "LogObstacle", "FactoryBelt", "NuclearBarrelStack",
+                              object_names::kDoorBarrelStack};
 
 class FactoryCreatorsTest : public FactoryWorld {
  protected:
   void SetUp() override {
     FactoryWorld::SetUp();
     if (IsSkipped()) return;
-    for (const char* name : kNames) registerSectionObjectCreator(name, nullptr);
+    for (const char* name : kNames) ObjectFactory::shared().replace(name, nullptr);
     registerFactoryObjectCreators();
   }
   void TearDown() override {
-    for (const char* name : kNames) registerSectionObjectCreator(name, nullptr);
+    for (const char* name : kNames) ObjectFactory::shared().replace(name, nullptr);
     FactoryWorld::TearDown();
   }
-  SectionObjectPlacement placement(const std::string& params, int stageId = 19) {
-    SectionObjectPlacement p;
+  ObjectPlacement placement(const std::string& params, int stageId = 19) {
+    ObjectPlacement p;
     p.physicsWorld = physics.get();
     p.world = physics->world;
     p.position = CCPoint(130.0f, 4.0f);
@@ -48,14 +50,14 @@ class FactoryCreatorsTest : public FactoryWorld {
     return p;
   }
   template <class T>
-  T* made(const char* name, const SectionObjectPlacement& p) {
-    CCNode* node = keep(createSectionObject(name, p).node);
+  T* made(const char* name, const ObjectPlacement& p) {
+    CCNode* node = keep(ObjectFactory::shared().create(name, p).node);
     return dynamic_cast<T*>(node);
   }
 };
 
 TEST_F(FactoryCreatorsTest, EveryObstacleNameHasItsCreator) {
-  for (const char* name : kNames) EXPECT_TRUE(hasSectionObjectCreator(name)) << name;
+  for (const char* name : kNames) EXPECT_TRUE(ObjectFactory::shared().has(name)) << name;
 }
 
 TEST_F(FactoryCreatorsTest, TheSandbagStackTakesTheSectionsSizeScaleAndPosition) {
@@ -73,7 +75,7 @@ TEST_F(FactoryCreatorsTest, TheLogRowGrowsWithTheSection) {
   EXPECT_FLOAT_EQ(row->getRowLength(), 15.0f);
   ASSERT_EQ(row->getLogs().size(), 15u);
   EXPECT_NEAR(row->getLogs()[0]->logBody->GetPosition().x, 130.0f, 1e-4f);
-  EXPECT_EQ(createSectionObject("LogObstacle", placement("{oops")).node, nullptr);
+  EXPECT_EQ(ObjectFactory::shared().create("LogObstacle", placement("{oops")).node, nullptr);
 }
 
 TEST_F(FactoryCreatorsTest, TheBeltSpansItsPolygonFromTheSectionOrigin) {
@@ -82,7 +84,7 @@ TEST_F(FactoryCreatorsTest, TheBeltSpansItsPolygonFromTheSectionOrigin) {
   EXPECT_NEAR(belt->getBeltBody()->GetPosition().x, 115.0f, 1e-4f);
   EXPECT_NEAR(belt->getBeltBody()->GetPosition().y, 1.7f, 1e-4f);
   EXPECT_FLOAT_EQ(belt->getSpeed(), 5.0f);
-  EXPECT_EQ(createSectionObject("FactoryBelt", placement("{oops")).node, nullptr);
+  EXPECT_EQ(ObjectFactory::shared().create("FactoryBelt", placement("{oops")).node, nullptr);
 }
 
 TEST_F(FactoryCreatorsTest, BarrelStacksKeepTheRecordsZOrder) {
@@ -95,9 +97,9 @@ TEST_F(FactoryCreatorsTest, BarrelStacksKeepTheRecordsZOrder) {
 TEST_F(FactoryCreatorsTest, TheDoorsBarrelsAreNuclearOnlyOnTheNuclearStage) {
   for (int stageId : {28, 19, 8}) {
     SCOPED_TRACE(stageId);
-    SectionObjectPlacement p = placement("{\"barrelType\":7}", stageId);
+    ObjectPlacement p = placement("{\"barrelType\":7}", stageId);
     p.position = p.origin;
-    auto* stack = made<NuclearBarrelStack>(kDoorBarrelStack, p);
+    auto* stack = made<NuclearBarrelStack>(object_names::kDoorBarrelStack, p);
     ASSERT_NE(stack, nullptr);
     EXPECT_EQ(stack->getBarrelType(), stageId == 28 ? 0 : NuclearBarrelStack::kOilBarrel);
     EXPECT_GE(stack->getBarrels().size(), 2u);
@@ -109,12 +111,12 @@ TEST_F(FactoryCreatorsTest, TheDoorsBarrelsAreNuclearOnlyOnTheNuclearStage) {
 
 TEST_F(FactoryCreatorsTest, ACreatorPutFirstIsKept) {
   int calls = 0;
-  registerSectionObjectCreator("FactoryBelt", [&calls](const SectionObjectPlacement&) {
+  ObjectFactory::shared().replace("FactoryBelt", [&calls](const ObjectPlacement&) {
     ++calls;
     return CreatedObject{};
   });
   registerFactoryObjectCreators();
-  createSectionObject("FactoryBelt", placement(""));
+  ObjectFactory::shared().create("FactoryBelt", placement(""));
   EXPECT_EQ(calls, 1);
 }
 

@@ -1,5 +1,6 @@
-// The application object's shared fields and pointer, the HD-art rule and
-// the one saturating addition to coin and gem totals.
+// The application object's shared fields and pointer, the display facts and
+// remote settings it serves, the HD-art rule and the one saturating addition
+// to coin and gem totals.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -7,7 +8,10 @@
 #include <string>
 
 #include "foundation/AppDelegate.h"
+#include "foundation/AppServices.h"
+#include "foundation/DisplayFacts.h"
 #include "foundation/GameState.h"
+#include "foundation/HostServices.h"
 #include "platform/HostConfig.h"
 #include "platform/MemoryLimit.h"
 
@@ -15,13 +19,15 @@ namespace {
 
 TEST(AppDelegate, IsReachableFromConstructionUntilDestruction) {
   ASSERT_EQ(appDelegate, nullptr);
+  ASSERT_EQ(appServices(), nullptr);
   {
     AppDelegate app;
     EXPECT_EQ(appDelegate, &app);
+    EXPECT_EQ(appServices(), &app);
     EXPECT_EQ(cocos2d::CCApplication::sharedApplication(), &app);
-    EXPECT_EQ(app.resolutionTier, 1);
-    EXPECT_EQ(app.labelScale, 1.0f);
-    EXPECT_EQ(app.screenLongSide, 0);
+    EXPECT_EQ(displayFacts().resolutionTier, 1);
+    EXPECT_EQ(displayFacts().labelScale, 1.0f);
+    EXPECT_EQ(displayFacts().screenLongSide, 0);
     EXPECT_EQ(app.musicMode, 0);
     EXPECT_EQ(app.musicVolume, 0.0f);
     EXPECT_EQ(app.texturePurgeTimer, 0.0);
@@ -29,6 +35,60 @@ TEST(AppDelegate, IsReachableFromConstructionUntilDestruction) {
     EXPECT_TRUE(app.shaderPrograms.empty());
   }
   EXPECT_EQ(appDelegate, nullptr);
+  EXPECT_EQ(appServices(), nullptr);
+}
+
+TEST(AppDelegate, DisplayFactsStartAndEndWithTheDefaults) {
+  displayFacts().resolutionTier = 0;  // left over from code run without an application
+  {
+    AppDelegate app;
+    EXPECT_EQ(displayFacts().resolutionTier, 1);
+    app.applyDesignResolution(1280, 800, 1.0);
+    EXPECT_EQ(displayFacts().resolutionTier, 2);
+    EXPECT_FLOAT_EQ(displayFacts().labelScale, 0.45f);
+    EXPECT_EQ(displayFacts().screenLongSide, 1280);
+  }
+  EXPECT_EQ(displayFacts().resolutionTier, 1);
+  EXPECT_FLOAT_EQ(displayFacts().labelScale, 1.0f);
+  EXPECT_EQ(displayFacts().screenLongSide, 0);
+}
+
+// The start-up, the menus and the challenges read the settings through the
+// application, whose seam tests replace; the host's are the fallback.
+TEST(AppDelegate, RemoteSettingsGoThroughItsSeamsWhileItRuns) {
+  HostServices host;
+  host.remoteSettingInt = [](const std::string& key, int) { return key == "nitro_price" ? 45 : -1; };
+  host.remoteSettingString = [](const std::string& key, const std::string&) { return "host " + key; };
+  installHostServices(host);  // no application: straight to the host
+  EXPECT_EQ(appRemoteInt("nitro_price", 30), 45);
+  EXPECT_EQ(appRemoteString("ch_conf", ""), "host ch_conf");
+  {
+    AppDelegate app;  // installs the platform's services
+    installHostServices(host);
+    EXPECT_EQ(appRemoteInt("nitro_price", 30), 45);  // the default seams ask the host
+    app.remoteInt = [](const std::string& key, int fallback) { return key == "nitro_price" ? 60 : fallback; };
+    app.remoteString = [](const std::string& key, const std::string&) { return "app " + key; };
+    EXPECT_EQ(appRemoteInt("nitro_price", 30), 60);
+    EXPECT_EQ(appRemoteInt("iap_scheme", 2), 2);
+    EXPECT_EQ(appRemoteString("ch_conf", ""), "app ch_conf");
+    EXPECT_EQ(remoteSettingInt("nitro_price", 30), 45);  // the host's own stay the host's
+    app.remoteInt = nullptr;
+    app.remoteString = nullptr;
+    EXPECT_EQ(appRemoteInt("nitro_price", 30), 45);
+    EXPECT_EQ(appRemoteString("ch_conf", ""), "host ch_conf");
+  }
+  installHostServices({});
+}
+
+TEST(AppDelegate, CrackSoundsTakeTurnsAtTheGap) {
+  AppDelegate app;
+  app.crackSoundTimer = 0.2f;
+  EXPECT_FALSE(app.takeCrackSoundTurn(0.25f));
+  EXPECT_FLOAT_EQ(app.crackSoundTimer, 0.2f);  // a refusal leaves the wait running
+  app.crackSoundTimer = 0.25f;
+  EXPECT_TRUE(app.takeCrackSoundTurn(0.25f));
+  EXPECT_EQ(app.crackSoundTimer, 0.0f);
+  EXPECT_FALSE(app.takeCrackSoundTurn(0.25f));
 }
 
 TEST(UseHDAssets, AlwaysExceptOnAPhoneWithLittleMemory) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "foundation/GameState.h"
+#include "foundation/HostServices.h"
 #include "foundation/Localization.h"
 #include "foundation/SaveData.h"
 #include "foundation/SaveStore.h"
@@ -26,6 +27,7 @@
 #include "test_resources.h"
 #include "vehicles/core/CarCatalog.h"
 #include "winrt/LiveTileNotifier.h"
+#include "winrt/PlatformHostServices.h"
 
 using cocos2d::CCUserDefault;
 
@@ -68,6 +70,8 @@ class SaveDataTest : public testing::Test {
     carCatalog.clear();
     achievementTable.clear();
     keyboardPresent = true;
+    // The live tile hears of saves through the host, as after start-up.
+    installHostServices(platformHostServices());
     startOver();
   }
   void TearDown() override {

@@ -10,6 +10,8 @@
 #include "base/CCCommon.h"
 #include "engine_testing/PixelHarness.h"
 #include "foundation/AppDelegate.h"
+#include "foundation/BitmapLabel.h"
+#include "foundation/DisplayFacts.h"
 #include "foundation/Localization.h"
 #include "labels/CCLabelBMFont.h"
 #include "test_resources.h"
@@ -124,9 +126,9 @@ TEST_F(ShippedTranslations, BitmapLabelTakesTheFontAndScaleOfTheTier) {
   };
   for (const Case& c : cases) {
     AppDelegate app;
-    app.resolutionTier = c.tier;
-    app.labelScale = c.labelScale;
-    cocos2d::CCLabelBMFont* label = AppDelegate::createBitmapLabel("GO", 200.0f, c.keepScale);
+    displayFacts().resolutionTier = c.tier;
+    displayFacts().labelScale = c.labelScale;
+    cocos2d::CCLabelBMFont* label = createBitmapLabel("GO", 200.0f, c.keepScale);
     ASSERT_NE(label, nullptr) << c.tier;
     EXPECT_NE(std::string(label->getFntFile()).find(c.font), std::string::npos) << label->getFntFile();
     EXPECT_FLOAT_EQ(label->getAdditionalScale(), c.additionalScale) << c.tier << c.keepScale;
@@ -139,7 +141,7 @@ TEST_F(ShippedTranslations, BitmapLabelTakesTheFontAndScaleOfTheTier) {
 
 TEST_F(ShippedTranslations, BitmapLabelWithoutApplicationUsesTheNormalTier) {
   ASSERT_EQ(appDelegate, nullptr);
-  cocos2d::CCLabelBMFont* label = AppDelegate::createBitmapLabel("", 1000.0f);
+  cocos2d::CCLabelBMFont* label = createBitmapLabel("", 1000.0f);
   ASSERT_NE(label, nullptr);
   EXPECT_NE(std::string(label->getFntFile()).find("fonts/gamefont.fnt"), std::string::npos);
 }

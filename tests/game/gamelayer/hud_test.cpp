@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "../vehicles/test_stage.h"
+#include "foundation/DisplayFacts.h"
 #include "foundation/MenuItemButton.h"
 #include "foundation/QZSprite.h"
 #include "gamelayer_support.h"
@@ -112,10 +113,10 @@ TEST_F(GameLayerTest, RagnarokHudHasNoGaugesAndTranslucentPedals) {
 TEST_F(GameLayerTest, LowResolutionTierScalesTheArtUp) {
   vehicle_test::TestStage plain;
   RagnarokStage ragnarok;
-  app->resolutionTier = 0;
+  displayFacts().resolutionTier = 0;
   CountingGameLayer* normal = CountingGameLayer::create(&car, &plain);
   CountingGameLayer* styled = CountingGameLayer::create(&car, &ragnarok);
-  app->resolutionTier = 1;
+  displayFacts().resolutionTier = 1;
   auto logicalScale = [](CCNode* node) {
     auto* sprite = dynamic_cast<QZSprite*>(node);
     return sprite ? node->getScale() / sprite->resolutionFactor : node->getScale();

@@ -14,6 +14,7 @@
 
 #include "../vehicles/test_stage.h"
 #include "foundation/AppDelegate.h"
+#include "foundation/DisplayFacts.h"
 #include "foundation/DynamicFont.h"
 #include "foundation/Localization.h"
 #include "foundation/QZSprite.h"

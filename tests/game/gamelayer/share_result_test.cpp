@@ -6,14 +6,20 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/HostServices.h"
 #include "gameplay/ShareResult.h"
 #include "platform/Dispatcher.h"
+#include "winrt/PlatformHostServices.h"
 
 namespace {
 
 class ShareResultTest : public ::testing::Test {
  protected:
-  void SetUp() override { platform::uiDispatcher().attachToCurrentThread(); }
+  void SetUp() override {
+    platform::uiDispatcher().attachToCurrentThread();
+    // Shares reach the UI thread through the host, as after start-up.
+    installHostServices(platformHostServices());
+  }
   void TearDown() override { setShareHandler(nullptr); }
 };
 

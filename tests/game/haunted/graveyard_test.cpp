@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "foundation/AppDelegate.h"
+#include "foundation/DisplayFacts.h"
 #include "foundation/PhysicsSprite.h"
 #include "haunted_support.h"
 #include "objects/haunted/HauntedGraveyard.h"
@@ -91,8 +92,8 @@ TEST_F(GraveyardTest, ReducedDisplaysGetNoZombiesBatsOrSmallBranches) {
   for (const Case& c : {Case{0, 1280, 0.036f}, Case{1, 640, 0.018f}}) {
     SCOPED_TRACE(c.tier);
     AppDelegate app;
-    app.resolutionTier = c.tier;
-    app.screenLongSide = c.longSide;
+    displayFacts().resolutionTier = c.tier;
+    displayFacts().screenLongSide = c.longSide;
     HauntedGraveyard* g = make(9);
     EXPECT_EQ(g->zombieCount, 0);
     EXPECT_EQ(g->batCount, 0);
@@ -106,7 +107,7 @@ TEST_F(GraveyardTest, ReducedDisplaysGetNoZombiesBatsOrSmallBranches) {
   }
   {
     AppDelegate app;
-    app.screenLongSide = 800;  // 800 x 480 is not small
+    displayFacts().screenLongSide = 800;  // 800 x 480 is not small
     EXPECT_EQ(make(9)->zombieCount, 1);
   }
 }
@@ -115,7 +116,7 @@ TEST_F(GraveyardTest, LowResolutionTreePartsUseTheSmallerDivisor) {
   HauntedGraveyard* normal = make(2);
   const float normalScale = normal->treeParts[1]->sprite->getScaleY();
   AppDelegate app;
-  app.resolutionTier = 0;
+  displayFacts().resolutionTier = 0;
   HauntedGraveyard* low = make(2, 200.0f);
   // Same sheet in the test, so half the divisor draws twice as large.
   EXPECT_NEAR(low->treeParts[1]->sprite->getScaleY(), 2.0f * normalScale, 1e-4f);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "foundation/AppDelegate.h"
+#include "foundation/DisplayFacts.h"
 #include "foundation/PhysicsSprite.h"
 #include "haunted_support.h"
 #include "gameplay/ComponentSpawner.h"
@@ -104,7 +105,7 @@ TEST_F(HauntedBridgeTest, MistSitsInTheDipAndNeverAboveTheStart) {
     EXPECT_TRUE(known);
   }
   AppDelegate app;
-  app.resolutionTier = 0;
+  displayFacts().resolutionTier = 0;
   HauntedBridge* low = make(0, CCPoint(300.0f, 2.0f));
   EXPECT_NEAR(low->mist->getScaleX(), 0.6f, 1e-6f);
   EXPECT_NEAR(low->mist->getScaleY(), 1.0f, 1e-6f);

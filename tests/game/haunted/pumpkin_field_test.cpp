@@ -7,6 +7,7 @@
 
 #include "audio/AudioTestSeam.h"
 #include "foundation/AppDelegate.h"
+#include "foundation/DisplayFacts.h"
 #include "foundation/test_resources.h"
 #include "gameplay/Achievement.h"
 #include "haunted_support.h"
@@ -142,7 +143,7 @@ TEST_F(PumpkinFieldTest, SingleAndFourPiecePumpkins) {
     for (PumpkinPiece* piece : p->pieces) EXPECT_EQ(b2compat::getUserData<PhysicsObject>(piece->body), p);
   }
   AppDelegate app;
-  app.screenLongSide = 600;
+  displayFacts().screenLongSide = 600;
   HauntedPumpkinField* small = make(4, 300.0f);
   for (Pumpkin* p : small->pumpkins) EXPECT_EQ(p->pieces.size(), 2u);
 }

@@ -8,11 +8,11 @@
 #include "HeadlessHarness.h"
 #include "RecordingAds.h"
 #include "director/CCEGLView.h"
+#include "foundation/DeviceFamily.h"
 #include "input/InputEvents.h"
 #include "platform/DebugOutput.h"
 #include "platform/HostConfig.h"
 #include "winrt/Cocos2dRenderer.h"
-#include "winrt/DeviceFamily.h"
 
 namespace {
 

@@ -6,11 +6,13 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/DeviceFamily.h"
 #include "foundation/GameState.h"
+#include "foundation/HostServices.h"
 #include "platform/Dispatcher.h"
 #include "platform/HostConfig.h"
 #include "platform/Launcher.h"
-#include "winrt/DeviceFamily.h"
+#include "winrt/PlatformHostServices.h"
 #include "winrt/WindowsTools.h"
 
 namespace {
@@ -59,6 +61,8 @@ TEST(WindowsToolsPosts, RunOnTheUiThreadInOrderEvenBeforeAnyWindow) {
 TEST(WindowsToolsLaunch, OnlyWebAddressesReachTheLauncher) {
   platform::ScopedHostValue launcher("launcher", std::string("record"));
   platform::clearRecordedLaunches();
+  // The game's links go through the host services.
+  installHostServices(platformHostServices());
   WindowsTools* tools = WindowsTools::getInstance();
   tools->launchUri("https://example.com/shop");
   tools->launchUri("file:///etc/passwd");

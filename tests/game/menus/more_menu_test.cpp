@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/DisplayFacts.h"
 #include "foundation/DynamicFont.h"
 #include "foundation/Localization.h"
 #include "foundation/MenuItemButton.h"
@@ -114,7 +115,7 @@ TEST_F(MoreMenuTest, TheListIsComposedByFamilyLanguageTierAndRemoteSwitches) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     setFamily(c.family);
-    app->resolutionTier = c.tier;
+    displayFacts().resolutionTier = c.tier;
     remote["halloween_mode"] = c.halloween;
     remote["merchandise_button_mode"] = c.merchandise;
     Localization::loadLanguage(Localization::languageById(c.language));
@@ -138,7 +139,7 @@ TEST_F(MoreMenuTest, TheListIsComposedByFamilyLanguageTierAndRemoteSwitches) {
                         MoreMenu::kRowHeight);
     }
   }
-  app->resolutionTier = 1;
+  displayFacts().resolutionTier = 1;
 }
 
 TEST_F(MoreMenuTest, TogglesFlipSaveAndRelabel) {

@@ -16,6 +16,7 @@
 #include "engine_testing/PixelHarness.h"
 #include "foundation/AppDelegate.h"
 #include "foundation/AssetVariant.h"
+#include "foundation/DisplayFacts.h"
 #include "foundation/GameState.h"
 #include "foundation/PhysicsSprite.h"
 #include "foundation/PhysicsWorld.h"
@@ -403,7 +404,7 @@ TEST_F(NeonDragonTest, WithoutAWorldItStaysPutAndSafe) {
 // Tier 0 ships no low-resolution art: the normal pictures keep their size.
 TEST_F(NeonDragonTest, LowResolutionTierKeepsTheNormalSizes) {
   AppDelegate delegate;
-  delegate.resolutionTier = 0;
+  displayFacts().resolutionTier = 0;
   overrideAssetRules(AssetRules{false, true});
   NeonDragon* low = NeonDragon::create(content, physics.get());
   content->addChild(low);

@@ -14,16 +14,17 @@
 #include "cocos2d.h"
 #include "engine_testing/PixelHarness.h"
 #include "foundation/AppDelegate.h"
+#include "foundation/DisplayFacts.h"
 #include "foundation/GameState.h"
 #include "foundation/PhysicsSprite.h"
 #include "foundation/PhysicsWorld.h"
 #include "objects/Building.h"
 #include "objects/Present.h"
+#include "objects/SpecialSectionCreators.h"
 #include "objects/TriggerField.h"
 #include "objects/northpole/NorthpoleField.h"
 #include "objects/northpole/NorthpoleRooftops.h"
 #include "objects/northpole/NorthpoleWorkshop.h"
-#include "world/stages/SpecialSectionMakers.h"
 #include "world/stages/SpecialStages.h"
 
 using namespace cocos2d;
@@ -38,7 +39,7 @@ class NorthpoleTest : public ::testing::Test {
     savedSound = soundEnabled;
     soundEnabled = false;
     CCPoolManager::sharedPoolManager()->push();
-    resetSpecialSectionMakers();
+    registerSpecialSectionCreators();  // the level objects make the sections
     physics = std::make_unique<PhysicsWorld>(b2Vec2(0.0f, -10.0f), nullptr, nullptr);
     parent = CCNode::create();
     parent->retain();
@@ -339,7 +340,7 @@ TEST_F(NorthpoleTest, WorkshopTakesItsPresentsAndFrontAlongWhenItGoes) {
 // Tier 0 ships no "lowres-" art: the normal pictures keep their normal size.
 TEST_F(NorthpoleTest, LowResolutionTierFallsBackToTheNormalPictures) {
   AppDelegate delegate;
-  delegate.resolutionTier = 0;
+  displayFacts().resolutionTier = 0;
   NorthpoleField* field =
       NorthpoleField::create(parent, physics.get(), nullptr, nullptr, 0, CCPoint(0, 0), CCPoint(20, 0));
   EXPECT_TRUE(field->lowResolution);

@@ -191,14 +191,16 @@ TEST_F(BridgeTest, SpawnerPlanksAreOneApartAndOverlapTheirNeighbours) {
 // The spawner's kind 0 is the bridge: its width in whole units is the plank
 // count and the planks are 0.3 thick. A registration replaces it for a while.
 TEST_F(BridgeTest, SpawnerKindZeroBuildsABridgeOfOnePlankPerUnit) {
-  ComponentPlacement placement;
-  placement.kind = ComponentSpawner::kBridge;
+  registerComponentCreators();
+  const std::string kind = ComponentSpawner::factoryName(ComponentSpawner::kBridge);
+  ObjectPlacement placement;
   placement.physicsWorld = physics.get();
   placement.groundBody = ground;
   placement.width = 9;
   placement.start = CCPoint(40.0f, 2.0f);
   placement.end = CCPoint(49.0f, 2.0f);
-  auto* bridge = dynamic_cast<Bridge*>(createTrackComponent(placement));
+  ObjectFactory& factory = ObjectFactory::shared();
+  auto* bridge = dynamic_cast<Bridge*>(factory.createComponent(kind, placement));
   ASSERT_NE(bridge, nullptr);
   ASSERT_EQ(bridge->getPlanks().size(), 9u);
   const b2AABB box = bridge->getPlanks().front()->GetFixtureList()->GetAABB(0);
@@ -206,11 +208,11 @@ TEST_F(BridgeTest, SpawnerKindZeroBuildsABridgeOfOnePlankPerUnit) {
   EXPECT_EQ(bridge->getStartPoint(), placement.start);
   EXPECT_EQ(bridge->getEndPoint(), placement.end);
 
-  registerComponentCreator(ComponentSpawner::kBridge,
-                           [](const ComponentPlacement&) -> GameComponent* { return nullptr; });
-  EXPECT_EQ(createTrackComponent(placement), nullptr);
-  registerComponentCreator(ComponentSpawner::kBridge, nullptr);
-  EXPECT_NE(dynamic_cast<Bridge*>(createTrackComponent(placement)), nullptr);
+  factory.replace(kind, [](const ObjectPlacement&) { return CreatedObject{}; });
+  EXPECT_EQ(factory.createComponent(kind, placement), nullptr);
+  factory.replace(kind, nullptr);
+  registerComponentCreators();
+  EXPECT_NE(dynamic_cast<Bridge*>(factory.createComponent(kind, placement)), nullptr);
 }
 
 // The fire truck's water (category 0x1000) lands on the planks; for any other

@@ -16,6 +16,7 @@
 #include "cocos2d.h"
 #include "engine_testing/PixelHarness.h"
 #include "foundation/AppDelegate.h"
+#include "foundation/DisplayFacts.h"
 #include "foundation/GameState.h"
 #include "foundation/PhysicsObject.h"
 #include "foundation/PhysicsWorld.h"
@@ -367,7 +368,7 @@ TEST_F(BuildingTest, LowResolutionTierLooksTheSameSize) {
   ASSERT_FALSE(normal.empty()) << "building art missing";
   {
     AppDelegate app;
-    app.resolutionTier = 0;
+    displayFacts().resolutionTier = 0;
     Building* low = make(12.0f, 7.0f, nullptr, 0, 0.0f);
     EXPECT_TRUE(low->isLowResolution());
     const auto& sprites = low->getSprites();

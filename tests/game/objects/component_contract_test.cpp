@@ -8,7 +8,7 @@
 #include "../runworld/runworld_support.h"
 #include "foundation/PhysicsWorld.h"
 #include "objects/ComponentIdentity.h"
-#include "objects/GameComponent.h"
+#include "world/GameComponent.h"
 
 using namespace cocos2d;
 using namespace runworld_test;
@@ -87,7 +87,7 @@ TEST_F(SpawnerExtentTest, WithoutAnOffsetTheRoadAfterAComponentKeepsItsHeight) {
 }
 
 TEST_F(SpawnerExtentTest, APauseFlagRepeatedEveryFrameIsHarmless) {
-  ComponentPlacement span;
+  ObjectPlacement span;
   span.start = CCPoint(30.0f, 5.0f);
   span.end = CCPoint(40.0f, 5.0f);
   TestComponent* third = TestComponent::create(span);

@@ -11,9 +11,9 @@
 #include "foundation/SplashText.h"
 #include "gameplay/Achievement.h"
 #include "objects/Idol.h"
-#include "objects/IdolRegistry.h"
 #include "pickup_support.h"
 #include "support/run_achievements.h"
+#include "world/IdolRegistry.h"
 
 using namespace cocos2d;
 using namespace objects_test;

@@ -13,6 +13,7 @@
 #include "cocos2d.h"
 #include "engine_testing/PixelHarness.h"
 #include "foundation/AppDelegate.h"
+#include "foundation/DisplayFacts.h"
 #include "foundation/PhysicsObject.h"
 #include "foundation/PhysicsSprite.h"
 #include "foundation/PhysicsWorld.h"
@@ -258,7 +259,7 @@ TEST_F(LoopTest, LowResolutionRingHasHalfAsManyLongerSegmentsAndTheSameBanners) 
   std::vector<CCRect> banners;
   for (CCSprite* b : normal->getBanners()) banners.push_back(b->boundingBox());
   AppDelegate app;
-  app.resolutionTier = 0;
+  displayFacts().resolutionTier = 0;
   Loop* low = make();
   ASSERT_EQ(low->getSegments().size(), 30u);
   const float s = 15.0f * 6.28318f / 29.0f;
@@ -300,25 +301,28 @@ TEST_F(LoopTest, BadValuesBuildNothingAndTakingItDownFreesTheRing) {
 }
 
 TEST_F(LoopTest, SpawnerKindTwoBuildsALoopSizedByItsLength) {
-  ComponentPlacement p;
-  p.kind = ComponentSpawner::kLoop;
+  registerComponentCreators();
+  const std::string kind = ComponentSpawner::factoryName(ComponentSpawner::kLoop);
+  ObjectPlacement p;
   p.parent = parent;
   p.physicsWorld = physics.get();
-  p.layer = layer;
+  p.host = layer;
   p.width = 30;
   p.start = CCPoint(260.0f, 4.0f);
   p.end = CCPoint(290.0f, 4.0f);
-  auto* loop = dynamic_cast<Loop*>(createTrackComponent(p));
+  ObjectFactory& factory = ObjectFactory::shared();
+  auto* loop = dynamic_cast<Loop*>(factory.createComponent(kind, p));
   ASSERT_NE(loop, nullptr);
   EXPECT_EQ(loop->getSegments().size(), 60u);
   EXPECT_FLOAT_EQ(loop->getRadius(), 15.0f);
   EXPECT_FLOAT_EQ(loop->getCentreX(), 275.0f);
   EXPECT_FLOAT_EQ(loop->getCentreY(), 19.0f);
   // A registration replaces it for a while; an empty one restores it.
-  registerComponentCreator(ComponentSpawner::kLoop, [](const ComponentPlacement&) -> GameComponent* { return nullptr; });
-  EXPECT_EQ(createTrackComponent(p), nullptr);
-  registerComponentCreator(ComponentSpawner::kLoop, nullptr);
-  EXPECT_NE(dynamic_cast<Loop*>(createTrackComponent(p)), nullptr);
+  factory.replace(kind, [](const ObjectPlacement&) { return CreatedObject{}; });
+  EXPECT_EQ(factory.createComponent(kind, p), nullptr);
+  factory.replace(kind, nullptr);
+  registerComponentCreators();
+  EXPECT_NE(dynamic_cast<Loop*>(factory.createComponent(kind, p)), nullptr);
 }
 
 // Every dynamic body of the car (chassis, wheels, driver) near the chassis.

@@ -6,10 +6,11 @@
 #include "objects/Carrot.h"
 #include "objects/Coin.h"
 #include "objects/FuelCanister.h"
-#include "objects/ObjectCreators.h"
 #include "objects/PickupCreators.h"
 #include "objects/Wrench.h"
 #include "pickup_support.h"
+#include "world/ObjectFactory.h"
+#include "world/ObjectNames.h"
 
 using namespace cocos2d;
 using namespace objects_test;
@@ -183,8 +184,8 @@ TEST_F(PickupLifeTest, OnTheNightStagePickupsTakeTheLampTintAndDoNotBob) {
 }
 
 TEST_F(PickupLifeTest, QueuedPickupsAreBuiltByTheRegisteredAdapters) {
-  for (ObjectKind kind : {ObjectKind::coin, ObjectKind::gem, ObjectKind::fuelCanister})
-    registerObjectCreator(kind, nullptr);
+  for (const char* kind : {object_names::kCoin, object_names::kTrackGem, object_names::kTrackFuelCanister})
+    ObjectFactory::shared().replace(kind, nullptr);
   registerPickupCreators();
   layer->pendingPickups = {{4, 0, 12.0f, 1.0f, 0}};
   layer->spawnPendingCollectables();
@@ -200,30 +201,30 @@ TEST_F(PickupLifeTest, QueuedPickupsAreBuiltByTheRegisteredAdapters) {
   placement.world = physics->world;
   placement.position = CCPoint(10.0f, 1.0f);
   placement.value = 100;
-  auto* coin = dynamic_cast<Coin*>(createLevelObject(ObjectKind::coin, placement).node);
+  auto* coin = dynamic_cast<Coin*>(ObjectFactory::shared().create(object_names::kCoin, placement).node);
   ASSERT_NE(coin, nullptr);
   contentNode->addChild(coin);
   EXPECT_EQ(coin->value, 100);
   EXPECT_EQ(coin->getLayer(), layer);
-  auto* gem = dynamic_cast<Wrench*>(createLevelObject(ObjectKind::gem, placement).node);
+  auto* gem = dynamic_cast<Wrench*>(ObjectFactory::shared().create(object_names::kTrackGem, placement).node);
   ASSERT_NE(gem, nullptr);
   contentNode->addChild(gem);
   EXPECT_EQ(gem->value, 1);
-  for (ObjectKind kind : {ObjectKind::coin, ObjectKind::gem, ObjectKind::fuelCanister})
-    registerObjectCreator(kind, nullptr);
+  for (const char* kind : {object_names::kCoin, object_names::kTrackGem, object_names::kTrackFuelCanister})
+    ObjectFactory::shared().replace(kind, nullptr);
 }
 
 TEST_F(PickupLifeTest, RegisteringKeepsACreatorAlreadyInPlace) {
   int made = 0;
-  registerObjectCreator(ObjectKind::coin, [&made](const ObjectPlacement&) {
+  ObjectFactory::shared().replace(object_names::kCoin, [&made](const ObjectPlacement&) {
     ++made;
     return CreatedObject{};
   });
   registerPickupCreators();
-  createLevelObject(ObjectKind::coin, ObjectPlacement{});
+  ObjectFactory::shared().create(object_names::kCoin, ObjectPlacement{});
   EXPECT_EQ(made, 1);
-  for (ObjectKind kind : {ObjectKind::coin, ObjectKind::gem, ObjectKind::fuelCanister})
-    registerObjectCreator(kind, nullptr);
+  for (const char* kind : {object_names::kCoin, object_names::kTrackGem, object_names::kTrackFuelCanister})
+    ObjectFactory::shared().replace(kind, nullptr);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "cocos2d.h"
 #include "engine_testing/PixelHarness.h"
 #include "foundation/AppDelegate.h"
+#include "foundation/DisplayFacts.h"
 #include "foundation/GameState.h"
 #include "foundation/PhysicsObject.h"
 #include "foundation/PhysicsWorld.h"
@@ -22,15 +23,16 @@
 #include "foundation/VertexBuffer.h"
 #include "gameplay/ComponentSpawner.h"
 #include "gameplay/GameContentLayer.h"
-#include "world/GameContentNode.h"
 #include "objects/ComponentCreators.h"
 #include "objects/Pit.h"
-#include "objects/SectionObjectCreators.h"
 #include "objects/TrackObjectCreators.h"
 #include "runworld/countryside_world.h"
 #include "runworld/runworld_support.h"
 #include "vehicles/cars/PlayerCarJeep.h"
 #include "world/CreateStage.h"
+#include "world/GameContentNode.h"
+#include "world/ObjectFactory.h"
+#include "world/ObjectNames.h"
 
 using namespace cocos2d;
 using namespace runworld_test;
@@ -209,7 +211,7 @@ TEST_F(PitTest, SteamAndGasByLiquidWithTheirSettings) {
     }
   }
   AppDelegate app;
-  app.resolutionTier = 0;
+  displayFacts().resolutionTier = 0;
   EXPECT_FLOAT_EQ(make(2)->getEmitter()->getStartSize(), 2.0f);
   EXPECT_FLOAT_EQ(make(8)->getEmitter()->getStartSize(), 2.0f);
 }
@@ -343,23 +345,24 @@ TEST_F(PitTest, GeigerClicksFasterNearerAndNeverFarAway) {
 }
 
 TEST_F(PitTest, SpawnerAndBlockSectionsBuildPits) {
-  ComponentPlacement p;
-  p.kind = ComponentSpawner::kPit;
+  registerComponentCreators();
+  const std::string kind = ComponentSpawner::factoryName(ComponentSpawner::kPit);
+  ObjectPlacement p;
   p.parent = parent;
   p.physicsWorld = physics.get();
-  p.layer = layer;
+  p.host = layer;
   p.stage = stage;
   p.width = 20;
   p.terrainSpacing = 0.25f;
   p.start = CCPoint(110.0f, 1.0f);
   p.end = CCPoint(130.0f, 1.0f);
   // The stub stage names no liquid: type 0 without a picture builds nothing.
-  EXPECT_EQ(createTrackComponent(p), nullptr);
+  EXPECT_EQ(ObjectFactory::shared().createComponent(kind, p), nullptr);
 
   selectedStageIndex = 17;
   Stage* volcano = createStage();
   p.stage = volcano;
-  auto* pit = dynamic_cast<Pit*>(createTrackComponent(p));
+  auto* pit = dynamic_cast<Pit*>(ObjectFactory::shared().createComponent(kind, p));
   ASSERT_NE(pit, nullptr);
   EXPECT_EQ(pit->getLiquidType(), 2);
   EXPECT_FLOAT_EQ(pit->getLiquidScale(), 1.5f);
@@ -370,16 +373,16 @@ TEST_F(PitTest, SpawnerAndBlockSectionsBuildPits) {
   delete volcano;
 
   registerTrackObjectCreators();
-  ASSERT_TRUE(hasSectionObjectCreator(kSectionPit));
-  SectionObjectPlacement s;
-  s.layer = layer;
+  ASSERT_TRUE(ObjectFactory::shared().has(object_names::kSectionPit));
+  ObjectPlacement s;
+  s.host = layer;
   s.physicsWorld = physics.get();
   s.world = physics->world;
   s.liquidKind = 8;
   s.depth = 3.0f;
   s.cornerA = CCPoint(40.0f, 6.0f);
   s.cornerB = CCPoint(52.0f, 6.0f);
-  auto* sectionPit = dynamic_cast<Pit*>(createSectionObject(kSectionPit, s).node);
+  auto* sectionPit = dynamic_cast<Pit*>(ObjectFactory::shared().create(object_names::kSectionPit, s).node);
   ASSERT_NE(sectionPit, nullptr);
   sectionPit->retain();
   made.push_back(sectionPit);

@@ -14,6 +14,7 @@
 #include "audio/AudioTestSeam.h"
 #include "cocos2d.h"
 #include "foundation/AppDelegate.h"
+#include "foundation/DisplayFacts.h"
 #include "foundation/GameState.h"
 #include "foundation/PhysicsObject.h"
 #include "foundation/PhysicsSprite.h"
@@ -261,7 +262,7 @@ TEST_F(PresentTest, SoundOffUsesUpTheCheerSilently) {
 
 TEST_F(PresentTest, LowResolutionBurstEmitsAThird) {
   AppDelegate app;
-  app.resolutionTier = 0;
+  displayFacts().resolutionTier = 0;
   TriggerField* f = field();
   EXPECT_TRUE(f->isLowResolution());
   f->onTriggered(present(), &run);

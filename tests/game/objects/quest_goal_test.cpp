@@ -3,12 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "objects/Idol.h"
-#include "objects/IdolRegistry.h"
-#include "objects/ObjectCreators.h"
 #include "objects/Package.h"
 #include "objects/PickupCreators.h"
 #include "objects/QuestGoal.h"
 #include "pickup_support.h"
+#include "world/IdolRegistry.h"
+#include "world/ObjectFactory.h"
+#include "world/ObjectNames.h"
 
 using namespace cocos2d;
 using namespace objects_test;
@@ -35,9 +36,9 @@ class QuestGoalTest : public PickupWorld {
     PickupWorld::TearDown();
   }
   static void unregister() {
-    for (ObjectKind kind : {ObjectKind::coin, ObjectKind::gem, ObjectKind::fuelCanister, ObjectKind::questGoal,
-                            ObjectKind::parcel})
-      registerObjectCreator(kind, nullptr);
+    for (const char* kind : {object_names::kCoin, object_names::kTrackGem, object_names::kTrackFuelCanister,
+                             object_names::kQuestGoal, object_names::kParcel})
+      ObjectFactory::shared().replace(kind, nullptr);
   }
   LampStage* lamp = nullptr;
 };
@@ -122,7 +123,7 @@ TEST_F(QuestGoalTest, ParcelDropsAreBuiltByTheirAdapter) {
   drop.position = CCPoint(12.0f, 3.0f);
   for (bool inactive : {false, true}) {
     drop.inactive = inactive;
-    const CreatedObject made = createLevelObject(ObjectKind::parcel, drop);
+    const CreatedObject made = ObjectFactory::shared().create(object_names::kParcel, drop);
     auto* parcel = dynamic_cast<Package*>(made.node);
     ASSERT_NE(parcel, nullptr);
     contentNode->addChild(parcel);

@@ -10,8 +10,8 @@
 #include "foundation/LoadTask.h"
 #include "foundation/ShaderPrograms.h"
 #include "gameplay/GameContentLayer.h"
-#include "objects/Sky.h"
 #include "vehicles/core/PlayerCar.h"
+#include "world/backdrops/Sky.h"
 
 using namespace cocos2d;
 

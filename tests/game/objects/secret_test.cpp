@@ -9,9 +9,9 @@
 
 #include "audio/AudioTestSeam.h"
 #include "gameplay/ComponentSpawner.h"
-#include "objects/GameComponent.h"
-#include "objects/Secret.h"
 #include "pickup_support.h"
+#include "world/GameComponent.h"
+#include "world/Secret.h"
 
 using namespace cocos2d;
 using namespace objects_test;

@@ -1,7 +1,7 @@
 // Texture coordinates of gradient and tiled sky layers.
 #include <gtest/gtest.h>
 
-#include "objects/SkyGeometry.h"
+#include "world/backdrops/SkyGeometry.h"
 
 using cocos2d::CCPoint;
 using cocos2d::CCSize;

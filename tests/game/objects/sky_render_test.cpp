@@ -10,7 +10,7 @@
 #include "foundation/LoadTask.h"
 #include "foundation/ShaderPrograms.h"
 #include "foundation/VertexBuffer.h"
-#include "objects/Sky.h"
+#include "world/backdrops/Sky.h"
 
 using namespace cocos2d;
 

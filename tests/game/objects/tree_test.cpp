@@ -20,13 +20,14 @@
 #include "foundation/PhysicsSprite.h"
 #include "foundation/PhysicsWorld.h"
 #include "gameplay/GameContentLayer.h"
-#include "world/GameContentNode.h"
 #include "objects/IceShard.h"
-#include "objects/ObjectCreators.h"
 #include "objects/TrackObjectCreators.h"
 #include "objects/Tree.h"
 #include "runworld/runworld_support.h"
 #include "vehicles/core/PlayerCar.h"
+#include "world/GameContentNode.h"
+#include "world/ObjectFactory.h"
+#include "world/ObjectNames.h"
 
 using namespace cocos2d;
 using CocosDenshion::AudioCallKind;
@@ -392,8 +393,8 @@ TEST_F(TreeTest, DeletedTreeTakesItsBodiesSpritesAndJointsAlong) {
 }
 
 TEST_F(TreeTest, RunCreatorsPlantTreesAndHangShards) {
-  registerObjectCreator(ObjectKind::tree, nullptr);
-  registerObjectCreator(ObjectKind::iceShard, nullptr);
+  ObjectFactory::shared().replace(object_names::kTree, nullptr);
+  ObjectFactory::shared().replace(object_names::kIceShard, nullptr);
   registerTrackObjectCreators();
   ObjectPlacement p;
   p.parent = parent;
@@ -403,7 +404,7 @@ TEST_F(TreeTest, RunCreatorsPlantTreesAndHangShards) {
   p.position = CCPoint(3.0f, 0.0f);
   p.scale = 2.0f;
   p.variant = 1;
-  const CreatedObject made = createLevelObject(ObjectKind::tree, p);
+  const CreatedObject made = ObjectFactory::shared().create(object_names::kTree, p);
   ASSERT_NE(made.object, nullptr);
   EXPECT_EQ(made.node, nullptr);
   objects.emplace_back(made.object);
@@ -414,22 +415,22 @@ TEST_F(TreeTest, RunCreatorsPlantTreesAndHangShards) {
   EXPECT_FLOAT_EQ(t->getPieces()[0]->body->GetFixtureList()->GetDensity(), 2.0f * 0.15f);
   p.body = ceiling;
   p.variant = 3;
-  const CreatedObject hung = createLevelObject(ObjectKind::iceShard, p);
+  const CreatedObject hung = ObjectFactory::shared().create(object_names::kIceShard, p);
   ASSERT_NE(hung.object, nullptr);
   objects.emplace_back(hung.object);
   EXPECT_EQ(dynamic_cast<IceShard*>(hung.object)->getPieces().size(), 3u);
 
   // A kind that already has a creator keeps it.
   int calls = 0;
-  registerObjectCreator(ObjectKind::tree, [&calls](const ObjectPlacement&) {
+  ObjectFactory::shared().replace(object_names::kTree, [&calls](const ObjectPlacement&) {
     ++calls;
     return CreatedObject{};
   });
   registerTrackObjectCreators();
-  createLevelObject(ObjectKind::tree, p);
+  ObjectFactory::shared().create(object_names::kTree, p);
   EXPECT_EQ(calls, 1);
-  registerObjectCreator(ObjectKind::tree, nullptr);
-  registerObjectCreator(ObjectKind::iceShard, nullptr);
+  ObjectFactory::shared().replace(object_names::kTree, nullptr);
+  ObjectFactory::shared().replace(object_names::kIceShard, nullptr);
 }
 
 // Every dynamic body near the car.

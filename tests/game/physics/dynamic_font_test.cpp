@@ -8,6 +8,7 @@
 #include "cocos2d.h"
 #include "engine_testing/PixelHarness.h"
 #include "foundation/AppDelegate.h"
+#include "foundation/DisplayFacts.h"
 #include "foundation/DynamicFont.h"
 #include "foundation/Localization.h"
 #include "physics_test_support.h"
@@ -37,8 +38,8 @@ class DynamicFontTest : public ::testing::Test {
     harness.reset();
   }
   void useTier(int tier, float labelScale) {
-    app->resolutionTier = tier;
-    app->labelScale = labelScale;
+    displayFacts().resolutionTier = tier;
+    displayFacts().labelScale = labelScale;
   }
   static DynamicFont* text(const char* string, bool force = false, CCSize dimensions = CCSizeZero) {
     return DynamicFont::create(string, 46, kCCTextAlignmentCenter, kCCVerticalTextAlignmentCenter, dimensions, force);

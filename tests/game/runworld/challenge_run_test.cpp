@@ -17,12 +17,13 @@
 #include "foundation/SaveData.h"
 #include "gameplay/ChallengeEngine.h"
 #include "gameplay/GameContentLayer.h"
-#include "objects/ObjectCreators.h"
 #include "platform/Clock.h"
 #include "runworld_support.h"
 #include "support/CCUserDefault.h"
 #include "vehicles/core/PlayerCar.h"
 #include "world/CreateStage.h"
+#include "world/ObjectFactory.h"
+#include "world/ObjectNames.h"
 #include "world/scene/WorldTerrainBlocks.h"
 #include "world/stages/StageChallenge.h"
 #include "world/terrain/Terrain.h"
@@ -43,15 +44,15 @@ class ChallengeRun : public ::testing::Test {
     harness = std::make_unique<PixelHarness>(480, 320);
     if (!harness->ok()) GTEST_SKIP() << harness->error();
     SaveData::load();
-    registerObjectCreator(ObjectKind::fuelCanister, [](const ObjectPlacement& p) {
+    ObjectFactory::shared().replace(object_names::kTrackFuelCanister, [](const ObjectPlacement& p) {
       CCNode* node = CCNode::create();
       node->setPosition(p.position);
-      return CreatedObject{node, nullptr};
+      return CreatedObject{.node = node};
     });
   }
   void TearDown() override {
     if (!harness || !harness->ok()) return;
-    registerObjectCreator(ObjectKind::fuelCanister, nullptr);
+    ObjectFactory::shared().replace(object_names::kTrackFuelCanister, nullptr);
     registerChallengeStageMaker(nullptr);
     delete ChallengeEngine::instance;
     QZClock::sharedClock()->valid = false;

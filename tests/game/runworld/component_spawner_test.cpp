@@ -134,7 +134,7 @@ TEST_F(ComponentSpawnerTest, JunkyardCycleRepeatsEveryTenPieces) {
     s->update();
   }
   ASSERT_GE(creator.placements.size(), 12u);
-  for (const ComponentPlacement& p : creator.placements)
+  for (const ObjectPlacement& p : creator.placements)
     EXPECT_EQ(p.variant, static_cast<int>(cycle[p.count % 10])) << p.count;
   EXPECT_EQ(s->current->getZOrder(), -1);
 }

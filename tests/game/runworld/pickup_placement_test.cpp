@@ -94,7 +94,7 @@ TEST_F(PickupPlacementTest, BuildingStagesAlignToTheBuildingAndDropARepeatedSpot
   stage->buildings = true;
   ComponentSpawner* buildings = addSpawner(ComponentSpawner::kBuilding);
   const auto addBuilding = [buildings](float start, float end) {
-    ComponentPlacement span;
+    ObjectPlacement span;
     span.start = cocos2d::CCPoint(start, 0.0f);
     span.end = cocos2d::CCPoint(end, 0.0f);
     TestComponent* c = TestComponent::create(span);

@@ -13,9 +13,10 @@
 #include "gameplay/ComponentSpawner.h"
 #include "gameplay/GameContentLayer.h"
 #include "objects/ComponentCreators.h"
-#include "objects/GameComponent.h"
 #include "vehicles/core/PlayerCar.h"
 #include "vehicles/core/RunEvents.h"
+#include "world/GameComponent.h"
+#include "world/ObjectFactory.h"
 #include "world/Stage.h"
 
 namespace runworld_test {
@@ -113,7 +114,7 @@ class RecordingRun : public RunEvents {
 // A component with a settable ground offset and liquid scale.
 class TestComponent : public GameComponent {
  public:
-  static TestComponent* create(const ComponentPlacement& p) {
+  static TestComponent* create(const ObjectPlacement& p) {
     auto* c = new TestComponent();
     c->initSpan(p.start, p.end);
     c->autorelease();
@@ -127,26 +128,30 @@ class TestComponent : public GameComponent {
   std::vector<bool> pausedCalls;
 };
 
-// Registers a recording creator for a kind for the life of the object.
+// Registers a recording creator for a kind for the life of the object;
+// the game's own creator comes back after it.
 class RecordingCreator {
  public:
-  explicit RecordingCreator(int kind) : kind_(kind) {
-    registerComponentCreator(kind, [this](const ComponentPlacement& p) -> GameComponent* {
+  explicit RecordingCreator(int kind) : name_(ComponentSpawner::factoryName(kind)) {
+    ObjectFactory::shared().replace(name_, nodeCreator([this](const ObjectPlacement& p) -> cocos2d::CCNode* {
       placements.push_back(p);
       TestComponent* c = TestComponent::create(p);
       if (configure) configure(*c);
       return c;
-    });
+    }));
   }
-  ~RecordingCreator() { registerComponentCreator(kind_, nullptr); }
+  ~RecordingCreator() {
+    ObjectFactory::shared().replace(name_, nullptr);
+    registerComponentCreators();
+  }
   RecordingCreator(const RecordingCreator&) = delete;
   RecordingCreator& operator=(const RecordingCreator&) = delete;
 
-  std::vector<ComponentPlacement> placements;
+  std::vector<ObjectPlacement> placements;
   std::function<void(TestComponent&)> configure;
 
  private:
-  int kind_;
+  std::string name_;
 };
 
 // Puts a fresh run layer into the scene as the run screen does: it keeps

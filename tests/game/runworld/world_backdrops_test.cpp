@@ -8,16 +8,17 @@
 
 #include "cocos2d.h"
 #include "foundation/AppDelegate.h"
+#include "foundation/DisplayFacts.h"
 #include "foundation/GameState.h"
 #include "gameplay/GameContentLayer.h"
-#include "world/GameContentNode.h"
-#include "objects/Sky.h"
 #include "registered_stage_world.h"
 #include "vehicles/core/PlayerCar.h"
+#include "world/GameContentNode.h"
 #include "world/backdrops/IndoorBackground.h"
 #include "world/backdrops/Moon.h"
 #include "world/backdrops/NewParallax.h"
 #include "world/backdrops/Parallax.h"
+#include "world/backdrops/Sky.h"
 
 using namespace cocos2d;
 using namespace runworld_test;
@@ -145,14 +146,14 @@ TEST_F(WorldBackdropsTest, LowResolutionSkipsMarkedLayersAndTheOthersKeepTheirIn
   scrollingBackground = true;
   configure = [](SetUpStage& s) { s.backgroundLayers = {rowLayer(1, true), rowLayer(2, false), rowLayer(3, true)}; };
   AppDelegate app;
-  app.resolutionTier = 0;
+  displayFacts().resolutionTier = 0;
   GameContentLayer* low = GameContentLayer::create();
   ASSERT_NE(low, nullptr);
   const std::vector<SkyChild> lowChildren = skyChildren(low->sky);
   ASSERT_EQ(countKind(lowChildren, SkyChild::layer), 1);
   EXPECT_NE(findTag(lowChildren, SkyChild::layer, 89), nullptr);
 
-  app.resolutionTier = 1;
+  displayFacts().resolutionTier = 1;
   GameContentLayer* normal = GameContentLayer::create();
   ASSERT_NE(normal, nullptr);
   EXPECT_EQ(countKind(skyChildren(normal->sky), SkyChild::layer), 3);

@@ -16,11 +16,12 @@
 #include "gameplay/Achievement.h"
 #include "gameplay/ComponentSpawner.h"
 #include "gameplay/GameContentLayer.h"
-#include "world/GameContentNode.h"
-#include "objects/IdolRegistry.h"
-#include "objects/SectionBackdropCreators.h"
 #include "registered_stage_world.h"
 #include "support/run_achievements.h"
+#include "world/GameContentNode.h"
+#include "world/IdolRegistry.h"
+#include "world/ObjectFactory.h"
+#include "world/ObjectNames.h"
 #include "world/scene/JsonObjectNode.h"
 #include "world/scene/WorldSceneObjects.h"
 #include "world/scene/WorldTerrainBlocks.h"
@@ -283,22 +284,25 @@ class BackdropSectionWorld : public BlockSectionWorld {
     BlockSectionWorld::SetUp();
     if (!harness || !harness->ok()) return;
     registerChallengeStageMaker([] { return new SeasonCamp(); });
-    registerWeatherCreator([this](const WeatherPlacement& p) {
+    ObjectFactory& factory = ObjectFactory::shared();
+    factory.replace(object_names::kWeather, [this](const ObjectPlacement& p) {
       weather.push_back(p);
-      return cocos2d::CCNode::create();
+      return CreatedObject{.node = cocos2d::CCNode::create()};
     });
-    registerSwapperCreator([this](const SwapperPlacement& p) {
+    factory.replace(object_names::kSeasonSwapper, [this](const ObjectPlacement& p) {
       swappers.push_back(p);
-      return std::make_unique<SeasonSwapper>();
+      CreatedObject made;
+      made.swapper = std::make_unique<SeasonSwapper>();
+      return made;
     });
   }
   void TearDown() override {
-    registerWeatherCreator(nullptr);
-    registerSwapperCreator(nullptr);
+    ObjectFactory::shared().replace(object_names::kWeather, nullptr);
+    ObjectFactory::shared().replace(object_names::kSeasonSwapper, nullptr);
     BlockSectionWorld::TearDown();
   }
-  std::vector<WeatherPlacement> weather;
-  std::vector<SwapperPlacement> swappers;
+  std::vector<ObjectPlacement> weather;
+  std::vector<ObjectPlacement> swappers;
 };
 
 TEST_F(BackdropSectionWorld, WeatherOverEachSectionAndASwapperWhereTheBlockRowChanges) {
@@ -315,8 +319,8 @@ TEST_F(BackdropSectionWorld, WeatherOverEachSectionAndASwapperWhereTheBlockRowCh
   ASSERT_EQ(weather.size(), 3u);
   EXPECT_FLOAT_EQ(weather[2].position.x, 630.0f);
   EXPECT_FLOAT_EQ(weather[2].position.y, flat->getOrigin().y);
-  EXPECT_EQ(weather[2].kind, 2);
-  EXPECT_FLOAT_EQ(weather[2].width, 30.0f);
+  EXPECT_EQ(weather[2].season, 2);
+  EXPECT_FLOAT_EQ(weather[2].sectionWidth, 30.0f);
   ASSERT_NE(flat->getWeather(), nullptr);
   EXPECT_EQ(flat->getWeather()->getZOrder(), -1);
   EXPECT_EQ(flat->getWeather()->getParent(), layer->contentNode);
@@ -325,9 +329,9 @@ TEST_F(BackdropSectionWorld, WeatherOverEachSectionAndASwapperWhereTheBlockRowCh
   EXPECT_EQ(ramp->backgroundSwapper(), nullptr);  // row 0 -> 0
   ASSERT_NE(flat->backgroundSwapper(), nullptr);  // row 0 -> 1
   ASSERT_EQ(swappers.size(), 1u);
-  EXPECT_EQ(swappers[0].index, 4);
+  EXPECT_EQ(swappers[0].sectionIndex, 4);
   EXPECT_STREQ(swappers[0].skyTexture, "seasons-autumn-sky");
-  EXPECT_EQ(swappers[0].layer, layer);
+  EXPECT_EQ(swappers[0].host, layer);
 
   // A section that goes hands its weather to the world node's queue.
   const std::size_t queued = layer->contentNode->queuedRemovals();

@@ -10,9 +10,10 @@
 #include "foundation/GameState.h"
 #include "foundation/PhysicsWorld.h"
 #include "gameplay/GameContentLayer.h"
-#include "objects/ObjectCreators.h"
 #include "runworld_support.h"
 #include "vehicles/core/PlayerCar.h"
+#include "world/ObjectFactory.h"
+#include "world/ObjectNames.h"
 #include "world/terrain/Terrain.h"
 
 using namespace cocos2d;
@@ -28,9 +29,9 @@ TEST(WorldDriveTest, JeepDrivesAMinuteWithTheWorldStreamingAhead) {
     ++made;
     CCNode* node = CCNode::create();
     node->setPosition(p.position);
-    return CreatedObject{node, nullptr};
+    return CreatedObject{.node = node};
   };
-  registerObjectCreator(ObjectKind::fuelCanister, plainNode);
+  ObjectFactory::shared().replace(object_names::kTrackFuelCanister, plainNode);
 
   DrivingRun drive(1, 1, harness.scene());
   GameContentLayer* layer = drive.layer;
@@ -58,7 +59,7 @@ TEST(WorldDriveTest, JeepDrivesAMinuteWithTheWorldStreamingAhead) {
   EXPECT_LT(mostQueued, 40u);
   EXPECT_GT(made, 0);
 
-  registerObjectCreator(ObjectKind::fuelCanister, nullptr);
+  ObjectFactory::shared().replace(object_names::kTrackFuelCanister, nullptr);
 }
 
 }  // namespace

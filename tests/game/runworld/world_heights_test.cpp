@@ -62,7 +62,7 @@ TEST_F(WorldHeightsTest, NearestComponentByKind) {
   EXPECT_EQ(layer->findComponentNear(ComponentSpawner::kLoop, 0.0f), nullptr);  // nothing placed yet
 
   // Two loops by hand: previous at 100..120, current at 300..320.
-  ComponentPlacement p;
+  ObjectPlacement p;
   p.start = cocos2d::CCPoint(100, 0);
   p.end = cocos2d::CCPoint(120, 0);
   GameComponent* previous = TestComponent::create(p);

@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "foundation/AppDelegate.h"
+#include "foundation/DisplayFacts.h"
 #include "foundation/GameState.h"
 #include "foundation/PhysicsSprite.h"
 #include "foundation/PhysicsWorld.h"
-#include "objects/SceneObjectCreators.h"
+#include "world/ObjectFactory.h"
+#include "world/ObjectNames.h"
 #include "world/scene/JsonObjectNode.h"
 #include "world/scene/WorldSceneObjects.h"
 
@@ -43,7 +45,7 @@ int bodyCount(b2World* world) {
 class SceneObjectTest : public ::testing::Test {
  protected:
   void TearDown() override {
-    for (const std::string& fragment : sceneObjectFragments()) registerSceneObjectCreator(fragment, nullptr);
+    for (const std::string& fragment : sceneObjectFragments()) ObjectFactory::shared().replace(fragment, nullptr);
     JsonObjectParser::destroyInstance();
     selectedStageIndex = savedStage;
   }
@@ -55,10 +57,10 @@ class SceneObjectTest : public ::testing::Test {
   // Every fragment records its calls and makes a node with a sprite on the body.
   void recordAll() {
     for (const std::string& fragment : sceneObjectFragments()) {
-      registerSceneObjectCreator(fragment, [this, fragment](const ScenePlacement& p) {
+      ObjectFactory::shared().replace(fragment, [this, fragment](const ObjectPlacement& p) {
         calls.push_back(fragment);
         bodies.push_back(p.body);
-        SceneObjectParts parts;
+        CreatedObject parts;
         parts.node = cocos2d::CCNode::create();
         parts.mainSprite = PhysicsSprite::create("BridgeWoodBlock", p.body, 1.0f);
         parts.node->addChild(parts.mainSprite);
@@ -129,7 +131,7 @@ TEST_F(SceneObjectTest, AKindWithoutCreatorOrANullAnswerStillOwnsItsBody) {
   plain->release();
   EXPECT_EQ(bodyCount(physics.world), 0);
 
-  registerSceneObjectCreator("Crocodile", [](const ScenePlacement&) { return SceneObjectParts{}; });
+  ObjectFactory::shared().replace("Crocodile", [](const ObjectPlacement&) { return CreatedObject{}; });
   JsonObjectNode* refused = place(load(sceneWith("Crocodile", image(true))));
   EXPECT_TRUE(refused->getSprites().empty());
   EXPECT_EQ(refused->getBodies().size(), 1u);
@@ -139,7 +141,7 @@ TEST_F(SceneObjectTest, AKindWithoutCreatorOrANullAnswerStillOwnsItsBody) {
 
 TEST_F(SceneObjectTest, LowResolutionHalvesEveryImageAndItsOffset) {
   AppDelegate app;
-  app.resolutionTier = 0;
+  displayFacts().resolutionTier = 0;
   JsonObjectNode* node = place(load(sceneWith("", image(true, 2.0f, 1.0f) + "," + image(false, 2.0f))));
   ASSERT_EQ(node->getSprites().size(), 2u);
   PhysicsSprite* base = node->getSprites()[0];

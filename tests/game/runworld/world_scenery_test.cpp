@@ -10,9 +10,10 @@
 
 #include "gameplay/ComponentSpawner.h"
 #include "gameplay/GameContentLayer.h"
-#include "world/GameContentNode.h"
-#include "objects/ObjectCreators.h"
 #include "registered_stage_world.h"
+#include "world/GameContentNode.h"
+#include "world/ObjectFactory.h"
+#include "world/ObjectNames.h"
 
 using namespace cocos2d;
 using namespace runworld_test;
@@ -34,19 +35,19 @@ class SceneryStage : public SetUpStage {
 class SceneryCreators {
  public:
   SceneryCreators() {
-    for (ObjectKind kind : {ObjectKind::tree, ObjectKind::iceShard, ObjectKind::parcel}) {
-      registerObjectCreator(kind, [this, kind](const ObjectPlacement& p) {
+    for (const char* kind : {object_names::kTree, object_names::kIceShard, object_names::kParcel}) {
+      ObjectFactory::shared().replace(kind, [this, kind](const ObjectPlacement& p) {
         made[kind].push_back(p);
-        if (kind == ObjectKind::parcel) return CreatedObject{CCNode::create(), nullptr};
-        return CreatedObject{nullptr, new PhysicsObject(0x100, 0)};
+        if (std::string(kind) == object_names::kParcel) return CreatedObject{.node = CCNode::create()};
+        return CreatedObject{.object = new PhysicsObject(0x100, 0)};
       });
     }
   }
   ~SceneryCreators() {
-    for (ObjectKind kind : {ObjectKind::tree, ObjectKind::iceShard, ObjectKind::parcel})
-      registerObjectCreator(kind, nullptr);
+    for (const char* kind : {object_names::kTree, object_names::kIceShard, object_names::kParcel})
+      ObjectFactory::shared().replace(kind, nullptr);
   }
-  std::map<ObjectKind, std::vector<ObjectPlacement>> made;
+  std::map<std::string, std::vector<ObjectPlacement>> made;
 };
 
 class WorldSceneryTest : public RegisteredStageWorld {
@@ -78,7 +79,7 @@ TEST_F(WorldSceneryTest, TreesComeInGroupsWithParcelStacksOfTwoToFour) {
   layer->nextTreeX = -200.0f;  // far behind the view's edge: one per frame
   for (int frame = 0; frame < 9; ++frame) layer->preFrameUpdate(1.0 / 60.0);
 
-  const std::vector<ObjectPlacement>& planted = creators.made[ObjectKind::tree];
+  const std::vector<ObjectPlacement>& planted = creators.made[object_names::kTree];
   ASSERT_EQ(planted.size(), 9u);
   // Three per group (the count passes the group size 2), then a 35-unit break.
   const float expected[] = {-200, -195, -190, -150, -145, -140, -100, -95, -90};
@@ -86,9 +87,9 @@ TEST_F(WorldSceneryTest, TreesComeInGroupsWithParcelStacksOfTwoToFour) {
   EXPECT_EQ(layer->trees.size(), 9u);
 
   // Parcels: 2, 3 and 4 per tree in groups 0, 1 and 2, in the scenery list.
-  EXPECT_EQ(creators.made[ObjectKind::parcel].size(), 3u * 2 + 3u * 3 + 3u * 4);
-  EXPECT_EQ(layer->sceneryNodes.size(), creators.made[ObjectKind::parcel].size());
-  const std::vector<ObjectPlacement>& parcels = creators.made[ObjectKind::parcel];
+  EXPECT_EQ(creators.made[object_names::kParcel].size(), 3u * 2 + 3u * 3 + 3u * 4);
+  EXPECT_EQ(layer->sceneryNodes.size(), creators.made[object_names::kParcel].size());
+  const std::vector<ObjectPlacement>& parcels = creators.made[object_names::kParcel];
   EXPECT_FLOAT_EQ(parcels[0].position.x, -200.0f);  // n = 1: from the tree on
   EXPECT_FLOAT_EQ(parcels[6].position.x, -150.0f - 0.8f);  // n = 2: one step before the tree
   layer->gameLayer = nullptr;
@@ -100,7 +101,7 @@ TEST_F(WorldSceneryTest, NothingGrowsOnTheCurrentBridgeButTheSpacingAdvances) {
   GameContentLayer* layer = build();
   ASSERT_NE(layer, nullptr);
   // A bridge over -97..-93 as the bridge spawner's current component.
-  ComponentPlacement span;
+  ObjectPlacement span;
   span.start = CCPoint(-97.0f, 0.0f);
   span.end = CCPoint(-93.0f, 0.0f);
   TestComponent* bridge = TestComponent::create(span);
@@ -116,13 +117,13 @@ TEST_F(WorldSceneryTest, NothingGrowsOnTheCurrentBridgeButTheSpacingAdvances) {
   layer->bridgeSpawner = nullptr;
 
   std::vector<float> treeXs;
-  for (const ObjectPlacement& p : creators.made[ObjectKind::tree]) treeXs.push_back(p.position.x);
+  for (const ObjectPlacement& p : creators.made[object_names::kTree]) treeXs.push_back(p.position.x);
   // -95 lies on the bridge (start <= x + 1, end >= x - 2); -100 and -90 do not.
   EXPECT_EQ(treeXs, (std::vector<float>{-100.0f, -90.0f}));
   EXPECT_EQ(layer->treeCount, 2);
   EXPECT_FLOAT_EQ(layer->nextTreeX, -85.0f);
-  ASSERT_FALSE(creators.made[ObjectKind::iceShard].empty());
-  for (const ObjectPlacement& p : creators.made[ObjectKind::iceShard]) {
+  ASSERT_FALSE(creators.made[object_names::kIceShard].empty());
+  for (const ObjectPlacement& p : creators.made[object_names::kIceShard]) {
     EXPECT_FALSE(p.position.x >= -98.0f && p.position.x <= -91.0f) << p.position.x;
     EXPECT_GE(p.variant, 2);
     EXPECT_LE(p.variant, 4);

@@ -1,5 +1,5 @@
 // What a track section builds from its block besides ground: pits, named
-// objects through the creator registry (order, parents, arguments), moving
+// objects through the object factory (order, parents, arguments), moving
 // blocks, and the sky a procedural section keeps and takes away again.
 #include <gtest/gtest.h>
 
@@ -15,15 +15,17 @@
 #include "foundation/PhysicsWorld.h"
 #include "gameplay/ComponentSpawner.h"
 #include "gameplay/GameContentLayer.h"
-#include "world/GameContentNode.h"
-#include "objects/IdolRegistry.h"
 #include "objects/SectionObjectCreators.h"
-#include "objects/Sky.h"
 #include "registered_stage_world.h"
+#include "vehicles/core/PlayerCar.h"
+#include "world/GameContentNode.h"
+#include "world/IdolRegistry.h"
+#include "world/ObjectFactory.h"
+#include "world/ObjectNames.h"
+#include "world/backdrops/Sky.h"
 #include "world/scene/WorldTerrainBlocks.h"
 #include "world/sections/JsonComponent.h"
 #include "world/sections/JsonEmbeddedObject.h"
-#include "vehicles/core/PlayerCar.h"
 #include "world/stages/BlockStages.h"
 
 namespace {
@@ -102,20 +104,22 @@ class SectionObjectsWorld : public RegisteredStageWorld {
     // Recording creators go first: the run's own registration keeps them.
     for (const std::string& name : {std::string("FuelCanister"), std::string("Gem"), std::string("Idol"),
                                     std::string("SandbagStack"), std::string("NitroControlSensor"),
-                                    std::string(kSectionPit)}) {
-      registerSectionObjectCreator(name, [this, name](const SectionObjectPlacement& p) {
+                                    std::string(object_names::kSectionPit)}) {
+      ObjectFactory::shared().replace(name, [this, name](const ObjectPlacement& p) {
         Call call{name, p.name, 0, p.difficulty, p.speedFactor, p.position};
         if (name == "Gem") call.value = sectionGemValue(p.params);
         calls.push_back(call);
-        if (name == kSectionPit) return CreatedObject{GameComponent::create(p.cornerA, p.cornerB), nullptr};
+        if (name == object_names::kSectionPit)
+          return CreatedObject{.node = GameComponent::create(p.cornerA, p.cornerB)};
         if (name == "Idol" && IdolRegistry::shared().isCollected(p.name)) return CreatedObject{};
-        return CreatedObject{cocos2d::CCNode::create(), nullptr};
+        return CreatedObject{.node = cocos2d::CCNode::create()};
       });
     }
   }
   void TearDown() override {
-    for (const char* name : {"FuelCanister", "Gem", "Idol", "SandbagStack", "NitroControlSensor", kSectionPit})
-      registerSectionObjectCreator(name, nullptr);
+    for (const char* name :
+         {"FuelCanister", "Gem", "Idol", "SandbagStack", "NitroControlSensor", object_names::kSectionPit})
+      ObjectFactory::shared().replace(name, nullptr);
     TerrainBlockProvider::destroyInstance();
     std::remove(path.c_str());
     RegisteredStageWorld::TearDown();
@@ -210,14 +214,14 @@ TEST_F(SectionObjectsWorld, ACollectedIdolIsNotPlacedAgain) {
   GameContentLayer* layer = makeLayer();
   ASSERT_NE(layer, nullptr);
   // The run's own idol creator skips collected names before any factory runs.
-  registerSectionObjectCreator("Idol", nullptr);
+  ObjectFactory::shared().replace("Idol", nullptr);
   registerSectionPickupCreators();
   IdolRegistry::shared().reset();
   IdolRegistry::shared().add("s_idol_a");
   IdolRegistry::shared().markCollected("s_idol_a");
-  SectionObjectPlacement placement;
+  ObjectPlacement placement;
   placement.name = "s_idol_a";
-  const CreatedObject made = createSectionObject("Idol", placement);
+  const CreatedObject made = ObjectFactory::shared().create("Idol", placement);
   EXPECT_EQ(made.node, nullptr);
   IdolRegistry::shared().reset();
   dropLayer(layer);

@@ -1,9 +1,10 @@
 #include <vector>
 
 #include "foundation/GameState.h"
-#include "world/GameContentNode.h"
-#include "objects/ObjectCreators.h"
 #include "runworld_support.h"
+#include "world/GameContentNode.h"
+#include "world/ObjectFactory.h"
+#include "world/ObjectNames.h"
 
 using namespace cocos2d;
 using namespace runworld_test;
@@ -12,22 +13,24 @@ namespace {
 
 // Registers plain nodes as pick-ups and parcels, recording the kinds made.
 class NodeCreators {
+  static constexpr const char* kKinds[] = {object_names::kCoin, object_names::kTrackGem,
+                                           object_names::kTrackFuelCanister, object_names::kQuestGoal};
+
  public:
   NodeCreators() {
-    for (ObjectKind kind : {ObjectKind::coin, ObjectKind::gem, ObjectKind::fuelCanister, ObjectKind::questGoal}) {
-      registerObjectCreator(kind, [this, kind](const ObjectPlacement& p) {
+    for (const char* kind : kKinds) {
+      ObjectFactory::shared().replace(kind, [this, kind](const ObjectPlacement& p) {
         made.push_back(kind);
         CCNode* node = CCNode::create();
         node->setPosition(p.position);
-        return CreatedObject{node, nullptr};
+        return CreatedObject{.node = node};
       });
     }
   }
   ~NodeCreators() {
-    for (ObjectKind kind : {ObjectKind::coin, ObjectKind::gem, ObjectKind::fuelCanister, ObjectKind::questGoal})
-      registerObjectCreator(kind, nullptr);
+    for (const char* kind : kKinds) ObjectFactory::shared().replace(kind, nullptr);
   }
-  std::vector<ObjectKind> made;
+  std::vector<std::string> made;
 };
 
 class WorldTickTest : public BareWorld {
@@ -50,14 +53,15 @@ TEST_F(WorldTickTest, QueuedPickupsAreCreatedOnePerTickInOrder) {
   layer->pendingPickups = {{4, 0, 10, 1, 0}, {4, 17, 11, 1, 0}, {4, 0, 12, 1, 0}};
   layer->spawnPendingCollectables();
   EXPECT_EQ(layer->pendingPickups.size(), 2u);
-  EXPECT_EQ(creators.made, std::vector<ObjectKind>{ObjectKind::fuelCanister});
+  EXPECT_EQ(creators.made, std::vector<std::string>{object_names::kTrackFuelCanister});
   layer->spawnPendingCollectables();
   ASSERT_NE(layer->questGoal, nullptr);
   EXPECT_FLOAT_EQ(layer->questGoal->getPositionX(), 11.0f);
   layer->spawnPendingCollectables();
   EXPECT_TRUE(layer->pendingPickups.empty());
   EXPECT_EQ(creators.made,
-            (std::vector<ObjectKind>{ObjectKind::fuelCanister, ObjectKind::questGoal, ObjectKind::fuelCanister}));
+            (std::vector<std::string>{object_names::kTrackFuelCanister, object_names::kQuestGoal,
+                                      object_names::kTrackFuelCanister}));
   EXPECT_EQ(layer->sceneryNodes.size(), 2u);  // the quest goal is not culled as scenery
 }
 

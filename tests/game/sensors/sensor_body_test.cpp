@@ -14,8 +14,8 @@
 #include "gameplay/sensors/SensorArea.h"
 #include "gameplay/sensors/SensorCreators.h"
 #include "gameplay/sensors/TrapSensor.h"
-#include "objects/SectionObjectCreators.h"
 #include "sensor_support.h"
+#include "world/ObjectFactory.h"
 
 using namespace cocos2d;
 using sensors_test::SensorWorld;
@@ -110,10 +110,10 @@ TEST_F(SensorBodyTest, TheStretchIsAboutTheAreaCentroidNotThePointAverage) {
 
 TEST_F(SensorBodyTest, TheSectionsReachEachSensorByItsName) {
   for (const char* name : {"TrapSensor", "CameraControlSensor", "JumpDistanceSensor", "FlameTrap", "NitroControlSensor"})
-    registerSectionObjectCreator(name, nullptr);
+    ObjectFactory::shared().replace(name, nullptr);
   registerSensorCreators();
-  SectionObjectPlacement p;
-  p.layer = layer;
+  ObjectPlacement p;
+  p.host = layer;
   p.physicsWorld = physics.get();
   p.world = physics->world;
   p.origin = CCPoint(200, 10);
@@ -123,7 +123,7 @@ TEST_F(SensorBodyTest, TheSectionsReachEachSensorByItsName) {
   p.sectionIndex = 4;
   p.name = "s_area0";
   auto made = [&](const char* name) {
-    CreatedObject object = createSectionObject(name, p);
+    CreatedObject object = ObjectFactory::shared().create(name, p);
     EXPECT_EQ(object.object, nullptr) << name;
     if (object.node) root->addChild(object.node);
     return object.node;
@@ -147,14 +147,14 @@ TEST_F(SensorBodyTest, TheSectionsReachEachSensorByItsName) {
 
   // Tests' own creators come first.
   int own = 0;
-  registerSectionObjectCreator("TrapSensor", [&own](const SectionObjectPlacement&) {
+  ObjectFactory::shared().replace("TrapSensor", [&own](const ObjectPlacement&) {
     ++own;
     return CreatedObject{};
   });
   registerSensorCreators();
-  createSectionObject("TrapSensor", p);
+  ObjectFactory::shared().create("TrapSensor", p);
   EXPECT_EQ(own, 1);
-  registerSectionObjectCreator("TrapSensor", nullptr);
+  ObjectFactory::shared().replace("TrapSensor", nullptr);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <limits>
 #include <vector>
 
+#include "foundation/DisplayFacts.h"
 #include "foundation/PhysicsSprite.h"
 #include "objects/BuildingConstruction.h"
 #include "objects/SiteParts.h"
@@ -379,7 +380,7 @@ TEST_F(ConstructionSiteTest, LowResolutionTierKeepsEverySize) {
   std::vector<CCRect> low;
   {
     AppDelegate app;
-    app.resolutionTier = 0;
+    displayFacts().resolutionTier = 0;
     BuildingConstruction* c = make(nullptr, 30.0f, 29, 0.0f);
     BuildingConstruction* d = make(c, 28.0f, 30, 40.0f);
     EXPECT_TRUE(d->isLowResolution());

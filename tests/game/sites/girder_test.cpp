@@ -14,14 +14,14 @@
 #include <unistd.h>
 
 #include "gameplay/GameContentLayer.h"
-#include "world/GameContentNode.h"
 #include "objects/Girder.h"
-#include "objects/SectionObjectCreators.h"
 #include "objects/SiteObjectCreators.h"
 #include "objects/SiteParts.h"
 #include "objects/WreckedCar.h"
 #include "runworld/registered_stage_world.h"
 #include "site_support.h"
+#include "world/GameContentNode.h"
+#include "world/ObjectFactory.h"
 #include "world/scene/WorldTerrainBlocks.h"
 #include "world/sections/JsonComponent.h"
 #include "world/stages/BlockStages.h"
@@ -194,9 +194,9 @@ TEST_F(SectionSiteObjects, GirdersAndWrecksGoWithTheirSection) {
   // it must never die inside a drain, as it would in the fixture's at the end.
   CCPoolManager::sharedPoolManager()->pop();
   CCPoolManager::sharedPoolManager()->push();
-  ASSERT_TRUE(hasSectionObjectCreator("Girder"));
-  ASSERT_TRUE(hasSectionObjectCreator("WreckedCar"));
-  ASSERT_TRUE(hasSectionObjectCreator("WreckedBus"));
+  ASSERT_TRUE(ObjectFactory::shared().has("Girder"));
+  ASSERT_TRUE(ObjectFactory::shared().has("WreckedCar"));
+  ASSERT_TRUE(ObjectFactory::shared().has("WreckedBus"));
   b2World* world = layer->physicsWorld->world;
   const int bodiesBefore = world->GetBodyCount();
   const int jointsBefore = world->GetJointCount();

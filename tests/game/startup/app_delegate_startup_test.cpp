@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/ClickSound.h"
+#include "foundation/DisplayFacts.h"
 #include "foundation/GameState.h"
 #include "foundation/HostBridge.h"
 #include "foundation/RemoteTunables.h"
@@ -83,7 +85,7 @@ TEST_F(AppStartupTest, StartsThroughTheLoaderToTheVehicleTab) {
   const CCSize design = CCEGLView::sharedOpenGLView()->getDesignResolutionSize();
   EXPECT_FLOAT_EQ(design.width, 800);
   EXPECT_FLOAT_EQ(design.height, 480);
-  EXPECT_EQ(app->screenLongSide, 800);
+  EXPECT_EQ(displayFacts().screenLongSide, 800);
 
   const int frames = runToVehicleTab();
   EXPECT_EQ(harness->director()->getRunningScene(), MainMenuSelectCarLayer::scene());
@@ -200,9 +202,9 @@ TEST_F(AppStartupTest, TierFromTheScaledHeight) {
   for (const Case& c : cases) {
     AppDelegate fresh;
     fresh.applyDesignResolution(c.w, c.h, c.scale);
-    EXPECT_EQ(fresh.resolutionTier, c.tier) << c.h << " at " << c.scale;
-    EXPECT_FLOAT_EQ(fresh.labelScale, c.labelScale);
-    EXPECT_EQ(fresh.screenLongSide, c.longSide);
+    EXPECT_EQ(displayFacts().resolutionTier, c.tier) << c.h << " at " << c.scale;
+    EXPECT_FLOAT_EQ(displayFacts().labelScale, c.labelScale);
+    EXPECT_EQ(displayFacts().screenLongSide, c.longSide);
   }
 }
 
@@ -210,8 +212,8 @@ TEST_F(AppStartupTest, DisplayScaleFromTheHost) {
   setHostDisplayScale(2.0);
   app->applicationDidFinishLaunching();
   setHostDisplayScale(1.0);
-  EXPECT_EQ(app->resolutionTier, 2);  // 480 × 2
-  EXPECT_EQ(app->screenLongSide, 1600);
+  EXPECT_EQ(displayFacts().resolutionTier, 2);  // 480 × 2
+  EXPECT_EQ(displayFacts().screenLongSide, 1600);
 }
 
 // A run as the application object sees it.

@@ -11,6 +11,7 @@
 
 #include "engine_testing/PixelHarness.h"
 #include "foundation/AppDelegate.h"
+#include "foundation/DisplayFacts.h"
 #include "foundation/GameState.h"
 #include "foundation/PhysicsSprite.h"
 #include "platform/LocalSettings.h"
@@ -196,8 +197,8 @@ TEST_F(BikeSpritesTest, OnANightStageThePlainHeadCarriesTheLamp) {
 
 TEST_F(BikeSpritesTest, EveryPartJoinsItsDirtGroup) {
   AppDelegate app;
-  app.resolutionTier = 1;
-  app.screenLongSide = 1280;
+  displayFacts().resolutionTier = 1;
+  displayFacts().screenLongSide = 1280;
   const bool saved = renderDirt;
   renderDirt = true;
   stage.terrainKind = 4;

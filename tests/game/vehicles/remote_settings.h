@@ -9,17 +9,22 @@
 #include <string>
 #include <utility>
 
+#include "foundation/HostServices.h"
 #include "platform/LocalSettings.h"
 #include "platform/Error.h"
 #include "winrt/AdBridge.h"
+#include "winrt/PlatformHostServices.h"
 
 namespace vehicle_test {
 
 // True when the library answers every given setting with the given value.
+// The game reads them through the host services, installed here as the
+// application installs them.
 inline bool startAdLibraryWith(const platform::CompositeValue& settings) {
   static bool started = false;
   if (!started) {
     started = true;
+    installHostServices(platformHostServices());
     auto container =
         platform::localSettings().createContainer("Korvane.AdSdk", platform::CreateDisposition::Always);
     if (container && container.value().insert("Settings", settings)) {
@@ -32,7 +37,7 @@ inline bool startAdLibraryWith(const platform::CompositeValue& settings) {
   }
   for (const auto& [key, value] : settings) {
     const std::string* text = std::get_if<std::string>(&value);
-    if (!text || remoteSettingString(key, "") != *text) return false;
+    if (!text || adSettingString(key, "") != *text) return false;
   }
   return true;
 }

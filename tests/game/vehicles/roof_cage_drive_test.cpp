@@ -7,6 +7,7 @@
 #include <string>
 
 #include "foundation/AppDelegate.h"
+#include "foundation/DisplayFacts.h"
 #include "roof_cage_support.h"
 #include "vehicles/cars/PlayerCarBigMonster.h"
 #include "vehicles/cars/PlayerCarElectricCar.h"
@@ -220,7 +221,7 @@ TEST_F(RoofCageSpritesTest, BigMonster) {
 // strut scale and strut travel are halved with them, the size on screen stays.
 TEST_F(RoofCageSpritesTest, LowResolutionTierHalvesTheBodiesPoints) {
   AppDelegate app;
-  app.resolutionTier = 0;
+  displayFacts().resolutionTier = 0;
   VehicleWorld w;
   w.addFlatGround();
   auto& electric = make<PlayerCarElectricCar>(w, -20.0f, 0.0f);

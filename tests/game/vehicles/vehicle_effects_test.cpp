@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/AppDelegate.h"
+#include "foundation/DisplayFacts.h"
 #include "foundation/GameRandom.h"
 #include "foundation/GameState.h"
 #include "foundation/PhysicsSprite.h"
@@ -52,8 +53,8 @@ TEST(DirtFlags, OnlyOnTheMudPoolWithTheOptionAboveTheLowTierOnWideScreensOutside
   AppDelegate app;
   for (const Case& c : cases) {
     renderDirt = c.option;
-    app.resolutionTier = c.tier;
-    app.screenLongSide = c.width;
+    displayFacts().resolutionTier = c.tier;
+    displayFacts().screenLongSide = c.width;
     TestStage stage;
     stage.terrainKind = c.terrain;
     stage.gameMode = c.gameMode;

@@ -11,6 +11,7 @@
 #include "engine_testing/ImageCompare.h"
 #include "engine_testing/PixelHarness.h"
 #include "foundation/AppDelegate.h"
+#include "foundation/DisplayFacts.h"
 #include "foundation/GameRandom.h"
 #include "foundation/GameState.h"
 #include "foundation/PhysicsSprite.h"
@@ -194,8 +195,8 @@ class MudTest : public VehicleSpritesTest {
     VehicleSpritesTest::SetUp();
     if (IsSkipped()) return;
     app = std::make_unique<AppDelegate>();
-    app->resolutionTier = 1;
-    app->screenLongSide = 1280;
+    displayFacts().resolutionTier = 1;
+    displayFacts().screenLongSide = 1280;
     renderDirt = true;
     stage.terrainKind = 4;
   }

@@ -2,6 +2,7 @@
 // release tints, the disabled looks by flag, the focus icon and icon sprite.
 #include <gtest/gtest.h>
 
+#include "foundation/BitmapLabel.h"
 #include "foundation/MenuItemButton.h"
 #include "widget_support.h"
 
@@ -102,7 +103,7 @@ TEST_F(MenuItemButtonTest, DisabledLooksFollowTheFlags) {
   EXPECT_TRUE(sameColor(imageColor(dimmed), MenuItemButton::kNormal));
 
   MenuItemButton* captioned = button();
-  CCLabelBMFont* caption = AppDelegate::createBitmapLabel("OK", 0);
+  CCLabelBMFont* caption = createBitmapLabel("OK", 0);
   captioned->addChild(caption);
   captioned->setValue(caption);
   captioned->dimCaptionWhenDisabled = true;

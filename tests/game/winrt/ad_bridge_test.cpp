@@ -36,40 +36,40 @@ TEST_F(AdBridgeTest, WithTheLibrarySettingsComeFromItOrFromTheCallersDefaults) {
       "Settings", platform::CompositeValue{{"nitro_price", std::string("45")}, {"xmas_mode", std::string("on")}}));
   // The library is shipped beside the program.
   getAdManager()->Initialize(1);
-  EXPECT_EQ(remoteSettingInt("nitro_price", 30), 45);
-  EXPECT_EQ(remoteSettingString("xmas_mode", "off"), "on");
-  EXPECT_EQ(remoteSettingInt("iap_scheme", 2), 2);
-  EXPECT_EQ(remoteSettingString("ads_config", "{\"x\":1}"), "{\"x\":1}");
+  EXPECT_EQ(adSettingInt("nitro_price", 30), 45);
+  EXPECT_EQ(adSettingString("xmas_mode", "off"), "on");
+  EXPECT_EQ(adSettingInt("iap_scheme", 2), 2);
+  EXPECT_EQ(adSettingString("ads_config", "{\"x\":1}"), "{\"x\":1}");
   EXPECT_FALSE(isVideoAvailable());
-  showBanners();
-  hideBanners();
+  showAdBanners();
+  hideAdBanners();
   EXPECT_EQ(capture_.count("WinRT Exception: "), 0u);
 }
 
 TEST_F(AdBridgeTest, WithTheLibraryRaisingEveryCallGivesItsDefault) {
   // Not initialised: the library refuses every setting and banner call.
-  EXPECT_EQ(remoteSettingInt("reward.videoplay", 15000), 15000);
+  EXPECT_EQ(adSettingInt("reward.videoplay", 15000), 15000);
   if (capture_.count("WinRT Exception: You must call Initialize() before GetIntSetting().") == 0)
     GTEST_SKIP() << "an earlier test in this process started the ad library";
-  EXPECT_EQ(remoteSettingString("ch_conf", "{\"days\":7}"), "{\"days\":7}");
+  EXPECT_EQ(adSettingString("ch_conf", "{\"days\":7}"), "{\"days\":7}");
   EXPECT_EQ(capture_.count("WinRT Exception: You must call Initialize() before GetIntSetting()."), 1u);
   EXPECT_EQ(capture_.count("WinRT Exception: You must call Initialize() before GetStringSetting()."), 1u);
   // Banners log and return instead of crashing the menus.
-  EXPECT_NO_THROW(showBanners());
-  EXPECT_NO_THROW(hideBanners());
+  EXPECT_NO_THROW(showAdBanners());
+  EXPECT_NO_THROW(hideAdBanners());
   EXPECT_EQ(capture_.count("WinRT Exception: You must call Initialize() before ShowBanners()."), 1u);
   EXPECT_EQ(capture_.count("WinRT Exception: You must call Initialize() before HideBanners()."), 1u);
 }
 
 TEST_F(AdBridgeTest, WithoutTheLibraryEveryCallGivesItsDefault) {
   withoutLibrary();
-  EXPECT_EQ(remoteSettingInt("nitro_price", 30), 30);
-  EXPECT_EQ(remoteSettingString("rb_conf", "{\"r\":2}"), "{\"r\":2}");
-  EXPECT_EQ(remoteSettingString("xmas_mode", ""), "");
+  EXPECT_EQ(adSettingInt("nitro_price", 30), 30);
+  EXPECT_EQ(adSettingString("rb_conf", "{\"r\":2}"), "{\"r\":2}");
+  EXPECT_EQ(adSettingString("xmas_mode", ""), "");
   EXPECT_FALSE(isVideoAvailable());
   EXPECT_FALSE(isVideoShowing());
-  EXPECT_NO_THROW(showBanners());
-  EXPECT_NO_THROW(hideBanners());
+  EXPECT_NO_THROW(showAdBanners());
+  EXPECT_NO_THROW(hideAdBanners());
   EXPECT_EQ(capture_.count("WinRT Exception: class not registered: Korvane.AdSdk.AdManager"), 7u);
   // The accessor itself raises; its callers guard it.
   EXPECT_THROW(getAdManager(), platform::PlatformError);
@@ -79,8 +79,8 @@ TEST_F(AdBridgeTest, AdFreeKeepsTheBannerCallsAwayFromTheLibrary) {
   withoutLibrary();
   adFreeFlag = true;
   const int opensBefore = platform::detail::componentLibraryOpenCount();
-  showBanners();
-  hideBanners();
+  showAdBanners();
+  hideAdBanners();
   EXPECT_EQ(capture_.count("WinRT Exception"), 0u);  // a missing library is not even noticed
   EXPECT_EQ(platform::detail::componentLibraryOpenCount(), opensBefore);
 }

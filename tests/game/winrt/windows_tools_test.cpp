@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "base/CCCommon.h"
+#include "foundation/DeviceFamily.h"
 #include "platform/HostConfig.h"
-#include "winrt/DeviceFamily.h"
 #include "winrt/LiveTileNotifier.h"
 #include "winrt/WindowsTools.h"
 

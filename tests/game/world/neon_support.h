@@ -16,8 +16,8 @@ namespace neon_test {
 
 class OpenNeonTerrain : public NeonTerrain {
  public:
-  OpenNeonTerrain(PhysicsWorld* world, int section, GameContentLayer* layer = nullptr, NeonDragon* dragon = nullptr)
-      : NeonTerrain(world, section, layer, dragon) {
+  OpenNeonTerrain(PhysicsWorld* world, int section, WorldHost* host = nullptr, WorldNeonDragon* dragon = nullptr)
+      : NeonTerrain(world, section, host, dragon) {
     initSpan(cocos2d::CCPoint(0, 0), cocos2d::CCPoint(0, 0));
     autorelease();
   }

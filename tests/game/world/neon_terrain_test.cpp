@@ -228,7 +228,7 @@ TEST_F(NeonRun, ChasingWaveHidesTheSecondRowNearTheStartAndDropsBlocksBehindTheC
   NeonTerrain* t = build(1, CCPoint(1000, 20), CCPoint(1030, 20));
   moveCar(990, 25);
   run(t, 20);
-  ASSERT_EQ(t->vehicle, car);
+  ASSERT_TRUE(t->vehicleLinked);
   const int half = static_cast<int>(t->blocks.size()) / 2;
   const NeonBlock& hidden = t->blocks[static_cast<std::size_t>(half)];
   EXPECT_LT(hidden.body->GetPosition().y, hidden.rest.y - 50.0f);
@@ -288,9 +288,9 @@ TEST_F(NeonRun, LinkingLetsTheDriversTorsoThroughTheBlocks) {
   ASSERT_NE(car->torsoBody, nullptr);
   NeonTerrain* t = build(0, CCPoint(1000, 20), CCPoint(1030, 20));
   run(t, 12);  // 0.2 s
-  EXPECT_EQ(t->vehicle, nullptr);
+  EXPECT_FALSE(t->vehicleLinked);
   run(t, 1);
-  EXPECT_EQ(t->vehicle, car);
+  EXPECT_TRUE(t->vehicleLinked);
   EXPECT_EQ(car->torsoBody->GetFixtureList()->GetFilterData().maskBits, 0x0186);
   EXPECT_GT(t->vehicleJoints.size(), 1u);
   // Without a torso there is nothing to change.
@@ -298,7 +298,7 @@ TEST_F(NeonRun, LinkingLetsTheDriversTorsoThroughTheBlocks) {
   car->torsoBody = nullptr;
   NeonTerrain* other = build(0, CCPoint(1100, 20), CCPoint(1130, 20));
   run(other, 13);
-  EXPECT_EQ(other->vehicle, car);
+  EXPECT_TRUE(other->vehicleLinked);
   car->torsoBody = torso;
 }
 
@@ -306,7 +306,7 @@ TEST_F(NeonRun, WheelCheckLimitsAndItsFirstSecond) {
   NeonTerrain* t = build(0, CCPoint(1000, 20), CCPoint(1030, 20));
   moveCar(900, 40);
   run(t, 13);
-  ASSERT_EQ(t->vehicle, car);
+  ASSERT_TRUE(t->vehicleLinked);
   EXPECT_TRUE(t->checkWheelJoints());
   b2WheelJoint* wheel = nullptr;
   for (b2Joint* j : t->vehicleJoints)

@@ -15,7 +15,7 @@
 #include "foundation/GameState.h"
 #include "foundation/LoadTask.h"
 #include "foundation/ShaderPrograms.h"
-#include "vehicles/core/PlayerCar.h"
+#include "world/fake_world_host.h"
 #include "world/postprocess/PostProcess.h"
 
 namespace {
@@ -23,12 +23,6 @@ namespace {
 using CocosDenshion::AudioCall;
 using CocosDenshion::AudioCallKind;
 using CocosDenshion::AudioTestSeam;
-
-class WreckCar : public PlayerCar {
- public:
-  bool wrecked = false;
-  bool isCrashed() override { return wrecked; }
-};
 
 class PostProcessTest : public ::testing::Test {
  protected:
@@ -90,13 +84,13 @@ TEST_F(PostProcessTest, GlitchScheduleWithAndWithoutTheOpeningGlitch) {
 }
 
 TEST_F(PostProcessTest, AWreckedVehicleKeepsTheGlitchOn) {
-  WreckCar car;
-  layer->vehicle = &car;
+  world_test::FakeWorldHost run;
+  layer->host = &run;
   layer->openingGlitch = false;
   EXPECT_FALSE(glitchAt(50.0f));
-  car.wrecked = true;
+  run.crashed = true;
   EXPECT_TRUE(glitchAt(50.0f));
-  layer->vehicle = nullptr;  // no vehicle counts as not wrecked
+  layer->host = nullptr;  // no run counts as not wrecked
   EXPECT_FALSE(glitchAt(50.0f));
 }
 

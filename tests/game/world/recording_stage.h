@@ -127,7 +127,7 @@ class RecordingStage : public Stage {
   const char* getSectionBlockName(int index) override { calls.push_back(std::string("getSectionBlockName(") + std::to_string(index) + ")"); return "recorded"; }
   const char* getBlockFile() override { calls.push_back(std::string("getBlockFile(") + "" + ")"); return "recorded"; }
   GameComponent* createSpecialObject(cocos2d::CCNode* parent, PhysicsWorld* world, b2Body* groundBody,
-                                     cocos2d::CCPoint start, cocos2d::CCPoint end, GameContentLayer* content,
+                                     cocos2d::CCPoint start, cocos2d::CCPoint end, WorldHost* content,
                                      int section) override {
     calls.push_back(std::string("createSpecialObject(") + pointer(parent) + ", " + pointer(world) + ", " +
                     pointer(groundBody) + ", " + point(start) + ", " + point(end) + ", " + pointer(content) + ", " +

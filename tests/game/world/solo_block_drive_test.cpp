@@ -22,11 +22,12 @@
 #include "foundation/GameState.h"
 #include "gameplay/ComponentSpawner.h"
 #include "gameplay/GameContentLayer.h"
-#include "objects/SectionObjectCreators.h"
 #include "runworld/runworld_support.h"
 #include "vehicles/core/CarCatalog.h"
 #include "vehicles/core/PlayerCar.h"
 #include "world/CreateStage.h"
+#include "world/ObjectFactory.h"
+#include "world/ObjectNames.h"
 #include "world/scene/WorldTerrainBlocks.h"
 #include "world/sections/JsonComponent.h"
 #include "world/stages/BlockStages.h"
@@ -101,13 +102,13 @@ class NoLevelObjects {
  public:
   NoLevelObjects() {
     names_ = sectionObjectNames();
-    names_.push_back(kSectionPit);
-    names_.push_back(kDoorBarrelStack);
+    names_.push_back(object_names::kSectionPit);
+    names_.push_back(object_names::kDoorBarrelStack);
     for (const std::string& name : names_)
-      registerSectionObjectCreator(name, [](const SectionObjectPlacement&) { return CreatedObject{}; });
+      ObjectFactory::shared().replace(name, [](const ObjectPlacement&) { return CreatedObject{}; });
   }
   ~NoLevelObjects() {
-    for (const std::string& name : names_) registerSectionObjectCreator(name, nullptr);
+    for (const std::string& name : names_) ObjectFactory::shared().replace(name, nullptr);
   }
   NoLevelObjects(const NoLevelObjects&) = delete;
   NoLevelObjects& operator=(const NoLevelObjects&) = delete;

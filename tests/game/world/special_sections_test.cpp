@@ -1,5 +1,5 @@
 // Which component the haunted, north-pole and neon stages make for each
-// section, with recording makers in place of the level objects.
+// section, with recording creators in place of the level objects.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,9 +8,11 @@
 #include "cocos2d.h"
 #include "engine_testing/PixelHarness.h"
 #include "foundation/GameState.h"
+#include "objects/SpecialSectionCreators.h"
 #include "objects/neon/NeonDragon.h"
 #include "objects/northpole/NorthpoleRooftops.h"
-#include "world/stages/SpecialSectionMakers.h"
+#include "world/ObjectFactory.h"
+#include "world/ObjectNames.h"
 #include "world/stages/SpecialStages.h"
 
 namespace {
@@ -33,35 +35,42 @@ class CountingRooftops : public NorthpoleRooftops {
   int added = 0;
 };
 
+const char* const kSpecialKinds[] = {object_names::kPumpkinField, object_names::kGraveyard,
+                                     object_names::kHauntedBridge, object_names::kWorkshop,
+                                     object_names::kSignField,     object_names::kRooftops,
+                                     object_names::kNeonDragon};
+
 class SpecialSections : public ::testing::Test {
  protected:
   void SetUp() override {
     cocos2d::CCPoolManager::sharedPoolManager()->push();
     parent = cocos2d::CCNode::create();
     parent->retain();
-    SpecialSectionMakers& m = specialSectionMakers();
+    ObjectFactory& factory = ObjectFactory::shared();
     auto recorder = [this](const char* name) {
-      return [this, name](const SpecialSectionArgs& a) -> GameComponent* {
-        made.push_back({name, a.section, a.firstSection});
-        return nullptr;
+      return [this, name](const ObjectPlacement& p) {
+        made.push_back({name, p.sectionIndex, p.firstSection});
+        return CreatedObject{};
       };
     };
-    m.pumpkinField = recorder("pumpkins");
-    m.graveyard = recorder("graveyard");
-    m.bridge = recorder("bridge");
-    m.workshop = recorder("workshop");
-    m.signField = recorder("field");
-    m.rooftops = [this](const SpecialSectionArgs& a) -> NorthpoleRooftops* {
-      made.push_back({"rooftops", a.section, a.firstSection});
+    factory.replace(object_names::kPumpkinField, recorder("pumpkins"));
+    factory.replace(object_names::kGraveyard, recorder("graveyard"));
+    factory.replace(object_names::kHauntedBridge, recorder("bridge"));
+    factory.replace(object_names::kWorkshop, recorder("workshop"));
+    factory.replace(object_names::kSignField, recorder("field"));
+    factory.replace(object_names::kRooftops, [this](const ObjectPlacement& p) {
+      made.push_back({"rooftops", p.sectionIndex, p.firstSection});
       auto* r = new CountingRooftops(planned);
       r->autorelease();
-      a.parent->addChild(r);
+      p.parent->addChild(r);
       rooftops.push_back(r);
-      return r;
-    };
+      return CreatedObject{.node = r};
+    });
   }
   void TearDown() override {
-    resetSpecialSectionMakers();
+    // Back to the level objects' own creators.
+    for (const char* kind : kSpecialKinds) ObjectFactory::shared().replace(kind, nullptr);
+    registerSpecialSectionCreators();
     parent->release();
     cocos2d::CCPoolManager::sharedPoolManager()->pop();
   }
@@ -168,12 +177,12 @@ TEST_F(SpecialSections, NeonMakesOneDragonAndSetsItsCycleBySection) {
   int made_ = 0;
   int destroyed = 0;
   TestDragon* dragon = nullptr;
-  specialSectionMakers().dragon = [&](cocos2d::CCNode*, PhysicsWorld*) -> NeonDragon* {
+  ObjectFactory::shared().replace(object_names::kNeonDragon, [&](const ObjectPlacement&) {
     ++made_;
     dragon = new TestDragon(&destroyed);
     dragon->autorelease();
-    return dragon;
-  };
+    return CreatedObject{.node = dragon};
+  });
   {
     StageNeon neon;
     const struct { int n, cycle; } cases[] = {{0, 1}, {5, 1}, {11, 1}, {12, 2}, {17, 2}, {18, 3}, {40, 3}};
@@ -181,7 +190,8 @@ TEST_F(SpecialSections, NeonMakesOneDragonAndSetsItsCycleBySection) {
     for (const auto& c : cases) {
       neon.createSpecialObject(parent, nullptr, nullptr, CCPoint(0, 0), CCPoint(30, 0), nullptr, c.n);
       ASSERT_NE(neon.dragon, nullptr);
-      EXPECT_EQ(neon.dragon->stateCount, c.cycle) << c.n;
+      EXPECT_EQ(neon.dragon, static_cast<cocos2d::CCNode*>(dragon));
+      EXPECT_EQ(dragon->stateCount, c.cycle) << c.n;
     }
     EXPECT_EQ(made_, 1);
     EXPECT_EQ(dragon->getParent(), parent);

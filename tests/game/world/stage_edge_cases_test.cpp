@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/AppDelegate.h"
+#include "foundation/DisplayFacts.h"
 #include "foundation/GameState.h"
 #include "reference_table.h"
 #include "world/stages/BlockStages.h"
@@ -119,7 +120,7 @@ TEST(ThemedStages, NightAndChristmasSkies) {
   EXPECT_STREQ(makeStage(10)->getSkyImageTexture(), "sky-bg-xmas");
   {
     AppDelegate app;
-    app.resolutionTier = 0;
+    displayFacts().resolutionTier = 0;
     EXPECT_STREQ(night->getSkyImageTexture(), "lowres-sky-bg-night");
     EXPECT_STREQ(makeStage(10)->getSkyImageTexture(), "lowres-sky-bg-xmas");
   }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "foundation/AppDelegate.h"
+#include "foundation/DisplayFacts.h"
 #include "foundation/GameState.h"
 #include "world/BackgroundFile.h"
 #include "world/CreateStage.h"
@@ -127,7 +128,7 @@ TEST(StageFiles, EveryNamedFileIsBuilt) {
   const int savedStage = selectedStageIndex;
   // The sky pictures differ by tier: ask both.
   for (const Tier tier : {Tier{"normal", 1}, Tier{"low", 0}}) {
-    delegate.resolutionTier = tier.resolutionTier;
+    displayFacts().resolutionTier = tier.resolutionTier;
     for (int number = 1; number <= kLastStageNumber; ++number) {
       selectedStageIndex = number;
       std::unique_ptr<Stage> stage(createStage());
@@ -165,7 +166,7 @@ TEST(StageFiles, StillMissingListHoldsOnlyMissingFiles) {
 TEST(StageFiles, ThemedStagesHaveTwoSceneryLayers) {
   ASSERT_TRUE(fs::is_directory(resources()));
   AppDelegate delegate;
-  delegate.resolutionTier = 1;
+  displayFacts().resolutionTier = 1;
   const int savedStage = selectedStageIndex;
   for (int number : {1, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13, 14, 16, 17, 18, 20, 21, 22, 23, 24}) {
     selectedStageIndex = number;
