@@ -4,18 +4,22 @@
 #include <json/writer.h>
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "foundation/SaveStore.h"
 #include "platform/DebugOutput.h"
 #include "platform/JsonText.h"
+#include "platform/String.h"
 
 namespace {
 
 constexpr std::size_t kMaxIdBytes = 200;
 
+// Short, printable and UTF-8: the writer gives back any other id altered.
 bool isTransactionId(const std::string& id) {
   return !id.empty() && id.size() <= kMaxIdBytes &&
-         std::none_of(id.begin(), id.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; });
+         std::none_of(id.begin(), id.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; }) &&
+         platform::isUtf8(id);
 }
 
 std::optional<GrantedTransaction> readEntry(const Json::Value& value) {
@@ -32,14 +36,19 @@ auto findId(std::vector<GrantedTransaction>& entries, const std::string& id) {
 // Past the limit the oldest confirmed entries go; an unconfirmed one goes
 // only when no confirmed one is left.
 void holdToLimit(std::vector<GrantedTransaction>& entries) {
-  while (entries.size() > kMaxGrantedTransactions) {
-    auto oldest = std::find_if(entries.begin(), entries.end(), [](const GrantedTransaction& e) { return e.confirmed; });
-    if (oldest == entries.end()) {
-      platform::logWarning("store: too many unconfirmed transactions; the oldest is forgotten");
-      oldest = entries.begin();
-    }
-    entries.erase(oldest);
-  }
+  if (entries.size() <= kMaxGrantedTransactions) return;
+  std::size_t excess = entries.size() - kMaxGrantedTransactions;
+  const auto dropOldest = [&](bool confirmedOnly) {
+    std::erase_if(entries, [&](const GrantedTransaction& entry) {
+      if (excess == 0 || (confirmedOnly && !entry.confirmed)) return false;
+      --excess;
+      return true;
+    });
+  };
+  dropOldest(true);
+  if (excess == 0) return;
+  platform::logWarning("store: too many unconfirmed transactions; the oldest are forgotten");
+  dropOldest(false);
 }
 
 std::vector<GrantedTransaction> storedEntries() {
@@ -63,14 +72,15 @@ std::optional<std::vector<GrantedTransaction>> parseGrantedTransactions(std::str
   const auto root = platform::parseJson(text, nullptr, platform::JsonReadOptions{4, false, true});
   if (!root || !root->isArray() || root->size() > kMaxGrantedTransactions) return std::nullopt;
   std::vector<GrantedTransaction> entries;
+  std::unordered_map<std::string, std::size_t> positions;
   for (const Json::Value& value : *root) {
     auto entry = readEntry(value);
     if (!entry || !isTransactionId(entry->id)) return std::nullopt;
-    auto seen = findId(entries, entry->id);
-    if (seen == entries.end()) {
+    const auto [seen, added] = positions.try_emplace(entry->id, entries.size());
+    if (added) {
       entries.push_back(std::move(*entry));
     } else {
-      seen->confirmed = seen->confirmed || entry->confirmed;
+      entries[seen->second].confirmed = entries[seen->second].confirmed || entry->confirmed;
     }
   }
   return entries;

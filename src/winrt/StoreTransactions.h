@@ -25,8 +25,9 @@ struct GrantedTransaction {
   friend bool operator==(const GrantedTransaction&, const GrantedTransaction&) = default;
 };
 
-// The reader of the stored text: nothing when it is not an array of short,
-// printable ids (each once) of at most kMaxGrantedTransactions entries.
+// The reader of the stored text: nothing when it is not an array of at most
+// kMaxGrantedTransactions entries with short, printable UTF-8 ids (an id
+// given twice counts once, confirmed when either says so).
 std::optional<std::vector<GrantedTransaction>> parseGrantedTransactions(std::string_view text);
 // The stored text, held to the limit.
 std::string writeGrantedTransactions(std::vector<GrantedTransaction> entries);

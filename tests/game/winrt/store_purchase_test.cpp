@@ -477,6 +477,8 @@ TEST(StoreFilesTest, ReadersRefuseMalformedFiles) {
             (std::vector<GrantedTransaction>{{"a", true}, {"b", true}}));
   EXPECT_FALSE(parseGrantedTransactions("[{\"id\":\"a\"}]"));
   EXPECT_FALSE(parseGrantedTransactions("[{\"id\":\"a\",\"confirmed\":1}]"));
+  // The writer would give it back as U+FFFD: another id.
+  EXPECT_FALSE(parseGrantedTransactions("[\"0f\xb3" "c2\"]"));
   EXPECT_FALSE(parseGrantedTransactions("[\"a\",1]"));
   EXPECT_FALSE(parseGrantedTransactions("{}"));
 }
