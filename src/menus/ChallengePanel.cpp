@@ -1,6 +1,8 @@
 // The daily challenge's entry on the STAGE tab: today's title, goal, tries
 // or fee, the countdown to the next challenge day, the prize card and the
 // video bonus that raises the prize.
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "foundation/BitmapLabel.h"
@@ -171,7 +173,7 @@ void MainMenuSelectStageLayer::updateVideoBonus(float dt) {
     challengeVideoOffer = false;
     if (videoBonusButton) videoBonusButton->setVisible(false);
     prizeBefore = challengeReward;
-    challengeReward += challenge->videoRewardGems;
+    addSaturating(challengeReward, challenge->videoRewardGems);
     SaveData::save(true);
     if (prizePanel)
       prizePanel->runAction(CCEaseBackIn::create(
@@ -186,7 +188,9 @@ void MainMenuSelectStageLayer::updateVideoBonus(float dt) {
     prizeCountUp -= dt;
     int shown = challengeReward;
     if (prizeCountUp > 0)
-      shown = prizeBefore + static_cast<int>((1.0f - prizeCountUp) * static_cast<float>(challenge->videoRewardGems));
+      shown = static_cast<int>(std::min<std::int64_t>(
+          challengeReward, std::int64_t{prizeBefore} + static_cast<std::int64_t>((1.0f - prizeCountUp) *
+                                                                                 static_cast<float>(challenge->videoRewardGems))));
     if (prizeLabel) prizeLabel->setString(std::to_string(shown).c_str());
   }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/RemoteTunables.h"
 #include "foundation/DynamicFont.h"
 #include "foundation/GameState.h"
 #include "foundation/HostServices.h"
@@ -349,7 +350,7 @@ void InAppPurchaseMenu::rebuildPackRecords() {
 
 void InAppPurchaseMenu::createLikeButton() {
   if (currentLanguage.id == kChineseLanguageId || socialLikeRewardCount >= 1) return;
-  const std::string caption = "+" + std::to_string(menuRemoteInt("reward.fblike", 5000));
+  const std::string caption = "+" + std::to_string(readRemoteAmount(kLikeCoinsReward, menuRemoteInt));
   InAppSpecialMenuButton* like =
       InAppSpecialMenuButton::create("shop/fabolike", caption.c_str(), this, menu_selector(InAppPurchaseMenu::onLikeButton));
   like->setIcon("shop/fabolike-focus", false);

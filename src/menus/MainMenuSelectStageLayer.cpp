@@ -36,6 +36,21 @@ void setShown(CCNode* node, bool shown) {
   if (node) node->setVisible(shown);
 }
 
+// The scenes the STAGE tab leads to.
+bool leadsOn(int request) {
+  switch (request) {
+    case kMenuRequestVehicleTab:
+    case kMenuRequestUpgradeTab:
+    case kMenuRequestShop:
+    case kMenuRequestLanguage:
+    case kMenuRequestRace:
+    case kMenuRequestGarage:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 CCScene* MainMenuSelectStageLayer::scene(int opener) {
@@ -278,7 +293,8 @@ void MainMenuSelectStageLayer::updateStageTab(float dt) {
   placeEntries();
   // Back to the main menu is this tab itself.
   if (mRequestedMenu == kMenuRequestMainMenu) mRequestedMenu = kMenuRequestNone;
-  runRequestedMenu();
+  // Requests this tab does not lead on wait for a screen that does.
+  if (leadsOn(mRequestedMenu)) runRequestedMenu();
   refreshChallengePanel();
   updateVideoBonus(dt);
   if (stageUnlockPromptRequested) {

@@ -24,8 +24,11 @@ class SandbagStack : public cocos2d::CCNode {
   static constexpr int kSubtype = 10;
   static constexpr uint16_t kCategory = collision::kObstacle;
   static constexpr uint16_t kMask = collision::kStackMask;
-  // Data may ask for any grid; a stack never builds more than this per side.
-  static constexpr int kMaxGridSide = 64;
+  // The most pieces one pile has: four times the largest pile the stages
+  // ship (4 rows of 2, the defaults). Every piece is a body, and a 64 x 64
+  // pile made a stage unplayable. A record asking for more is refused; the
+  // run's added rows and an emitter stop at it.
+  static constexpr int kMostPieces = 32;
 
   struct Settings {
     int rows = 4;

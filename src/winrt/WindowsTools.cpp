@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/CCCommon.h"
+#include "foundation/RemoteTunables.h"
 #include "foundation/GameState.h"
 #include "foundation/StartupTables.h"
 #include "foundation/SaveData.h"
@@ -80,7 +81,7 @@ void WindowsTools::openSocialPage() {
 }
 
 void WindowsTools::grantSocialReward() {
-  const int coins = adSettingInt("reward.fblike", 5000);
+  const int coins = readRemoteAmount(kLikeCoinsReward, adSettingInt);
   addPendingCoins(coins);
   // The saved state is the game thread's: count and save there.
   platform::gameThreadQueue().post([] {

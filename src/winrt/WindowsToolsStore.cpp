@@ -11,6 +11,7 @@
 #include "SimpleAudioEngine.h"
 #include "base/CCCommon.h"
 #include "support/CCFileUtils.h"
+#include "foundation/RemoteTunables.h"
 #include "foundation/AppDelegate.h"
 #include "foundation/GameState.h"
 #include "foundation/GameThread.h"
@@ -342,9 +343,9 @@ void WindowsTools::finishRewardedVideo(bool watched) {
     switch (mVideoPurpose) {
       case 0:
         if (mVideoForGems) {
-          addPendingGems(adSettingInt("reward.videoplay_gems", 15));
+          addPendingGems(readRemoteAmount(kVideoGemsReward, adSettingInt));
         } else {
-          addPendingCoins(adSettingInt("reward.videoplay", 15000));
+          addPendingCoins(readRemoteAmount(kVideoCoinsReward, adSettingInt));
         }
         break;
       case 1:

@@ -5,13 +5,16 @@
 // (coins, records, boosters), and leftovers of killed writers must not pile up.
 //
 //   veltrax-kill-save --autoplay PATH [--rounds N] [--jobs N] [--seed N] [--keep DIR]
+//                     [--garage-driver PATH [--garage-rounds N]]
+//
+// With a garage driver the same is done to the garage's car saves: after
+// every kill the next start must list every car whose file was complete,
+// unchanged, and no car seen before may be gone (see garage_rounds.h).
 //
 // Prints one line per failure and a closing "N passed, N failed" line;
 // exits non-zero on any failure.
 #include <signal.h>
-#include <sys/inotify.h>
 #include <sys/wait.h>
-#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,18 +29,21 @@
 #include <thread>
 #include <vector>
 
+#include "garage_rounds.h"
 #include "run_support.h"
+#include "temporary_watch.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-namespace {
-
 using reliability::describe;
 using reliability::exitedCleanly;
+using reliability::isTemporaryName;
 using reliability::Progress;
 using reliability::readState;
 using reliability::startRun;
+using reliability::TemporaryWatch;
+
+namespace {
 
 struct Options {
   std::string autoplay;
@@ -45,9 +51,9 @@ struct Options {
   int jobs = 1;
   unsigned seed = 1;
   fs::path keep;
+  std::string garageDriver;  // also kill the garage's car saves
+  int garageRounds = -1;     // -1: as many as --rounds
 };
-
-bool isTemporaryName(const std::string& name) { return name.size() > 1 && name[0] == '.' && name.find(".tmp-") != std::string::npos; }
 
 std::size_t countTemporaries(const fs::path& folder) {
   std::size_t count = 0;
@@ -57,38 +63,6 @@ std::size_t countTemporaries(const fs::path& folder) {
       if (isTemporaryName(entry.path().filename().string())) ++count;
   return count;
 }
-
-// Watches the data folders for new temporaries of our writers.
-class TemporaryWatch {
- public:
-  explicit TemporaryWatch(const fs::path& root) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
-    for (const auto& sub : {root, root / "roaming", root / "local"}) {
-      fs::create_directories(sub);
-      inotify_add_watch(fd_, sub.c_str(), IN_CREATE);
-    }
-  }
-  ~TemporaryWatch() { ::close(fd_); }
-  TemporaryWatch(const TemporaryWatch&) = delete;
-  TemporaryWatch& operator=(const TemporaryWatch&) = delete;
-
-  // Waits up to `timeoutMs` for temporaries; returns how many appeared.
-  int wait(int timeoutMs) {
-    pollfd p{fd_, POLLIN, 0};
-    if (::poll(&p, 1, timeoutMs) <= 0) return 0;
-    alignas(inotify_event) char buffer[4096];
-    int seen = 0;
-    const ssize_t got = ::read(fd_, buffer, sizeof buffer);
-    for (ssize_t at = 0; at < got;) {
-      const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-      if (event->len > 0 && isTemporaryName(event->name)) ++seen;
-      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-    }
-    return seen;
-  }
-
- private:
-  int fd_;
-};
 
 struct Tally {
   int passed = 0;
@@ -113,7 +87,7 @@ void runRounds(const Options& options, int worker, int rounds, Tally& tally) {
   int writesPerRun = 0;
   Clock::duration runTime{};
   {
-    TemporaryWatch watch(root);
+    TemporaryWatch watch({root, root / "roaming", root / "local"});
     const auto start = Clock::now();
     const pid_t child = startRun(options.autoplay, folder, random() % 100000 + 1);
     int status = 0;
@@ -125,7 +99,7 @@ void runRounds(const Options& options, int worker, int rounds, Tally& tally) {
   if (auto problem = readState(root, last)) return fail(0, *problem);
 
   for (int round = 1; round <= rounds; ++round) {
-    TemporaryWatch watch(root);
+    TemporaryWatch watch({root, root / "roaming", root / "local"});
     const pid_t child = startRun(options.autoplay, folder, random() % 100000 + 1);
     int status = 0;
     if (round % 2 == 1 && writesPerRun > 0) {
@@ -194,6 +168,8 @@ bool parse(int argc, char** argv, Options& options) {
     else if (flag == "--jobs") options.jobs = std::max(1, std::atoi(value));
     else if (flag == "--seed") options.seed = static_cast<unsigned>(std::strtoul(value, nullptr, 10));
     else if (flag == "--keep") options.keep = value;
+    else if (flag == "--garage-driver") options.garageDriver = value;
+    else if (flag == "--garage-rounds") options.garageRounds = std::atoi(value);
     else return false;
   }
   return !options.autoplay.empty() && options.rounds > 0 && argc % 2 == 1;
@@ -204,7 +180,10 @@ bool parse(int argc, char** argv, Options& options) {
 int main(int argc, char** argv) {
   Options options;
   if (!parse(argc, argv, options)) {
-    std::fprintf(stderr, "usage: %s --autoplay PATH [--rounds N] [--jobs N] [--seed N] [--keep DIR]\n", argv[0]);
+    std::fprintf(stderr,
+                 "usage: %s --autoplay PATH [--rounds N] [--jobs N] [--seed N] [--keep DIR]"
+                 " [--garage-driver PATH [--garage-rounds N]]\n",
+                 argv[0]);
     return 2;
   }
   bool temporaryKeep = false;
@@ -235,6 +214,20 @@ int main(int argc, char** argv) {
   }
   std::printf("kills: %d inside a write, %d at a random moment; %d runs ended before their kill\n",
               total.killedInWrite, total.killedAnywhere, total.notKilled);
+  if (!options.garageDriver.empty()) {
+    reliability::GarageRoundOptions garage;
+    garage.driver = options.garageDriver;
+    garage.folder = options.keep / "garage";
+    garage.rounds = options.garageRounds < 0 ? options.rounds : options.garageRounds;
+    garage.jobs = options.jobs;
+    garage.seed = options.seed;
+    const reliability::GarageTally cars = reliability::runGarageRounds(garage);
+    std::printf("garage kills: %d inside a write, %d at a random moment; %d runs ended before their kill; "
+                "%d cars checked\n",
+                cars.killedInWrite, cars.killedAnywhere, cars.notKilled, cars.carsChecked);
+    total.passed += cars.passed;
+    total.failed += cars.failed;
+  }
   std::printf("%d passed, %d failed\n", total.passed, total.failed);
   if (temporaryKeep && total.failed == 0) fs::remove_all(options.keep);
   return total.failed == 0 && total.passed > 0 ? 0 : 1;

@@ -5,6 +5,8 @@
 // while the menu scrolls, and the panel rebuilt in place on a new day.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "foundation/DynamicFont.h"
 #include "foundation/SaveStore.h"
 #include "stage_tab_support.h"
@@ -147,6 +149,21 @@ TEST_F(ChallengePanelTest, TheOwnVideoRaisesThePrizeWithAOneSecondCountUp) {
   tapVideoButton();
   EXPECT_EQ(videosPlayed.size(), 1u);
   EXPECT_EQ(layer->mRequestedMenu, kMenuRequestNone);
+}
+
+// A prize near the largest int once wrapped round to a negative one.
+TEST_F(ChallengePanelTest, TheVideosRaiseStopsAtTheLargestPrize) {
+  ASSERT_NE(tabOn(0), nullptr);
+  tapVideoButton();
+  WindowsTools::getInstance()->finishRewardedVideo(true);
+  challengeReward = INT_MAX - 10;
+  tick(0.0f);
+  EXPECT_EQ(challengeReward, INT_MAX);
+  EXPECT_EQ(SaveStore::getInt("chalrew", -1), INT_MAX);
+  tick(0.5f);
+  EXPECT_GE(shownPrize(), INT_MAX - 10);
+  tick(0.75f);
+  EXPECT_EQ(shownPrize(), INT_MAX);
 }
 
 TEST_F(ChallengePanelTest, AFlagRaisedByAnotherScreensVideoPaysNothing) {
