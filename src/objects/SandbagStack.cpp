@@ -88,8 +88,8 @@ SandbagStack::Settings SandbagStack::readSettings(const std::string& text) {
   return s;
 }
 
-SandbagStack* SandbagStack::createFromJson(PhysicsWorld* physicsWorld, GameContentLayer* layer, float sizeScale,
-                                           float x, float y, std::string params) {
+SandbagStack* SandbagStack::createFromJson(PhysicsWorld* physicsWorld, WorldHost* layer, float sizeScale, float x,
+                                           float y, std::string params) {
   const Settings s = readSettings(params);
   if (static_cast<std::int64_t>(s.rows) * s.columns > kMostPieces) {
     CCLog("SandbagStack: a pile of %d rows of %d is refused (at most %d pieces): %s", s.rows, s.columns, kMostPieces,
@@ -101,9 +101,9 @@ SandbagStack* SandbagStack::createFromJson(PhysicsWorld* physicsWorld, GameConte
                 s.randomPile, s.tinted, s.addRows, s.maxAddRows, x, y, s.tint, s.variance);
 }
 
-SandbagStack* SandbagStack::create(PhysicsWorld* physicsWorld, GameContentLayer* layer, int rows, int columns,
-                                   float width, float height, float friction, float restitution, float density,
-                                   float sizeScale, const std::string& texture, bool black, bool square, bool emitter,
+SandbagStack* SandbagStack::create(PhysicsWorld* physicsWorld, WorldHost* layer, int rows, int columns, float width,
+                                   float height, float friction, float restitution, float density, float sizeScale,
+                                   const std::string& texture, bool black, bool square, bool emitter,
                                    float emissionInterval, bool circle, float fadeTime, bool randomPile, bool tinted,
                                    int addRows, int maxAddRows, float x, float y, const ccColor4F& tint,
                                    const ccColor4F& variance) {
