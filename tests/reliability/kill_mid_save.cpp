@@ -13,12 +13,9 @@
 //
 // Prints one line per failure and a closing "N passed, N failed" line;
 // exits non-zero on any failure.
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <json/value.h>
 
 #include <algorithm>
 #include <chrono>
@@ -26,23 +23,24 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <map>
 #include <optional>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "platform/Files.h"
-#include "platform/JsonText.h"
-#include "platform/SaveCodec.h"
 #include "garage_rounds.h"
-#include "store_reader.h"
+#include "run_support.h"
 #include "temporary_watch.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+using reliability::describe;
+using reliability::exitedCleanly;
 using reliability::isTemporaryName;
+using reliability::Progress;
+using reliability::readState;
+using reliability::startRun;
 using reliability::TemporaryWatch;
 
 namespace {
@@ -57,21 +55,6 @@ struct Options {
   int garageRounds = -1;     // -1: as many as --rounds
 };
 
-// What the files on disk hold that must never go down.
-struct Progress {
-  std::map<std::string, long long> values;
-
-  // Every value of `now` at least this one's; names the first that fell.
-  std::optional<std::string> fellBelow(const Progress& before) const {
-    for (const auto& [key, value] : before.values) {
-      auto it = values.find(key);
-      const long long now = it == values.end() ? 0 : it->second;
-      if (now < value) return key + " fell from " + std::to_string(value) + " to " + std::to_string(now);
-    }
-    return std::nullopt;
-  }
-};
-
 std::size_t countTemporaries(const fs::path& folder) {
   std::size_t count = 0;
   std::error_code error;
@@ -79,55 +62,6 @@ std::size_t countTemporaries(const fs::path& folder) {
     for (const auto& entry : fs::directory_iterator(sub, error))
       if (isTemporaryName(entry.path().filename().string())) ++count;
   return count;
-}
-
-// The save file as the next start reads it: decoded, a JSON object; its
-// records, boosters and unlocks as progress.
-std::optional<std::string> readSaveFile(const fs::path& file, Progress& progress) {
-  std::error_code error;
-  if (!fs::exists(file, error)) return std::nullopt;
-  auto packed = platform::readFile(file, platform::kSaveDecodeCap);
-  if (!packed.ok()) return "save file unreadable: " + packed.error().message();
-  auto plain = platform::defaultSaveCodec().decode(packed.value(), platform::kSaveDecodeCap);
-  if (!plain.ok()) return "save file does not decode: " + plain.error().message();
-  auto document = platform::parseJson(plain.value());
-  if (!document || !document->isObject()) return std::string("save file holds no document");
-  progress.values["file.nitro"] = (*document)["nitro"].isInt() ? (*document)["nitro"].asInt() : 0;
-  const Json::Value& stages = (*document)["stages"];
-  if (stages.isObject())
-    for (const auto& id : stages.getMemberNames())
-      if (stages[id]["highscore_best"].isInt()) progress.values["file.best." + id] = stages[id]["highscore_best"].asInt();
-  const Json::Value& cars = (*document)["cars"];
-  if (cars.isObject()) progress.values["file.cars"] = static_cast<long long>(cars.size());
-  return std::nullopt;
-}
-
-std::optional<std::string> readState(const fs::path& root, Progress& progress) {
-  if (auto problem = reliability::readStore(root / "local" / "settings.xml", progress.values)) return problem;
-  return readSaveFile(root / "roaming" / "qzusda.data", progress);
-}
-
-pid_t startRun(const Options& options, const fs::path& folder, unsigned seed) {
-  const pid_t child = fork();
-  if (child != 0) return child;
-  // Quiet: the run's own output is not what is checked here.
-  const int quiet = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-  ::dup2(quiet, STDOUT_FILENO);
-  ::dup2(quiet, STDERR_FILENO);
-  const std::string data = folder.string();
-  const std::string seedText = std::to_string(seed);
-  const char* argv[] = {options.autoplay.c_str(), "--draw", "never", "--confirm-exit", "--seed", seedText.c_str(),
-                        "--data-dir", data.c_str(), nullptr};
-  execv(options.autoplay.c_str(), const_cast<char* const*>(argv));
-  _exit(127);
-}
-
-bool exitedCleanly(int status) { return WIFEXITED(status) && WEXITSTATUS(status) == 0; }
-
-std::string describe(int status) {
-  if (WIFEXITED(status)) return "exit status " + std::to_string(WEXITSTATUS(status));
-  if (WIFSIGNALED(status)) return std::string("signal ") + strsignal(WTERMSIG(status));
-  return "status " + std::to_string(status);
 }
 
 struct Tally {
@@ -155,7 +89,7 @@ void runRounds(const Options& options, int worker, int rounds, Tally& tally) {
   {
     TemporaryWatch watch({root, root / "roaming", root / "local"});
     const auto start = Clock::now();
-    const pid_t child = startRun(options, folder, random() % 100000 + 1);
+    const pid_t child = startRun(options.autoplay, folder, random() % 100000 + 1);
     int status = 0;
     while (waitpid(child, &status, WNOHANG) == 0) writesPerRun += watch.wait(20);
     runTime = Clock::now() - start;
@@ -166,7 +100,7 @@ void runRounds(const Options& options, int worker, int rounds, Tally& tally) {
 
   for (int round = 1; round <= rounds; ++round) {
     TemporaryWatch watch({root, root / "roaming", root / "local"});
-    const pid_t child = startRun(options, folder, random() % 100000 + 1);
+    const pid_t child = startRun(options.autoplay, folder, random() % 100000 + 1);
     int status = 0;
     if (round % 2 == 1 && writesPerRun > 0) {
       // In the window after the k-th temporary appears.
@@ -215,7 +149,7 @@ void runRounds(const Options& options, int worker, int rounds, Tally& tally) {
   }
 
   // A last whole run starts cleanly on what the kills left and clears it.
-  const pid_t child = startRun(options, folder, random() % 100000 + 1);
+  const pid_t child = startRun(options.autoplay, folder, random() % 100000 + 1);
   int status = 0;
   waitpid(child, &status, 0);
   Progress final;
