@@ -20,6 +20,7 @@
 #include "menus/MainMenuSelectStageLayer.h"
 #include "menus/MainMenuUpgradeCarLayer.h"
 #include "menus/MenuAbout.h"
+#include "menus/MenuControls.h"
 #include "menus/NewSettingsMenu.h"
 
 using namespace cocos2d;
@@ -170,7 +171,7 @@ void MoreMenu::layout(const CCSize& win) {
 void MoreMenu::buildButtons() {
   settingsHideBanners();
   navItems.clear();
-  aboutButton = scrollingBackgroundButton = drawDirtButton = halloweenButton = pedalsButton = nullptr;
+  aboutButton = scrollingBackgroundButton = drawDirtButton = halloweenButton = pedalsButton = controllerButton = nullptr;
   const bool console = getDeviceFamily() == kDeviceFamilyConsole;
   const bool chinese = currentLanguage.id == kChineseId;
   const bool halloween = menuRemoteInt("halloween_mode", 0) == 1;
@@ -190,12 +191,12 @@ void MoreMenu::buildButtons() {
     return button;
   };
   // A row that leads to a page is there only when the page has an address.
-  if (!console && hasConfiguredPage("privacy_policy_url"))
+  if (!console && pageConfigured("privacy_policy_url"))
     add("icon-moreapps-about", Localization::translate("PRIVACY POLICY & EULA"),
         menu_selector(MoreMenu::openPrivacyPolicy));
   aboutButton = add("icon-moreapps-about", Localization::translate("ABOUT"), menu_selector(MoreMenu::onAbout));
   if (!chinese) {
-    if (hasConfiguredPage("social_page_url"))
+    if (pageConfigured("social_page_url"))
       add("icon-moreapps-facebook", Localization::translate("KORVANE ON FACEBOOK"),
           menu_selector(MoreMenu::openSocialPage));
     add("icon-moreapps-share", Localization::translate("SHARE VELTRAX"), menu_selector(MoreMenu::onShare));
@@ -214,12 +215,15 @@ void MoreMenu::buildButtons() {
     pedalsButton = add("icon-pedal", "", menu_selector(MoreMenu::onPedals));
     updatePedalsCaption();
   }
+  // A controller the guide explains: its entry bears the model's name.
+  if (const char* model = MenuControls::titleForKind(controllerKind))
+    controllerButton = add("icon-pedal", model, menu_selector(MoreMenu::onControllerGuide));
   if (merchandise)
     add("icon-moreapps-merchandise", Localization::translate("MERCHANDISE"),
         menu_selector(MainMenuLayer::onMerchandiseButton));
   add("icon-moreapps-highscores", Localization::translate("HIGH SCORES"), menu_selector(MoreMenu::onHighScores));
   add("achievements/levelsgold", Localization::translate("ACHIEVEMENTS"), menu_selector(MainMenuLayer::onScoresButton));
-  if (hasConfiguredPage("publisher_page_url"))
+  if (pageConfigured("publisher_page_url"))
     add("icon-moreapps-moreapps", Localization::translate("KORVANE GAMES & APPS"),
         menu_selector(MoreMenu::openPublisherPage));
   container->setContentSize(CCSize(kListWidth, y + 120));
@@ -315,6 +319,13 @@ void MoreMenu::onAbout(CCObject*) {
   showScene(about);
 }
 
+void MoreMenu::onControllerGuide(CCObject*) {
+  mRequestedMenu = kMenuRequestNone;
+  MenuControls* guide = MenuControls::create();
+  if (guide) guide->returnTarget = MenuControls::kReturnToMainMenu;
+  showScene(guide);
+}
+
 void MoreMenu::onHighScores(CCObject*) {
   mRequestedMenu = kMenuRequestNone;
   // Its BACK leads to the achievements screen: no return target to set.
@@ -323,7 +334,7 @@ void MoreMenu::onHighScores(CCObject*) {
 
 void MoreMenu::onShare(CCObject*) { shareText(true); }
 
-void MoreMenu::openSocialPage(CCObject*) { openConfiguredPage("social_page_url"); }
+void MoreMenu::openSocialPage(CCObject*) { openConfiguredPage(kSocialPageHostKey); }
 
 void MoreMenu::openPublisherPage(CCObject*) { openConfiguredPage("publisher_page_url"); }
 

@@ -66,17 +66,16 @@ void settingsHideBanners() {
   hideBanners();
 }
 
-bool hasConfiguredPage(const char* hostKey) { return !platform::hostString(hostKey).value_or("").empty(); }
+bool pageConfigured(const char* hostKey) {
+  if (!platform::hostString(hostKey).value_or("").empty()) return true;
+  static std::set<std::string> reported;
+  if (reported.insert(hostKey).second)
+    platform::debugOutput(std::string("No address is configured for ") + hostKey + "; the button does nothing");
+  return false;
+}
 
 void openConfiguredPage(const char* hostKey) {
-  const std::string address = platform::hostString(hostKey).value_or("");
-  if (address.empty()) {
-    static std::set<std::string> reported;
-    if (reported.insert(hostKey).second)
-      platform::debugOutput(std::string("No address is configured for ") + hostKey + "; the button does nothing");
-    return;
-  }
-  openUrl(address);
+  if (pageConfigured(hostKey)) openUrl(platform::hostString(hostKey).value_or(""));
 }
 
 NewSettingsMenu* NewSettingsMenu::create() {
@@ -170,7 +169,7 @@ void NewSettingsMenu::buildContents() {
   // The page's name is the same in every language. Without an address the
   // button would do nothing, so it is left out and ABOUT moves up.
   float y = -138;
-  if (hasConfiguredPage("privacy_policy_url")) {
+  if (pageConfigured("privacy_policy_url")) {
     privacyPolicyButton = addBlueButton("PRIVACY POLICY", menu_selector(NewSettingsMenu::openPrivacyPolicy), 0, y);
     y -= 40;
   }

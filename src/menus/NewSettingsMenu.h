@@ -85,9 +85,9 @@ class NewSettingsMenu : public cocos2d::CCLayer {
 // The banners through the pop-up's test hook (the ad bridge in the game).
 void settingsShowBanners();
 void settingsHideBanners();
-// Whether the host configuration gives an address for the key: a button
-// leading there is shown only then.
-bool hasConfiguredPage(const char* hostKey);
 // Opens an address from the host configuration through the launcher; an
 // absent or empty value does nothing and says so once per key.
 void openConfiguredPage(const char* hostKey);
+// True when the host configuration names an address under the key; false
+// (said once per key) when a button for it can do nothing.
+bool pageConfigured(const char* hostKey);

@@ -9,8 +9,9 @@
 // already active. As a targeted touch delegate (priority 0, not swallowing)
 // it claims touches that begin inside it, drags the container along its
 // direction, keeps the release speed and lets it decay, and with bounce on
-// springs back inside the limits. A turn of the mouse wheel over it moves the
-// content as a drag of kWheelNotchPoints per notch would.
+// springs back inside the limits. Limits hold only along its direction. A
+// turn of the mouse wheel over it moves the content as a drag of
+// kWheelNotchPoints per notch would.
 #include "nodes/CCLayer.h"
 
 namespace cocos2d::extension {
