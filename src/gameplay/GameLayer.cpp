@@ -236,7 +236,7 @@ void GameLayer::preFrameUpdate(double dt) {
 
   if (!runOver && !inGame) {
     hideBanners();
-    CCLog("enterInGame");
+    CCLogDebug("enterInGame");
     inGame = true;
   } else if (runOver && inGame) {
     saveRunProgress();
@@ -480,7 +480,7 @@ void GameLayer::setPaused(bool paused) {
     showBanners();
   } else {
     hideBanners();
-    CCLog("enterInGame");
+    CCLogDebug("enterInGame");
   }
   if (pauseScreen) {
     pauseScreen->setVisible(paused);
@@ -527,7 +527,7 @@ void GameLayer::onPauseButton(CCObject*) {
 void GameLayer::onResumeButton(CCObject*) {
   playSound("audio/click.ogg");
   hideBanners();
-  CCLog("enterInGame");
+  CCLogDebug("enterInGame");
   if (pauseScreen) {
     pauseScreen->setVisible(false);
     if (auto* layer = dynamic_cast<CCLayer*>(pauseScreen)) layer->setTouchEnabled(false);

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/DebugOutput.h"
 #include "platform/String.h"
 
 namespace cocos2d {
@@ -33,11 +34,7 @@ void appendUtf8(std::string& out, char32_t cp) {
   }
 }
 
-}  // namespace
-
-void CCLog(const char* format, ...) {
-  va_list args;
-  va_start(args, format);
+void writeLog(const char* format, va_list args) {
   va_list copy;
   va_copy(copy, args);
   const int needed = std::vsnprintf(nullptr, 0, format, copy);
@@ -48,7 +45,6 @@ void CCLog(const char* format, ...) {
     std::vsnprintf(buffer.data(), buffer.size(), format, args);
     line.assign(buffer.data(), static_cast<size_t>(needed));
   }
-  va_end(args);
 
   std::lock_guard<std::mutex> lock(g_logMutex);
   if (g_logSink) {
@@ -56,6 +52,32 @@ void CCLog(const char* format, ...) {
   } else {
     std::fprintf(stderr, "%s\n", line.c_str());
   }
+}
+
+}  // namespace
+
+void CCLog(const char* format, ...) {
+  if (!platform::logShows(platform::LogLevel::warning)) return;
+  va_list args;
+  va_start(args, format);
+  writeLog(format, args);
+  va_end(args);
+}
+
+void CCLogError(const char* format, ...) {
+  if (!platform::logShows(platform::LogLevel::error)) return;
+  va_list args;
+  va_start(args, format);
+  writeLog(format, args);
+  va_end(args);
+}
+
+void CCLogDebug(const char* format, ...) {
+  if (!platform::logShows(platform::LogLevel::debug)) return;
+  va_list args;
+  va_start(args, format);
+  writeLog(format, args);
+  va_end(args);
 }
 
 void CCLogSetSink(LogSink sink) {

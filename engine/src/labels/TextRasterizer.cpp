@@ -148,7 +148,7 @@ class FontLibrary {
 
   FontLibrary() {
     if (FT_Init_FreeType(&m_library) != 0) {
-      CCLog("CCLabelTTF: FreeType failed to start");
+      CCLogError("CCLabelTTF: FreeType failed to start");
       m_library = nullptr;
     }
     FcInit();
