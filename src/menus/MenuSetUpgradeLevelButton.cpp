@@ -54,7 +54,6 @@ DynamicFont* makeLabel(const char* text) {
   return DynamicFont::create(text, 42, kCCTextAlignmentCenter, kCCVerticalTextAlignmentCenter, CCSize(0, 0), false);
 }
 
-std::string grouped(int value) { return formatTrimLeadingBlank(formatThousands(value, 3)); }
 
 // x of a price caption on a button: centred, nudged right past the coin.
 float captionX(float buttonWidth, float labelWidth, float labelScale) {
@@ -159,7 +158,7 @@ void MenuSetUpgradeLevelButton::buildPriceButton() {
     focus->setScale(0.45f);
     focus->setScaleX(0.55f);
   }
-  const std::string price = offerFree ? std::string(Localization::translate("FREE")) : grouped(getUpgradePrice());
+  const std::string price = offerFree ? std::string(Localization::translate("FREE")) : formatGrouped(getUpgradePrice());
   priceLabel = makeLabel(price.c_str());
   if (priceLabel) {
     priceLabel->setAnchorPoint(CCPoint(0, 0.5f));
@@ -257,7 +256,7 @@ void MenuSetUpgradeLevelButton::refresh() {
 
   if (level() >= highestLevel() && level() < maxLevel && highestLevel() < maxLevel) {
     const int price = getUpgradePrice();
-    const std::string text = price > 0 ? grouped(price) : std::string();
+    const std::string text = price > 0 ? formatGrouped(price) : std::string();
     const bool shortOfCoins = price > totalCoins;
     if (!offerFree) {
       reskin(buyButton, shortOfCoins ? "upgrade-button-grey" : "upgrade-button-blue", kPriceImageScale);
@@ -362,11 +361,11 @@ UIMessageBox* MenuSetUpgradeLevelButton::makeBox() {
     return box;
   }
   const int price = getUpgradePrice();
-  const std::string priceText = grouped(price);
+  const std::string priceText = formatGrouped(price);
   if (price > totalCoins) {
     char text[1024];
     formatString(text, sizeof text, Localization::translate("%s\n\nUpgrade cost: %s coins\nYou need %s more coins"),
-                 description, priceText, grouped(price - totalCoins));
+                 description, priceText, formatGrouped(price - totalCoins));
     return UIMessageBox::create(title.c_str(), text, nullptr, "icon-morecoins", Localization::translate("GET COINS"),
                                 this, callfuncO_selector(MenuSetUpgradeLevelButton::buyUpgrade), "icon-discard",
                                 Localization::translate("CANCEL"), this,
