@@ -48,8 +48,13 @@ CCTouchDelegate* ScrollViewEx::tapDelegate() const { return dynamic_cast<CCTouch
 bool ScrollViewEx::ccTouchBegan(CCTouch* touch, CCEvent* event) {
   if (locked) return false;
   touchStart = touch->getLocationInView();
+  // Only a touch the view takes reaches the target: one outside the view
+  // would find buttons scrolled out of sight, and its end would never come
+  // back here, leaving the target holding it.
+  tapClaimed = false;
+  if (!CCScrollView::ccTouchBegan(touch, event)) return false;
   if (CCTouchDelegate* target = tapDelegate()) tapClaimed = target->ccTouchBegan(touch, event);
-  return CCScrollView::ccTouchBegan(touch, event);
+  return true;
 }
 
 void ScrollViewEx::ccTouchEnded(CCTouch* touch, CCEvent* event) {

@@ -1,7 +1,8 @@
 #pragma once
 // The engine's scroll view with a drawn vertical scrollbar, a lock, and a tap
-// target (the menu inside the list) that is pressed only by touches that did
-// not travel, so dragging the list does not press its buttons.
+// target (the menu inside the list) that is pressed only by touches that
+// began inside the view and did not travel, so dragging the list does not
+// press its buttons. The target should take touches only through the view.
 #include "cocos-ext.h"
 #include "cocos2d.h"
 

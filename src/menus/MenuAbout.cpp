@@ -107,6 +107,8 @@ void MenuAbout::buildCredits() {
       DynamicFont* label = DynamicFont::create(line.text.c_str(), 40, kCCTextAlignmentCenter,
                                                kCCVerticalTextAlignmentCenter, CCSize(0, 0), false);
       if (label) {
+        // A system-font line starts at the roll's left edge like the game font's.
+        if (label->systemLabel) label->systemLabel->setHorizontalAlignment(kCCTextAlignmentLeft);
         label->setAnchorPoint(CCPoint(0, 0.5f));
         label->setScale(0.8f * base);
         label->setPosition(CCPoint(-290, y));

@@ -54,6 +54,9 @@ DynamicFont* makeLabel(const char* text) {
   return DynamicFont::create(text, 42, kCCTextAlignmentCenter, kCCVerticalTextAlignmentCenter, CCSize(0, 0), false);
 }
 
+// Digit groups as written everywhere on the row: a price of six digits keeps
+// the blank before its first group.
+std::string grouped(int value) { return formatThousands(value, 3); }
 
 // x of a price caption on a button: centred, nudged right past the coin.
 float captionX(float buttonWidth, float labelWidth, float labelScale) {
@@ -158,7 +161,7 @@ void MenuSetUpgradeLevelButton::buildPriceButton() {
     focus->setScale(0.45f);
     focus->setScaleX(0.55f);
   }
-  const std::string price = offerFree ? std::string(Localization::translate("FREE")) : formatGrouped(getUpgradePrice());
+  const std::string price = offerFree ? std::string(Localization::translate("FREE")) : grouped(getUpgradePrice());
   priceLabel = makeLabel(price.c_str());
   if (priceLabel) {
     priceLabel->setAnchorPoint(CCPoint(0, 0.5f));
@@ -242,8 +245,8 @@ void MenuSetUpgradeLevelButton::layoutPriceLabel(bool centred) {
   const float x = centred ? (button.width - width * kLabelScale) / 2 : captionX(button.width, width, kLabelScale);
   priceLabel->setPosition(CCPoint(x, button.height / 2 + 2));
   if (centred) return;
-  // Clear of the caption's first digit.
-  const CCPoint iconAt(std::max(x - 13, 15.0f), button.height / 2 + 2);
+  // Left of the caption, never past the button's edge.
+  const CCPoint iconAt(std::max(x - 10, 15.0f), button.height / 2 + 2);
   if (offerFree && videoIcon) videoIcon->setPosition(iconAt);
   if (coinIcon) coinIcon->setPosition(iconAt);
 }
@@ -256,7 +259,7 @@ void MenuSetUpgradeLevelButton::refresh() {
 
   if (level() >= highestLevel() && level() < maxLevel && highestLevel() < maxLevel) {
     const int price = getUpgradePrice();
-    const std::string text = price > 0 ? formatGrouped(price) : std::string();
+    const std::string text = price > 0 ? grouped(price) : std::string();
     const bool shortOfCoins = price > totalCoins;
     if (!offerFree) {
       reskin(buyButton, shortOfCoins ? "upgrade-button-grey" : "upgrade-button-blue", kPriceImageScale);
@@ -361,11 +364,11 @@ UIMessageBox* MenuSetUpgradeLevelButton::makeBox() {
     return box;
   }
   const int price = getUpgradePrice();
-  const std::string priceText = formatGrouped(price);
+  const std::string priceText = grouped(price);
   if (price > totalCoins) {
     char text[1024];
     formatString(text, sizeof text, Localization::translate("%s\n\nUpgrade cost: %s coins\nYou need %s more coins"),
-                 description, priceText, formatGrouped(price - totalCoins));
+                 description, priceText, grouped(price - totalCoins));
     return UIMessageBox::create(title.c_str(), text, nullptr, "icon-morecoins", Localization::translate("GET COINS"),
                                 this, callfuncO_selector(MenuSetUpgradeLevelButton::buyUpgrade), "icon-discard",
                                 Localization::translate("CANCEL"), this,

@@ -20,6 +20,7 @@
 #include "menus/MainMenuSelectStageLayer.h"
 #include "menus/MainMenuUpgradeCarLayer.h"
 #include "menus/MenuAbout.h"
+#include "menus/MenuControls.h"
 #include "menus/NewSettingsMenu.h"
 
 using namespace cocos2d;
@@ -170,7 +171,7 @@ void MoreMenu::layout(const CCSize& win) {
 void MoreMenu::buildButtons() {
   settingsHideBanners();
   navItems.clear();
-  aboutButton = scrollingBackgroundButton = drawDirtButton = halloweenButton = pedalsButton = nullptr;
+  aboutButton = scrollingBackgroundButton = drawDirtButton = halloweenButton = pedalsButton = controllerButton = nullptr;
   const bool console = getDeviceFamily() == kDeviceFamilyConsole;
   const bool chinese = currentLanguage.id == kChineseId;
   const bool halloween = menuRemoteInt("halloween_mode", 0) == 1;
@@ -211,6 +212,9 @@ void MoreMenu::buildButtons() {
     pedalsButton = add("icon-pedal", "", menu_selector(MoreMenu::onPedals));
     updatePedalsCaption();
   }
+  // A controller the guide explains: its entry bears the model's name.
+  if (const char* model = MenuControls::titleForKind(controllerKind))
+    controllerButton = add("icon-pedal", model, menu_selector(MoreMenu::onControllerGuide));
   if (merchandise)
     add("icon-moreapps-merchandise", Localization::translate("MERCHANDISE"),
         menu_selector(MainMenuLayer::onMerchandiseButton));
@@ -311,6 +315,13 @@ void MoreMenu::onAbout(CCObject*) {
   showScene(about);
 }
 
+void MoreMenu::onControllerGuide(CCObject*) {
+  mRequestedMenu = kMenuRequestNone;
+  MenuControls* guide = MenuControls::create();
+  if (guide) guide->returnTarget = MenuControls::kReturnToMainMenu;
+  showScene(guide);
+}
+
 void MoreMenu::onHighScores(CCObject*) {
   mRequestedMenu = kMenuRequestNone;
   // Its BACK leads to the achievements screen: no return target to set.
@@ -319,7 +330,7 @@ void MoreMenu::onHighScores(CCObject*) {
 
 void MoreMenu::onShare(CCObject*) { shareText(true); }
 
-void MoreMenu::openSocialPage(CCObject*) { openConfiguredPage("social_page_url"); }
+void MoreMenu::openSocialPage(CCObject*) { openConfiguredPage(kSocialPageHostKey); }
 
 void MoreMenu::openPublisherPage(CCObject*) { openConfiguredPage("publisher_page_url"); }
 

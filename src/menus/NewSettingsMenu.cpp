@@ -66,15 +66,16 @@ void settingsHideBanners() {
   hideBanners();
 }
 
+bool pageConfigured(const char* hostKey) {
+  if (!platform::hostString(hostKey).value_or("").empty()) return true;
+  static std::set<std::string> reported;
+  if (reported.insert(hostKey).second)
+    platform::debugOutput(std::string("No address is configured for ") + hostKey + "; the button does nothing");
+  return false;
+}
+
 void openConfiguredPage(const char* hostKey) {
-  const std::string address = platform::hostString(hostKey).value_or("");
-  if (address.empty()) {
-    static std::set<std::string> reported;
-    if (reported.insert(hostKey).second)
-      platform::debugOutput(std::string("No address is configured for ") + hostKey + "; the button does nothing");
-    return;
-  }
-  openUrl(address);
+  if (pageConfigured(hostKey)) openUrl(platform::hostString(hostKey).value_or(""));
 }
 
 NewSettingsMenu* NewSettingsMenu::create() {

@@ -162,7 +162,7 @@ bool parseUtcTime(const std::string& text, std::int64_t* milliseconds) {
 
 bool isMenuScreenName(const std::string& name) {
   for (const char* known : {"stage", "vehicle", "upgrade", "upgrade-offer", "about", "controls-pro", "controls-pocket",
-                            "settings", "language", "more"})
+                            "settings", "language", "more", "more-pro", "achievements"})
     if (name == known) return true;
   return false;
 }
@@ -209,7 +209,9 @@ const char* usageText() {
          "                         coins=N the coins), upgrade-offer (with a free\n"
          "                         upgrade offered), about, controls-pro, controls-pocket,\n"
          "                         settings (the pop-up over the VEHICLE tab), language\n"
-         "                         (its language dialog), more (the MORE screen);\n"
+         "                         (its language dialog), more (the MORE screen; more-pro\n"
+         "                         with a MOGA PRO controller connected),\n"
+         "                         achievements (the ACHIEVEMENTS screen);\n"
          "                         ends at --stop-at (default 3 s); --script keys and\n"
          "                         --shot-frames apply\n"
          "  --shots-dir DIR        where pictures go (default autoplay-shots)\n"

@@ -9,7 +9,7 @@
 // already active. As a targeted touch delegate (priority 0, not swallowing)
 // it claims touches that begin inside it, drags the container along its
 // direction, keeps the release speed and lets it decay, and with bounce on
-// springs back inside the limits.
+// springs back inside the limits. Limits hold only along its direction.
 #include "nodes/CCLayer.h"
 
 namespace cocos2d::extension {

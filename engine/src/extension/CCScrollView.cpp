@@ -98,11 +98,15 @@ CCPoint CCScrollView::minContainerOffset() {
 }
 
 CCPoint CCScrollView::clampedOffset(const CCPoint& offset) {
-  // Content smaller than the view rests at its top (and right) end.
+  // Content smaller than the view rests at its top (and right) end. Across
+  // its direction the view never moves the content: a list narrower than
+  // its view stays where its owner put it.
   const CCPoint low = minContainerOffset();
   const CCPoint high = maxContainerOffset();
-  return CCPoint(std::max(low.x, std::min(high.x, offset.x)),
-                 std::max(low.y, std::min(high.y, offset.y)));
+  const bool horizontal = m_eDirection == kCCScrollViewDirectionHorizontal || m_eDirection == kCCScrollViewDirectionBoth;
+  const bool vertical = m_eDirection == kCCScrollViewDirectionVertical || m_eDirection == kCCScrollViewDirectionBoth;
+  return CCPoint(horizontal ? std::max(low.x, std::min(high.x, offset.x)) : offset.x,
+                 vertical ? std::max(low.y, std::min(high.y, offset.y)) : offset.y);
 }
 
 bool CCScrollView::outsideLimits(const CCPoint& offset) {

@@ -5,6 +5,7 @@
 // hostile file gets one error line instead of a blown stack or an abort.
 #include <json/value.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,5 +30,10 @@ struct JsonReadOptions {
 // a short reason that never quotes the input.
 std::optional<Json::Value> parseJson(std::string_view text, std::string* error = nullptr,
                                      const JsonReadOptions& options = {});
+
+// A whole number from `min` to `max`, or nothing: other types, fractions and
+// numbers out of range (2^63 and above among them) give nothing and never
+// throw, where Json::Value's own conversions would.
+std::optional<std::int64_t> jsonInteger(const Json::Value& value, std::int64_t min, std::int64_t max);
 
 }  // namespace platform

@@ -170,6 +170,36 @@ TEST_F(ScrollViewTest, TouchesOutsideTheViewAreNotClaimed) {
   touch(PointerEventType::Released, 20, 50);
 }
 
+// Content narrower than a vertical view (a centred column of buttons): no
+// tap, drag or fling moves it sideways, and a fling slides on.
+TEST_F(ScrollViewTest, AVerticalListNarrowerThanItsViewNeverMovesSideways) {
+  CCScrollView* view = CCScrollView::create(CCSize(50, 100));
+  view->getContainer()->setContentSize(CCSize(30, 300));
+  view->setDirection(kCCScrollViewDirectionVertical);
+  harness.scene()->addChild(view);
+  view->setContentOffset(CCPoint(0, -100));
+  touch(PointerEventType::Pressed, 20, 50);
+  touch(PointerEventType::Released, 20, 50);
+  harness.drawFrame(0.2);
+  EXPECT_EQ(view->getContentOffset(), CCPoint(0, -100)) << "a tap";
+
+  touch(PointerEventType::Pressed, 20, 10);
+  touch(PointerEventType::Moved, 20, 20);
+  touch(PointerEventType::Moved, 20, 25);
+  touch(PointerEventType::Released, 20, 25);
+  EXPECT_TRUE(view->isDecelerating()) << "a fling slides on";
+  for (int i = 0; i < 120; ++i) harness.drawFrame(1.0 / 60.0);
+  EXPECT_EQ(view->getContentOffset().x, 0.0f);
+  EXPECT_GT(view->getContentOffset().y, -85.0f);
+
+  view->setBounceable(false);
+  touch(PointerEventType::Pressed, 20, 50);
+  touch(PointerEventType::Moved, 20, 30);
+  touch(PointerEventType::Released, 20, 30);
+  harness.drawFrame(0.2);
+  EXPECT_EQ(view->getContentOffset().x, 0.0f) << "without bounce too";
+}
+
 TEST_F(ScrollViewTest, PulledPastTheEndItBouncesBack) {
   CCScrollView* view = makeList();
   view->setDirection(kCCScrollViewDirectionVertical);
