@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "cocos2d.h"
 #include "foundation/Localization.h"
 
 namespace {
@@ -26,41 +27,20 @@ std::uint32_t lowerCase(std::uint32_t c, bool turkish) {
   return c;
 }
 
-void appendUtf8(std::string& out, std::uint32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
 
 }  // namespace
 
 std::string titleCaseWords(const std::string& utf8, bool turkish) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
-  std::string out;
+  // wchar_t holds whole code points on Linux.
+  std::wstring out;
   out.reserve(utf8.size());
   bool wordStart = true;
   for (std::size_t at = 0; at < utf8.size();) {
     std::uint32_t c = 0;
-    const int length = Localization::decodeUtf8(bytes + at, utf8.size() - at, c);
-    if (c == 0xFFFD) {
-      out.append(utf8, at, static_cast<std::size_t>(length));  // malformed bytes pass unchanged
-    } else {
-      appendUtf8(out, wordStart ? c : lowerCase(c, turkish));
-    }
+    at += static_cast<std::size_t>(Localization::decodeUtf8(bytes + at, utf8.size() - at, c));
+    out += static_cast<wchar_t>(wordStart ? c : lowerCase(c, turkish));
     wordStart = c == ' ';
-    at += static_cast<std::size_t>(length);
   }
-  return out;
+  return cocos2d::CCUnicodeToUtf8(out.c_str());
 }

@@ -3,7 +3,8 @@
 // each word keeps its first letter and the rest goes to lower case, in the
 // scripts the game's texts use that have letter case (Latin and Cyrillic).
 // Letters without case (Chinese, Japanese, Korean, Devanagari, Thai) and
-// everything that is not a letter stay as they are.
+// everything that is not a letter stay as they are; malformed bytes become
+// U+FFFD.
 #include <string>
 
 // Turkish lowers I to dotless ı and İ to i.

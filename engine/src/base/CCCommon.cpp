@@ -34,7 +34,9 @@ void appendUtf8(std::string& out, char32_t cp) {
   }
 }
 
-void writeLog(const char* format, va_list args) {
+// A line at a level the log shows goes to the sink or stderr.
+void writeLogAt(platform::LogLevel level, const char* format, va_list args) {
+  if (!platform::logShows(level)) return;
   va_list copy;
   va_copy(copy, args);
   const int needed = std::vsnprintf(nullptr, 0, format, copy);
@@ -57,26 +59,23 @@ void writeLog(const char* format, va_list args) {
 }  // namespace
 
 void CCLog(const char* format, ...) {
-  if (!platform::logShows(platform::LogLevel::warning)) return;
   va_list args;
   va_start(args, format);
-  writeLog(format, args);
+  writeLogAt(platform::LogLevel::warning, format, args);
   va_end(args);
 }
 
 void CCLogError(const char* format, ...) {
-  if (!platform::logShows(platform::LogLevel::error)) return;
   va_list args;
   va_start(args, format);
-  writeLog(format, args);
+  writeLogAt(platform::LogLevel::error, format, args);
   va_end(args);
 }
 
 void CCLogDebug(const char* format, ...) {
-  if (!platform::logShows(platform::LogLevel::debug)) return;
   va_list args;
   va_start(args, format);
-  writeLog(format, args);
+  writeLogAt(platform::LogLevel::debug, format, args);
   va_end(args);
 }
 

@@ -112,7 +112,7 @@ TEST(MasteryText, NamesInCapitalsReadInTitleCase) {
       {"INLINE", false, "Inline"},
       {"月面着陸船", false, "月面着陸船"},
       {"มอเตอร์ไซค์", false, "มอเตอร์ไซค์"},
-      {"BAD \xFF BYTE", false, "Bad \xFF Byte"},
+      {"BAD \xFF BYTE", false, "Bad \xEF\xBF\xBD Byte"},
   };
   for (const Case& c : cases) EXPECT_EQ(titleCaseWords(c.name, c.turkish), c.shown) << c.name;
 }

@@ -49,15 +49,6 @@ void recordLookup(const char* key, int answeredBy, bool namesFile) {
 
 constexpr int kSettleLimit = 900;
 
-std::string captionOf(CCNode* caption) {
-  if (auto* font = dynamic_cast<DynamicFont*>(caption)) {
-    if (font->bitmapLabel) return font->bitmapLabel->getString();
-    if (font->systemLabel) return font->systemLabel->getString();
-  }
-  if (auto* label = dynamic_cast<CCLabelProtocol*>(caption)) return label->getString();
-  return "?";
-}
-
 template <typename Visit>
 void forEachNode(CCNode* node, const Visit& visit) {
   if (!node) return;
@@ -123,7 +114,7 @@ struct Walker {
     forEachNode(scene, [this](CCNode* node) {
       auto* button = dynamic_cast<MenuItemButton*>(node);
       if (!button || !button->caption || button->captionFit >= kReadableCaptionFit) return;
-      const std::string caption = captionOf(button->caption);
+      const std::string caption = shownText(button->caption);
       for (const SqueezedCaption& known : out.squeezed)
         if (known.caption == caption) return;
       out.squeezed.push_back({recordingScreen, caption, button->captionFit});
