@@ -29,7 +29,7 @@ std::optional<Json::Value> parseJson(std::string_view text, std::string* error,
                                      const JsonReadOptions& options) {
   Json::CharReaderBuilder builder;
   if (options.strict) Json::CharReaderBuilder::strictMode(&builder.settings_);
-  builder["collectComments"] = false;
+  builder["collectComments"] = options.keepComments;
   if (options.failIfExtra) builder["failIfExtra"] = true;
   builder["stackLimit"] = options.maxDepth > 0 ? options.maxDepth : 1;
   const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());

@@ -43,6 +43,20 @@ void ScrollViewEx::registerWithTouchDispatcher() {
   CCDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, kTouchPriority, swallowTouches);
 }
 
+bool ScrollViewEx::takesWheel() {
+  if (locked) return false;
+  if (wheelMove) return isRunning() && visibleWithAncestors();
+  return CCScrollView::takesWheel();
+}
+
+bool ScrollViewEx::scrollByWheel(const CCPoint& notches) {
+  if (!wheelMove) return CCScrollView::scrollByWheel(notches);
+  if (!takesWheel()) return false;
+  // A notch towards the player drags the content up.
+  wheelMove(-notches.y * kWheelNotchPoints);
+  return true;
+}
+
 CCTouchDelegate* ScrollViewEx::tapDelegate() const { return dynamic_cast<CCTouchDelegate*>(tapTarget); }
 
 bool ScrollViewEx::ccTouchBegan(CCTouch* touch, CCEvent* event) {

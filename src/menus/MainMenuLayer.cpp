@@ -148,7 +148,8 @@ bool MainMenuLayer::initMenu(const char* backgroundName, bool showGems) {
   mStageTab = nullptr;
   mVehicleTab = nullptr;
   mTuneTab = nullptr;
-  if (getDeviceFamily() != kDeviceFamilyConsole && (menuRemoteInt("merchandise_button_mode", 1) & 4))
+  if (getDeviceFamily() != kDeviceFamilyConsole && (menuRemoteInt("merchandise_button_mode", 1) & 4) &&
+      !merchandiseAddress().empty())
     createMerchandiseButton();
   createFullScreenButton();
 

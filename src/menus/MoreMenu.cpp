@@ -175,7 +175,8 @@ void MoreMenu::buildButtons() {
   const bool console = getDeviceFamily() == kDeviceFamilyConsole;
   const bool chinese = currentLanguage.id == kChineseId;
   const bool halloween = menuRemoteInt("halloween_mode", 0) == 1;
-  const bool merchandise = !console && (menuRemoteInt("merchandise_button_mode", 1) & 1);
+  const bool merchandise =
+      !console && (menuRemoteInt("merchandise_button_mode", 1) & 1) && !merchandiseAddress().empty();
   const bool lowTier = displayFacts().resolutionTier == 0;
 
   float y = -120;
@@ -189,13 +190,15 @@ void MoreMenu::buildButtons() {
     y += kRowHeight;
     return button;
   };
-  if (!console)
+  // A row that leads to a page is there only when the page has an address.
+  if (!console && pageConfigured("privacy_policy_url"))
     add("icon-moreapps-about", Localization::translate("PRIVACY POLICY & EULA"),
         menu_selector(MoreMenu::openPrivacyPolicy));
   aboutButton = add("icon-moreapps-about", Localization::translate("ABOUT"), menu_selector(MoreMenu::onAbout));
   if (!chinese) {
-    add("icon-moreapps-facebook", Localization::translate("KORVANE ON FACEBOOK"),
-        menu_selector(MoreMenu::openSocialPage));
+    if (pageConfigured("social_page_url"))
+      add("icon-moreapps-facebook", Localization::translate("KORVANE ON FACEBOOK"),
+          menu_selector(MoreMenu::openSocialPage));
     add("icon-moreapps-share", Localization::translate("SHARE VELTRAX"), menu_selector(MoreMenu::onShare));
   }
   if (halloween)
@@ -220,8 +223,9 @@ void MoreMenu::buildButtons() {
         menu_selector(MainMenuLayer::onMerchandiseButton));
   add("icon-moreapps-highscores", Localization::translate("HIGH SCORES"), menu_selector(MoreMenu::onHighScores));
   add("achievements/levelsgold", Localization::translate("ACHIEVEMENTS"), menu_selector(MainMenuLayer::onScoresButton));
-  add("icon-moreapps-moreapps", Localization::translate("KORVANE GAMES & APPS"),
-      menu_selector(MoreMenu::openPublisherPage));
+  if (pageConfigured("publisher_page_url"))
+    add("icon-moreapps-moreapps", Localization::translate("KORVANE GAMES & APPS"),
+        menu_selector(MoreMenu::openPublisherPage));
   container->setContentSize(CCSize(kListWidth, y + 120));
 }
 

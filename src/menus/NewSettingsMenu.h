@@ -53,7 +53,7 @@ class NewSettingsMenu : public cocos2d::CCLayer {
   MenuItemButton* musicSwitch = nullptr;
   MenuItemButton* languageButton = nullptr;
   MenuItemButton* aboutButton = nullptr;
-  MenuItemButton* privacyPolicyButton = nullptr;
+  MenuItemButton* privacyPolicyButton = nullptr;  // null without an address
   MenuItemButton* backgroundScrollSwitch = nullptr;
   MenuItemButton* drawDirtSwitch = nullptr;
   MenuItemButton* pedalsSwitch = nullptr;

@@ -106,7 +106,12 @@ void WindowsTools::toggleFullScreen() {
     std::lock_guard lock(mFullScreenMutex);
     control = mFullScreen;
   }
-  if (control.toggle) control.toggle();
+  if (!control.toggle) return;
+  const bool wanted = !(control.isFullScreen && control.isFullScreen());
+  control.toggle();
+  // The next start opens the way the player left it.
+  if (auto stored = platform::storeHostValue("full_screen", wanted); !stored)
+    platform::logWarning("the full-screen choice is not kept: " + stored.error().message());
 }
 
 void WindowsTools::setFullScreenControl(FullScreenControl control) {

@@ -219,8 +219,10 @@ const char* usageText() {
          "  --result-shots T,T,... pictures this long after the result opened\n"
          "  --result-tap NAME[@T],...  tap the result screen's NAME button (share, or\n"
          "                         double: the video offer's accept) T seconds after\n"
-         "                         the result opened (default 1.5); shares are\n"
-         "                         recorded, their picture copied to the pictures folder\n"
+         "                         the result opened (default 1.5); shares go the\n"
+         "                         desktop's way: the picture into the run's home\n"
+         "                         (DATA-DIR/Pictures/Veltrax), the notice shown, and\n"
+         "                         share.jpg copied beside the pictures\n"
          "  --watch-videos         close a full-screen video ad once its close button\n"
          "                         shows (watched to the end)\n"
 ;

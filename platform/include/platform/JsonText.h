@@ -24,6 +24,8 @@ struct JsonReadOptions {
   // Refuse strings and member names that are not UTF-8: files this program
   // wrote itself never hold any, and a writer would not give them back as read.
   bool utf8Only = false;
+  // Keep comments on the values, so a file written back keeps them.
+  bool keepComments = false;
 };
 
 // Parses `text`. On failure returns nothing and, when `error` is given, sets
