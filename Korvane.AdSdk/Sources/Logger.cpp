@@ -17,7 +17,13 @@ void Logger::write(LogLevel level, std::string_view message) const noexcept {
     std::string line;
     line.reserve(tag_.size() + message.size() + 3);
     line.append("[").append(tag_).append("] ").append(message);
-    platform::debugOutput(line);
+    // Errors are the host's warnings; the library's news and tracing show
+    // only when the host's log asks for everything.
+    if (level == LogLevel::Error) {
+      platform::debugOutput(line);
+    } else {
+      platform::debugTrace(line);
+    }
   } catch (...) {
     // A log line that cannot be written is dropped.
   }

@@ -1,6 +1,9 @@
 #include "platform/DebugOutput.h"
 
+#include <atomic>
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 
 #include "platform/HostConfig.h"
@@ -34,9 +37,7 @@ void syncLogFile(Sink& s, const std::string& wanted) {
   }
 }
 
-}  // namespace
-
-void debugOutput(std::string_view text) {
+void writeLine(std::string_view text) {
   // Read the configuration before taking our lock: loading it may warn.
   const std::string wanted = hostString("log_file").value_or("");
   Sink& s = sink();
@@ -48,6 +49,54 @@ void debugOutput(std::string_view text) {
     std::fflush(s.logFile);
   }
   if (s.captureDepth > 0) s.captured.emplace_back(text);
+}
+
+constexpr int kLevelUnread = -1;
+std::atomic<int> g_level{kLevelUnread};
+
+// The level VELTRAX_LOG names; nothing when it names none.
+std::optional<LogLevel> levelFromEnvironment(bool* unknown) {
+  const char* setting = std::getenv("VELTRAX_LOG");
+  *unknown = false;
+  if (!setting || !*setting) return std::nullopt;
+  const auto level = logLevelNamed(setting);
+  *unknown = !level;
+  return level;
+}
+
+}  // namespace
+
+std::optional<LogLevel> logLevelNamed(std::string_view name) {
+  std::string lower;
+  for (char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (lower == "error") return LogLevel::error;
+  if (lower == "warning") return LogLevel::warning;
+  if (lower == "debug") return LogLevel::debug;
+  return std::nullopt;
+}
+
+LogLevel logLevel() {
+  int level = g_level.load(std::memory_order_relaxed);
+  if (level != kLevelUnread) return static_cast<LogLevel>(level);
+  bool unknown = false;
+  const LogLevel wanted = levelFromEnvironment(&unknown).value_or(LogLevel::warning);
+  int unread = kLevelUnread;
+  // Two threads may read the variable at once; the first answer stays.
+  if (g_level.compare_exchange_strong(unread, static_cast<int>(wanted)) && unknown)
+    logWarning(std::string("VELTRAX_LOG=") + std::getenv("VELTRAX_LOG") + " is not error, warning or debug; warnings are shown");
+  return static_cast<LogLevel>(g_level.load(std::memory_order_relaxed));
+}
+
+void setLogLevel(LogLevel level) { g_level.store(static_cast<int>(level), std::memory_order_relaxed); }
+
+bool logShows(LogLevel level) { return static_cast<int>(level) <= static_cast<int>(logLevel()); }
+
+void debugOutput(std::string_view text) {
+  if (logShows(LogLevel::warning)) writeLine(text);
+}
+
+void debugTrace(std::string_view text) {
+  if (logShows(LogLevel::debug)) writeLine(text);
 }
 
 void logWarning(std::string_view text) {

@@ -145,7 +145,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
   if (remoteInt("kv_value", 0) == kKillSwitchValue) {
     // The remote switch stops this build from running; that is not a success.
-    CCLog("The game has been switched off remotely (kv_value 666); exiting");
+    CCLogError("The game has been switched off remotely (kv_value 666); exiting");
     exitProcess(kKillSwitchExitStatus);
     return true;
   }

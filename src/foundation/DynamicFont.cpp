@@ -1,5 +1,8 @@
 #include "foundation/DynamicFont.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "foundation/DisplayFacts.h"
 #include "foundation/Localization.h"
 
@@ -9,6 +12,22 @@ namespace {
 
 int tier() { return displayFacts().resolutionTier; }
 float labelScale() { return displayFacts().labelScale; }
+
+// The bitmap font's glyphs carry a dark rim and a soft drop shadow that keep
+// them readable on the light sky (tools/assets/lib/vxfont.py); the system
+// font gets the same, in the same proportion to its size.
+constexpr ccColor3B kRimColor{23, 18, 36};
+constexpr float kRimShare = 0.075f;
+constexpr float kNarrowestRim = 1.5f;
+constexpr float kShadowShare = 0.05f;
+constexpr float kShadowOpacity = 0.45f;
+
+void giveBitmapFontLook(CCLabelTTF* label, int fontSize) {
+  const float size = static_cast<float>(fontSize);
+  const float shadow = std::max(1.0f, std::round(size * kShadowShare));
+  label->enableStroke(kRimColor, std::max(kNarrowestRim, size * kRimShare), false);
+  label->enableShadow(CCSize(shadow, -shadow), kShadowOpacity, 0.0f, true);
+}
 
 const char* bitmapFontFile() {
   switch (tier()) {
@@ -51,6 +70,7 @@ bool DynamicFont::init(const char* text, int fontSize, CCTextAlignment hAlignmen
                                      hAlignment, vAlignment);
     if (!systemLabel) return false;
     systemLabel->setBlendFunc(ccBlendFunc{GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA});
+    giveBitmapFontLook(systemLabel, fontSize);
     addChild(systemLabel);
   }
   setScale(1.0f);

@@ -5,6 +5,7 @@
 
 #include "foundation/DynamicFont.h"
 #include "foundation/QZSprite.h"
+#include "foundation/TextFit.h"
 
 using namespace cocos2d;
 
@@ -161,11 +162,5 @@ void MenuItemButton::setIcon(const char* spriteName, bool flipX) {
 
 void MenuItemButton::fitCaption(float room) {
   if (!caption || room <= 0) return;
-  const float width = caption->getContentSize().width * std::fabs(caption->getScaleX());
-  if (width <= room) return;
-  const float fit = room / width;
-  captionFit *= fit;
-  // The node scales as they stand, a text node's own font factor included.
-  caption->CCNode::setScaleX(caption->getScaleX() * fit);
-  caption->CCNode::setScaleY(caption->getScaleY() * fit);
+  captionFit *= shrinkToWidth(caption, room);
 }

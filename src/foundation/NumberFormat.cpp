@@ -28,6 +28,8 @@ std::string formatTrimLeadingBlank(const std::string& text) {
   return text;
 }
 
+std::string formatGrouped(int value) { return formatTrimLeadingBlank(formatThousands(value, 3)); }
+
 const char* formatToStaticBufferV(const char* format, va_list args) {
   // One buffer per thread: platform completions format on their own threads.
   thread_local char buffer[128];

@@ -10,6 +10,10 @@ std::string formatThousands(int value, int groupSize);
 // Drops one leading blank (the one formatThousands leaves before a full group).
 std::string formatTrimLeadingBlank(const std::string& text);
 
+// Thousands grouped without the blank a full first group gets: mid-sentence
+// it would show as a double space. 150000 gives "150 000".
+std::string formatGrouped(int value);
+
 // printf into a per-thread 128-character buffer; longer output is cut to 127
 // characters. Valid until the next call on the same thread.
 const char* formatToStaticBuffer(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -17,7 +17,7 @@ void ShaderCompileTask::run() {
   // After a context loss the old shader objects belong to a dead context.
   if (compiledOnce) program->reset();
   if (!program->initWithVertexShaderFilename(vertexFile.c_str(), fragmentFile.c_str()))
-    CCLog("Shader program %s: %s or %s does not compile", key.c_str(), vertexFile.c_str(), fragmentFile.c_str());
+    CCLogError("Shader program %s: %s or %s does not compile", key.c_str(), vertexFile.c_str(), fragmentFile.c_str());
   program->setLoadedFromFiles(true);
   for (const auto& [name, index] : attributes) program->addAttribute(name.c_str(), index);
   compiledOnce = true;
@@ -26,7 +26,7 @@ void ShaderCompileTask::run() {
 ShaderLinkTask::~ShaderLinkTask() = default;
 
 void ShaderLinkTask::run() {
-  if (!program->link()) CCLog("Shader program %s does not link", key.c_str());
+  if (!program->link()) CCLogError("Shader program %s does not link", key.c_str());
   program->updateUniforms();
 }
 

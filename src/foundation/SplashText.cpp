@@ -6,6 +6,7 @@
 #include "SimpleAudioEngine.h"
 #include "foundation/DynamicFont.h"
 #include "foundation/GameState.h"
+#include "foundation/TextFit.h"
 
 using namespace cocos2d;
 
@@ -64,7 +65,30 @@ void SplashText::show(const char* text, bool restart, bool withSound, float rest
   }
   textNode->setString(text ? text : "");
   textNode->updateLayout();
+  fitPending = true;
   preFrameUpdate(0.005);
+}
+
+float SplashText::fitInWindow() {
+  const CCSize size = textNode->getContentSize();
+  if (size.width <= 0.0f || size.height <= 0.0f) return 1.0f;
+  const float scaleX = textNode->getScaleX();
+  const float scaleY = textNode->getScaleY();
+  const float rotation = textNode->getRotation();
+  textNode->setScale(baseScale * fontFactor());
+  textNode->setRotation(baseRotation);
+  const CCRect box = CCRectApplyAffineTransform(CCRect(0, 0, size.width, size.height), textNode->nodeToWorldTransform());
+  const CCPoint anchor = textNode->convertToWorldSpace(textNode->getAnchorPointInPoints());
+  textNode->CCNode::setScaleX(scaleX);
+  textNode->CCNode::setScaleY(scaleY);
+  textNode->setRotation(rotation);
+
+  const CCSize win = CCDirector::sharedDirector()->getWinSize();
+  if (!CCRect(0, 0, win.width, win.height).containsPoint(anchor)) return 1.0f;
+  const CCRect area = fitArea.size.width > 0 && fitArea.size.height > 0 ? fitArea : CCRect(0, 0, win.width, win.height);
+  const CCRect inside(area.getMinX() + kWindowMargin, area.getMinY() + kWindowMargin,
+                      area.size.width - 2 * kWindowMargin, area.size.height - 2 * kWindowMargin);
+  return fitAboutAnchor(box, anchor, inside);
 }
 
 void SplashText::preFrameUpdate(double dt) {
@@ -77,7 +101,12 @@ void SplashText::preFrameUpdate(double dt) {
   }
   const float step = static_cast<float>(6.0 * dt);
   const float k = fontFactor();
-  const float S = baseScale;
+  // Once on screen, the text's room in the window is known.
+  if (fitPending && isRunning()) {
+    windowFit = fitInWindow();
+    fitPending = false;
+  }
+  const float S = baseScale * windowFit;
 
   if (state == kAppearing && t < 1.0f) {
     textNode->setVisible(true);
@@ -91,6 +120,7 @@ void SplashText::preFrameUpdate(double dt) {
     }
   }
   if (state == kHolding) {
+    textNode->setScale(S * k);
     setTextOpacity(255.0f * pulse);
     t += step;
     if (t > holdLength) {

@@ -15,7 +15,8 @@ enum TextButtonFlags {
 };
 
 // The width scale stretches the background only: caption and icon divide it
-// out of their horizontal scale. The caption is not shrunk to fit.
+// out of their horizontal scale. A placed caption too wide for the room its
+// place leaves (a long translation) is shrunk to fit it.
 MenuItemButton* createTextButton(const char* backgroundName, const char* iconName, const char* caption,
                                  cocos2d::CCObject* target, cocos2d::SEL_MenuHandler handler, float captionScale,
                                  int flags, float margin, bool forceSystemFont, float iconScale, float widthScale,

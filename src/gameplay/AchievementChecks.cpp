@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int kEnglish = 1;
-
 Achievement recordOf(const FixedAchievement& fixed) {
   Achievement record;
   record.id = fixed.id;
@@ -42,8 +40,7 @@ void addMasteryRecords() {
     record.id = car.id + "_mastery";
     record.icon = "achievements/vehiclemastery.png";
     record.title = masteryAchievementTitle(number);
-    const std::string name = currentLanguage.id == kEnglish ? englishTitleCase(car.displayName) : car.displayName;
-    record.description = formatTranslated("Drive 1000km with %s", {name});
+    record.description = formatTranslated("Drive 1000km with %s", {masteryVehicleName(car.displayName)});
     record.countsSteps = true;
     record.target = kMasteryTarget;
     achievementTable[number] = record;

@@ -1,10 +1,11 @@
 #include "gameplay/AchievementTable.h"
 
-#include <cctype>
-
 #include "foundation/Localization.h"
+#include "foundation/TitleCase.h"
 
 namespace {
+
+constexpr int kTurkishId = 16;
 
 struct MasteryEntry {
   const char* vehicleId;
@@ -122,10 +123,6 @@ const char* masteryAchievementTitle(int id) {
   return nullptr;
 }
 
-std::string englishTitleCase(const std::string& name) {
-  std::string out = name;
-  if (out.size() <= 1) return out;
-  for (std::size_t i = 1; i < out.size(); ++i)
-    if (out[i - 1] != ' ') out[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(out[i])));
-  return out;
+std::string masteryVehicleName(const std::string& displayName) {
+  return titleCaseWords(displayName, currentLanguage.id == kTurkishId);
 }

@@ -28,6 +28,7 @@ int masteryAchievementId(const std::string& vehicleId);
 const char* masteryAchievementTitle(int id);
 // Steps of a mastery record: 1000 km in metres.
 inline constexpr int kMasteryTarget = 1000000;
-// The display name as the English mastery text shows it: every letter after
-// the first that does not follow a blank in lower case.
-std::string englishTitleCase(const std::string& name);
+// The display name as a mastery text shows it inside its sentence: every
+// letter after the first that does not follow a blank in lower case, in the
+// current language (the vehicles' names are written in capitals).
+std::string masteryVehicleName(const std::string& displayName);

@@ -235,7 +235,7 @@ void GameLayer::preFrameUpdate(double dt) {
 
   if (!runOver && !inGame) {
     hideBanners();
-    CCLog("enterInGame");
+    CCLogDebug("enterInGame");
     inGame = true;
   } else if (runOver && inGame) {
     saveRunProgress();
@@ -337,6 +337,7 @@ void GameLayer::revealStep(int index, float after, const CCPoint& position, floa
   revealDone[index] = true;
   SplashText* popup = SplashText::create(true, scale, tilt, position);
   if (!popup) return;
+  popup->fitArea = resultColumn();
   popup->show(text.c_str(), true, true, 0.75f);
   if (icon) {
     if (popup->textNode) popup->textNode->setAnchorPoint(CCPoint(0.0f, 0.5f));
@@ -350,6 +351,14 @@ void GameLayer::revealStep(int index, float after, const CCPoint& position, floa
   heldPopups.push_back(popup);
   if (index == 2) gemsText = popup;
   if (index == 3) coinsText = popup;
+}
+
+CCRect GameLayer::resultColumn() {
+  const CCSize win = CCDirector::sharedDirector()->getWinSize();
+  if (!shareButton || !shareButton->getParent()) return CCRect(0, 0, win.width, win.height);
+  const CCRect card = shareButton->boundingBox();
+  const float left = shareButton->getParent()->convertToWorldSpace(CCPoint(card.getMaxX(), card.getMinY())).x;
+  return CCRect(left, 0, std::max(0.0f, win.width - left), win.height);
 }
 
 void GameLayer::updateResultScreen(double dt) {
@@ -414,6 +423,7 @@ void GameLayer::updateResultScreen(double dt) {
   if (resultTime > promptTime && !continuePromptShown && continueAllowed) {
     continuePromptShown = true;
     if (SplashText* prompt = SplashText::create(true, 0.8f, 0.0f, CCPoint(200, -120))) {
+      prompt->fitArea = resultColumn();
       const int family = getDeviceFamily();
       const bool buttons = family == 0 || family == 2;
       if (buttons) prompt->setScale(0.8f);
@@ -479,7 +489,7 @@ void GameLayer::setPaused(bool paused) {
     showBanners();
   } else {
     hideBanners();
-    CCLog("enterInGame");
+    CCLogDebug("enterInGame");
   }
   if (pauseScreen) {
     pauseScreen->setVisible(paused);
@@ -526,7 +536,7 @@ void GameLayer::onPauseButton(CCObject*) {
 void GameLayer::onResumeButton(CCObject*) {
   playSound("audio/click.ogg");
   hideBanners();
-  CCLog("enterInGame");
+  CCLogDebug("enterInGame");
   if (pauseScreen) {
     pauseScreen->setVisible(false);
     if (auto* layer = dynamic_cast<CCLayer*>(pauseScreen)) layer->setTouchEnabled(false);

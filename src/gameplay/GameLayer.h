@@ -348,6 +348,9 @@ class GameLayer : public cocos2d::CCLayer, public ValueBarOwner, public RunEvent
   // One reveal text, with its icon to the left when one is named.
   void revealStep(int index, float after, const cocos2d::CCPoint& position, float scale, float tilt,
                   const std::string& text, const char* icon = nullptr, float iconScale = 1.0f);
+  // The part of the window right of the share button's picture, where the
+  // result's texts stand (the whole window without the button).
+  cocos2d::CCRect resultColumn();
   void updateGauges(double dt);
   void updateAirTime();
   void updateLevelSequence(double dt);

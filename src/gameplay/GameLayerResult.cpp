@@ -11,6 +11,7 @@
 #include "foundation/HostServices.h"
 #include "foundation/Localization.h"
 #include "foundation/QZSprite.h"
+#include "foundation/TextFit.h"
 #include "foundation/TranslatedFormat.h"
 #include "foundation/ValueDisplays.h"
 #include "gameplay/AchievementReports.h"
@@ -29,6 +30,9 @@ namespace {
 constexpr int kConsoleFamily = 2;
 constexpr int kEnglishId = 1;
 constexpr int kThumbnailPixels = 512;
+// The panel's texts stay inside the part of the picture that the share
+// button's frame leaves visible (in panel units: the picture is 512 square).
+const CCRect kPanelTextArea(20.0f, 20.0f, 472.0f, 472.0f);
 constexpr const char* kShareFile = "share.jpg";
 
 // ASCII letters only; letters of other scripts keep their case.
@@ -48,6 +52,8 @@ DynamicFont* panelText(CCNode* panel, const std::string& text, int fontSize, con
   font->setRotation(rotation);
   font->setScale(scale);
   font->setAnchorPoint(anchor);
+  // A long stage name or translation shrinks to stay on the picture.
+  shrinkInto(font, kPanelTextArea);
   panel->addChild(font);
   return font;
 }

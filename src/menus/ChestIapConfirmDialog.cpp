@@ -32,7 +32,6 @@ const char* kindText(int kind) {
   }
 }
 
-std::string grouped(int value) { return formatTrimLeadingBlank(formatThousands(value, 3)); }
 
 }  // namespace
 
@@ -128,7 +127,7 @@ bool ChestIapConfirmDialog::initWithChest(ChestItem* shownChest, bool enoughGems
   std::string caption;
   if (!enoughGems) {
     const std::string cost = formatTranslated("Cost: %s gems You need %s more gems",
-                                              {grouped(chest->gemPrice), grouped(chest->gemPrice - totalGems)});
+                                              {formatGrouped(chest->gemPrice), formatGrouped(chest->gemPrice - totalGems)});
     if ((costLabel = DynamicFont::create(cost.c_str(), 40, kCCTextAlignmentCenter, kCCVerticalTextAlignmentCenter,
                                          CCSize(bw / h, bh / h), false))) {
       costLabel->setScale(h * 0.5f);

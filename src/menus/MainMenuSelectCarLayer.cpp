@@ -13,6 +13,7 @@
 #include "foundation/NumberFormat.h"
 #include "foundation/QZSprite.h"
 #include "foundation/SaveData.h"
+#include "foundation/TextFit.h"
 #include "foundation/ValueDisplays.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameLayer.h"
@@ -30,6 +31,10 @@ namespace {
 constexpr float kItemSpacing = 300.0f;
 constexpr float kCarouselY = 250.0f;
 constexpr float kMiddleBand = 200.0f;
+// An item's picture is 512 wide (its lock covers it); a name keeps clear of
+// its edges by this much.
+constexpr float kItemHalfWidth = 256.0f;
+constexpr float kCaptionInset = 16.0f;
 
 bool hasCatalogEntry(int index) { return index >= 0 && index < static_cast<int>(carCatalog.size()); }
 
@@ -98,6 +103,8 @@ MainMenuSelectCarLayer::VehicleItem MainMenuSelectCarLayer::createItem(const std
                                           CCSize(0, 0), false);
   if (item.captionLabel) {
     item.captionLabel->setPosition(CCPoint(0, 215));
+    // A long name (a translation) shrinks to the width of its picture.
+    shrinkBetween(item.captionLabel, -kItemHalfWidth + kCaptionInset, kItemHalfWidth - kCaptionInset);
     item.node->addChild(item.captionLabel);
   }
   return item;
@@ -182,7 +189,7 @@ bool MainMenuSelectCarLayer::init() {
   for (int i = 0; i < static_cast<int>(carCatalog.size()); ++i) {
     const int k = i + racePromo.promoSlots;
     const CarInfo& car = carCatalog[i];
-    VehicleItem item = createItem(car.getIconName(), car.nameText);
+    VehicleItem item = createItem(car.getIconName(), car.displayName);
     if (!car.unlocked) addLock(item, car);
     item.offset = static_cast<float>(k - selectedIndex);
     addChild(item.node, 1);

@@ -11,6 +11,7 @@
 #include "foundation/MenuItemButton.h"
 #include "foundation/MessageBox.h"
 #include "foundation/QZSprite.h"
+#include "foundation/TextFit.h"
 #include "foundation/ValueDisplays.h"
 #include "gameplay/GameController.h"
 #include "menus/GarageUnlockChest.h"
@@ -24,6 +25,8 @@ using namespace cocos2d;
 namespace {
 
 constexpr ccColor3B kChallengeNameColor{248, 197, 1};
+// A stage's name keeps clear of its entry's edges by this much.
+constexpr float kNameInset = 16.0f;
 
 bool lowResolutionTier() { return currentAssetRules().lowResolution; }
 
@@ -252,6 +255,11 @@ void MainMenuSelectStageLayer::buildEntry(int i) {
   entry.nameLabel = DynamicFont::create(stage->getTitle().c_str(), 46, kCCTextAlignmentCenter, kCCVerticalTextAlignmentCenter, CCSize(0, 0), false);
   if (entry.nameLabel) {
     entry.nameLabel->setPosition(CCPoint(0, 230));
+    // A long name (a translation) shrinks to the width of its entry.
+    if (entry.infoBar) {
+      const float half = entry.infoBar->rect.size.width / 2 - kNameInset;
+      shrinkBetween(entry.nameLabel, -half, half);
+    }
     if (i == 0) entry.nameLabel->setColor(kChallengeNameColor);
     entry.container->addChild(entry.nameLabel, 0);
   }

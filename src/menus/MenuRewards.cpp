@@ -256,7 +256,7 @@ bool MainMenuLayer::openChestPopup(ChestItem* chest, bool hideBannersNow, bool m
   ChestScreen* popup = makeChestScreen(chest, this);
   if (!popup || !popup->init(moreChestsFollow)) {
     CC_SAFE_RELEASE(popup);
-    CCLog("Menus: the chest screen for \"%s\" could not be built; the chest stays unopened", chest->title.c_str());
+    CCLogDebug("Menus: the chest screen for \"%s\" could not be built; the chest stays unopened", chest->title.c_str());
     mChestDim->removeFromParentAndCleanup(true);
     mChestDim = nullptr;
     if (mChestHidBanners) showBanners();

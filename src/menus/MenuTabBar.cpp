@@ -69,6 +69,7 @@ void dressTabButton(MenuItemButton* button, const TabSpec& spec) {
     if (auto* font = dynamic_cast<DynamicFont*>(caption); font && font->usesSystemFont()) {
       caption->setScale(0.9f);
       caption->setPositionY(kSystemFontCaptionY);
+      button->captionFit = 1.0f;  // the fit starts again from this scale
     }
     // The game font is wide and translations are longer: a caption must fit
     // the part of its tab that the neighbours leave uncovered.

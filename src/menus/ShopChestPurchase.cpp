@@ -24,7 +24,6 @@ constexpr double kTopMargin = 4.0;
 
 bool garageLocked() { return carCatalog.empty() || !carCatalog[0].unlocked; }
 int garagePrice() { return carCatalog.empty() ? 0 : carCatalog[0].getPrice(); }
-std::string grouped(int value) { return formatTrimLeadingBlank(formatThousands(value, 3)); }
 
 void playPurchaseSound() {
   if (soundEnabled) CocosDenshion::SimpleAudioEngine::sharedEngine()->playEffect("audio/purchase.ogg", false, 0.5f, 1.0f);
@@ -112,7 +111,7 @@ void InAppPurchaseMenu::showGarageLocked() {
   const std::string text = formatTranslated(
       "%s\nOpening cost: %s gems ",
       {std::string(Localization::translate("You need to unlock garage feature first. Unlock now?")),
-       grouped(garagePrice())});
+       formatGrouped(garagePrice())});
   UIMessageBox* box = UIMessageBox::create(
       Localization::translate("GARAGE LOCKED"), text.c_str(), "car-icon-garage", "icon-accept",
       Localization::translate("BUY"), this, callfuncO_selector(InAppPurchaseMenu::onUnlockGarage), "icon-discard",
@@ -146,7 +145,7 @@ void InAppPurchaseMenu::onUnlockGarage(CCObject*) {
   mModal = nullptr;
   const std::string name = carCatalog.empty() ? std::string() : carCatalog[0].displayName;
   const std::string text = formatTranslated("%s\n\nCost: %s gems\nYou need %s more gems",
-                                            {name, grouped(price), grouped(price - totalGems)});
+                                            {name, formatGrouped(price), formatGrouped(price - totalGems)});
   UIMessageBox* box = showNotEnoughGems(Localization::translate("UNLOCK GARAGE?"), text.c_str(), this,
                                         callfuncO_selector(InAppPurchaseMenu::onChestDialogGetGems),
                                         callfuncO_selector(InAppPurchaseMenu::onChestDialogCancelled));

@@ -13,14 +13,12 @@ const StoreProductReward* rewardOf(const std::string& productId) {
   return found == storeProductRewards.end() ? nullptr : &found->second;
 }
 
-std::string grouped(int amount) { return formatTrimLeadingBlank(formatThousands(amount, 3)); }
-
 }  // namespace
 
 std::string shopAmountText(const std::string& productId) {
   const StoreProductReward* reward = rewardOf(productId);
-  if (reward && reward->coins > 0) return grouped(reward->coins);
-  if (reward && reward->gems > 0) return grouped(reward->gems);
+  if (reward && reward->coins > 0) return formatGrouped(reward->coins);
+  if (reward && reward->gems > 0) return formatGrouped(reward->gems);
   const IapProductInfo* product = findProduct(productId.c_str());
   return product ? product->amountText : std::string();
 }

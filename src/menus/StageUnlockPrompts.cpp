@@ -34,9 +34,6 @@ StageInfo* stageAt(int index) {
   return stageInfoList[static_cast<std::size_t>(index)].get();
 }
 
-// Grouped digits without the blank a full first group gets: mid-sentence it
-// would show as a double space.
-std::string grouped(int value) { return formatTrimLeadingBlank(formatThousands(value, 3)); }
 
 }  // namespace
 
@@ -48,7 +45,7 @@ std::string MainMenuSelectStageLayer::priceText(int price) {
 
 std::string MainMenuSelectStageLayer::coinShortfallText(int price, int coins) {
   std::string text = formatTranslated("%s\n\nUnlock cost: %s coins\nYou need %s more coins",
-                                      {std::string(), grouped(price), grouped(price - coins)});
+                                      {std::string(), formatGrouped(price), formatGrouped(price - coins)});
   // The empty first argument leaves the two line breaks in front; only
   // those go, so a translation that starts otherwise keeps its text.
   const std::size_t start = text.find_first_not_of('\n');
@@ -71,12 +68,12 @@ void MainMenuSelectStageLayer::activateStage() {
     UIMessageBox* box = nullptr;
     if (fee > totalGems) {
       const std::string text = formatTranslated("%s\n\nEntry fee cost: %s gems\nYou need %s more gems",
-                                                {stage->description, grouped(fee), grouped(fee - totalGems)});
+                                                {stage->description, formatGrouped(fee), formatGrouped(fee - totalGems)});
       box = showNotEnoughGems(title.c_str(), text.c_str(), this,
                               callfuncO_selector(MainMenuSelectStageLayer::onPromptConfirmed),
                               callfuncO_selector(MainMenuLayer::onPopupCancelled));
     } else {
-      const std::string text = formatTranslated("%s\n\nEntry fee cost: %s gems ", {stage->description, grouped(fee)});
+      const std::string text = formatTranslated("%s\n\nEntry fee cost: %s gems ", {stage->description, formatGrouped(fee)});
       box = UIMessageBox::create(title.c_str(), text.c_str(), nullptr, "icon-accept", Localization::translate("PLAY"),
                                  this, callfuncO_selector(MainMenuSelectStageLayer::onPromptConfirmed), "icon-discard",
                                  Localization::translate("CANCEL"), this,

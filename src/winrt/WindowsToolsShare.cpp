@@ -136,7 +136,7 @@ void WindowsTools::presentShare(const std::string& title, const std::string& tex
   if (target) {
     target(package);
   } else {
-    platform::debugOutput("Share: recorded \"" + package.title + "\"" +
+    platform::debugTrace("Share: recorded \"" + package.title + "\"" +
                           (package.picturePath.empty() ? "" : " with share.jpg"));
   }
 }

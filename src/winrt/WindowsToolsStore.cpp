@@ -152,7 +152,7 @@ void WindowsTools::requestListing() {
     platform::Store::loadListing()
         .then(platform::uiDispatcher(),
               [](const std::vector<platform::StoreListingEntry>& listing) {
-                cocos2d::CCLog("refreshIaps - Found %d products", static_cast<int>(listing.size()));
+                cocos2d::CCLogDebug("refreshIaps - Found %d products", static_cast<int>(listing.size()));
                 for (const auto& entry : listing) setProductPrice(entry.productId.c_str(), entry.formattedPrice.c_str());
               })
         .onError(platform::uiDispatcher(), [](const platform::PlatformError& error) {

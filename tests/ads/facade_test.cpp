@@ -192,6 +192,8 @@ TEST_F(FacadeTest, HandlersAddedAndRemovedFromSeveralThreads) {
 }
 
 TEST_F(FacadeTest, DuplicateProvidersFailAsTheirAdderSaysAndLeaveTheFacadeUsable) {
+  // The library's news lines are tracing: shown at the debug level.
+  platform::ScopedLogLevel tracing{platform::LogLevel::debug};
   platform::ScopedDebugOutputCapture capture;
   auto& manager = adManager();
   manager.AddSmaatoInterstitialProvider(1234567, 7654321);
@@ -314,6 +316,8 @@ TEST_F(FacadeTest, ClearDataEmptiesTheContainerBeforeInitialize) {
 }
 
 TEST_F(FacadeTest, NetworkStatusChangesAreFollowed) {
+  // The library's news lines are tracing: shown at the debug level.
+  platform::ScopedLogLevel tracing{platform::LogLevel::debug};
   platform::ScopedDebugOutputCapture capture;
   auto& manager = adManager();
   manager.Initialize(1);

@@ -47,6 +47,8 @@ class StartupExchangeTest : public testing::Test {
   }
 
   platform::ScopedManualClock clock_;
+  // The library's news lines are tracing: shown at the debug level.
+  platform::ScopedLogLevel logLevel_{platform::LogLevel::debug};
   platform::ScopedDebugOutputCapture capture_;
   ServerFixture fixture_;
 };

@@ -34,6 +34,8 @@ class StatisticsTest : public testing::Test {
   }
 
   platform::ScopedManualClock clock_{1767225600999};
+  // The library's news lines are tracing: shown at the debug level.
+  platform::ScopedLogLevel logLevel_{platform::LogLevel::debug};
   platform::ScopedDebugOutputCapture capture_;
   ServerFixture fixture_;
 };

@@ -186,6 +186,8 @@ const char* usageText() {
          "                         (e.g. halloween_mode) then apply\n"
          "  --host-config FILE     host configuration for the run (e.g. placeholder ad\n"
          "                         identifiers: house ads shown and played)\n"
+"  --language CODE        the system's language, two letters (default en; e.g. de,\n"
+         "                         ja): a fresh install starts in its translation\n"
          "  --preset KEY=N         store integer N under the user-default KEY before the\n"
          "                         run (repeatable; e.g. vtx1-nitro=3 for three boosters)\n"
          "  --script EVENTS        key events TIME:KEY:down|up, comma-separated; TIME in\n"
@@ -292,6 +294,10 @@ bool parseCommandLine(int argc, const char* const* argv, Options* options, std::
     } else if (flag == "--host-config") {
       options->hostConfigFile = value;
       ok = !value.empty();
+    } else if (flag == "--language") {
+      ok = value.size() == 2 && std::islower(static_cast<unsigned char>(value[0])) &&
+           std::islower(static_cast<unsigned char>(value[1]));
+      options->language = value;
     } else if (flag == "--preset") {
       const auto equals = value.find('=');
       int number = 0;

@@ -55,6 +55,9 @@ struct Options {
   // A host-configuration file for the run (e.g. the ad networks' placeholder
   // identifiers, which turn the house ads on); empty: none.
   std::string hostConfigFile;
+  // The system language the game starts in, as a two-letter code ("de",
+  // "ja"): start-up picks its translation as it does on a fresh install.
+  std::string language = "en";
 
   // Empty means the default: the gas held for the whole run.
   std::vector<KeyEvent> script;

@@ -24,10 +24,11 @@ fs::path workFolder(const std::string& name) {
   return folder;
 }
 
-ProgramRun runAutoplay(const std::string& arguments, const std::string& folderName) {
+ProgramRun runAutoplay(const std::string& arguments, const std::string& folderName, const std::string& environment) {
   ProgramRun run;
   run.folder = workFolder(folderName);
-  const std::string command = "cd '" + run.folder.string() + "' && '" + test_paths::besideProgram(VELTRAX_AUTOPLAY_PROGRAM) + "' " + arguments +
+  const std::string command = "cd '" + run.folder.string() + "' && " + environment + " '" +
+                              test_paths::besideProgram(VELTRAX_AUTOPLAY_PROGRAM) + "' " + arguments +
                               " 2>autoplay.log";
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return run;

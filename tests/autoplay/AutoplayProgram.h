@@ -19,7 +19,10 @@ struct ProgramRun {
 // A fresh folder of that name for a run's files.
 std::filesystem::path workFolder(const std::string& name);
 
-ProgramRun runAutoplay(const std::string& arguments, const std::string& folderName);
+// `environment` is put before the program as the shell's assignments
+// ("VELTRAX_LOG=debug").
+ProgramRun runAutoplay(const std::string& arguments, const std::string& folderName,
+                       const std::string& environment = "");
 
 // The run's whole log.
 std::string runLog(const ProgramRun& run);

@@ -64,12 +64,13 @@ std::set<int>& heldKeys() {
 }
 
 // The process environment every session runs in, whatever the caller's
-// shell holds: its own data and config folders, English, no display, null
-// audio and the software rasteriser (so pictures compare byte for byte).
-void pinEnvironment(const fs::path& home, const std::string& hostConfigFile) {
+// shell holds: its own data and config folders, the run's language (English
+// unless asked), no display, null audio and the software rasteriser (so
+// pictures compare byte for byte).
+void pinEnvironment(const fs::path& home, const std::string& hostConfigFile, const std::string& language) {
   setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
   setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
-  setenv("LANGUAGE", "en", 1);
+  setenv("LANGUAGE", language.c_str(), 1);
   setenv("LC_ALL", "en_US.UTF-8", 1);
   unsetenv("DISPLAY");
   unsetenv("WAYLAND_DISPLAY");
@@ -175,7 +176,7 @@ bool Session::boot() {
     m_error = "cannot read the host configuration " + m_options.hostConfigFile;
     return false;
   }
-  pinEnvironment(p.home, m_options.hostConfigFile);
+  pinEnvironment(p.home, m_options.hostConfigFile, m_options.language);
 
   p.clock = std::make_unique<platform::ScopedManualClock>(m_options.clockMs);
   gameSrand(m_options.seed);

@@ -31,6 +31,7 @@ using cocos2d::testing_support::RgbaImage;
 using autoplay_test::logTail;
 using autoplay_test::ProgramRun;
 using autoplay_test::runAutoplay;
+using autoplay_test::runLog;
 using autoplay_test::workFolder;
 
 std::string readBytes(const fs::path& path) {
@@ -688,6 +689,20 @@ TEST(AutoplayRun, TheDailyDoubleVideoWatchedToItsEndDoublesTheRunsCoins) {
   EXPECT_EQ(run.summary["videos_watched"].asInt(), 1);
   EXPECT_EQ(run.summary["coins"].asInt(), 2 * coins);
   EXPECT_EQ(run.summary["distance"].asInt(), plain.summary["distance"].asInt());
+}
+
+// The game's tracing ("enterInGame" as a run starts) stays out of the log
+// unless VELTRAX_LOG asks for it; warnings are written either way.
+TEST(AutoplayRun, DebugLinesAreWrittenOnlyWhenVeltraxLogAsksForThem) {
+  const std::string drive = "--stop-at 1 --draw never";
+  const ProgramRun quiet = runAutoplay(drive, "log-default", "VELTRAX_LOG=");
+  const ProgramRun chatty = runAutoplay(drive, "log-debug", "VELTRAX_LOG=debug");
+  ASSERT_EQ(quiet.status, 0) << logTail(quiet);
+  ASSERT_EQ(chatty.status, 0) << logTail(chatty);
+  EXPECT_EQ(runLog(quiet).find("enterInGame"), std::string::npos) << logTail(quiet);
+  EXPECT_NE(runLog(chatty).find("enterInGame"), std::string::npos) << logTail(chatty);
+  // Without a server the clock's request fails: a warning at both levels.
+  EXPECT_NE(runLog(quiet).find("warning: server time"), std::string::npos) << logTail(quiet);
 }
 
 TEST(AutoplayRun, AMissingHostConfigurationFailsClearly) {

@@ -64,7 +64,7 @@ TEST(AutoplayCommandLine, EveryOptionReachesTheRun) {
                      "--confirm-exit", "--menu-frames", "12", "--stop-at", "9", "--frame-cap", "100", "--shots-dir", "pics", "--shot-frames",
                      "10,5", "--result-shots", "0.5,2", "--pilot", "level", "--preset", "vtx1-nitro=3",
                      "--preset", "coins=-20", "--host-config", "/tmp/host.json", "--result-tap", "share@9,double@2.5",
-                     "--watch-videos"},
+                     "--watch-videos", "--language", "de"},
                     &options, &error))
       << error;
   EXPECT_EQ(options.stageIndex, 2);
@@ -96,6 +96,7 @@ TEST(AutoplayCommandLine, EveryOptionReachesTheRun) {
   EXPECT_DOUBLE_EQ(options.resultTaps[0].seconds, 2.5);
   EXPECT_EQ(options.resultTaps[1].target, "share");
   EXPECT_TRUE(options.watchVideos);
+  EXPECT_EQ(options.language, "de");
 }
 
 TEST(AutoplayScript, TheLevellingPilotDrivesWithoutTheDefaultGas) {
@@ -113,6 +114,7 @@ TEST(AutoplayCommandLine, BadValuesAreRefused) {
       {"--preset", "k="},      {"--clock", "2026-3-5"}, {"--clock", "2026-04-31"}, {"--clock", "2026-03-05T25:00"},
       {"--clock", "yesterday"}, {"--clock", "2026-03-05T13:30:15Z"}, {"--host-config", ""},
       {"--result-tap", "pause"}, {"--result-tap", "share@-1"}, {"--result-tap", "share@soon"},
+      {"--language", "german"}, {"--language", "DE"}, {"--language", ""},
   };
   for (const auto& args : cases) {
     Options options;

@@ -5,8 +5,18 @@
 
 namespace cocos2d {
 
-// printf-style, thread-safe, one line to stderr (or to the installed sink).
+// printf-style, thread-safe, one line to stderr (or to the installed sink),
+// filtered by the level of the debug output (platform/DebugOutput.h: errors
+// and warnings unless VELTRAX_LOG says otherwise).
+//
+// CCLog is a warning: input refused, an asset missing, a step that failed
+// while the game carries on.
 void CCLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// An error: the game loses something the player would miss (a save, the
+// picture, the sound).
+void CCLogError(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Tracing for developers, written only at VELTRAX_LOG=debug.
+void CCLogDebug(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Replaces where log lines go (tests capture them); null restores stderr.
 using LogSink = std::function<void(const std::string& line)>;

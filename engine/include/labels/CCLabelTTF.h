@@ -1,9 +1,10 @@
 #pragma once
 // Text in a system font, rendered into the label's own texture: white RGB
-// with coverage in alpha (not premultiplied), tinted by the sprite colour.
+// with coverage in alpha (not premultiplied), tinted by the sprite colour,
+// with an optional rim (stroke) and drop shadow drawn into the texture.
 // Font families are the game's names, mapped to installed fonts. The
-// texture is rendered again only when text, font, size, dimensions or
-// alignment change.
+// texture is rendered again only when text, font, size, dimensions,
+// alignment, stroke or shadow change.
 #include <string>
 
 #include "labels/CCLabelProtocol.h"
@@ -48,6 +49,20 @@ class CCLabelTTF : public CCSprite, public CCLabelProtocol {
   const char* getFontName() const { return m_fontName.c_str(); }
   void setFontName(const char* fontName);
 
+  // A rim of strokeSize pixels around the glyphs. Without a box the label
+  // grows by the room the rim needs on each side; a box keeps its size.
+  void enableStroke(const ccColor3B& strokeColor, float strokeSize, bool mustUpdateTexture = true);
+  void disableStroke(bool mustUpdateTexture = true);
+  // A black copy of the rim (of the glyphs without one) behind the text,
+  // moved by the offset in pixels (y up), at opacity 0..1. The blur of the
+  // engine's interface is accepted and not drawn.
+  void enableShadow(const CCSize& shadowOffset, float shadowOpacity, float shadowBlur, bool mustUpdateTexture = true);
+  void disableShadow(bool mustUpdateTexture = true);
+  bool hasStroke() const { return m_strokeSize > 0.0f; }
+  float getStrokeSize() const { return m_strokeSize; }
+  const ccColor3B& getStrokeColor() const { return m_strokeColor; }
+  bool hasShadow() const { return m_shadowOpacity > 0.0f; }
+
   // How many times the texture was rendered (tests check re-render rules).
   int renderCount() const { return m_renderCount; }
   int lineCount() const { return m_lineCount; }
@@ -64,6 +79,10 @@ class CCLabelTTF : public CCSprite, public CCLabelProtocol {
   CCSize m_dimensions;
   CCTextAlignment m_hAlignment = kCCTextAlignmentCenter;
   CCVerticalTextAlignment m_vAlignment = kCCVerticalTextAlignmentTop;
+  float m_strokeSize = 0.0f;
+  ccColor3B m_strokeColor{0, 0, 0};
+  CCSize m_shadowOffset;
+  float m_shadowOpacity = 0.0f;
 
  private:
   std::string m_renderedKey;

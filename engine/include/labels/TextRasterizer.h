@@ -1,8 +1,9 @@
 #pragma once
 // Renders system-font text into a bitmap: white RGB with the glyph coverage
-// in alpha (straight, not premultiplied). fontconfig finds the faces (with a
-// per-character fallback), HarfBuzz shapes each run (Devanagari and Thai
-// need it), FreeType rasterises.
+// in alpha (straight, not premultiplied), optionally with a coloured rim
+// around the glyphs and a drop shadow of the rim behind it. fontconfig finds
+// the faces (with a per-character fallback), HarfBuzz shapes each run
+// (Devanagari and Thai need it), FreeType rasterises.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,7 +22,19 @@ struct TextRenderRequest {
   CCSize dimensions;
   CCTextAlignment horizontal = kCCTextAlignmentLeft;
   CCVerticalTextAlignment vertical = kCCVerticalTextAlignmentTop;
+  // The rim: its width in pixels around every glyph (0: none) and colour.
+  float strokeSize = 0.0f;
+  ccColor3B strokeColor{0, 0, 0};
+  // The shadow: the rim's shape in black, moved by the offset in pixels
+  // (x to the right, y up), at this opacity 0..1 (0: none).
+  CCSize shadowOffset;
+  float shadowOpacity = 0.0f;
 };
+
+// The margin a rim and a shadow need on every side of the text, in pixels:
+// a bitmap without a box grows by it on each side, a boxed one lays its
+// text out that far inside the box.
+int textDecorationMargin(const TextRenderRequest& request);
 
 struct TextBitmap {
   int width = 0;

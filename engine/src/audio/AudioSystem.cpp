@@ -40,7 +40,7 @@ AudioSystem::AudioSystem() {
   std::string error;
   m_device = AudioDevice::open(currentRequest(), error);
   if (!m_device) {
-    cocos2d::CCLog("Sound is off: %s", error.c_str());
+    cocos2d::CCLogError("Sound is off: %s", error.c_str());
     return;
   }
   m_bank = std::make_unique<EffectBank>();

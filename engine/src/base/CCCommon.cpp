@@ -5,6 +5,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/DebugOutput.h"
 #include "platform/String.h"
 
 namespace cocos2d {
@@ -33,11 +34,9 @@ void appendUtf8(std::string& out, char32_t cp) {
   }
 }
 
-}  // namespace
-
-void CCLog(const char* format, ...) {
-  va_list args;
-  va_start(args, format);
+// A line at a level the log shows goes to the sink or stderr.
+void writeLogAt(platform::LogLevel level, const char* format, va_list args) {
+  if (!platform::logShows(level)) return;
   va_list copy;
   va_copy(copy, args);
   const int needed = std::vsnprintf(nullptr, 0, format, copy);
@@ -48,7 +47,6 @@ void CCLog(const char* format, ...) {
     std::vsnprintf(buffer.data(), buffer.size(), format, args);
     line.assign(buffer.data(), static_cast<size_t>(needed));
   }
-  va_end(args);
 
   std::lock_guard<std::mutex> lock(g_logMutex);
   if (g_logSink) {
@@ -56,6 +54,29 @@ void CCLog(const char* format, ...) {
   } else {
     std::fprintf(stderr, "%s\n", line.c_str());
   }
+}
+
+}  // namespace
+
+void CCLog(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  writeLogAt(platform::LogLevel::warning, format, args);
+  va_end(args);
+}
+
+void CCLogError(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  writeLogAt(platform::LogLevel::error, format, args);
+  va_end(args);
+}
+
+void CCLogDebug(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  writeLogAt(platform::LogLevel::debug, format, args);
+  va_end(args);
 }
 
 void CCLogSetSink(LogSink sink) {

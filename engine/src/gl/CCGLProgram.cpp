@@ -164,7 +164,7 @@ bool CCGLProgram::compileShader(GLuint* shader, GLenum type, const GLchar* sourc
   glGetShaderiv(*shader, GL_COMPILE_STATUS, &status);
   *log = readInfoLog(*shader, false);
   if (status == GL_TRUE) return true;
-  CCLog("CCGLProgram: %s shader of %s failed to compile: %s",
+  CCLogError("CCGLProgram: %s shader of %s failed to compile: %s",
         type == GL_VERTEX_SHADER ? "vertex" : "fragment", m_sourceNames.c_str(), log->c_str());
   glDeleteShader(*shader);
   *shader = 0;
@@ -251,7 +251,7 @@ bool CCGLProgram::link() {
   glDetachShader(m_uProgram, m_uFragShader);
   deleteShaders();
   if (status != GL_TRUE) {
-    CCLog("CCGLProgram: %s failed to link: %s", m_sourceNames.c_str(), m_programLog.c_str());
+    CCLogError("CCGLProgram: %s failed to link: %s", m_sourceNames.c_str(), m_programLog.c_str());
     return false;
   }
   m_bLinked = true;

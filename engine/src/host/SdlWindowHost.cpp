@@ -64,7 +64,7 @@ class SdlWindow {
 
  private:
   static bool fail(const char* what) {
-    CCLog("window host: %s failed: %s", what, SDL_GetError());
+    CCLogError("window host: %s failed: %s", what, SDL_GetError());
     return false;
   }
 
@@ -103,7 +103,7 @@ int runWindowHost(CCApplication& app, const WindowHostOptions& options) {
     CCDirector* director = CCDirector::sharedDirector();
     director->setOpenGLView(&view);
     if (app.run() != 0) {
-      CCLog("window host: the application failed to launch");
+      CCLogError("window host: the application failed to launch");
       status = 1;
       running = false;
     }

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "base/CCCommon.h"
 #include "labels/TextRasterizer.h"
 #include "textures/CCTexture2D.h"
 
@@ -99,11 +100,35 @@ void CCLabelTTF::setFontName(const char* fontName) {
   updateTexture();
 }
 
+void CCLabelTTF::enableStroke(const ccColor3B& strokeColor, float strokeSize, bool mustUpdateTexture) {
+  m_strokeColor = strokeColor;
+  m_strokeSize = strokeSize > 0.0f ? strokeSize : 0.0f;
+  if (mustUpdateTexture) updateTexture();
+}
+
+void CCLabelTTF::disableStroke(bool mustUpdateTexture) {
+  m_strokeSize = 0.0f;
+  if (mustUpdateTexture) updateTexture();
+}
+
+void CCLabelTTF::enableShadow(const CCSize& shadowOffset, float shadowOpacity, float, bool mustUpdateTexture) {
+  m_shadowOffset = shadowOffset;
+  m_shadowOpacity = clampf(shadowOpacity, 0.0f, 1.0f);
+  if (mustUpdateTexture) updateTexture();
+}
+
+void CCLabelTTF::disableShadow(bool mustUpdateTexture) {
+  m_shadowOpacity = 0.0f;
+  if (mustUpdateTexture) updateTexture();
+}
+
 void CCLabelTTF::updateTexture() {
   // Everything the picture depends on; nothing changed, nothing to do.
   std::ostringstream key;
   key << displayedText() << '\x1f' << m_fontName << '\x1f' << m_fontSize << '\x1f'
-      << m_dimensions.width << 'x' << m_dimensions.height << '\x1f' << m_hAlignment << m_vAlignment;
+      << m_dimensions.width << 'x' << m_dimensions.height << '\x1f' << m_hAlignment << m_vAlignment << '\x1f'
+      << m_strokeSize << ',' << int(m_strokeColor.r) << ',' << int(m_strokeColor.g) << ',' << int(m_strokeColor.b)
+      << '\x1f' << m_shadowOffset.width << ',' << m_shadowOffset.height << ',' << m_shadowOpacity;
   if (m_renderCount > 0 && key.str() == m_renderedKey) return;
   m_renderedKey = key.str();
   ++m_renderCount;
@@ -115,6 +140,10 @@ void CCLabelTTF::updateTexture() {
   request.dimensions = m_dimensions;
   request.horizontal = m_hAlignment;
   request.vertical = m_vAlignment;
+  request.strokeSize = m_strokeSize;
+  request.strokeColor = m_strokeColor;
+  request.shadowOffset = m_shadowOffset;
+  request.shadowOpacity = m_shadowOpacity;
   const TextBitmap bitmap = renderText(request);
   m_lineCount = bitmap.lineCount;
 

@@ -148,7 +148,7 @@ class FontLibrary {
 
   FontLibrary() {
     if (FT_Init_FreeType(&m_library) != 0) {
-      CCLog("CCLabelTTF: FreeType failed to start");
+      CCLogError("CCLabelTTF: FreeType failed to start");
       m_library = nullptr;
     }
     FcInit();
@@ -348,7 +348,14 @@ std::vector<std::pair<size_t, size_t>> breakLines(const FacedText& para, Shaper&
   return lines;
 }
 
-void drawGlyph(TextBitmap& bitmap, FT_Face face, unsigned int glyphId, int pixelSize, float penX,
+// Coverage of the whole label, one byte a pixel, rows top first.
+struct CoveragePlane {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> alpha;
+};
+
+void drawGlyph(CoveragePlane& plane, int& glyphCount, FT_Face face, unsigned int glyphId, int pixelSize, float penX,
                float baseline) {
   const RenderedGlyph* glyph = FontLibrary::shared().renderedGlyph(face, pixelSize, glyphId);
   if (!glyph) return;
@@ -356,24 +363,115 @@ void drawGlyph(TextBitmap& bitmap, FT_Face face, unsigned int glyphId, int pixel
   const int top = static_cast<int>(std::lround(baseline)) - glyph->top;
   // The part of the glyph inside the bitmap.
   const int firstRow = std::max(0, -top);
-  const int endRow = std::min(glyph->rows, bitmap.height - top);
+  const int endRow = std::min(glyph->rows, plane.height - top);
   const int firstCol = std::max(0, -left);
-  const int endCol = std::min(glyph->width, bitmap.width - left);
+  const int endCol = std::min(glyph->width, plane.width - left);
   for (int row = firstRow; row < endRow; ++row) {
     const std::uint8_t* src = glyph->coverage.data() + static_cast<long>(row) * glyph->width;
-    std::uint8_t* rowAlpha = bitmap.rgba.data() + static_cast<size_t>(top + row) * bitmap.width * 4 + 3;
+    std::uint8_t* rowAlpha = plane.alpha.data() + static_cast<size_t>(top + row) * plane.width;
     for (int col = firstCol; col < endCol; ++col) {
       const unsigned int coverage = src[col];
       if (coverage == 0) continue;
-      std::uint8_t& alpha = rowAlpha[static_cast<size_t>(left + col) * 4];
+      std::uint8_t& alpha = rowAlpha[left + col];
       // Union of coverages where glyphs overlap.
       alpha = static_cast<std::uint8_t>(alpha + coverage - alpha * coverage / 255);
     }
   }
-  ++bitmap.glyphCount;
+  ++glyphCount;
+}
+
+// The rim's coverage: the glyphs grown by `radius` with a soft round pen.
+std::vector<float> dilate(const CoveragePlane& plane, float radius) {
+  const int reach = static_cast<int>(std::ceil(radius));
+  struct Tap {
+    int dx, dy;
+    float weight;
+  };
+  std::vector<Tap> pen;
+  for (int dy = -reach; dy <= reach; ++dy) {
+    for (int dx = -reach; dx <= reach; ++dx) {
+      const float d = std::sqrt(static_cast<float>(dx * dx + dy * dy));
+      const float weight = std::clamp(radius + 0.5f - d, 0.0f, 1.0f);
+      if (weight > 0.0f) pen.push_back({dx, dy, weight});
+    }
+  }
+  std::vector<float> rim(plane.alpha.size(), 0.0f);
+  for (int y = 0; y < plane.height; ++y) {
+    for (int x = 0; x < plane.width; ++x) {
+      const float coverage = plane.alpha[static_cast<size_t>(y) * plane.width + x] / 255.0f;
+      if (coverage <= 0.0f) continue;
+      // Spread this pixel over its neighbours: cheaper than gathering, as
+      // most of a label is empty.
+      for (const Tap& tap : pen) {
+        const int tx = x + tap.dx;
+        const int ty = y + tap.dy;
+        if (tx < 0 || ty < 0 || tx >= plane.width || ty >= plane.height) continue;
+        float& out = rim[static_cast<size_t>(ty) * plane.width + tx];
+        out = std::max(out, coverage * tap.weight);
+      }
+    }
+  }
+  return rim;
+}
+
+// White text in alpha only.
+void fillPlain(TextBitmap& bitmap, const CoveragePlane& plane) {
+  for (std::size_t i = 0; i < plane.alpha.size(); ++i) {
+    std::uint8_t* pixel = bitmap.rgba.data() + i * 4;
+    pixel[0] = pixel[1] = pixel[2] = 255;
+    pixel[3] = plane.alpha[i];
+  }
+}
+
+// Back to front: the shadow, the rim, the white glyphs ("over" in straight
+// alpha), as the game's bitmap font is drawn.
+void fillDecorated(TextBitmap& bitmap, const CoveragePlane& plane, const TextRenderRequest& request) {
+  const std::vector<float> rim =
+      request.strokeSize > 0.0f ? dilate(plane, request.strokeSize) : std::vector<float>(plane.alpha.size(), 0.0f);
+  const int shiftX = static_cast<int>(std::lround(request.shadowOffset.width));
+  const int shiftY = -static_cast<int>(std::lround(request.shadowOffset.height));  // rows run down
+  const float strokeRgb[3] = {request.strokeColor.r / 255.0f, request.strokeColor.g / 255.0f,
+                              request.strokeColor.b / 255.0f};
+  for (int y = 0; y < plane.height; ++y) {
+    for (int x = 0; x < plane.width; ++x) {
+      const size_t i = static_cast<size_t>(y) * plane.width + x;
+      float rgb[3] = {0.0f, 0.0f, 0.0f};
+      float a = 0.0f;
+      auto over = [&](const float* colour, float coverage) {
+        if (coverage <= 0.0f) return;
+        const float outA = coverage + a * (1.0f - coverage);
+        for (int c = 0; c < 3; ++c) rgb[c] = (colour[c] * coverage + rgb[c] * a * (1.0f - coverage)) / outA;
+        a = outA;
+      };
+      const int sx = x - shiftX;
+      const int sy = y - shiftY;
+      if (request.shadowOpacity > 0.0f && sx >= 0 && sy >= 0 && sx < plane.width && sy < plane.height) {
+        const size_t from = static_cast<size_t>(sy) * plane.width + sx;
+        const float shape = request.strokeSize > 0.0f ? rim[from] : plane.alpha[from] / 255.0f;
+        static constexpr float kBlack[3] = {0.0f, 0.0f, 0.0f};
+        over(kBlack, shape * request.shadowOpacity);
+      }
+      over(strokeRgb, rim[i]);
+      static constexpr float kWhite[3] = {1.0f, 1.0f, 1.0f};
+      over(kWhite, plane.alpha[i] / 255.0f);
+      std::uint8_t* pixel = bitmap.rgba.data() + i * 4;
+      for (int c = 0; c < 3; ++c) pixel[c] = static_cast<std::uint8_t>(std::lround(a > 0.0f ? rgb[c] * 255.0f : 255.0f));
+      pixel[3] = static_cast<std::uint8_t>(std::lround(a * 255.0f));
+    }
+  }
 }
 
 }  // namespace
+
+int textDecorationMargin(const TextRenderRequest& request) {
+  int margin = 0;
+  if (request.strokeSize > 0.0f) margin += static_cast<int>(std::ceil(request.strokeSize));
+  if (request.shadowOpacity > 0.0f) {
+    margin += static_cast<int>(std::ceil(std::max(std::fabs(request.shadowOffset.width),
+                                                  std::fabs(request.shadowOffset.height))));
+  }
+  return margin > 0 ? margin + 1 : 0;
+}
 
 TextBitmap renderText(const TextRenderRequest& request) {
   TextBitmap bitmap;
@@ -395,6 +493,11 @@ TextBitmap renderText(const TextRenderRequest& request) {
     }
   }
 
+  // A rim and a shadow need room on every side: a box keeps its size and
+  // lays the text out that far inside it, free text grows by it.
+  const int margin = textDecorationMargin(request);
+  const float wrapWidth =
+      request.dimensions.width > 0.0f ? std::max(1.0f, request.dimensions.width - 2.0f * margin) : 0.0f;
   Shaper shaper(pixelSize);
   std::vector<ShapedLine> lines;
   std::vector<FT_Face> usedFaces{primary};
@@ -405,7 +508,7 @@ TextBitmap renderText(const TextRenderRequest& request) {
         usedFaces.push_back(face);
       }
     }
-    for (const auto& [begin, end] : breakLines(faced, shaper, request.dimensions.width)) {
+    for (const auto& [begin, end] : breakLines(faced, shaper, wrapWidth)) {
       ShapedLine line;
       shaper.shape(faced, begin, end, [&line](const ShapedGlyph& glyph, size_t, float advance) {
         line.glyphs.push_back(glyph);
@@ -428,41 +531,49 @@ TextBitmap renderText(const TextRenderRequest& request) {
   for (const ShapedLine& line : lines) widest = std::max(widest, line.width);
 
   const float textHeight = lineHeight * static_cast<float>(lines.size());
-  bitmap.width = request.dimensions.width > 0.0f
-                     ? static_cast<int>(std::ceil(request.dimensions.width))
-                     : static_cast<int>(std::ceil(widest));
-  bitmap.height = request.dimensions.height > 0.0f
-                      ? static_cast<int>(std::ceil(request.dimensions.height))
-                      : static_cast<int>(textHeight);
+  bitmap.width = request.dimensions.width > 0.0f ? static_cast<int>(std::ceil(request.dimensions.width))
+                                                 : static_cast<int>(std::ceil(widest)) + 2 * margin;
+  bitmap.height = request.dimensions.height > 0.0f ? static_cast<int>(std::ceil(request.dimensions.height))
+                                                   : static_cast<int>(textHeight) + 2 * margin;
   bitmap.lineCount = static_cast<int>(lines.size());
-  if (bitmap.width <= 0 || bitmap.height <= 0) {
+  // Nothing to draw and no box: no bitmap (a rim does not make one).
+  const bool nothing = request.dimensions.width <= 0.0f && widest <= 0.0f;
+  if (nothing || bitmap.width <= 0 || bitmap.height <= 0) {
     bitmap.width = bitmap.height = 0;
     return bitmap;
   }
-  // White with no coverage, one pixel at a time.
-  const std::size_t pixels = static_cast<size_t>(bitmap.width) * bitmap.height;
-  bitmap.rgba.resize(pixels * 4);
-  constexpr std::uint8_t kBlankPixel[4] = {255, 255, 255, 0};
-  for (std::size_t i = 0; i < pixels; ++i) std::memcpy(bitmap.rgba.data() + i * 4, kBlankPixel, 4);
+  CoveragePlane plane;
+  plane.width = bitmap.width;
+  plane.height = bitmap.height;
+  plane.alpha.assign(static_cast<size_t>(plane.width) * plane.height, 0);
 
-  float top = 0.0f;
+  // The text's own area: the bitmap less the margin on every side.
+  const float innerWidth = static_cast<float>(bitmap.width - 2 * margin);
+  const float innerHeight = static_cast<float>(bitmap.height - 2 * margin);
+  float top = static_cast<float>(margin);
   if (request.vertical == kCCVerticalTextAlignmentCenter) {
-    top = std::floor((static_cast<float>(bitmap.height) - textHeight) * 0.5f);
+    top += std::floor((innerHeight - textHeight) * 0.5f);
   } else if (request.vertical == kCCVerticalTextAlignmentBottom) {
-    top = static_cast<float>(bitmap.height) - textHeight;
+    top += innerHeight - textHeight;
   }
   for (size_t i = 0; i < lines.size(); ++i) {
     const ShapedLine& line = lines[i];
-    float left = 0.0f;
+    float left = static_cast<float>(margin);
     if (request.horizontal == kCCTextAlignmentCenter) {
-      left = std::floor((static_cast<float>(bitmap.width) - line.width) * 0.5f);
+      left += std::floor((innerWidth - line.width) * 0.5f);
     } else if (request.horizontal == kCCTextAlignmentRight) {
-      left = static_cast<float>(bitmap.width) - line.width;
+      left += innerWidth - line.width;
     }
     const float baseline = top + lineHeight * static_cast<float>(i) + std::round(ascender);
     for (const ShapedGlyph& glyph : line.glyphs) {
-      drawGlyph(bitmap, glyph.face, glyph.glyphId, pixelSize, left + glyph.x, baseline - glyph.y);
+      drawGlyph(plane, bitmap.glyphCount, glyph.face, glyph.glyphId, pixelSize, left + glyph.x, baseline - glyph.y);
     }
+  }
+  bitmap.rgba.resize(plane.alpha.size() * 4);
+  if (margin > 0) {
+    fillDecorated(bitmap, plane, request);
+  } else {
+    fillPlain(bitmap, plane);
   }
   return bitmap;
 }

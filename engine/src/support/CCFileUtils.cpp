@@ -206,7 +206,7 @@ unsigned char* CCFileUtils::getFileData(const char* path, const char* mode, unsi
 std::string CCFileUtils::getWriteablePath() {
   const std::string base = dataHome();
   if (base.empty()) {
-    CCLog("No home folder: the game cannot save");
+    CCLogError("No home folder: the game cannot save");
     return {};
   }
   const std::string path = withTrailingSlash(base) + "veltrax/local/";

@@ -265,7 +265,7 @@ bool CCUserDefault::isKeyPresent(const char* key) const { return find(key) != nu
 bool CCUserDefault::flush() {
   if (!m_dirty && fileExists(m_filePath)) return true;
   if (m_filePath.empty()) {
-    CCLog("Settings not saved: there is no writable folder");
+    CCLogError("Settings not saved: there is no writable folder");
     return false;
   }
   // Puts the folder back if something removed it since start-up.
@@ -298,7 +298,7 @@ bool CCUserDefault::flush() {
   std::string error;
   if (!detail::writeFileAtomically(m_filePath, bytes.data(), bytes.size(), error)) {
     // Keep the values and the dirty mark: the next flush tries again.
-    CCLog("Settings not saved, %s", error.c_str());
+    CCLogError("Settings not saved, %s", error.c_str());
     return false;
   }
   if (afterWriteHook()) afterWriteHook()(m_filePath);

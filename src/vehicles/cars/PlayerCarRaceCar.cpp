@@ -38,7 +38,7 @@ PlayerCarRaceCar::PlayerCarRaceCar(PhysicsWorld* world, cocos2d::CCNode* spriteL
   wheelOffsetY = -0.4f;
   rpm = 0.0f;
   boost = 0.0f;
-  cocos2d::CCLog("downforce: %.2f", static_cast<double>(downforceFactor));
+  cocos2d::CCLogDebug("downforce: %.2f", static_cast<double>(downforceFactor));
   spawn.y += 3.0f;
   BodyPlan plan = lowCarBodyPlan();
   plan.chassisImage = "car-racecar";

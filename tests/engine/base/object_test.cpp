@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "cocos2d.h"
+#include "platform/DebugOutput.h"
 
 using namespace cocos2d;
 
@@ -116,4 +120,28 @@ TEST(Common, LogSinkCapturesFormattedLines) {
   CCLog("value %d of %s", 7, "ten");
   CCLogSetSink(nullptr);
   EXPECT_EQ(captured, "value 7 of ten");
+}
+
+// Each level writes the lines at it and above it: warnings and errors by
+// default, debug lines only when asked for.
+TEST(Common, LogLevelDecidesWhichLinesAreWritten) {
+  struct Case {
+    platform::LogLevel level;
+    std::vector<std::string> written;
+  };
+  const Case cases[] = {
+      {platform::LogLevel::error, {"error 1"}},
+      {platform::LogLevel::warning, {"error 1", "warning 2"}},
+      {platform::LogLevel::debug, {"error 1", "warning 2", "debug 3"}},
+  };
+  for (const Case& c : cases) {
+    platform::ScopedLogLevel level(c.level);
+    std::vector<std::string> lines;
+    CCLogSetSink([&](const std::string& line) { lines.push_back(line); });
+    CCLogError("error %d", 1);
+    CCLog("warning %d", 2);
+    CCLogDebug("debug %d", 3);
+    CCLogSetSink(nullptr);
+    EXPECT_EQ(lines, c.written) << static_cast<int>(c.level);
+  }
 }

@@ -136,6 +136,55 @@ TEST(TextRasterizer, EmptyTextWithoutBoxIsEmpty) {
   EXPECT_TRUE(b.rgba.empty());
 }
 
+// A rim and a shadow like the game's bitmap font: the glyphs stay white, the
+// pixels just outside them take the rim's colour at full cover, the shadow
+// falls below and to the right of the rim, and free text grows by the room
+// the two need while a box keeps its size.
+TEST(TextRasterizer, StrokeAndShadowFrameTheWhiteGlyphs) {
+  TextRenderRequest plain = request("\xE2\x96\x88", "Segoe UI", 40);  // a full block
+  TextRenderRequest framed = plain;
+  framed.strokeSize = 3.0f;
+  framed.strokeColor = ccColor3B{23, 18, 36};
+  framed.shadowOffset = CCSize(2, -2);
+  framed.shadowOpacity = 0.45f;
+  const int margin = textDecorationMargin(framed);
+  EXPECT_EQ(margin, 3 + 2 + 1);
+  EXPECT_EQ(textDecorationMargin(plain), 0);
+  const TextBitmap a = renderText(plain);
+  const TextBitmap b = renderText(framed);
+  ASSERT_EQ(b.width, a.width + 2 * margin);
+  ASSERT_EQ(b.height, a.height + 2 * margin);
+  auto pixel = [&b](int x, int y) { return b.rgba.data() + (static_cast<size_t>(y) * b.width + x) * 4; };
+  // The block's covered columns and rows in the plain bitmap.
+  int left = a.width, right = -1, top = a.height, bottom = -1;
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x)
+      if (a.rgba[(static_cast<size_t>(y) * a.width + x) * 4 + 3] == 255) {
+        left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+  ASSERT_LT(left, right);
+  const int midY = (top + bottom) / 2 + margin;
+  const int midX = (left + right) / 2 + margin;
+  const std::uint8_t* inside = pixel(midX, midY);
+  EXPECT_EQ(inside[0], 255);
+  EXPECT_EQ(inside[3], 255);
+  const std::uint8_t* rim = pixel(left + margin - 2, midY);  // two pixels left of the block
+  EXPECT_EQ(rim[3], 255);
+  EXPECT_NEAR(rim[0], 23, 2);
+  EXPECT_NEAR(rim[2], 36, 2);
+  // Below the block's bottom rim the shadow darkens; above its top rim nothing.
+  const std::uint8_t* shade = pixel(midX + 2, bottom + margin + 4);
+  EXPECT_GT(shade[3], 60);
+  EXPECT_LT(shade[3], 255);
+  EXPECT_LT(shade[0], 30);
+  EXPECT_EQ(pixel(midX, top + margin - 5)[3], 0);
+  // A box keeps its size and the rim stays inside it.
+  framed.dimensions = CCSize(120, 60);
+  const TextBitmap boxed = renderText(framed);
+  EXPECT_EQ(boxed.width, 120);
+  EXPECT_EQ(boxed.height, 60);
+}
+
 }  // namespace
 
 // Glyphs are kept between labels per face and size: a text drawn again after

@@ -56,6 +56,27 @@ TEST(LabelTTF, RendersAgainOnlyWhenItsPictureChanges) {
   label->setFontName("Yu Gothic");
   label->setDimensions(CCSize(200, 40));
   EXPECT_EQ(label->renderCount(), 4);
+  // Stroke and shadow set together render once.
+  label->enableStroke(ccc3(20, 20, 40), 2.0f, false);
+  label->enableShadow(CCSize(1, -1), 0.5f, 0.0f);
+  EXPECT_EQ(label->renderCount(), 5);
+  label->enableShadow(CCSize(1, -1), 0.5f, 0.0f);
+  EXPECT_EQ(label->renderCount(), 5);
+  label->disableStroke();
+  EXPECT_EQ(label->renderCount(), 6);
+}
+
+// Without a box the rim widens the label by the room it needs on each side.
+TEST(LabelTTF, AStrokeGrowsAFreeLabelOnEverySide) {
+  PixelHarness harness(16, 16);
+  ASSERT_TRUE(harness.ok()) << harness.error();
+  CCLabelTTF* label = CCLabelTTF::create("GO", "Segoe UI", 30);
+  ASSERT_TRUE(label);
+  const CCSize plain = label->getContentSize();
+  label->enableStroke(ccc3(0, 0, 0), 2.5f);
+  EXPECT_TRUE(label->hasStroke());
+  EXPECT_EQ(label->getContentSize().width, plain.width + 2 * (3 + 1));
+  EXPECT_EQ(label->getContentSize().height, plain.height + 2 * (3 + 1));
 }
 
 // Refuses "\n" and any single insertion longer than 15 characters.

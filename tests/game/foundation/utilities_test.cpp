@@ -117,6 +117,13 @@ TEST(FormatTrimLeadingBlank, DropsOnlyOneLeadingBlank) {
   EXPECT_EQ(formatTrimLeadingBlank(""), "");
 }
 
+TEST(FormatGrouped, GroupsThousandsWithoutALeadingBlank) {
+  EXPECT_EQ(formatGrouped(150000), "150 000");
+  EXPECT_EQ(formatGrouped(75000), "75 000");
+  EXPECT_EQ(formatGrouped(999), "999");
+  EXPECT_EQ(formatGrouped(0), "0");
+}
+
 TEST(FormatToStaticBuffer, CutsAt127CharactersAndTerminates) {
   EXPECT_STREQ(formatToStaticBuffer("%s-%d", "coins", 42), "coins-42");
   const std::string longText(300, 'x');

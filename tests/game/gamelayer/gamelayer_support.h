@@ -88,6 +88,9 @@ class CountingGameLayer : public GameLayer {
 
 class GameLayerTest : public widget_test::WidgetTest {
  protected:
+  GameLayerTest() = default;
+  // A window of another size (design points).
+  GameLayerTest(int width, int height) : WidgetTest(width, height) {}
   void SetUp() override {
     WidgetTest::SetUp();
     if (IsSkipped()) return;

@@ -5,6 +5,7 @@
 
 #include "../vehicles/test_stage.h"
 #include "foundation/DynamicFont.h"
+#include "foundation/Localization.h"
 #include "foundation/NoticeBanner.h"
 #include "foundation/SplashText.h"
 #include "foundation/ValueDisplays.h"
@@ -49,6 +50,46 @@ TEST_F(GameLayerTest, ResultReviewImage) {
       bright += p.r > 200 && p.g > 200 && p.b > 200;
     }
   EXPECT_GT(bright, 100);
+}
+
+// On a wide screen (16:9 is 853 points across) a long translation of the
+// continue prompt and of the reveal rows stands between the share picture
+// and the window's right edge: shrunk, never under the picture or cut off.
+class WideResultTest : public GameLayerTest {
+ protected:
+  WideResultTest() : GameLayerTest(853, 480) {}
+  void TearDown() override {
+    textMap.clear();
+    GameLayerTest::TearDown();
+  }
+};
+
+TEST_F(WideResultTest, LongTranslationsStayBesideThePictureAndInsideTheWindow) {
+  textMap["PRESS BUTTON TO CONTINUE"] = "TASTE DRUECKEN ZUM FORTFAHREN";
+  textMap["+%d COINS "] = "+%d MUENZEN UND NOCH VIEL MEHR ";
+  scene()->addChild(layer);
+  layer->coinsEarned = 6390;
+  car.crashedNow = true;
+  layer->showResult();
+  for (int i = 0; i < 60 * 4; ++i) frame();
+  ASSERT_TRUE(layer->continuePromptShown);
+  ASSERT_NE(layer->shareButton, nullptr);
+  const CCRect card = layer->shareButton->boundingBox();
+  const float cardRight =
+      layer->shareButton->getParent()->convertToWorldSpace(CCPoint(card.getMaxX(), card.getMinY())).x;
+  int checked = 0;
+  for (SplashText* popup : layer->heldPopups) {
+    const std::string text = popup->textNode->bitmapLabel ? popup->textNode->bitmapLabel->getString() : "";
+    if (text.find("FORTFAHREN") == std::string::npos && text.find("MUENZEN") == std::string::npos) continue;
+    ++checked;
+    EXPECT_LT(popup->windowFit, 1.0f) << text;
+    const CCSize size = popup->textNode->getContentSize();
+    const CCRect shown = CCRectApplyAffineTransform(CCRect(0, 0, size.width, size.height),
+                                                    popup->textNode->nodeToWorldTransform());
+    EXPECT_GE(shown.getMinX(), cardRight) << text;
+    EXPECT_LE(shown.getMaxX(), 853.0f) << text;
+  }
+  EXPECT_EQ(checked, 2);
 }
 
 // The node's content in world points: the bounds of its four corners.

@@ -8,6 +8,7 @@
 
 #include "achievement_support.h"
 #include "foundation/SaveStore.h"
+#include "foundation/TitleCase.h"
 #include "gameplay/AchievementReports.h"
 #include "gameplay/AchievementTable.h"
 #include "gameplay/ChallengeReports.h"
@@ -87,30 +88,48 @@ TEST(MasteryIds, EveryVehicleButTheGarageOneHasOne) {
   EXPECT_EQ(masteryAchievementTitle(27), nullptr);
 }
 
-TEST(MasteryText, EnglishNamesInCapitalsReadInTitleCase) {
+// The vehicles' names are written in capitals; inside the mastery sentence
+// they read in title case in every language with letter case.
+TEST(MasteryText, NamesInCapitalsReadInTitleCase) {
   struct Case {
     const char* name;
+    bool turkish;
     const char* shown;
   };
   const Case cases[] = {
-      {"MONSTER TRUCK", "Monster Truck"},
-      {"VELTRAXER", "Veltraxer"},
-      {"4X4 SUPER OFFROAD", "4x4 Super Offroad"},
-      {"  TWO  BLANKS", "  Two  Blanks"},
-      {"X", "X"},
-      {"", ""},
+      {"MONSTER TRUCK", false, "Monster Truck"},
+      {"VELTRAXER", false, "Veltraxer"},
+      {"4X4 SUPER OFFROAD", false, "4x4 Super Offroad"},
+      {"  TWO  BLANKS", false, "  Two  Blanks"},
+      {"X", false, "X"},
+      {"", false, ""},
+      {"DIE RAKETE", false, "Die Rakete"},
+      {"DÜNENBUGGY", false, "Dünenbuggy"},
+      {"ÉLECTRIQUE ÀÉÎÕÜ", false, "Électrique Àéîõü"},
+      {"ŁÓDŹ ŻUBR ĄĘ", false, "Łódź Żubr Ąę"},
+      {"ЛУНОХОД ЁЖИК", false, "Луноход Ёжик"},
+      {"KIZAK İTFAİYE", true, "Kızak İtfaiye"},
+      {"INLINE", false, "Inline"},
+      {"月面着陸船", false, "月面着陸船"},
+      {"มอเตอร์ไซค์", false, "มอเตอร์ไซค์"},
+      {"BAD \xFF BYTE", false, "Bad \xEF\xBF\xBD Byte"},
   };
-  for (const Case& c : cases) EXPECT_EQ(englishTitleCase(c.name), c.shown) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(titleCaseWords(c.name, c.turkish), c.shown) << c.name;
 }
 
-TEST_F(AchievementTest, MasteryDescriptionKeepsTheCapitalsOutsideEnglish) {
+// German writes "Fahre 1000km mit %s": the vehicle's name joins the
+// sentence in title case instead of shouting in capitals.
+TEST_F(AchievementTest, MasteryDescriptionReadsTheNameInTitleCaseInEveryLanguage) {
   Localization::loadLanguage(Localization::languageById(5));
   CarCatalog::build();
   buildAchievements();
+  const std::string name = carCatalog[CarCatalog::indexOfId("monster")].displayName;
   const std::string description = record(30).description;
-  EXPECT_NE(description.find(carCatalog[CarCatalog::indexOfId("monster")].displayName), std::string::npos)
-      << description;
+  EXPECT_EQ(description.find(name), std::string::npos) << description;
+  EXPECT_NE(description.find(titleCaseWords(name, false)), std::string::npos) << description;
   Localization::loadLanguage(Localization::languageById(1));
+  CarCatalog::build();
+  buildAchievements();
 }
 
 TEST_F(AchievementTest, UnlockFillsTheStepsOnceAndIgnoresUnknownIds) {

@@ -11,6 +11,7 @@
 #include "foundation/DisplayFacts.h"
 #include "foundation/DynamicFont.h"
 #include "foundation/Localization.h"
+#include "foundation/ValueDisplays.h"
 #include "physics_test_support.h"
 
 namespace {
@@ -158,6 +159,44 @@ TEST_F(DynamicFontTest, DrawsEnglishWithTheBitmapFontAndJapaneseWithTheSystemFon
   EXPECT_LT(englishInk, englishBox.size.width * englishBox.size.height * 0.8f);
   EXPECT_GT(japaneseInk, 50);
   EXPECT_LT(japaneseInk, japaneseBox.size.width * japaneseBox.size.height * 0.8f);
+  harness->scene()->removeAllChildrenWithCleanup(true);
+}
+
+// White and yellow captions on the light sky: the system font draws the
+// bitmap font's dark rim around its glyphs, so there is dark ink on the light
+// background inside the label, and the rim scales with the font size.
+TEST_F(DynamicFontTest, SystemFontTextHasTheBitmapFontsDarkRim) {
+  useSystemFont = true;
+  currentLanguage = Localization::languageById(9);
+  UIRect* sky = UIRect::create(CCRect(128, 48, 256, 96), ccColor4F{0.6f, 0.8f, 1.0f, 1.0f});
+  harness->scene()->addChild(sky);
+  DynamicFont* white = text("\xE8\xBB\x8A\xE4\xB8\xA1");  // "vehicle" in Japanese
+  DynamicFont* yellow = text("\xE8\xBB\x8A\xE4\xB8\xA1");
+  ASSERT_TRUE(white && yellow);
+  ASSERT_TRUE(white->systemLabel && yellow->systemLabel);
+  EXPECT_TRUE(white->systemLabel->hasStroke());
+  EXPECT_TRUE(white->systemLabel->hasShadow());
+  EXPECT_GE(white->systemLabel->getStrokeSize(), 46 * 0.07f);
+  EXPECT_LT(white->systemLabel->getStrokeColor().r, 40);
+  yellow->setColor(ccc3(255, 220, 0));
+  white->setPosition(CCPoint(70, 48));
+  yellow->setPosition(CCPoint(190, 48));
+  harness->scene()->addChild(white);
+  harness->scene()->addChild(yellow);
+  harness->drawFrame();
+  for (DynamicFont* node : {white, yellow}) {
+    const CCRect box = node->boundingBox();
+    int dark = 0;
+    int light = 0;
+    for (int y = static_cast<int>(box.getMinY()); y < static_cast<int>(box.getMaxY()); ++y)
+      for (int x = static_cast<int>(box.getMinX()); x < static_cast<int>(box.getMaxX()); ++x) {
+        const ccColor4B p = harness->pixelAt(x, y);
+        if (p.r + p.g + p.b < 150) ++dark;
+        if (p.r > 230 && p.g > 200) ++light;
+      }
+    EXPECT_GT(dark, 100) << "the rim";
+    EXPECT_GT(light, 100) << "the glyphs";
+  }
   harness->scene()->removeAllChildrenWithCleanup(true);
 }
 

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "AutoplaySession.h"
+#include "CaptionBoxes.h"
 #include "cocos2d.h"
 #include "foundation/AppDelegate.h"
 #include "foundation/AssetLoader.h"
@@ -17,8 +18,10 @@
 #include "gameplay/GameLayer.h"
 #include "menus/ChestIapConfirmDialog.h"
 #include "menus/InAppPurchaseMenu.h"
+#include "menus/LanguageSwitch.h"
 #include "menus/MainMenuLayer.h"
 #include "menus/MainMenuSelectCarLayer.h"
+#include "menus/MenuAbout.h"
 #include "menus/NewLanguageDialog.h"
 #include "menus/NewSettingsMenu.h"
 #include "menus/NitroConfirmDialog.h"
@@ -45,15 +48,6 @@ void recordLookup(const char* key, int answeredBy, bool namesFile) {
 }
 
 constexpr int kSettleLimit = 900;
-
-std::string captionOf(CCNode* caption) {
-  if (auto* font = dynamic_cast<DynamicFont*>(caption)) {
-    if (font->bitmapLabel) return font->bitmapLabel->getString();
-    if (font->systemLabel) return font->systemLabel->getString();
-  }
-  if (auto* label = dynamic_cast<CCLabelProtocol*>(caption)) return label->getString();
-  return "?";
-}
 
 template <typename Visit>
 void forEachNode(CCNode* node, const Visit& visit) {
@@ -113,16 +107,28 @@ struct Walker {
     return menuReady<MainMenuSelectCarLayer>();
   }
 
-  // Notes every menu button of the running scene whose caption was squeezed.
+  // Notes every menu button of the running scene whose caption was
+  // squeezed, and every text that leaves its box.
   void checkCaptions() {
-    forEachNode(CCDirector::sharedDirector()->getRunningScene(), [this](CCNode* node) {
+    CCScene* scene = CCDirector::sharedDirector()->getRunningScene();
+    forEachNode(scene, [this](CCNode* node) {
       auto* button = dynamic_cast<MenuItemButton*>(node);
       if (!button || !button->caption || button->captionFit >= kReadableCaptionFit) return;
-      const std::string caption = captionOf(button->caption);
+      const std::string caption = shownText(button->caption);
       for (const SqueezedCaption& known : out.squeezed)
         if (known.caption == caption) return;
       out.squeezed.push_back({recordingScreen, caption, button->captionFit});
     });
+    const CCSize win = CCDirector::sharedDirector()->getWinSize();
+    noteUnfit(textsOutsideTheirBoxes(scene, CCRect(0, 0, win.width, win.height)));
+    for (const std::string& text : visibleTexts(scene)) out.shownTexts.try_emplace(text, recordingScreen);
+  }
+  void noteUnfit(const std::vector<UnfitText>& texts) {
+    for (const UnfitText& text : texts) {
+      bool known = false;
+      for (const UnfitCaption& seen : out.unfit) known = known || (seen.text == text.text && seen.box == text.box);
+      if (!known) out.unfit.push_back({recordingScreen, text.text, text.box, text.overflow});
+    }
   }
 };
 
@@ -154,6 +160,7 @@ bool unlockPrompts(Walker& w) {
     };
     for (int item = 0; item < tab->itemCount && !lockedInCurrency(); ++item) tab->setSelectedIndex(item);
     if (!lockedInCurrency()) return false;
+    w.frames(60);  // the carousel comes to rest on it
     totalCoins = 0;
     totalGems = 0;
     tab->onUpgradeTab(nullptr);
@@ -272,7 +279,8 @@ bool awardPopups(Walker& w) {
   run->showSecretFound();
   run->awardPresentDelivered();
   run->showJumpDistance(57.0f);
-  w.frames(2);
+  w.frames(20);  // past their pop-in: they hold now
+  w.checkCaptions();
   return true;
 }
 
@@ -310,7 +318,10 @@ bool resultScreen(Walker& w, bool newBest, const char* picture) {
   run->newBest = newBest;
   run->showResult();
   const bool prompted = w.framesUntil([run] { return run->continuePromptShown; });
+  w.frames(30);  // the prompt's pop-in has settled
   w.checkCaptions();
+  // The result's texts stand beside the picture, not under it.
+  w.noteUnfit(textsUnder(run->resultContainer, run->shareButton, "the share picture's edge"));
   if (picture) w.picture(picture);
   // The prompt is chosen; back on a desktop, confirm leaves the run for the
   // menus, as a player would.
@@ -322,9 +333,47 @@ bool resultScreen(Walker& w, bool newBest, const char* picture) {
   return prompted && left;
 }
 bool resultWithRecord(Walker& w) { return resultScreen(w, true, "result"); }
+
+// The picture on the share button holds the run's numbers and the stage's
+// name, of any stage and of the daily challenge, with the record line and
+// with the numbers of a run full of tricks, on screen and as shared; the
+// button's frame hides the picture's outer edge.
+constexpr float kResultCardPoints = 512.0f / 1.4f;
+constexpr float kResultCardFrame = 9.0f;
+
+bool resultCards(Walker& w) {
+  GameLayer* run = currentGameLayer;
+  if (!run || stageInfoList.empty()) return false;
+  const int stage = selectedStageIndex;
+  const bool challenge = run->challengeRun;
+  const int distance = run->distance;
+  run->distance = 12345;
+  run->longestJump = 123.0f;
+  run->airTimeCount = run->flipCount = run->backFlipCount = run->neckFlipCount = run->boostersUsed = 99;
+  const CCSize visible(kResultCardPoints - 2 * kResultCardFrame, kResultCardPoints - 2 * kResultCardFrame);
+  for (std::size_t index = 0; index < stageInfoList.size(); ++index) {
+    StageInfo* info = stageInfoList[index].get();
+    const int best = info->bestDistance;
+    info->bestDistance = 99999;  // the record line shows
+    selectedStageIndex = static_cast<int>(index);
+    run->challengeRun = index == 0;
+    for (bool forShare : {false, true}) {
+      CCNode* panel = run->createResultPanel(forShare);
+      // The frame's window, as the picture's own area.
+      panel->setPosition(panel->getPosition() - CCPoint(kResultCardFrame, kResultCardFrame));
+      w.noteUnfit(textsOutsidePicture(panel, visible));
+    }
+    info->bestDistance = best;
+  }
+  selectedStageIndex = stage;
+  run->challengeRun = challenge;
+  run->distance = distance;
+  return true;
+}
 bool resultWithoutRecord(Walker& w) { return resultScreen(w, false, nullptr); }
 
 const Step kRunSteps[] = {
+    {"run: result cards of every stage", resultCards},
     {"run: award pop-ups", awardPopups},
     {"run: pause screen", pauseScreen},
     {"run: exit prompt", runExitPrompt},
@@ -369,6 +418,20 @@ bool menuScreen(Walker& w, int screenId) {
   w.frames(10);
   w.checkCaptions();
   return menu != nullptr;
+}
+
+// The STAGE tab, then with the daily challenge in its middle (its panel's
+// texts show only there).
+bool stageTab(Walker& w, int screenId) {
+  if (!menuScreen(w, screenId)) return false;
+  const int stage = selectedStageIndex;
+  selectedStageIndex = 0;
+  w.frames(60);
+  w.checkCaptions();
+  w.picture("stage-tab-challenge");
+  selectedStageIndex = stage;
+  w.frames(60);
+  return true;
 }
 
 // The shop and its boxes: the list (bundle row and garage pack included),
@@ -426,7 +489,7 @@ struct RequestVisit {
 };
 
 const RequestVisit kRequests[] = {
-    {kMenuRequestStageTab, kScreenStageTab, "STAGE tab", nullptr, menuScreen},
+    {kMenuRequestStageTab, kScreenStageTab, "STAGE tab", nullptr, stageTab},
     {kMenuRequestUpgradeTab, kScreenUpgradeTab, "TUNE tab", nullptr, menuScreen},
     {kMenuRequestVehicleTab, kScreenVehicleTab, "VEHICLE tab (from the STAGE tab)", nullptr, menuScreen},
     {kMenuRequestRace, 0, "run", nullptr, walkRun},
@@ -483,6 +546,20 @@ bool openSettings(Walker& w, MainMenuSelectCarLayer* tab) {
   return true;
 }
 
+// The settings' ABOUT: the credits and the BACK button.
+bool openAbout(Walker& w, MainMenuSelectCarLayer* tab) {
+  tab->onSettingsButton(nullptr);
+  w.frames(3);
+  if (!tab->mSettingsPopup) return false;
+  tab->mSettingsPopup->onAbout(nullptr);
+  MenuAbout* about = w.menuReady<MenuAbout>();
+  if (!about) return false;
+  w.frames(10);
+  w.checkCaptions();
+  w.picture("about");
+  return true;  // the next visit goes back to the VEHICLE tab
+}
+
 bool openAchievements(Walker& w, MainMenuSelectCarLayer* tab) {
   CCScene* before = CCDirector::sharedDirector()->getRunningScene();
   tab->onScoresButton(nullptr);
@@ -502,6 +579,7 @@ struct TitleBarVisit {
 
 const TitleBarVisit kTitleBar[] = {
     {"settings pop-up", nullptr, openSettings},
+    {"about screen", nullptr, openAbout},
     {"achievements", nullptr, openAchievements},
 };
 
@@ -517,18 +595,16 @@ void visitTitleBar(Walker& w, const TitleBarVisit& visit) {
   if (!opened && !visit.unreachable) w.fault("opened nothing");
 }
 
-// Starts the game over in the language: start-up builds the catalogues in it,
-// then the loading screen leads to the VEHICLE tab.
+// Starts the game over in the language: the game's own language switch
+// builds every table of texts in it, then the loading screen leads to the
+// VEHICLE tab.
 bool startOver(Walker& w) {
   w.enter("start-up and loading screen");
   releaseMenuScenes();
   CCDirector::sharedDirector()->replaceScene(CCScene::create());
   w.frames(2);
-  Localization::loadLanguage(w.language);
   Localization::setLookupRecorder(recordLookup);
-  CarCatalog::build();
-  buildStageInfoList();
-  buildAchievements();
+  switchLanguage(w.language.id);
   CCScene* scene = CCScene::create();
   if (AssetLoader* loader = AssetLoader::create()) scene->addChild(loader);
   CCDirector::sharedDirector()->replaceScene(scene);

@@ -5,8 +5,9 @@
 // pause screen, exit prompt and result. Screens not built yet are listed in
 // ScreenWalk.cpp with the reason; the walk fails once they open, so they
 // get walked as they land. Every key the screens ask Localization for is
-// recorded with the language that answered it, and every menu button that
-// had to squeeze its caption far down is noted.
+// recorded with the language that answered it, every menu button that
+// had to squeeze its caption far down is noted, and so is every text that
+// leaves its box (CaptionBoxes.h): its button, the window, the result card.
 //
 // One walk per process (the game keeps process-wide state); it walks all
 // languages one after the other on the same GL context.
@@ -37,9 +38,20 @@ struct SqueezedCaption {
   float fit = 1.0f;
 };
 
+// A text that does not fit its box, on the screen where it was seen.
+struct UnfitCaption {
+  std::string screen;
+  std::string text;
+  std::string box;
+  float overflow = 0.0f;
+};
+
 struct LanguageWalk {
   std::map<std::string, Lookup> lookups;
   std::vector<SqueezedCaption> squeezed;
+  std::vector<UnfitCaption> unfit;
+  // Every text seen on a screen, with the first screen that showed it.
+  std::map<std::string, std::string> shownTexts;
   // Screens the walk should have reached and did not; a request that now
   // opens a screen the walk lists as unreachable is here too.
   std::vector<std::string> faults;

@@ -44,6 +44,16 @@ TEST(TranslationWalk, EveryScreenShowsEveryTextInEveryLanguage) {
   for (const LanguageInfo& language : languages) {
     const LanguageWalk seen = walk.walk(language);
     SCOPED_TRACE(language.poFile);
+    // A text on screen that is an English key this language translates
+    // otherwise was shown without its translation.
+    const std::map<std::string, std::string> catalogue = packagedEntries(language.poFile);
+    for (const auto& [text, screen] : seen.shownTexts) {
+      const auto translated = catalogue.find(text);
+      if (language.id == 1 || english.count(text) == 0 || translated == catalogue.end()) continue;
+      if (!translated->second.empty() && translated->second != text)
+        ADD_FAILURE() << screen << ": " << shown(text) << " is shown in English, not as "
+                      << shown(translated->second);
+    }
     for (const std::string& fault : seen.faults) ADD_FAILURE() << fault;
     EXPECT_GT(seen.screensVisited.size(), 10u);
     for (const auto& [key, lookup] : seen.lookups) {
@@ -56,6 +66,9 @@ TEST(TranslationWalk, EveryScreenShowsEveryTextInEveryLanguage) {
       EXPECT_EQ(lookup.answeredBy, language.id)
           << shown(key) << " (" << lookup.screen << ") is not translated in " << language.poFile;
     }
+    for (const auto& unfit : seen.unfit)
+      ADD_FAILURE() << unfit.screen << ": " << shown(unfit.text) << " reaches " << unfit.overflow << " points beyond "
+                    << unfit.box;
     for (const auto& squeezed : seen.squeezed)
       ADD_FAILURE() << squeezed.screen << ": the caption " << shown(squeezed.caption) << " is shrunk to "
                     << static_cast<int>(squeezed.fit * 100 + 0.5f) << " % to fit its button; it needs a shorter word";

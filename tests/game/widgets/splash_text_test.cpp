@@ -155,4 +155,41 @@ TEST_F(SplashTextTest, ColourReachesTheText) {
   EXPECT_EQ(s->textNode->bitmapLabel->getColor().g, 200);
 }
 
+// A long text (a translation) near the window's edge shrinks until it
+// stays inside the window, towards its anchor; a short one keeps its scale.
+TEST_F(SplashTextTest, ALongTextShrinksToStayInsideTheWindow) {
+  SplashText* s = SplashText::create(true, 1.0f, 0.0f, CCPoint(200, 230));
+  scene()->addChild(s);
+  const std::string longText = "CAMBALHOTA PARA TRAS MUITO LONGA\n +1000 ";
+  s->show(longText.c_str(), true, false, 0.75f);
+  timeUntil(s, SplashText::kHolding);
+  EXPECT_LT(s->windowFit, 1.0f);
+  const CCSize size = s->textNode->getContentSize();
+  const CCRect onScreen = CCRectApplyAffineTransform(CCRect(0, 0, size.width, size.height),
+                                                     s->textNode->nodeToWorldTransform());
+  EXPECT_GE(onScreen.getMinX(), SplashText::kWindowMargin - 0.5f);
+  EXPECT_LE(onScreen.getMaxX(), 800 - SplashText::kWindowMargin + 0.5f);
+  EXPECT_NEAR(onScreen.getMidX(), 200, 1.0f) << "shrunk about its middle";
+
+  s->show("GO", true, false, 0.75f);
+  timeUntil(s, SplashText::kHolding);
+  EXPECT_FLOAT_EQ(s->windowFit, 1.0f);
+  EXPECT_NEAR(s->textNode->getScaleX(), 1.0f, 1e-4);
+}
+
+// A text anchored at its left end (the result's rows with an icon) keeps
+// its left end and shrinks to end before the window's right edge.
+TEST_F(SplashTextTest, ALeftAnchoredTextShrinksTowardsItsLeftEnd) {
+  SplashText* s = SplashText::create(true, 1.0f, 0.0f, CCPoint(600, 300));
+  s->textNode->setAnchorPoint(CCPoint(0.0f, 0.5f));
+  scene()->addChild(s);
+  s->show("+6390 EDELSTEINE UND MUENZEN", true, false, 0.75f);
+  timeUntil(s, SplashText::kHolding);
+  const CCSize size = s->textNode->getContentSize();
+  const CCRect onScreen = CCRectApplyAffineTransform(CCRect(0, 0, size.width, size.height),
+                                                     s->textNode->nodeToWorldTransform());
+  EXPECT_NEAR(onScreen.getMinX(), 600, 0.5f);
+  EXPECT_LE(onScreen.getMaxX(), 800 - SplashText::kWindowMargin + 0.5f);
+}
+
 }  // namespace
