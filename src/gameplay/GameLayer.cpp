@@ -268,8 +268,6 @@ void GameLayer::updateFullScreenButton() {
   QZSprite* image = QZSprite::create(fullScreen ? "button-fullscreen-minimize" : "button-fullscreen-maximize");
   if (!image) return;
   fullScreenButton->setImage(image);
-  const CCSize size = image->getContentSize();
-  fullScreenButton->setContentSize(CCSize(size.width * image->resolutionFactor, size.height * image->resolutionFactor));
 }
 
 void GameLayer::updateGauges(double dt) {
