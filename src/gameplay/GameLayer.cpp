@@ -547,11 +547,9 @@ void GameLayer::onExitButton(CCObject*) {
       translate("OK"), this, callfuncO_selector(GameLayer::onExitConfirmed), "icon-discard", translate("CANCEL"),
       this, callfuncO_selector(GameLayer::onExitCancelled), 1.0f, false);
   if (!exitDialog) return;
-  if (exitDialog->okButton) exitDialog->okButton->setScale(0.55f);
-  if (!useSystemFont && exitDialog->cancelButton) {
-    exitDialog->cancelButton->setScale(0.65f);
-    exitDialog->cancelButton->setPosition(CCPoint(55, 452));
-  }
+  // The corner exit button stays where the box puts it, clear of the text.
+  if (exitDialog->okButton)
+    if (auto* caption = dynamic_cast<DynamicFont*>(exitDialog->okButton->getValue())) caption->setScale(0.55f);
   addChild(exitDialog, 10);
   setTouchEnabled(false);
 }
