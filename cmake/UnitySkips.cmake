@@ -13,6 +13,7 @@ set(VELTRAX_UNITY_SKIPS
   src/garage/GarageLibJsonParser.cpp
   src/menus/HighscoreMenu.cpp
   src/menus/NitroConfirmDialog.cpp
+  src/menus/ShopChestPurchase.cpp
   src/menus/StageUnlockPrompts.cpp
   src/objects/Building.cpp
   src/objects/BuildingConstruction.cpp
@@ -70,6 +71,7 @@ set(VELTRAX_UNITY_SKIPS
   tests/game/gamelayer/hud_bar_test.cpp
   tests/game/gamelayer/hud_test.cpp
   tests/game/host/LayoutChecks.cpp
+  tests/game/host/XServer.cpp
   tests/game/host/dialog_layout_test.cpp
   tests/game/host/menu_window_fit_test.cpp
   tests/game/host/egl_test.cpp
@@ -80,6 +82,7 @@ set(VELTRAX_UNITY_SKIPS
   tests/game/host/page_test.cpp
   tests/game/host/store_dialog_test.cpp
   tests/game/host/windows_tools_test.cpp
+  tests/game/host/x_window_test.cpp
   tests/game/menus/booster_dialog_test.cpp
   tests/game/menus/controller_guide_test.cpp
   tests/game/menus/menu_rewards_test.cpp

@@ -26,12 +26,9 @@ bool knownNetwork(const std::string& name) {
 
 bool readDelay(const Json::Value& value, const char* what, std::optional<std::int64_t>& out, std::string& why) {
   if (value.isNull()) return true;
-  if (!value.isIntegral() || value.asLargestInt() < 0 || value.asLargestInt() > kMaxDelayMs) {
-    why = std::string(what) + " must be a whole number of milliseconds from 0 to one day";
-    return false;
-  }
-  out = value.asLargestInt();
-  return true;
+  out = platform::jsonInteger(value, 0, kMaxDelayMs);
+  if (!out) why = std::string(what) + " must be a whole number of milliseconds from 0 to one day";
+  return out.has_value();
 }
 
 bool readFill(const Json::Value& value, FillStep& out, std::string& why) {

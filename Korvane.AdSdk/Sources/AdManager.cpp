@@ -60,14 +60,8 @@ AdManager::AdManager()
     : container_(platform::localSettings().createContainer(kContainerName, platform::CreateDisposition::Always).value()) {
   deviceFamily_ = platform::deviceFamily();
   bannerPriority_ = interstitialPriority_ = videoPriority_ = "pubcenterVid";
-  if (auto stored = container_.lookup("Settings")) {
-    if (const auto* composite = std::get_if<platform::CompositeValue>(&*stored)) {
-      SettingsMap restored;
-      for (const auto& [key, value] : *composite)
-        if (const auto* text = std::get_if<std::string>(&value)) restored.insert_or_assign(key, *text);
-      remoteSettings_ = std::make_shared<const SettingsMap>(std::move(restored));
-    }
-  }
+  if (auto stored = container_.lookup("Settings"))
+    if (auto restored = restoredSettings(*stored)) remoteSettings_ = std::make_shared<const SettingsMap>(std::move(*restored));
   statistics_ = std::make_unique<StatisticsRecorder>(*this, container_);
 }
 

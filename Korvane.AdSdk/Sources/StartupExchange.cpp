@@ -1,6 +1,7 @@
 // The start-up exchange with the ad server and the remote settings it
 // delivers.
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "AdManager.h"
@@ -48,8 +49,13 @@ void AdManager::updateStartCounters() {
     (void)container_.insert("CurrentVersion", version);
     (void)container_.insert("CurrentVersionStartCount", std::int32_t{0});
   }
-  (void)container_.insert("StartCount", readIntSetting("StartCount", 0) + 1);
-  (void)container_.insert("CurrentVersionStartCount", readIntSetting("CurrentVersionStartCount", 0) + 1);
+  // A counter that reached the top stays there rather than wrapping.
+  const auto counted = [this](const char* key) {
+    const std::int32_t starts = readIntSetting(key, 0);
+    return starts < std::numeric_limits<std::int32_t>::max() ? starts + 1 : starts;
+  };
+  (void)container_.insert("StartCount", counted("StartCount"));
+  (void)container_.insert("CurrentVersionStartCount", counted("CurrentVersionStartCount"));
 }
 
 void AdManager::applyProviderPriorities() {
@@ -123,9 +129,7 @@ void AdManager::applySettings(const StartupResponse& response) {
     (void)container_.insert("ProviderPriority_VID", response.videoPriority);
     applyProviderPriorities();
     remoteSettings_ = std::make_shared<const SettingsMap>(response.settings);
-    platform::CompositeValue stored;
-    for (const auto& [key, value] : response.settings) stored.emplace(key, value);
-    if (auto written = container_.insert("Settings", std::move(stored)); !written)
+    if (auto written = container_.insert("Settings", storedSettings(response.settings)); !written)
       log().error("cannot store the remote settings: " + written.error().message());
     crossPromotion_.setPromotions(response.promotions);
     crossPromotion_.showPromotion(PromotionPlacement::ON_STARTUP);

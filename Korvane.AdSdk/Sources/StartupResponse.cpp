@@ -169,9 +169,27 @@ std::optional<std::int32_t> parseInt32(std::string_view text, std::string& why) 
   return value;
 }
 
+platform::CompositeValue storedSettings(const std::map<std::string, std::string>& settings) {
+  platform::CompositeValue stored;
+  for (const auto& [key, value] : settings) stored.emplace(key, value);
+  return stored;
+}
+
+std::optional<std::map<std::string, std::string>> restoredSettings(const platform::SettingValue& stored) {
+  const auto* composite = std::get_if<platform::CompositeValue>(&stored);
+  if (!composite) return std::nullopt;
+  std::map<std::string, std::string> settings;
+  for (const auto& [key, value] : *composite)
+    if (const auto* text = std::get_if<std::string>(&value)) settings.insert_or_assign(key, *text);
+  return settings;
+}
+
 std::optional<StartupResponse> parseStartupResponse(std::string_view text, std::string& why) {
   platform::JsonReadOptions strict;
   strict.strict = true;
+  // Settings keys are stored as names, which must be UTF-8 (two broken ones
+  // would come back from the settings file as one).
+  strict.utf8Only = true;
   std::string error;
   const std::optional<Json::Value> root = platform::parseJson(text, &error, strict);
   if (!root) {

@@ -42,6 +42,12 @@ inline constexpr std::size_t kMaxSettingValueBytes = 64 * 1024;
 // whole answer.
 std::optional<StartupResponse> parseStartupResponse(std::string_view text, std::string& why);
 
+// The remote settings as the library keeps them between runs (the
+// composite value "Settings"), and back; a stored value of another kind
+// gives nothing, and members that are not texts are left out.
+platform::CompositeValue storedSettings(const std::map<std::string, std::string>& settings);
+std::optional<std::map<std::string, std::string>> restoredSettings(const platform::SettingValue& stored);
+
 // True for an absolute http or https address with a host.
 bool isWebAddress(std::string_view text);
 

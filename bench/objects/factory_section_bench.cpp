@@ -1,6 +1,7 @@
 // A factory section's loose obstacles: one 60 Hz frame (every obstacle's
 // frame update) and its physics step, with two emitting sandbag stacks of
-// about 100 pieces, a barrel stack, a 40-log row and a belt carrying a Jeep,
+// 32 pieces (the most a pile may have), a barrel stack, a 40-log row and a
+// belt carrying a Jeep,
 // the run's contact handling applying the belt and reporting the hits.
 #include <benchmark/benchmark.h>
 
@@ -86,7 +87,7 @@ void BM_FactorySectionFrame(benchmark::State& state) {
     for (float x : {20.0f, 40.0f}) {
       SandbagStack* stack = SandbagStack::createFromJson(
           &physics, layer, 1.0f, x, 0.0f,
-          "{\"bagRows\":10,\"bagColumns\":10,\"isEmitter\":true,\"emissionRate\":0.25,\"lifeTime\":1.0}");
+          "{\"bagRows\":4,\"bagColumns\":8,\"isEmitter\":true,\"emissionRate\":0.25,\"lifeTime\":1.0}");
       holder->addChild(stack);
       stacks.push_back(stack);
     }

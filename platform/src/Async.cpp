@@ -1,7 +1,10 @@
 #include "platform/Async.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 
+#include "HttpShutdown.h"
 #include "Pending.h"
 #include "platform/DebugOutput.h"
 #include "platform/Dispatcher.h"
@@ -29,14 +32,29 @@ PlatformError errorFromCurrentException() {
 
 }  // namespace detail
 
+namespace {
+
+// The longest the exit waits for HTTP requests under way; a server that
+// trickles its answer would otherwise hold it for the whole time-out.
+constexpr std::chrono::milliseconds kRequestWaitAtExit{2000};
+
+}  // namespace
+
 bool shutdown(std::chrono::milliseconds timeout) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  const auto started = std::chrono::steady_clock::now();
+  const auto deadline = started + timeout;
   // Continuations bound for a dispatcher this thread owns can only run if we
   // keep draining it while we wait.
-  const bool finished = detail::waitForNothingPending(deadline, [] {
+  const auto drainOwnDispatchers = [] {
     for (Dispatcher* dispatcher : {&uiDispatcher(), &gameThreadQueue()})
       if (dispatcher->hasThreadAccess()) dispatcher->drain();
-  });
+  };
+  bool finished = detail::waitForNothingPending(std::min(deadline, started + kRequestWaitAtExit), drainOwnDispatchers);
+  if (!finished) {
+    // What is left besides the requests (saves, say) gets the rest of the time.
+    detail::stopHttpRequests();
+    finished = detail::waitForNothingPending(deadline, drainOwnDispatchers);
+  }
   if (!finished)
     debugOutput("shutdown: " + std::to_string(detail::pendingCount()) +
                 " operations still pending when the time ran out");
@@ -48,6 +66,7 @@ bool shutdown(std::chrono::milliseconds timeout) {
 
 void reopenAfterShutdownForTesting() {
   detail::setShutDown(false);
+  detail::reopenHttpRequests();
   uiDispatcher().reopen();
   gameThreadQueue().reopen();
 }

@@ -41,6 +41,8 @@ Result<std::filesystem::path> fileInRoot(const char* name) {
 
 }  // namespace
 
+std::filesystem::path homeFolder() { return detail::userHome(); }
+
 std::filesystem::path dataRoot() {
   {
     auto& root = rootOverride();

@@ -1,9 +1,11 @@
 #include "platform/HostConfig.h"
 
 #include <json/value.h>
+#include <json/writer.h>
 
 #include <cstdlib>
 #include <map>
+#include <type_traits>
 #include <mutex>
 
 #include "platform/DebugOutput.h"
@@ -157,6 +159,45 @@ std::string serverTimeUrl() {
 
 std::string adServerBaseUrl() {
   return hostString("ad_server_base_url").value_or("http://127.0.0.1:8470/adwick/");
+}
+
+Result<void> storeHostValue(const std::string& key, const HostValue& value) {
+  // One writer at a time: two stores racing would each drop the other's key.
+  static std::mutex writeMutex;
+  std::lock_guard writing(writeMutex);
+  const auto path = hostConfigPath();
+  Json::Value root(Json::objectValue);
+  auto text = readFile(path, kHostConfigCap);
+  if (text) {
+    JsonReadOptions options;
+    options.failIfExtra = true;
+    options.keepComments = true;
+    std::optional<Json::Value> parsed = parseJson(text.value(), nullptr, options);
+    if (parsed && parsed->isObject()) {
+      root = std::move(*parsed);
+    } else {
+      // Never written over: the player's own keys stay readable aside.
+      if (auto kept = keepAside(path, "damaged"); !kept) return kept.error();
+      logWarning("host configuration " + path.string() + " was unusable; kept aside as host.json.damaged");
+    }
+  } else if (text.error().code() != ErrorCode::NotFound) {
+    return text.error();
+  }
+  std::visit([&](const auto& v) {
+    using V = std::decay_t<decltype(v)>;
+    if constexpr (std::is_same_v<V, std::int64_t>) {
+      root[key] = Json::Value(static_cast<Json::Int64>(v));
+    } else {
+      root[key] = Json::Value(v);
+    }
+  }, value);
+  Json::StreamWriterBuilder writer;
+  writer["indentation"] = "  ";
+  std::error_code error;
+  std::filesystem::create_directories(path.parent_path(), error);
+  if (auto written = writeFileAtomic(path, Json::writeString(writer, root) + "\n"); !written) return written.error();
+  setHostValue(key, value);
+  return {};
 }
 
 void reloadHostConfig() {

@@ -6,7 +6,9 @@
 #include <chrono>
 #include <filesystem>
 #include <mutex>
+#include <set>
 
+#include "HttpShutdown.h"
 #include "platform/HostConfig.h"
 #include "platform/WorkItem.h"
 
@@ -53,6 +55,62 @@ Result<Target> parseUrl(std::string_view url) {
   if (target.path.front() == '?') target.path.insert(0, "/");
   return target;
 }
+
+// The requests under way, so that the exit can break them off.
+class InFlightRequests {
+ public:
+  // False once stopped: the request must not start.
+  bool add(httplib::Client* client) {
+    std::lock_guard lock(mutex_);
+    if (stopped_) return false;
+    clients_.insert(client);
+    return true;
+  }
+  void remove(httplib::Client* client) {
+    std::lock_guard lock(mutex_);
+    clients_.erase(client);
+  }
+  void stopAll() {
+    std::lock_guard lock(mutex_);
+    stopped_ = true;
+    for (httplib::Client* client : clients_) client->stop();  // shuts the socket; the read returns at once
+  }
+  void reopen() {
+    std::lock_guard lock(mutex_);
+    stopped_ = false;
+  }
+  bool stopped() {
+    std::lock_guard lock(mutex_);
+    return stopped_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::set<httplib::Client*> clients_;
+  bool stopped_ = false;
+};
+
+InFlightRequests& inFlight() {
+  static auto* requests = new InFlightRequests();  // detached request threads may outlive exit
+  return *requests;
+}
+
+class InFlightEntry {
+ public:
+  explicit InFlightEntry(httplib::Client& client) : client_(&client), added_(inFlight().add(client_)) {}
+  ~InFlightEntry() {
+    if (added_) inFlight().remove(client_);
+  }
+  InFlightEntry(const InFlightEntry&) = delete;
+  InFlightEntry& operator=(const InFlightEntry&) = delete;
+  bool added() const { return added_; }
+
+ private:
+  httplib::Client* client_;
+  bool added_;
+};
+
+PlatformError stoppedError() { return PlatformError(ErrorCode::Canceled, "HTTP request broken off: shutting down"); }
 
 template <class Duration>
 void splitTimeout(Duration d, time_t& sec, time_t& usec) {
@@ -104,6 +162,7 @@ Result<HttpResponse> perform(const Target& target, const char* method, const std
     return true;
   };
   request.content_receiver = [&](const char* data, std::size_t length, std::uint64_t, std::uint64_t) {
+    if (inFlight().stopped()) return false;
     if (received.size() + length > kMaxHttpBodyBytes) {
       oversize = true;
       return false;
@@ -114,10 +173,13 @@ Result<HttpResponse> perform(const Target& target, const char* method, const std
 
   httplib::Response response;
   httplib::Error error = httplib::Error::Success;
+  const InFlightEntry entry(client);
+  if (!entry.added()) return stoppedError();
   const auto started = std::chrono::steady_clock::now();
   const bool sent = client.send(request, response, error);
   const auto elapsed = std::chrono::steady_clock::now() - started;
 
+  if (inFlight().stopped() && (!sent || error != httplib::Error::Success)) return stoppedError();
   if (oversize) return PlatformError(ErrorCode::TooLarge, "HTTP response body is larger than 4 MiB");
   if (!sent || error != httplib::Error::Success) {
     switch (error) {
@@ -181,6 +243,13 @@ Async<HttpResponse> request(std::string_view url, const char* method, std::optio
 }
 
 }  // namespace
+
+namespace detail {
+
+void stopHttpRequests() { inFlight().stopAll(); }
+void reopenHttpRequests() { inFlight().reopen(); }
+
+}  // namespace detail
 
 void setHttpRequestObserver(std::function<void(std::string_view, std::string_view)> fn) {
   std::lock_guard lock(observerMutex());

@@ -10,8 +10,6 @@
 namespace platform {
 namespace {
 
-bool isUtf8(const std::string& text) { return utf16ToUtf8(utf8ToUtf16(text)) == text; }
-
 // Depth is bounded by the parser's own nesting limit.
 bool allTextIsUtf8(const Json::Value& value) {
   if (value.isString()) return isUtf8(value.asString());
@@ -31,7 +29,7 @@ std::optional<Json::Value> parseJson(std::string_view text, std::string* error,
                                      const JsonReadOptions& options) {
   Json::CharReaderBuilder builder;
   if (options.strict) Json::CharReaderBuilder::strictMode(&builder.settings_);
-  builder["collectComments"] = false;
+  builder["collectComments"] = options.keepComments;
   if (options.failIfExtra) builder["failIfExtra"] = true;
   builder["stackLimit"] = options.maxDepth > 0 ? options.maxDepth : 1;
   const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
@@ -50,6 +48,13 @@ std::optional<Json::Value> parseJson(std::string_view text, std::string* error,
     if (error) *error = "nested deeper than " + std::to_string(options.maxDepth) + " levels";
   }
   return std::nullopt;
+}
+
+std::optional<std::int64_t> jsonInteger(const Json::Value& value, std::int64_t min, std::int64_t max) {
+  if (!value.isInt64()) return std::nullopt;
+  const std::int64_t number = value.asInt64();
+  if (number < min || number > max) return std::nullopt;
+  return number;
 }
 
 }  // namespace platform

@@ -16,6 +16,7 @@
 #include "platform/DataFolders.h"
 #include "platform/DebugOutput.h"
 #include "platform/Files.h"
+#include "platform/String.h"
 
 namespace platform {
 
@@ -243,10 +244,23 @@ SettingsNode* find(SettingsNode& root, const std::vector<std::string>& path) {
   return const_cast<SettingsNode*>(find(static_cast<const SettingsNode&>(root), path));
 }
 
+// The file keeps names as UTF-8; one that is not would be written as U+FFFD
+// and could then clash with another.
 Result<void> checkName(std::string_view name, const char* what) {
   if (name.empty() || name.size() > kMaxNameLength)
     return PlatformError(ErrorCode::InvalidArgument,
                          std::string("a settings ") + what + " name must have 1 to 255 characters");
+  if (!isUtf8(name))
+    return PlatformError(ErrorCode::InvalidArgument, std::string("a settings ") + what + " name must be UTF-8");
+  return {};
+}
+
+// A composite's member names are written as names too.
+Result<void> checkValue(std::string_view key, const SettingValue& value) {
+  if (auto valid = checkName(key, "value"); !valid) return valid;
+  if (const auto* composite = std::get_if<CompositeValue>(&value))
+    for (const auto& member : *composite)
+      if (auto valid = checkName(member.first, "composite member"); !valid) return valid;
   return {};
 }
 
@@ -320,7 +334,7 @@ std::map<std::string, SettingValue> SettingsContainer::values() const {
 }
 
 Result<void> SettingsContainer::insert(std::string_view key, SettingValue value) const {
-  if (auto valid = checkName(key, "value"); !valid) return valid.error();
+  if (auto valid = checkValue(key, value); !valid) return valid.error();
   return store().modify([&](SettingsNode& root) -> Result<bool> {
     SettingsNode* node = find(root, path_);
     if (!node) return containerGone();
@@ -353,6 +367,7 @@ Result<std::optional<SettingValue>> SettingsContainer::update(
     if (it != node->values.end()) current = it->second;
     stored = change(std::move(current));
     if (stored) {
+      if (auto valid = checkValue(key, *stored); !valid) return valid.error();
       node->values.insert_or_assign(name, *stored);
     } else if (it != node->values.end()) {
       node->values.erase(it);
@@ -367,7 +382,7 @@ Result<std::optional<SettingValue>> SettingsContainer::update(
 
 Result<void> SettingsContainer::replaceValues(std::map<std::string, SettingValue> values) const {
   for (const auto& entry : values)
-    if (auto valid = checkName(entry.first, "value"); !valid) return valid.error();
+    if (auto valid = checkValue(entry.first, entry.second); !valid) return valid.error();
   return store().modify([&](SettingsNode& root) -> Result<bool> {
     SettingsNode* node = find(root, path_);
     if (!node) return containerGone();

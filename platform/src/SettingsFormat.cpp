@@ -194,6 +194,9 @@ Result<SettingsNode> decodeSettings(const std::string& text) {
   // Containers nest two JSON levels each; no real tree comes near the limit.
   JsonReadOptions options;
   options.strict = true;
+  // The writer turns every broken sequence into U+FFFD: a file holding one
+  // is not ours, and two such names would come back as one.
+  options.utf8Only = true;
   std::string why;
   const std::optional<Json::Value> parsed = parseJson(text, &why, options);
   if (!parsed) return PlatformError(ErrorCode::InvalidData, "settings file is " + why);

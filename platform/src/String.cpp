@@ -125,6 +125,8 @@ PlatformString::PlatformString(const char16_t* text) {
   if (text) text_ = std::make_shared<const std::u16string>(text);
 }
 
+bool isUtf8(std::string_view text) { return utf16ToUtf8(utf8ToUtf16(text)) == text; }
+
 PlatformString PlatformString::fromUtf8(std::string_view utf8) {
   return PlatformString(utf8ToUtf16(utf8));
 }

@@ -27,6 +27,7 @@
 #include "gameplay/ChallengeEngine.h"
 #include "gameplay/GameContentLayer.h"
 #include "gameplay/GameLayer.h"
+#include "garage/GarageCarStore.h"
 #include "garage/GarageGachaEngine.h"
 #include "garage/GarageMenuHooks.h"
 #include "garage/GarageScreenHooks.h"
@@ -133,9 +134,12 @@ bool AppDelegate::applicationDidFinishLaunching() {
   installRunAchievementReporter();
   if (!GarageGachaEngine::instance) (new GarageGachaEngine())->init();
   installGarageMenuHooks();
+  // A save killed between a car file and the index leaves a car unlisted:
+  // the slots are read and mended before anything can take its name.
+  garageCarStore()->loadCarList();
   registerIapCatalog();
   installHostDialogPresenters();
-  boosterPriceGems = remoteInt("nitro_price", 30);
+  boosterPriceGems = readRemoteAmount(kBoosterPrice, remoteInt);
   if (!ChallengeEngine::instance) new ChallengeEngine();
   registerChallengeStageMaker(&ChallengeEngine::makeChallengeStage);
 

@@ -62,7 +62,8 @@ void askForReview();
 std::string getStoreLink();
 
 // UI thread: the maker's social page; a launch that succeeds earns the like
-// reward.
+// reward. Its address is the host configuration's value of this key.
+inline constexpr const char* kSocialPageHostKey = "social_page_url";
 void openSocialPage();
 // Opens a web address (anything else is refused).
 void openUrl(const std::string& uri);

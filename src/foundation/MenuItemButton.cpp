@@ -1,5 +1,6 @@
 #include "foundation/MenuItemButton.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/DynamicFont.h"
@@ -26,6 +27,24 @@ bool MenuItemButton::initWithSprite(const char* spriteName, CCObject* target, SE
     setContentSize(CCSize(size.width * sprite->resolutionFactor, size.height * sprite->resolutionFactor));
   }
   return true;
+}
+
+void MenuItemButton::addPressablePart(CCNode* part) {
+  if (part) pressableParts.push_back(part);
+}
+
+CCRect MenuItemButton::touchArea() {
+  CCRect area = CCMenuItem::touchArea();
+  for (CCNode* part : pressableParts) {
+    if (part->getParent() != this || !part->isVisible()) continue;
+    const CCRect box = part->boundingBox();
+    const float left = std::min(area.getMinX(), box.getMinX());
+    const float bottom = std::min(area.getMinY(), box.getMinY());
+    const float right = std::max(area.getMaxX(), box.getMaxX());
+    const float top = std::max(area.getMaxY(), box.getMaxY());
+    area = CCRect(left, bottom, right - left, top - bottom);
+  }
+  return area;
 }
 
 CCRGBAProtocol* MenuItemButton::imageColor() const { return dynamic_cast<CCRGBAProtocol*>(image); }

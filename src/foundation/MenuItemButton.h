@@ -2,6 +2,8 @@
 // The one push button of every menu, dialog and shop row: a menu item with a
 // single picture that grows springily and greys while pressed, a disabled
 // look chosen by flags, an optional caption, icon and focus icon.
+#include <vector>
+
 #include "cocos2d.h"
 
 class MenuItemButton : public cocos2d::CCMenuItem {
@@ -43,6 +45,12 @@ class MenuItemButton : public cocos2d::CCMenuItem {
   // The focus frame shown while keyboard or gamepad navigation rests here.
   void setIcon(const char* spriteName, bool flipX);
 
+  // A child drawn beyond the button's rectangle that presses it as well
+  // (the price plate under a shop tile).
+  void addPressablePart(cocos2d::CCNode* part);
+  // The button's rectangle and the boxes of its pressable parts.
+  cocos2d::CCRect touchArea() override;
+
   static constexpr cocos2d::ccColor3B kPressedTint{172, 172, 172};
   static constexpr cocos2d::ccColor3B kNormal{255, 255, 255};
   static constexpr cocos2d::ccColor3B kDisabledCaption{126, 126, 126};
@@ -53,6 +61,7 @@ class MenuItemButton : public cocos2d::CCMenuItem {
   cocos2d::CCNode* caption = nullptr;      // not owned; the owner adds it
   cocos2d::CCSprite* iconSprite = nullptr;  // not owned
   cocos2d::CCSprite* focusIcon = nullptr;   // a child
+  std::vector<cocos2d::CCNode*> pressableParts;  // children
   bool dimCaptionWhenDisabled = false;
   bool dimImageWhenDisabled = false;
   bool keepColorOnPress = false;

@@ -1,5 +1,7 @@
 #include "foundation/RemoteTunables.h"
 
+#include "cocos2d.h"
+
 int boosterPriceGems = 30;
 int adsPerDay = 0;
 int adsPerSession = 0;
@@ -13,4 +15,10 @@ void setVideoOfferLimits(int perDay, int perSession, int upgradesPerSession, int
   adsPerSession = perSession;
   freeUpgradesPerSession = upgradesPerSession;
   upgradeOfferLevelLimit = levelLimit;
+}
+
+int checkedRemoteAmount(const RemoteAmount& amount, int value) {
+  if (value >= amount.floor) return value;
+  cocos2d::CCLog("remote setting %s is %d, below %d; using %d", amount.key, value, amount.floor, amount.fallback);
+  return amount.fallback;
 }

@@ -43,13 +43,32 @@ void ScrollViewEx::registerWithTouchDispatcher() {
   CCDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, kTouchPriority, swallowTouches);
 }
 
+bool ScrollViewEx::takesWheel() {
+  if (locked) return false;
+  if (wheelMove) return isRunning() && visibleWithAncestors();
+  return CCScrollView::takesWheel();
+}
+
+bool ScrollViewEx::scrollByWheel(const CCPoint& notches) {
+  if (!wheelMove) return CCScrollView::scrollByWheel(notches);
+  if (!takesWheel()) return false;
+  // A notch towards the player drags the content up.
+  wheelMove(-notches.y * kWheelNotchPoints);
+  return true;
+}
+
 CCTouchDelegate* ScrollViewEx::tapDelegate() const { return dynamic_cast<CCTouchDelegate*>(tapTarget); }
 
 bool ScrollViewEx::ccTouchBegan(CCTouch* touch, CCEvent* event) {
   if (locked) return false;
   touchStart = touch->getLocationInView();
+  // Only a touch the view takes reaches the target: one outside the view
+  // would find buttons scrolled out of sight, and its end would never come
+  // back here, leaving the target holding it.
+  tapClaimed = false;
+  if (!CCScrollView::ccTouchBegan(touch, event)) return false;
   if (CCTouchDelegate* target = tapDelegate()) tapClaimed = target->ccTouchBegan(touch, event);
-  return CCScrollView::ccTouchBegan(touch, event);
+  return true;
 }
 
 void ScrollViewEx::ccTouchEnded(CCTouch* touch, CCEvent* event) {

@@ -1,7 +1,10 @@
 #pragma once
 // The engine's scroll view with a drawn vertical scrollbar, a lock, and a tap
-// target (the menu inside the list) that is pressed only by touches that did
-// not travel, so dragging the list does not press its buttons.
+// target (the menu inside the list) that is pressed only by touches that
+// began inside the view and did not travel, so dragging the list does not
+// press its buttons. The target should take touches only through the view.
+#include <functional>
+
 #include "cocos-ext.h"
 #include "cocos2d.h"
 
@@ -16,6 +19,9 @@ class ScrollViewEx : public cocos2d::extension::CCScrollView {
   virtual void lock() { locked = true; }
 
   void draw() override;
+  // A locked view refuses the wheel as it refuses touches.
+  bool takesWheel() override;
+  bool scrollByWheel(const cocos2d::CCPoint& notches) override;
   void registerWithTouchDispatcher() override;
   bool ccTouchBegan(cocos2d::CCTouch* touch, cocos2d::CCEvent* event) override;
   void ccTouchEnded(cocos2d::CCTouch* touch, cocos2d::CCEvent* event) override;
@@ -40,6 +46,10 @@ class ScrollViewEx : public cocos2d::extension::CCScrollView {
   bool tapClaimed = false;
   bool scrollbarVisible = true;
   bool swallowTouches = false;
+  // For a view whose content moves itself (the credits roll): the wheel's
+  // vertical drag, in points upward, goes here instead of to the container,
+  // and the view takes the wheel even while it takes no touches.
+  std::function<void(float dy)> wheelMove;
 
  private:
   cocos2d::CCTouchDelegate* tapDelegate() const;

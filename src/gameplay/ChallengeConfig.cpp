@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 
 #include "cocos2d.h"
 #include "foundation/Base64.h"
+#include "foundation/GameRandom.h"
 #include "gameplay/ChallengeScramble.h"
 #include "platform/JsonText.h"
 
@@ -78,6 +80,63 @@ bool usableRange(int min, int max) {
   return width > 0 && width <= INT_MAX;
 }
 
+// trunc toward zero; NaN gives 0 and values beyond int saturate, so a wild
+// configuration can never make the conversion undefined.
+int truncToInt(float v) {
+  if (std::isnan(v)) return 0;
+  if (v >= 2147483648.0f) return INT_MAX;
+  if (v <= -2147483648.0f) return INT_MIN;
+  return static_cast<int>(v);
+}
+
+// The same round to tens or hundreds in single precision, as drawn.
+int roundTo(int value, float step) { return truncToInt(std::roundf(static_cast<float>(value) / step) * step); }
+
+int slotFor(int index) { return std::clamp(index, 0, kChallengeSlots - 1); }
+
+float percentOf(int percent) { return static_cast<float>(percent) / 100.0f; }
+
+// The goal before its rounding, from the generator's value `drawn`.
+int goalOf(const ChallengeConfig& config, int slot, int drawn) {
+  const int range = config.distanceMax - config.distanceMin;  // positive: the reader sees to it
+  const float distanceMul = percentOf(config.distanceMultiplier[slotFor(slot)]);
+  if (config.distanceMode == 1)
+    return truncToInt(static_cast<float>(static_cast<std::int64_t>(config.distanceMin) + drawn % range) * distanceMul);
+  return truncToInt(static_cast<float>(drawn % range) * distanceMul + static_cast<float>(config.distanceMin));
+}
+
+void useDefaultDistances(ChallengeConfig& config) {
+  const ChallengeConfig defaults;
+  config.distanceMin = defaults.distanceMin;
+  config.distanceMax = defaults.distanceMax;
+  config.distanceMode = defaults.distanceMode;
+  config.distanceMultiplier = defaults.distanceMultiplier;
+}
+
+void enforceFloors(ChallengeConfig& config) {
+  const ChallengeConfig defaults;
+  const int reward = smallestChallengeReward(config);
+  if (reward < kSmallestChallengeReward) {
+    cocos2d::CCLog("ch_conf: rewards %d..%d could pay %d gems, below %d; using %d..%d", config.rewardMin,
+                   config.rewardMax, reward, kSmallestChallengeReward, defaults.rewardMin, defaults.rewardMax);
+    config.rewardMin = defaults.rewardMin;
+    config.rewardMax = defaults.rewardMax;
+  }
+  if (config.videoRewardGems < kSmallestChallengeReward) {
+    cocos2d::CCLog("ch_conf: the video reward %d is below %d gems; using %d", config.videoRewardGems,
+                   kSmallestChallengeReward, defaults.videoRewardGems);
+    config.videoRewardGems = defaults.videoRewardGems;
+  }
+  for (int slot = 0; slot < kChallengeSlots; ++slot) {
+    const int goal = shortestChallengeGoal(config, slot);
+    if (goal >= kShortestChallengeGoal) continue;
+    cocos2d::CCLog("ch_conf: slot %d could set a goal of %d m, below %d m; using the default distances", slot, goal,
+                   kShortestChallengeGoal);
+    useDefaultDistances(config);
+    break;
+  }
+}
+
 void enforceContract(ChallengeConfig& config) {
   const ChallengeConfig defaults;
   if (!usableRange(config.distanceMin, config.distanceMax)) {
@@ -111,9 +170,42 @@ void enforceContract(ChallengeConfig& config) {
     cocos2d::CCLog("ch_conf: entry fee %d is below one gem; using %d", config.entryFeeGems, defaults.entryFeeGems);
     config.entryFeeGems = defaults.entryFeeGems;
   }
+  enforceFloors(config);
 }
 
 }  // namespace
+
+ChallengeDraw drawChallenge(const ChallengeConfig& config, int slot) {
+  const int index = slotFor(slot);
+  const float distanceMul = percentOf(config.distanceMultiplier[index]);
+  const float rewardMul = percentOf(config.rewardMultiplier[index]);
+  const int range = config.distanceMax - config.distanceMin;
+
+  ChallengeDraw draw;
+  draw.goal = roundTo(goalOf(config, slot, gameRand()), 100.0f);
+
+  const int rewardRange = config.rewardMax - config.rewardMin;  // positive, as the range above
+  int reward;
+  if (config.rewardMode == 1) {
+    const float share = (static_cast<float>(draw.goal) - static_cast<float>(config.distanceMin) * distanceMul) /
+                        (static_cast<float>(range) * distanceMul);
+    const std::int64_t raised = std::int64_t{truncToInt(share * static_cast<float>(rewardRange))} + config.rewardMin;
+    reward = truncToInt(static_cast<float>(std::clamp<std::int64_t>(raised, INT_MIN, INT_MAX)) * rewardMul);
+  } else {
+    reward = truncToInt(static_cast<float>(gameRand() % rewardRange) * rewardMul + static_cast<float>(config.rewardMin));
+  }
+  reward = std::clamp(roundTo(reward, 10.0f), config.rewardMin, config.rewardMax);
+  draw.reward = roundTo(reward, 10.0f);
+  return draw;
+}
+
+// Both draws grow with the generator's value, so the smallest comes from 0.
+int shortestChallengeGoal(const ChallengeConfig& config, int slot) {
+  return roundTo(goalOf(config, slot, 0), 100.0f);
+}
+
+// The reward is clamped to its range before its last rounding.
+int smallestChallengeReward(const ChallengeConfig& config) { return roundTo(config.rewardMin, 10.0f); }
 
 bool applyChallengeConfigText(const std::string& remoteText, ChallengeConfig& config) {
   if (remoteText.empty()) return false;

@@ -8,6 +8,10 @@
 #include <vector>
 
 inline constexpr int kChallengeSlots = 7;
+// No day's goal is shorter (one step of the goal's rounding, so never 0 m)
+// and no reward smaller; a configuration that could draw less is refused.
+inline constexpr int kShortestChallengeGoal = 100;  // metres
+inline constexpr int kSmallestChallengeReward = 1;  // gems
 
 struct ChallengeConfig {
   // How randomSeed moves on after a new day: 0 adds the day, 1 draws it, others keep it.
@@ -41,6 +45,19 @@ struct ChallengeConfig {
   // (day of year, seed), in the order given.
   std::vector<std::pair<int, int>> customSeeds;
 };
+
+// One day's draw.
+struct ChallengeDraw {
+  int goal = 0;    // metres
+  int reward = 0;  // gems
+};
+
+// The goal and reward of `slot`, drawn from the game's generator as the
+// caller seeded it.
+ChallengeDraw drawChallenge(const ChallengeConfig& config, int slot);
+// The shortest goal `config` can draw for `slot`, and the smallest reward.
+int shortestChallengeGoal(const ChallengeConfig& config, int slot);
+int smallestChallengeReward(const ChallengeConfig& config);
 
 // Applies the remote text (base64 of the scrambled JSON) over `config`.
 // Keys of the wrong type keep their value; out-of-contract values fall back

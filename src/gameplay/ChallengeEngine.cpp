@@ -23,17 +23,6 @@ namespace {
 
 constexpr std::int64_t kSecondsPerDay = 86400;
 
-// trunc toward zero; NaN gives 0 and values beyond int saturate, so a wild
-// configuration can never make the conversion undefined.
-int truncToInt(float v) {
-  if (std::isnan(v)) return 0;
-  if (v >= 2147483648.0f) return INT_MAX;
-  if (v <= -2147483648.0f) return INT_MIN;
-  return static_cast<int>(v);
-}
-
-// The same round to tens or hundreds in single precision, as drawn.
-int roundTo(int value, float step) { return truncToInt(std::roundf(static_cast<float>(value) / step) * step); }
 
 std::int64_t floorDiv(std::int64_t a, std::int64_t b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); }
 
@@ -111,6 +100,15 @@ void ChallengeEngine::generateChallenge(int slot, int day) {
     }
     slotIndex = challengeSlot;
     completed = challengeCompleted > 0;
+    // A saved goal or reward no configuration could draw is drawn again.
+    if (challengeGoal < kShortestChallengeGoal || challengeReward < kSmallestChallengeReward) {
+      const ChallengeDraw draw = drawToday(challengeSlot);
+      CCLog("Daily challenge: the saved goal %d m and reward %d gems are unusable; today's are %d m and %d gems",
+            challengeGoal, challengeReward, draw.goal, draw.reward);
+      challengeGoal = draw.goal;
+      challengeReward = draw.reward;
+      SaveData::save(true);
+    }
     return;
   }
 
@@ -121,36 +119,9 @@ void ChallengeEngine::generateChallenge(int slot, int day) {
   challengeFreeAttempts = freeAttempts;
   slotIndex = slot;
 
-  const int index = slotFor(slot);
-  const float distanceMul = static_cast<float>(distanceMultiplier[index]) / 100.0f;
-  const float rewardMul = static_cast<float>(rewardMultiplier[index]) / 100.0f;
-
-  // Every day starts from the configured seed, so a program left running
-  // over midnight draws what a fresh start on that day draws.
-  gameSrand(static_cast<std::uint32_t>(configuredSeed) + static_cast<std::uint32_t>(dayOfYear));
-
-  const int range = distanceMax - distanceMin;  // positive: the configuration reader sees to it
-  int goal;
-  if (distanceMode == 1)
-    goal = truncToInt(static_cast<float>(distanceMin + gameRand() % range) * distanceMul);
-  else
-    goal = truncToInt(static_cast<float>(gameRand() % range) * distanceMul + static_cast<float>(distanceMin));
-  goal = roundTo(goal, 100.0f);
-  challengeGoal = goal;
-
-  const int rewardRange = rewardMax - rewardMin;
-  int reward;
-  if (rewardMode == 1) {
-    const float share = (static_cast<float>(goal) - static_cast<float>(distanceMin) * distanceMul) /
-                        (static_cast<float>(range) * distanceMul);
-    reward = truncToInt(share * static_cast<float>(rewardRange));
-    reward = reward > INT_MAX - rewardMin ? INT_MAX : reward + rewardMin;
-    reward = truncToInt(static_cast<float>(reward) * rewardMul);
-  } else {
-    reward = truncToInt(static_cast<float>(gameRand() % rewardRange) * rewardMul + static_cast<float>(rewardMin));
-  }
-  reward = std::clamp(roundTo(reward, 10.0f), rewardMin, rewardMax);
-  challengeReward = roundTo(reward, 10.0f);
+  const ChallengeDraw draw = drawToday(slot);
+  challengeGoal = draw.goal;
+  challengeReward = draw.reward;
 
   challengeVideoOffer = videoRaisesReward;
 
@@ -162,6 +133,13 @@ void ChallengeEngine::generateChallenge(int slot, int day) {
   SaveData::save(true);
   completed = challengeCompleted > 0;
   if (!stageInfoList.empty() && stageInfoList.front()) stageInfoList.front()->save(true);
+}
+
+ChallengeDraw ChallengeEngine::drawToday(int slot) const {
+  // Every day starts from the configured seed, so a program left running
+  // over midnight draws what a fresh start on that day draws.
+  gameSrand(static_cast<std::uint32_t>(configuredSeed) + static_cast<std::uint32_t>(dayOfYear));
+  return drawChallenge(*this, slot);
 }
 
 Stage* ChallengeEngine::makeChallengeStage() {

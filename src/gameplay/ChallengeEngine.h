@@ -73,6 +73,8 @@ class ChallengeEngine : public cocos2d::CCObject, public ChallengeConfig {
   bool completedThisRun = false;
 
  private:
+  // Today's goal and reward for `slot`, from the day's seed.
+  ChallengeDraw drawToday(int slot) const;
   // "ChRS" as configured: every day's draw starts from it, whatever
   // randomSeed has moved on to.
   int configuredSeed = 1;

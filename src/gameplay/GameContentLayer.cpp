@@ -153,7 +153,7 @@ bool GameContentLayer::initWorld() {
 }
 
 void GameContentLayer::createTerrains(float startX) {
-  const int capacity = (selectedStageIndex == stage_id::kNeon || selectedCarIndex == 33) ? 300 : 200;
+  const int capacity = streamsFarAhead() ? 300 : 200;
   terrain = Terrain::create(this, world, kTerrainSpacing, capacity, startX - kTerrainLead, Terrain::kGroundSide,
                             stage->getGroundTexture(), stage->getSurfaceTexture(), stage->getSurfaceHeightOffset(),
                             stage->getSurfaceTextureScale(), stage->getSurfaceTextureWidthScale(), stage);

@@ -34,6 +34,8 @@ struct PickupRequest {
 
 class GameContentLayer : public cocos2d::CCLayer, public PhysicsWorldOwner, public WorldQueries, public WorldHost {
  public:
+  static constexpr int kSleighIndex = 33;
+
   // Builds the world of a run for the selected stage and vehicle.
   static GameContentLayer* create();
   // A bare layer with no world; `initWorld` builds one.
@@ -110,8 +112,9 @@ class GameContentLayer : public cocos2d::CCLayer, public PhysicsWorldOwner, publ
   void onScreenResize(const cocos2d::CCSize& size) override;
   void createTerrains(float startX);
   void fillInitialTerrain(float startX, bool flatStart);
-  // Terrain points appended per streaming call are kept this far ahead.
-  float getLookAhead() const { return 100.0f; }
+  // How far ahead of the car the ground is streamed: 40, or 60 where the
+  // car outruns it (the neon stage, the sleigh).
+  static float getLookAhead();
 
   // ---- contacts (inside the physics step: they only flag and queue) ----
   void PreSolve(b2Contact* contact, const b2Manifold* oldManifold) override;
@@ -208,7 +211,8 @@ class GameContentLayer : public cocos2d::CCLayer, public PhysicsWorldOwner, publ
  private:
   ComponentSpawner* addSpawner(int kind);
   float ceilingHeightAt(float x);
-  float terrainLookAhead() const;
+  // The neon stage and the sleigh: more ground ahead, a longer terrain.
+  static bool streamsFarAhead();
   float cameraZoomTarget(float dt);
   float itemHeight(float& sx, const cocos2d::CCPoint& firstRowCoin);
   float itemSlotX(float x, float dx) const;

@@ -18,7 +18,6 @@ constexpr float kMaxLead = 32.0f;
 constexpr float kFollowRate = 3.0f;
 constexpr float kZoomRate = 0.05f;
 constexpr int kChopperBikeIndex = 19;
-constexpr int kSleighIndex = 33;
 
 float leadFactor(bool crashed) { return crashed ? 0.25f : 0.5f; }
 }  // namespace

@@ -47,9 +47,11 @@ bool startsWithPickups(int stageId) {
 }
 }  // namespace
 
-float GameContentLayer::terrainLookAhead() const {
-  return (selectedStageIndex == stage_id::kNeon || selectedCarIndex == 33) ? 60.0f : 40.0f;
+bool GameContentLayer::streamsFarAhead() {
+  return selectedStageIndex == stage_id::kNeon || selectedCarIndex == kSleighIndex;
 }
+
+float GameContentLayer::getLookAhead() { return streamsFarAhead() ? 60.0f : 40.0f; }
 
 float GameContentLayer::visibleRightEdge() {
   float cx = 0, cy = 0, cz = 0;
@@ -132,7 +134,7 @@ void GameContentLayer::placeIceShard(float xr) {
 
 void GameContentLayer::streamTerrain(float carX) {
   const float friction = stage->getGroundFriction(0);
-  while (carX + terrainLookAhead() > terrain->getLastX()) {
+  while (carX + getLookAhead() > terrain->getLastX()) {
     const float x = terrain->getCount() < 0 ? terrain->getLastX() : terrain->getLastX() + terrain->getSpacing();
     terrain->addPoint(getTerrainHeight(x, false, true), friction);
     if (ceilingTerrain) ceilingTerrain->addPoint(ceilingHeightAt(x), friction);

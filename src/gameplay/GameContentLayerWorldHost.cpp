@@ -1,11 +1,7 @@
 // The run's answers to its world: where the car is, where its lights point,
 // and what the neon road reads of it.
 #include "gameplay/GameContentLayer.h"
-#include "objects/RunLayerOf.h"
 #include "vehicles/core/PlayerCar.h"
-
-// Level objects made through the factory get the layer they hold from its host.
-GameContentLayer* runLayerOf(WorldHost* host) { return dynamic_cast<GameContentLayer*>(host); }
 
 cocos2d::CCPoint GameContentLayer::vehiclePosition() const {
   return car ? car->getPosition(false) : cocos2d::CCPoint(0, 0);

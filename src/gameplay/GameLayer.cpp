@@ -172,8 +172,7 @@ void GameLayer::preFrameUpdate(double dt) {
   if (restoreGLBuffers) {
     if (contentLayer) contentLayer->restoreGLBuffers();
     // The car's mud canvases came back cleared (the sleigh keeps none).
-    constexpr int kSleighIndex = 33;
-    if (car && car->vehicleIndex != kSleighIndex) car->restoreDirt();
+    if (car && car->vehicleIndex != GameContentLayer::kSleighIndex) car->restoreDirt();
     restoreGLBuffers = false;
   }
   if (exitRequested) {

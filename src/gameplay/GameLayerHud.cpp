@@ -468,4 +468,5 @@ void GameLayer::countChallengeRun() {
   saveChallengeCounters();
 }
 
-void GameLayer::saveChallengeCounters() { SaveData::save(false); }
+// Saved as progress is: the live tile is refreshed too.
+void GameLayer::saveChallengeCounters() { SaveData::save(true); }

@@ -3,6 +3,7 @@
 // its definition. The storage gives a new car its slot key; save writes the
 // car file under the current key.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "garage/GarageCarDef.h"
@@ -20,10 +21,17 @@ class GarageCar {
   GarageCarDef* getDef() const { return def.get(); }
   int getChassisId() const { return def ? def->chassisDef.getId() : 0; }
 
-  // Writes the car file under the current key; false when it failed.
-  bool save() const;
+  // Reads the car file under the current key into a fresh definition;
+  // false, with the definition unchanged, when it holds no car.
+  bool load();
+  // Writes the car file under the current key; false when it failed or
+  // when the file holds a car this one did not read or write.
+  bool save();
 
  protected:
   std::string name;
   std::unique_ptr<GarageCarDef> def;
+  // The text this car last read from or wrote to its file: the one car file
+  // a save may replace. A rename by the storage carries it along.
+  std::optional<std::string> storedText;
 };

@@ -31,13 +31,14 @@ const Json::Value& member(const Json::Value& object, const char* name) {
 
 int readInt(const Json::Value& value) { return value.isInt() ? value.asInt() : 0; }
 
-float readFloat(const Json::Value& value) {
-  if (!value.isNumeric()) return 0.0f;
-  const double wide = value.asDouble();
-  // Infinity would travel on into the physics bodies.
-  if (!std::isfinite(wide) || std::fabs(wide) > 3.0e38) return 0.0f;
-  return static_cast<float>(wide);
+// Infinity would travel on into the physics bodies; a far-off value is
+// brought back within reach, so its float writes a number that reads back.
+float clampedOffset(double wide) {
+  if (!std::isfinite(wide)) return 0.0f;
+  return static_cast<float>(std::clamp<double>(wide, -kLargestPartOffset, kLargestPartOffset));
 }
+
+float readOffset(const Json::Value& value) { return value.isNumeric() ? clampedOffset(value.asDouble()) : 0.0f; }
 
 // Tune values are named in printable ASCII; anything else in a hand-edited
 // file (control or broken UTF-8 bytes) would not survive the next write.
@@ -134,8 +135,8 @@ std::string GarageCarDef::toJson() const {
     part["lib"] = def.getId();
     part["type"] = def.getType();
     const cocos2d::CCPoint position = def.getPosition();
-    part["px"] = static_cast<double>(position.x);
-    part["py"] = static_cast<double>(position.y);
+    part["px"] = static_cast<double>(clampedOffset(position.x));
+    part["py"] = static_cast<double>(clampedOffset(position.y));
     part["slot"] = def.getSlot();
     writeTuneValues(def, part);
   }
@@ -166,7 +167,7 @@ bool GarageCarDef::fromJson(const std::string& text) {
       case 2: def = std::make_unique<GarageEngineDef>(); break;
       default: continue;  // the writer never makes another kind
     }
-    def->setPosition(readFloat(member(element, "px")), readFloat(member(element, "py")));
+    def->setPosition(readOffset(member(element, "px")), readOffset(member(element, "py")));
     def->setId(readInt(member(element, "lib")));
     def->setSlot(readInt(member(element, "slot")));
     static const char* const kPartSkip[] = {"px", "py", "slot", "lib", "type"};

@@ -8,6 +8,10 @@
 
 #include "cocos2d.h"
 
+// A part sits at most this far from the chassis centre along either axis;
+// car files keep positions inside it, so what is written reads back.
+inline constexpr float kLargestPartOffset = 10000.0f;
+
 class GaragePartDef {
  public:
   virtual ~GaragePartDef() = default;

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <system_error>
 #include <utility>
@@ -75,6 +76,9 @@ std::vector<GarageCarEntry> GarageCarStore::loadCarList() {
     rebuildFromCarFiles();
   }
   fixDuplicateKeys();
+  // A save killed between a car file and the index leaves a car the index
+  // does not show; it is listed again before any new key is handed out.
+  if (listUnlistedCars(true)) writeIndex();
   return entries;
 }
 
@@ -93,8 +97,11 @@ void GarageCarStore::useDefaultSlot() {
   entries.push_back(std::move(entry));
 }
 
-void GarageCarStore::rebuildFromCarFiles() {
-  std::vector<std::pair<int, std::string>> keys;  // DEFAULTCAR first, then by number
+namespace {
+
+// The car files in the writable path: DEFAULTCAR first, then by number.
+std::vector<std::string> carFilesOnDisk() {
+  std::vector<std::pair<int, std::string>> keys;
   std::error_code error;
   for (const auto& file : std::filesystem::directory_iterator(makeWritablePath(""), error)) {
     const std::string name = file.path().filename().string();
@@ -105,7 +112,15 @@ void GarageCarStore::rebuildFromCarFiles() {
     }
   }
   std::sort(keys.begin(), keys.end());
-  for (const auto& [number, key] : keys) {
+  std::vector<std::string> names;
+  for (auto& [number, key] : keys) names.push_back(std::move(key));
+  return names;
+}
+
+}  // namespace
+
+void GarageCarStore::rebuildFromCarFiles() {
+  for (const std::string& key : carFilesOnDisk()) {
     GarageCarDef car;
     if (car.loadFromFile(key)) {
       entries.emplace_back(key, slotNameForChassis(car.chassisDef.getId()), "");
@@ -118,6 +133,42 @@ void GarageCarStore::rebuildFromCarFiles() {
     return;
   }
   writeIndex();
+}
+
+bool GarageCarStore::listUnlistedCars(bool logEach) {
+  bool changed = false;
+  const auto filledSlotOf = [this](const std::string& key) {
+    return std::any_of(entries.begin(), entries.end(), [&](const auto& e) { return e.key == key && !e.isEmpty(); });
+  };
+  for (const std::string& key : carFilesOnDisk()) {
+    if (filledSlotOf(key)) continue;
+    GarageCarDef car;
+    if (!car.loadFromFile(key)) continue;  // not a car: nothing to show, and no new key takes its name
+    const std::string name = slotNameForChassis(car.chassisDef.getId());
+    const auto emptySlot = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.key == key; });
+    if (emptySlot != entries.end()) {
+      emptySlot->flag.clear();
+      emptySlot->name = name;
+    } else {
+      entries.emplace_back(key, name, "");
+    }
+    if (logEach) platform::logWarning("garage: " + key + " holds a car the index did not show; listed again");
+    changed = true;
+  }
+  // The workbench's scratch car of a session that ended before the car had
+  // its slot: it gets one now.
+  if (holdsCar(kNewCarKey)) {
+    GarageCarDef car;
+    car.loadFromFile(kNewCarKey);
+    const std::string key = nextCarKey();
+    renameNewCarFile(key);
+    if (holdsCar(key) && !garageFileExists(kNewCarKey)) {
+      entries.emplace_back(key, slotNameForChassis(car.chassisDef.getId()), "");
+      if (logEach) platform::logWarning("garage: the unsaved workbench car is kept as " + key);
+      changed = true;
+    }
+  }
+  return changed;
 }
 
 std::string GarageCarStore::slotNameForChassis(int chassisId) const {
@@ -194,14 +245,27 @@ int GarageCarStore::highestCarNumber() const {
   return highest;
 }
 
+namespace {
+
+// A name no new slot may take: a file of that name, its picture, or the
+// damaged file kept aside under it is there.
+bool nameTakenOnDisk(const std::string& key) {
+  return garageFileExists(key) || garageFileExists(key + ".png") || garageFileExists(key + ".bad");
+}
+
+}  // namespace
+
 std::string GarageCarStore::nextCarKey() const {
-  const int highest = highestCarNumber();
-  if (highest < kLargestKeyNumber) return keyOfNumber(highest + 1);
+  for (int number = highestCarNumber() + 1; number > 0 && number <= kLargestKeyNumber; ++number)
+    if (!nameTakenOnDisk(keyOfNumber(number))) return keyOfNumber(number);
   // The numbers ran out of digits (an edited index): take the lowest free one.
   std::set<std::string> used;
   for (const GarageCarEntry& entry : entries) used.insert(entry.key);
-  for (int number = 1;; ++number)
-    if (!used.count(keyOfNumber(number))) return keyOfNumber(number);
+  for (int number = 1; number < kLargestKeyNumber; ++number) {
+    const std::string key = keyOfNumber(number);
+    if (!used.count(key) && !nameTakenOnDisk(key)) return key;
+  }
+  return keyOfNumber(kLargestKeyNumber);
 }
 
 void GarageCarStore::fixDuplicateKeys() {
@@ -214,13 +278,20 @@ void GarageCarStore::fixDuplicateKeys() {
       changed = true;
     }
   }
+  // Of slots sharing a key, the last one that holds a car keeps it (the last
+  // one when none does); the others become empty slots with fresh keys.
+  std::map<std::string, std::size_t> keeper;
   for (std::size_t a = 0; a < entries.size(); ++a) {
-    for (std::size_t b = 0; b < entries.size(); ++b) {
-      if (a == b || entries[a].key != entries[b].key) continue;
-      entries[a].key = nextCarKey();
-      entries[a].flag = kEmptySlotFlag;
-      changed = true;
-    }
+    const auto found = keeper.find(entries[a].key);
+    if (found == keeper.end() || !entries[a].isEmpty() || entries[found->second].isEmpty())
+      keeper[entries[a].key] = a;
+  }
+  const std::vector<GarageCarEntry> before = entries;
+  for (std::size_t a = 0; a < entries.size(); ++a) {
+    if (keeper.at(before[a].key) == a) continue;
+    entries[a].key = nextCarKey();
+    entries[a].flag = kEmptySlotFlag;
+    changed = true;
   }
   if (changed) writeIndex();
 }

@@ -37,8 +37,10 @@ class GarageCarStore {
 
   // The largest number after the last "_" of any key (0 when none).
   int highestCarNumber() const;
+  // The next numbered key that is neither a slot's nor a file's name.
   std::string nextCarKey() const;
-  // Gives every key that is repeated or not a car key a fresh one.
+  // Gives every key that is not a car key, and every repeated key but the
+  // one of the slot holding its car, a fresh key and an empty slot.
   void fixDuplicateKeys();
   std::string indexToJson() const;
   // Appends the index's slots; false when it is no index.
@@ -54,6 +56,10 @@ class GarageCarStore {
   void writeIndex();
   // After a damaged index: a slot for every car file present.
   void rebuildFromCarFiles();
+  // Gives every car file on disk that no filled slot names a slot (an empty
+  // slot of its key is filled); the workbench's scratch car gets a new key.
+  // True when the list changed.
+  bool listUnlistedCars(bool logEach);
   void useDefaultSlot();
   std::string slotNameForChassis(int chassisId) const;
   bool loaded = false;

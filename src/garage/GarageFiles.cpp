@@ -98,11 +98,15 @@ bool moveDamagedFileAside(const std::string& name) {
   return true;
 }
 
-bool keepDamagedCarFile(const std::string& name) {
-  if (!isCarKey(name) || !garageFileExists(name)) return true;
+bool holdsCar(const std::string& name) {
+  if (!isCarKey(name) || !garageFileExists(name)) return false;
   std::string text;
   GarageCarDef probe;
-  if (readCarFile(name, text) && probe.fromJson(text)) return true;
+  return readCarFile(name, text) && probe.fromJson(text);
+}
+
+bool keepDamagedCarFile(const std::string& name) {
+  if (!isCarKey(name) || !garageFileExists(name) || holdsCar(name)) return true;
   return moveDamagedFileAside(name);
 }
 
@@ -118,6 +122,18 @@ bool writeFile(const std::string& name, const std::string& text) {
     return false;
   }
   return true;
+}
+
+bool writeCarFile(const std::string& name, const std::string& text, const std::string* ownText) {
+  if (holdsCar(name)) {
+    // Files are compared by their one line, as they are read.
+    const auto firstLine = [](const std::string& line) { return line.substr(0, line.find('\n')); };
+    if (!ownText || firstLine(*ownText) != readFile(name)) {
+      platform::logWarning("garage: " + name + " holds another car; it is not written over");
+      return false;
+    }
+  }
+  return writeFile(name, text);
 }
 
 std::string readFile(const std::string& name) {

@@ -27,6 +27,11 @@ std::uintmax_t getFileSize(const std::string& path);
 // Replaces the file atomically with `text`. A car file already there that
 // holds no car is moved aside first, never overwritten. False on failure.
 bool writeFile(const std::string& name, const std::string& text);
+// Writes the car file `name`. A car already in that file is replaced only
+// when it is `ownText`, the text this writer last read from or wrote to the
+// name (null: none); another car is never written over. False, with a log
+// line, when refused or failed.
+bool writeCarFile(const std::string& name, const std::string& text, const std::string* ownText);
 // The file's first line without its line feed; empty when the file is
 // missing, empty, unreadable or larger than kGarageFileCap.
 std::string readFile(const std::string& name);
@@ -41,6 +46,8 @@ void removeFile(const std::string& name);
 bool garageFileExists(const std::string& name);
 // Moves a damaged file out of the way as "<name>.bad" and logs it.
 bool moveDamagedFileAside(const std::string& name);
+// Whether the car file `name` exists and holds a car.
+bool holdsCar(const std::string& name);
 // Moves the car file `name` aside when it exists and holds no car.
 // True when the file is absent, a car, or was moved aside.
 bool keepDamagedCarFile(const std::string& name);

@@ -10,6 +10,7 @@
 #include "cocos2d.h"
 #include "garage/GarageGachaEngine.h"
 #include "garage/GarageScramble.h"
+#include "platform/DebugOutput.h"
 #include "platform/JsonText.h"
 
 namespace {
@@ -94,6 +95,25 @@ int tireSlotIndex(const std::string& name) {
   return c >= '0' && c <= '9' ? c - '0' : 0;
 }
 
+// Whether every level of the record has a value for the property: the
+// step and the value at the top level (one step past max) are finite.
+bool finiteAtEveryLevel(const LibPart& record, const PartProperty& property) {
+  const float step = record.getLevelStep(property);
+  return std::isfinite(step) && std::isfinite(record.getMinValue(property) +
+                                              step * static_cast<float>(topLevelOfRarity(record.rarity) + 1));
+}
+
+// Why a record may not reach the economy or the physics; nothing when it may.
+std::optional<std::string> refusalOf(LibPart& record) {
+  if (record.price < 0) return "has the price " + std::to_string(record.price);
+  for (int i = 0; i < 8; ++i) {
+    const PartProperty* property = record.getProperty(i);
+    if (property && !finiteAtEveryLevel(record, *property))
+      return "has property " + std::to_string(i) + " (\"" + property->name + "\") without a finite value at every level";
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 GarageLibJsonParser* GarageLibJsonParser::getInstance() {
@@ -115,9 +135,15 @@ std::unique_ptr<unsigned char[]> GarageLibJsonParser::loadFileData(const char* n
 void GarageLibJsonParser::parseLibrary(PartMap& libraryTarget) {
   std::size_t size = 0;
   std::unique_ptr<unsigned char[]> data = loadFileData(kLibraryFile, size);
-  if (!data) return;
+  if (!data) {
+    platform::logWarning(std::string("garage library: ") + kLibraryFile + " cannot be read; the garage has no parts");
+    return;
+  }
   scrambleGarageBytes(data.get(), size);
-  if (!readLibraryText(std::string(reinterpret_cast<const char*>(data.get()), size), libraryTarget)) return;
+  if (!readLibraryText(std::string(reinterpret_cast<const char*>(data.get()), size), libraryTarget)) {
+    platform::logWarning(std::string("garage library: ") + kLibraryFile + " holds no part library; the garage has no parts");
+    return;
+  }
   target = &libraryTarget;
   parsePhysics();
 }
@@ -131,18 +157,34 @@ bool GarageLibJsonParser::readLibraryText(const std::string& text, PartMap& libr
 
   const Json::Value& gacha = member(*root, "gacha");
   const Json::Value& prob = arrayMember(gacha, "prob");
-  for (Json::ArrayIndex i = 0; i < std::min(prob.size(), 4u); ++i)
-    engine->rarityWeights[i] = readFloat(prob[i]);
+  for (Json::ArrayIndex i = 0; i < std::min(prob.size(), 4u); ++i) {
+    const float weight = readFloat(prob[i]);
+    if (weight >= 0.0f) {
+      engine->rarityWeights[i] = weight;
+    } else {
+      // A negative chance takes others' share and no draw means anything by it.
+      cocos2d::CCLog("garage library: prob[%u] is %g; keeping %g", i, weight, engine->rarityWeights[i]);
+    }
+  }
   const Json::Value& dust = arrayMember(gacha, "dust");
-  for (Json::ArrayIndex i = 0; i < std::min(dust.size(), 4u); ++i) engine->dustByRarity[i] = readInt(dust[i]);
+  for (Json::ArrayIndex i = 0; i < std::min(dust.size(), 4u); ++i) {
+    const int coins = readInt(dust[i]);
+    if (coins >= 0) {
+      engine->dustByRarity[i] = coins;
+    } else {
+      // A spare card is paid for in coins, never charged for.
+      cocos2d::CCLog("garage library: dust[%u] is %d; keeping %d", i, coins, engine->dustByRarity[i]);
+    }
+  }
   const Json::Value& levels = arrayMember(gacha, "maxlevels");
   for (Json::ArrayIndex i = 0; i < std::min(levels.size(), 4u); ++i) {
     const int steps = readInt(levels[i]);
-    if (steps > 0) {
+    if (steps > 0 && steps <= kMostLevelSteps) {
       maxLevelsByRarity[i] = steps;
     } else {
-      // Every level formula divides by it.
-      cocos2d::CCLog("garage library: maxlevels[%u] is %d; keeping %d", i, steps, maxLevelsByRarity[i]);
+      // Every level formula divides by it, and the cost tables end at the top.
+      cocos2d::CCLog("garage library: maxlevels[%u] is %d, not 1..%d; keeping %d", i, steps, kMostLevelSteps,
+                     maxLevelsByRarity[i]);
     }
   }
 
@@ -170,6 +212,10 @@ bool GarageLibJsonParser::readLibraryText(const std::string& text, PartMap& libr
       engineRecord->speedMultiplier = readFloat(member(part, "speed_multiplier"));
       record = std::move(engineRecord);
     } else {
+      continue;
+    }
+    if (const std::optional<std::string> fault = refusalOf(*record)) {
+      platform::logWarning("garage library: part " + std::to_string(record->libid) + " " + *fault + "; it is left out");
       continue;
     }
     const int libid = record->libid;
@@ -215,8 +261,12 @@ void GarageLibJsonParser::parsePhysics() {
   if (!target) return;
   std::size_t size = 0;
   std::unique_ptr<unsigned char[]> data = loadFileData(kPhysicsFile, size);
-  if (!data) return;
-  readPhysicsText(std::string(reinterpret_cast<const char*>(data.get()), size), *target);
+  if (!data) {
+    platform::logWarning(std::string("garage library: ") + kPhysicsFile + " cannot be read; the parts have no shapes");
+    return;
+  }
+  if (!readPhysicsText(std::string(reinterpret_cast<const char*>(data.get()), size), *target))
+    platform::logWarning(std::string("garage library: ") + kPhysicsFile + " is no JSON object; the parts have no shapes");
 }
 
 bool GarageLibJsonParser::readPhysicsText(const std::string& text, PartMap& libraryTarget) {

@@ -20,6 +20,9 @@ enum PartRarity { RARITY_COMMON = 0, RARITY_RARE = 1, RARITY_EPIC = 2, RARITY_LE
 
 // Level steps of a part, by rarity; the library file may replace entries.
 extern std::array<int, 4> maxLevelsByRarity;
+// The most level steps a rarity may have: the cost tables run over levels
+// 0 to 11.
+inline constexpr int kMostLevelSteps = 12;
 // The top level of `rarity`; a rarity outside 0..3 reads COMMON's entry.
 int topLevelOfRarity(int rarity);
 

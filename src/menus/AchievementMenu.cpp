@@ -22,9 +22,13 @@ using namespace cocos2d;
 namespace {
 
 constexpr float kCellScale = 0.625f;
+// A row's cells: the left column's x and the step to the right one, and the
+// bottom row's y, in the list's own coordinates.
 constexpr float kColumnStep = 350.0f;
-// The first row's centre above the list's bottom: half a cell and a margin.
-constexpr float kFirstRowY = 75.0f;
+constexpr float kLeftColumnX = -160.0f;
+constexpr float kFirstRowY = -120.0f;
+// The list's height reaches this far above the last row laid out.
+constexpr float kTopMargin = 130.0f;
 constexpr float kNavigationRowStep = 120.0f;
 const ccColor3B kLockedCell{140, 140, 140};
 const ccColor3B kLockedIcon{70, 70, 70};
@@ -98,8 +102,7 @@ void AchievementMenu::layoutScreen() {
   mBuilding = false;
   const float aspect = size.height > 0 ? size.width / size.height : 1.6f;
   listMenu->setContentSize(CCSize(kListWidth, contentHeight + std::max(0.0f, 2.75f - aspect) * 150.0f));
-  const float top = scrollView->getViewSize().height - listMenu->getContentSize().height;
-  scrollView->setContentOffset(CCPoint(0, top), false);
+  scrollView->setContentOffset(offsetInRange(kStartOffset - contentHeight), false);
 }
 
 void AchievementMenu::buildScreen(float width, float height) {
@@ -169,23 +172,22 @@ void AchievementMenu::buildList() {
   int c = count % 2 == 0 ? 1 : 0;
   float y = kFirstRowY;
   for (const auto& [number, record] : achievementTable) {
-    addCell(record, c % 2, y);
+    addCell(record, CCPoint(kColumnStep * static_cast<float>(c % 2) + kLeftColumnX, y));
     if (c % 2 == 0) y += kRowStep;
     ++c;
   }
-  // The row being filled when the list ended (full at the top).
-  contentHeight = (c % 2 == 0 ? y : y - kRowStep) + kFirstRowY;
-  if (count == 0) contentHeight = 0;
+  contentHeight = y + kTopMargin;
 }
 
-void AchievementMenu::addCell(const Achievement& record, int column, float y) {
+CCPoint AchievementMenu::cellPosition(const CCPoint& listPoint) { return listPoint + kListOrigin; }
+
+void AchievementMenu::addCell(const Achievement& record, const CCPoint& listPoint) {
   CCSprite* normal = CCSprite::create("achievement_menu_bg.png");
   CCSprite* selected = CCSprite::create("achievement_menu_bg.png");
   if (!normal || !selected) return;
   CCMenuItemSprite* cell = CCMenuItemSprite::create(normal, selected);
   cell->setScale(kCellScale);
-  // The two columns centred in the list.
-  cell->setPosition(CCPoint(kListWidth * 0.5f + kColumnStep * (column - 0.5f), y));
+  cell->setPosition(cellPosition(listPoint));
   cell->setOpacity(230);
   if (!record.unlocked) cell->setColor(kLockedCell);
   listMenu->addChild(cell);
@@ -239,12 +241,17 @@ void AchievementMenu::setTouchEnabled(bool enabled) {
   if (scrollView) scrollView->setTouchEnabled(enabled);
 }
 
-CCPoint AchievementMenu::navigationOffset() const {
+CCPoint AchievementMenu::offsetInRange(float y) const {
   const float viewHeight = scrollView ? scrollView->getViewSize().height : 0.0f;
   const float container = listMenu ? listMenu->getContentSize().height : 0.0f;
   const float lowest = viewHeight - container;
-  const float y = lowest + static_cast<float>(scrollIndex / 2) * kNavigationRowStep;
   return CCPoint(0, std::clamp(y, std::min(lowest, 0.0f), 0.0f));
+}
+
+CCPoint AchievementMenu::navigationOffset() const {
+  const float viewHeight = scrollView ? scrollView->getViewSize().height : 0.0f;
+  const float container = listMenu ? listMenu->getContentSize().height : 0.0f;
+  return offsetInRange(viewHeight - container + static_cast<float>(scrollIndex / 2) * kNavigationRowStep);
 }
 
 void AchievementMenu::scrollToIndex() {

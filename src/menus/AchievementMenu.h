@@ -37,9 +37,22 @@ class AchievementMenu : public MainMenuLayer {
   void tick(float dt);
   // The offset that shows the cell row of scrollIndex.
   cocos2d::CCPoint navigationOffset() const;
+  // An offset of the container held inside the view's scroll range.
+  cocos2d::CCPoint offsetInRange(float y) const;
 
   static constexpr float kListWidth = 800.0f;
   static constexpr float kRowStep = 130.0f;
+  // Where the list's own coordinates start in the scroll view's container.
+  // The list puts its bottom row at y -120 and counts its height
+  // (contentHeight) from 195 below its origin, where the container's bottom
+  // is; its two columns (x -330 to 360 with the cells' width) come out
+  // centred in the 800 points of the view.
+  static inline const cocos2d::CCPoint kListOrigin{385.0f, 195.0f};
+  // The list opens scrolled to this offset, kept inside the scroll range:
+  // on wide windows the range ends short of it, and the top row then shows.
+  static constexpr float kStartOffset = 340.0f;
+  // A point of the list's coordinates in the container.
+  static cocos2d::CCPoint cellPosition(const cocos2d::CCPoint& listPoint);
 
   ScrollViewEx* scrollView = nullptr;
   cocos2d::CCMenu* listMenu = nullptr;
@@ -49,7 +62,7 @@ class AchievementMenu : public MainMenuLayer {
   std::vector<cocos2d::CCMenuItemSprite*> cells;  // in id order
 
  private:
-  void addCell(const Achievement& record, int column, float y);
+  void addCell(const Achievement& record, const cocos2d::CCPoint& listPoint);
   void scrollToIndex();
   bool mBuilding = false;
 };

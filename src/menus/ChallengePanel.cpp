@@ -1,6 +1,8 @@
 // The daily challenge's entry on the STAGE tab: today's title, goal, tries
 // or fee, the countdown to the next challenge day, the prize card and the
 // video bonus that raises the prize.
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "foundation/BitmapLabel.h"
@@ -22,11 +24,25 @@ namespace {
 
 constexpr ccColor3B kPressedTint{80, 80, 80};
 constexpr float kFeeLabelY = -80.0f;
+constexpr float kFeeLabelScale = 0.8f;
+// Between the card's frame and the fee label's first letter.
+constexpr float kFeeLabelGap = 8.0f;
 
 bool videoOfferable() { return adsAllowed && isRewardedVideoAvailable(); }
 
 ChallengeStageInfo* challengeRecord() {
   return stageInfoList.empty() ? nullptr : dynamic_cast<ChallengeStageInfo*>(stageInfoList[0].get());
+}
+
+// The fee label ends at `rightEnd` beside the card's lower right corner; a
+// text too long for the room between the card's frame and that end is drawn
+// smaller instead of running onto the frame.
+void fitBesideCard(DynamicFont* label, CCSprite* card, float rightEnd) {
+  if (!card) return;
+  const float cardRight = card->getPositionX() + card->getContentSize().width * card->getScaleX() * 0.5f;
+  const float room = rightEnd - cardRight - kFeeLabelGap;
+  const float drawn = label->getContentSize().width * label->getScaleX();
+  if (room > 0 && drawn > room) label->setScale(kFeeLabelScale * room / drawn);
 }
 
 template <typename T>
@@ -82,10 +98,12 @@ void MainMenuSelectStageLayer::buildChallengePanel() {
   entry.feeLabel = DynamicFont::create(feeText.c_str(), 40, kCCTextAlignmentCenter, kCCVerticalTextAlignmentCenter,
                                        CCSize(0, 0), false);
   if (entry.feeLabel) {
-    entry.feeLabel->setScale(0.8f);
+    entry.feeLabel->setScale(kFeeLabelScale);
     entry.feeLabel->setAnchorPoint(CCPoint(1.0f, 0.5f));
     // Raised from the card's foot so the tab bar does not cover it.
-    entry.feeLabel->setPosition(CCPoint(freeTries ? 446 : 410, kFeeLabelY));
+    const float rightEnd = freeTries ? 446 : 410;
+    entry.feeLabel->setPosition(CCPoint(rightEnd, kFeeLabelY));
+    fitBesideCard(entry.feeLabel, entry.card, rightEnd);
     container->addChild(entry.feeLabel, 1);
     if (!freeTries) {
       if (CCSprite* gem = CCSprite::create("diamond.png")) {
@@ -171,7 +189,7 @@ void MainMenuSelectStageLayer::updateVideoBonus(float dt) {
     challengeVideoOffer = false;
     if (videoBonusButton) videoBonusButton->setVisible(false);
     prizeBefore = challengeReward;
-    challengeReward += challenge->videoRewardGems;
+    addSaturating(challengeReward, challenge->videoRewardGems);
     SaveData::save(true);
     if (prizePanel)
       prizePanel->runAction(CCEaseBackIn::create(
@@ -186,7 +204,9 @@ void MainMenuSelectStageLayer::updateVideoBonus(float dt) {
     prizeCountUp -= dt;
     int shown = challengeReward;
     if (prizeCountUp > 0)
-      shown = prizeBefore + static_cast<int>((1.0f - prizeCountUp) * static_cast<float>(challenge->videoRewardGems));
+      shown = static_cast<int>(std::min<std::int64_t>(
+          challengeReward, std::int64_t{prizeBefore} + static_cast<std::int64_t>((1.0f - prizeCountUp) *
+                                                                                 static_cast<float>(challenge->videoRewardGems))));
     if (prizeLabel) prizeLabel->setString(std::to_string(shown).c_str());
   }
 }

@@ -15,9 +15,13 @@ enum ChestColumn {
 
 using ChestCardCounts = std::array<int, kChestColumnCount>;
 
-// Kinds 0 (daily), 1 LUNCHBOX, 2 TOOLBOX, 3 CONTAINER, 4 (gift).
+// The chest kinds the garage opens: 0 (daily), 1 LUNCHBOX, 2 TOOLBOX,
+// 3 CONTAINER, 4 (gift).
 inline constexpr int kChestKindCount = 5;
-extern const std::array<ChestCardCounts, kChestKindCount> chestContents;
+// The tiers the table answers for: the chest kinds and tier 5, which holds
+// what the gift holds.
+inline constexpr int kChestTierCount = 6;
+extern const std::array<ChestCardCounts, kChestTierCount> chestContents;
 
-// The counts of a chest kind; a kind outside the table holds no cards.
-ChestCardCounts chestCardCounts(int kind);
+// The counts of a chest tier; a tier outside the table holds no cards.
+ChestCardCounts chestCardCounts(int tier);

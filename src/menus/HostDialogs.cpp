@@ -14,8 +14,8 @@
 #include "foundation/MessageBox.h"
 #include "foundation/TextButton.h"
 #include "foundation/TranslatedFormat.h"
-#include "menus/IapCatalog.h"
 #include "menus/MainMenuLayer.h"
+#include "menus/ShopProductNames.h"
 #include "platform/MessageDialog.h"
 #include "platform/Store.h"
 
@@ -150,11 +150,6 @@ void enqueue(DialogRequest request) {
   runOnGameThread([] { DialogPump::shared(); });
 }
 
-std::string amountOf(const std::string& productId) {
-  const IapProductInfo* product = findProduct(productId.c_str());
-  return product && !product->amountText.empty() ? product->amountText : productId;
-}
-
 }  // namespace
 
 void installHostDialogPresenters() {
@@ -164,7 +159,7 @@ void installHostDialogPresenters() {
         // The product record belongs to the game thread: the texts are made there.
         runOnGameThread([request, answer = std::move(answer)] {
           DialogRequest box;
-          box.title = formatTranslated("Buy %s for %s?", {amountOf(request.productId), request.formattedPrice});
+          box.title = purchaseQuestion(request.productId, request.formattedPrice);
           box.text = Localization::translate("This is a local test store: nothing is charged.");
           box.okText = Localization::translate("BUY");
           box.cancelText = Localization::translate("CANCEL");

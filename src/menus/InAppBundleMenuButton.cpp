@@ -47,7 +47,18 @@ std::string withName(std::string title, const std::string& name) {
 
 CCFiniteTimeAction* easedOut(CCActionInterval* action) { return CCEaseOut::create(action, 1.0f); }
 
+// What a title's "%s" names: the pack's vehicle, else its stage.
+std::string packSubjectName(const IapPackInfo& pack) {
+  if (CarInfo* vehicle = vehicleOf(pack)) return vehicle->displayName;
+  if (StageInfo* stage = stageOf(pack)) return stage->getTitle();
+  return {};
+}
+
 }  // namespace
+
+std::string InAppBundleMenuButton::rowTitle(const IapPackInfo& pack) {
+  return withName(pack.title, packSubjectName(pack));
+}
 
 InAppBundleMenuButton* InAppBundleMenuButton::create(InAppBundleItem* item, const char* priceText,
                                                      bool bundleLayout) {
@@ -120,6 +131,8 @@ void InAppBundleMenuButton::build(InAppBundleItem* item, const char* priceText, 
     buyButton->setPosition(CCPoint(w - 20, bundleLayout ? 0 : h / 2));
     buyButton->setScale(0.6f);
     addChild(buyButton);
+    // On the bundle row it sits on the row's lower edge, half outside.
+    addPressablePart(buyButton);
     priceLabel = DynamicFont::create(priceText ? priceText : "", 44, kCCTextAlignmentCenter,
                                      kCCVerticalTextAlignmentTop, CCSize(0, 0), true);
     if (priceLabel) {
@@ -191,8 +204,7 @@ void InAppBundleMenuButton::build(InAppBundleItem* item, const char* priceText, 
   if (pack.redChests != 0) addLine(formatTranslated("%d x Lunchbox", {pack.redChests}));
   if (pack.garageUnlocks) addLine(Localization::translate("Unlock Garage"));
 
-  const std::string name = vehicle ? vehicle->displayName : (stage ? stage->getTitle() : std::string());
-  const std::string title = withName(item ? item->title : std::string(), name);
+  const std::string title = withName(item ? item->title : std::string(), packSubjectName(pack));
   titleLabel = DynamicFont::create(title.c_str(), 42, kCCTextAlignmentCenter, kCCVerticalTextAlignmentCenter,
                                    CCSize(0, 0), false);
   if (titleLabel) {

@@ -10,11 +10,15 @@
 
 class DynamicFont;
 class InAppBundleItem;
+struct IapPackInfo;
 
 class InAppBundleMenuButton : public MenuItemButton, public PriceSetter {
  public:
   // bundleLayout: the offered bundle; otherwise the garage pack's layout.
   static InAppBundleMenuButton* create(InAppBundleItem* item, const char* priceText, bool bundleLayout);
+  // The title the row shows for a pack: its own, with the pack's vehicle
+  // (else stage) in place of a "%s".
+  static std::string rowTitle(const IapPackInfo& pack);
   ~InAppBundleMenuButton() override;
 
   void addContentLine(const std::string& text, int index, const cocos2d::CCPoint& position);

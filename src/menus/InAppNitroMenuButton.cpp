@@ -52,7 +52,10 @@ bool InAppNitroMenuButton::init(CCObject* target) {
 }
 
 void InAppNitroMenuButton::refreshCount() {
-  if (countLabel) countLabel->setString(std::to_string(boosterCount()).c_str());
+  if (!countLabel) return;
+  // Asked every frame: the label is laid out again only when the count moved.
+  const std::string count = std::to_string(boosterCount());
+  if (count != countLabel->getString()) countLabel->setString(count.c_str());
 }
 
 void InAppNitroMenuButton::setFocusVisible(bool visible) {

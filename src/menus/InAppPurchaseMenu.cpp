@@ -2,15 +2,14 @@
 
 #include <algorithm>
 
+#include "foundation/RemoteTunables.h"
 #include "foundation/DynamicFont.h"
 #include "foundation/GameState.h"
 #include "foundation/HostServices.h"
 #include "foundation/Localization.h"
 #include "foundation/MenuItemButton.h"
-#include "foundation/NumberFormat.h"
 #include "foundation/SaveData.h"
 #include "foundation/ScrollViewEx.h"
-#include "foundation/StartupTables.h"
 #include "foundation/ValueDisplays.h"
 #include "gameplay/GameController.h"
 #include "menus/ChestIapConfirmDialog.h"
@@ -20,7 +19,9 @@
 #include "menus/MainMenuSelectStageLayer.h"
 #include "menus/MainMenuUpgradeCarLayer.h"
 #include "menus/MenuScreenFactories.h"
+#include "menus/NewSettingsMenu.h"
 #include "menus/ShopButtons.h"
+#include "menus/ShopProductNames.h"
 #include "vehicles/core/CarCatalog.h"
 
 using namespace cocos2d;
@@ -83,15 +84,6 @@ template <std::size_t N>
 const char* specialOffer(const char* const (&table)[N], int number) {
   if (number < 1 || number > static_cast<int>(N)) return nullptr;
   return table[number - 1];
-}
-
-// What the tile promises: the amount the purchase grants.
-std::string grantedAmountText(const std::string& productId, const std::string& catalogueText) {
-  const auto found = storeProductRewards.find(productId);
-  if (found == storeProductRewards.end()) return catalogueText;
-  const int amount = found->second.coins > 0 ? found->second.coins : found->second.gems;
-  if (amount <= 0) return catalogueText;
-  return formatTrimLeadingBlank(formatThousands(amount, 3));
 }
 
 bool garageUnlocked() { return !carCatalog.empty() && carCatalog[0].unlocked; }
@@ -235,8 +227,14 @@ void InAppPurchaseMenu::onScreenResize(const CCSize& size) {
 
 void InAppPurchaseMenu::setTouchEnabled(bool enabled) {
   MainMenuLayer::setTouchEnabled(enabled);
+  setListTouchEnabled(enabled);
+}
+
+void InAppPurchaseMenu::setListTouchEnabled(bool enabled) {
   if (scrollView) scrollView->setTouchEnabled(enabled);
-  if (contentMenu) contentMenu->setTouchEnabled(enabled);
+  // Inside the scroll view the list menu is the view's tap target and takes
+  // no touch of its own.
+  if (contentMenu) contentMenu->setTouchEnabled(enabled && !scrollView);
   if (backMenu) backMenu->setTouchEnabled(enabled);
 }
 
@@ -324,7 +322,8 @@ void InAppPurchaseMenu::addGemProducts() {
 void InAppPurchaseMenu::addProductRecord(const std::string& productId) {
   const IapProductInfo* product = findProduct(productId.c_str());
   if (!product) return;
-  products.push_back(new InAppItem(this, productId, grantedAmountText(productId, product->amountText), product->icon,
+  // The tile promises what the purchase grants, as the buy box does.
+  products.push_back(new InAppItem(this, productId, shopAmountText(productId), product->icon,
                                    product->bestOffer, product->mostPopular, product->specialOffer));
 }
 
@@ -349,7 +348,7 @@ void InAppPurchaseMenu::rebuildPackRecords() {
 
 void InAppPurchaseMenu::createLikeButton() {
   if (currentLanguage.id == kChineseLanguageId || socialLikeRewardCount >= 1) return;
-  const std::string caption = "+" + std::to_string(menuRemoteInt("reward.fblike", 5000));
+  const std::string caption = "+" + std::to_string(readRemoteAmount(kLikeCoinsReward, menuRemoteInt));
   InAppSpecialMenuButton* like =
       InAppSpecialMenuButton::create("shop/fabolike", caption.c_str(), this, menu_selector(InAppPurchaseMenu::onLikeButton));
   like->setIcon("shop/fabolike-focus", false);
@@ -365,6 +364,8 @@ void InAppPurchaseMenu::createLikeButton() {
 void InAppPurchaseMenu::onLikeButton(CCObject* sender) {
   constexpr GLubyte kFaded = 10;
   if (auto* faded = dynamic_cast<CCRGBAProtocol*>(sender); faded && faded->getOpacity() < kFaded) return;
+  // Without a page to open the shop would be left for nothing.
+  if (!pageConfigured(kSocialPageHostKey)) return;
   keyBackClicked();
   // The platform pays the like reward once the page has opened; the shop never does.
   runOnUIThread([] { openSocialPage(); });

@@ -65,6 +65,7 @@ class InAppPurchaseMenu : public MainMenuLayer, public ShopItemOwner {
   void preFrameUpdate(double dt) override;
   void onScreenResize(const cocos2d::CCSize& size) override;
   void setTouchEnabled(bool enabled) override;
+  void setListTouchEnabled(bool enabled);
   void onMenuShown() override {}
   bool isContentScrolling() override;
   void updateNavigation() override;

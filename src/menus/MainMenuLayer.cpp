@@ -40,6 +40,7 @@ constexpr float kCounterItemHeight = 38.4f;
 constexpr int kPollEveryFrames = 60;
 constexpr int kFirstPollAfterFrames = 20;
 constexpr float kToggleScale = 0.75f;  // the full-screen and merchandise toggles
+constexpr float kTitleSlotStep = 70.0f;  // from one title-bar button to the next
 
 // The run's pedals are cleared by the run itself when it ends; the menus
 // drop the one-shot navigation flags so no key carries over.
@@ -149,7 +150,8 @@ bool MainMenuLayer::initMenu(const char* backgroundName, bool showGems) {
   mStageTab = nullptr;
   mVehicleTab = nullptr;
   mTuneTab = nullptr;
-  if (getDeviceFamily() != kDeviceFamilyConsole && (menuRemoteInt("merchandise_button_mode", 1) & 4))
+  if (getDeviceFamily() != kDeviceFamilyConsole && (menuRemoteInt("merchandise_button_mode", 1) & 4) &&
+      !merchandiseAddress().empty())
     createMerchandiseButton();
   createFullScreenButton();
 
@@ -292,6 +294,12 @@ void MainMenuLayer::tick(float dt) {
   }
   refreshStageCircle();
   refreshVehicleTabIcon();
+  refreshBoosterCount();
+}
+
+void MainMenuLayer::refreshBoosterCount() {
+  // Boosters bought or spent elsewhere (a run, the garage) show here too.
+  if (mBoosterButton) mBoosterButton->refreshCount();
 }
 
 void MainMenuLayer::takeFocusFromPressedItem() {
@@ -311,6 +319,7 @@ void MainMenuLayer::onMenuShown() {
   if (keyboardPresent) updateNavigation();
   refreshStageCircle();
   refreshVehicleTabIcon();
+  refreshBoosterCount();
 }
 
 void MainMenuLayer::setTouchEnabled(bool enabled) {
@@ -441,14 +450,17 @@ void MainMenuLayer::createBoosterButton() {
   layoutTitleLabel();
 }
 
-void MainMenuLayer::layoutBoosterButton() {
-  if (!mBoosterButton) return;
-  // One button's step left of the leftmost other title button.
+float MainMenuLayer::nextTitleSlotX() const {
+  // One button's step left of the leftmost shown standard title button.
   float left = 0;
   for (CCNode* item : {static_cast<CCNode*>(mSettingsButton), static_cast<CCNode*>(mScoresButton),
                        static_cast<CCNode*>(mFullScreenButton), static_cast<CCNode*>(mVideoButton)})
     if (item && item->isVisible()) left = std::min(left, item->getPositionX());
-  mBoosterButton->setPosition(CCPoint(left - 70, 0));
+  return left - kTitleSlotStep;
+}
+
+void MainMenuLayer::layoutBoosterButton() {
+  if (mBoosterButton) mBoosterButton->setPosition(CCPoint(nextTitleSlotX(), 0));
 }
 
 void MainMenuLayer::openBoosterDialog(CCObject*) {

@@ -165,6 +165,8 @@ class MainMenuLayer : public cocos2d::CCLayer, public ChestScreen::Delegate, pub
   void layoutTabBar();
   void refreshVehicleTabIcon();
   void refreshStageCircle();
+  // The booster button shows the stored count (the tick and onMenuShown).
+  void refreshBoosterCount();
   void attachStageCircle(cocos2d::CCSprite* icon);
   MenuItemButton* createShopButton(cocos2d::CCObject* target, cocos2d::SEL_MenuHandler action);
   MenuItemButton* createTabShopButton(cocos2d::CCObject* target, cocos2d::SEL_MenuHandler action);
@@ -282,13 +284,10 @@ class MainMenuLayer : public cocos2d::CCLayer, public ChestScreen::Delegate, pub
   // Left edge of the shown title-bar buttons relative to mTitleMenu (0 when
   // there are none).
   float titleButtonsLeftEdge() const;
+  // Where a screen's own title button goes: left of the standard ones.
+  float nextTitleSlotX() const;
   void layoutTitleLabel();
   MenuItemButton* makeTitleButton(const char* sprite, const char* focusSprite, cocos2d::SEL_MenuHandler action);
-  // The VEHICLE tab's race-promotion entry moves the list off the promotion
-  // before a run or the UPGRADE tab; the base has no carousel.
-  virtual void leavePromotionForRace() {}
-  // Locks the cached tabs' selections before a run; the base has none.
-  virtual void lockTabSelections() {}
   // runRequestedMenu calls it right before it leaves for a request's scene.
   virtual void beforeLeavingForRequest(int request) { (void)request; }
 

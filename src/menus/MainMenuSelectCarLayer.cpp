@@ -12,10 +12,13 @@
 #include "foundation/MessageBox.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/QZSprite.h"
+#include "foundation/SaveData.h"
 #include "foundation/ValueDisplays.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameLayer.h"
 #include "menus/CarouselFit.h"
+#include "menus/MenuControls.h"
+#include "menus/MenuFade.h"
 #include "menus/MenuScreenFactories.h"
 #include "menus/MenuSceneCache.h"
 #include "menus/ShopItems.h"
@@ -60,8 +63,8 @@ std::string MainMenuSelectCarLayer::priceText(int price) {
 void MainMenuSelectCarLayer::loadRacePromo() {
   racePromo.promoMode = menuRemoteInt("enable_racepromo", 0);
   racePromo.promoSlots = racePromo.promoMode > 0 ? 1 : 0;
-  racePromo.promoLink = remoteSettingString("racepromo_link", "");
-  racePromo.promoText = remoteSettingString("racepromo_text", Localization::translate("MULTIPLAYER"));
+  racePromo.promoLink = menuRemoteString("racepromo_link", "");
+  racePromo.promoText = menuRemoteString("racepromo_text", Localization::translate("MULTIPLAYER"));
   if (racePromo.promoLink.empty()) {
     racePromo.promoSlots = 0;
     racePromo.promoMode = 0;
@@ -192,6 +195,7 @@ bool MainMenuSelectCarLayer::init() {
   vehicleMenu->setPosition(CCPoint(0, 20));
   createTabBar(vehicleMenu, kScreenVehicleTab, this, menu_selector(MainMenuSelectCarLayer::onShopButton));
   mTabBar->addChild(vehicleMenu, 1);
+  createMoreButton();
 
   schedule(schedule_selector(MainMenuSelectCarLayer::updateTab));
   setTouchEnabled(true);
@@ -221,11 +225,9 @@ void MainMenuSelectCarLayer::selectFirstVehicleForRace() {
   selectionLocked = true;
 }
 
-void MainMenuSelectCarLayer::leavePromotionForRace() {
-  if (racePromo.promoSlots > 0 && selectedIndex == 0) selectFirstVehicleForRace();
+bool MainMenuSelectCarLayer::restsOnPromotion() const {
+  return racePromo.promoSlots > 0 && selectedIndex == 0;
 }
-
-void MainMenuSelectCarLayer::lockTabSelections() { selectionLocked = true; }
 
 void MainMenuSelectCarLayer::setTouchEnabled(bool enabled) {
   MainMenuLayer::setTouchEnabled(enabled);
@@ -298,6 +300,7 @@ void MainMenuSelectCarLayer::updateTab(float dt) {
 
   layoutItems();
   handleRequest();
+  if (openControllerGuideOnce()) return;
   if (unlockPromptRequested) {
     unlockPromptRequested = false;
     chooseCurrentVehicle();
@@ -356,6 +359,48 @@ void MainMenuSelectCarLayer::onMenuShown() {
     mVideoButton->removeFromParentAndCleanup(true);
     mVideoButton = nullptr;
   }
+  layoutMoreButton();
+}
+
+void MainMenuSelectCarLayer::createMoreButton() {
+  if (mExtraTitleItem) {
+    mExtraTitleItem->removeFromParentAndCleanup(true);
+    mExtraTitleItem = nullptr;
+  }
+  MenuItemButton* more =
+      makeTitleButton("icon-moreapps", "icon-highscores-focus", menu_selector(MainMenuSelectCarLayer::onMoreButton));
+  mTitleMenu->addChild(more, 0);
+  mExtraTitleItem = more;
+  layoutMoreButton();
+}
+
+void MainMenuSelectCarLayer::layoutMoreButton() {
+  if (!mExtraTitleItem) return;
+  mExtraTitleItem->setPosition(CCPoint(nextTitleSlotX(), 0));
+  layoutTitleLabel();
+}
+
+void MainMenuSelectCarLayer::onMoreButton(CCObject*) {
+  if (mModal) return;
+  playMenuClick();
+  mRequestedMenu = kMenuRequestMore;
+}
+
+bool MainMenuSelectCarLayer::openControllerGuideOnce() {
+  bool* shown = controllerKind == 2 ? &mogaProGuideShown : controllerKind == 3 ? &mogaPocketGuideShown : nullptr;
+  if (!shown || *shown) return false;
+  // Only a tab the player has in front of him, with nothing open or asked for.
+  if (!mTransitionDone || mModal || mRequestedMenu != kMenuRequestNone || pendingUnlockCar) return false;
+  if (dynamic_cast<CCTransitionScene*>(CCDirector::sharedDirector()->getRunningScene())) return false;
+  MenuControls* guide = MenuControls::create();
+  if (!guide) return false;
+  *shown = true;
+  SaveData::save(false);
+  guide->returnTarget = MenuControls::kReturnToVehicleTab;
+  CCScene* scene = CCScene::create();
+  scene->addChild(guide);
+  switchScene(CCTransitionFade::create(kMenuFadeSeconds, scene));
+  return true;
 }
 
 void MainMenuSelectCarLayer::ccTouchesBegan(CCSet* touches, CCEvent*) {

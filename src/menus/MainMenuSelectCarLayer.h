@@ -61,6 +61,17 @@ class MainMenuSelectCarLayer : public MainMenuLayer {
   // is requested; the saved vehicle follows.
   void setSelectedIndex(int index);
   void onShopButton(cocos2d::CCObject* sender);
+  // The title bar's MORE button (the extra title item) asks for the MORE
+  // screen; it stands left of the other title buttons.
+  void createMoreButton();
+  void layoutMoreButton();
+  void onMoreButton(cocos2d::CCObject* sender);
+  // The first time each controller model the guide explains is connected,
+  // the tab opens the guide (once per model, remembered in the save).
+  bool openControllerGuideOnce();
+  // The item in the middle is the race promotion.
+  bool restsOnPromotion() const;
+  // Moves to the first vehicle after the garage and locks the selection.
   void selectFirstVehicleForRace();
 
   // Unlock and chests.
@@ -117,10 +128,6 @@ class MainMenuSelectCarLayer : public MainMenuLayer {
   int pendingUnlockIndex = -1;
   RacePromo racePromo;
   cocos2d::CCMenu* vehicleMenu = nullptr;
-
- protected:
-  void leavePromotionForRace() override;
-  void lockTabSelections() override;
 
  private:
   bool selectionFree() const;

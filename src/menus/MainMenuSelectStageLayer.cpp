@@ -36,6 +36,21 @@ void setShown(CCNode* node, bool shown) {
   if (node) node->setVisible(shown);
 }
 
+// The scenes the STAGE tab leads to.
+bool leadsOn(int request) {
+  switch (request) {
+    case kMenuRequestVehicleTab:
+    case kMenuRequestUpgradeTab:
+    case kMenuRequestShop:
+    case kMenuRequestLanguage:
+    case kMenuRequestRace:
+    case kMenuRequestGarage:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 CCScene* MainMenuSelectStageLayer::scene(int opener) {
@@ -180,6 +195,7 @@ void MainMenuSelectStageLayer::buildEntry(int i) {
       background->setPosition(CCPoint(0, 50));
       background->setScale(1.08f);
       entry.container->addChild(background, 0);
+      entry.card = background;
       const float width = background->getContentSize().width * background->getScaleX() - 12;
       entry.infoBar = UIRect::create(CCRect(0, 50, width, 42), ccc4f(0, 0, 0, 0.5f));
       entry.infoBar->setPosition(CCPoint(0, -29));
@@ -278,7 +294,8 @@ void MainMenuSelectStageLayer::updateStageTab(float dt) {
   placeEntries();
   // Back to the main menu is this tab itself.
   if (mRequestedMenu == kMenuRequestMainMenu) mRequestedMenu = kMenuRequestNone;
-  runRequestedMenu();
+  // Requests this tab does not lead on wait for a screen that does.
+  if (leadsOn(mRequestedMenu)) runRequestedMenu();
   refreshChallengePanel();
   updateVideoBonus(dt);
   if (stageUnlockPromptRequested) {

@@ -33,6 +33,7 @@ class MainMenuSelectStageLayer : public MainMenuLayer, public ChallengeEngine::D
     float offset = 0.0f;
     GarageUnlockChest* giftChest = nullptr;
     cocos2d::CCSprite* videoButton = nullptr;  // entry 0 only
+    cocos2d::CCSprite* card = nullptr;         // entry 0 only: the challenge's card
   };
 
   // The tab's kept scene. `opener` is the request code of the screen that

@@ -94,6 +94,8 @@ void MenuAbout::buildCredits() {
     scrollView->setClippingToBounds(true);
     scrollView->scrollbarVisible = false;
     scrollView->setTouchEnabled(false);  // the roll moves by itself
+    // The wheel winds it on or back, as a drag would move a list.
+    scrollView->wheelMove = [this](float dy) { rollCredits(dy); };
     mTabBar->addChild(scrollView);
     container = CCNode::create();
     container->setAnchorPoint(CCPoint(0, 0));
@@ -107,6 +109,8 @@ void MenuAbout::buildCredits() {
       DynamicFont* label = DynamicFont::create(line.text.c_str(), 40, kCCTextAlignmentCenter,
                                                kCCVerticalTextAlignmentCenter, CCSize(0, 0), false);
       if (label) {
+        // A system-font line starts at the roll's left edge like the game font's.
+        if (label->systemLabel) label->systemLabel->setHorizontalAlignment(kCCTextAlignmentLeft);
         label->setAnchorPoint(CCPoint(0, 0.5f));
         label->setScale(0.8f * base);
         label->setPosition(CCPoint(-290, y));
@@ -149,13 +153,7 @@ void MenuAbout::update(float dt) {
     unlockAchievement(AchievementIds::WATCH_CREDITS);
     aboutScreenSeconds = 0;
   }
-  const float viewHeight = scrollView ? scrollView->getViewSize().height : 0.0f;
-  for (CCNode* line : lines) {
-    float y = line->getPositionY() + kRollSpeed * dt;
-    // Past the top of the roll a line comes in again from below the view.
-    if (y > totalHeight) y -= totalHeight + viewHeight;
-    line->setPosition(CCPoint(kLineX, y));
-  }
+  rollCredits(kRollSpeed * dt);
 
   switch (mRequestedMenu) {
     case kMenuRequestLanguage: {
@@ -177,6 +175,21 @@ void MenuAbout::update(float dt) {
       break;
     default:
       break;
+  }
+}
+
+void MenuAbout::rollCredits(float dy) {
+  const float viewHeight = scrollView ? scrollView->getViewSize().height : 0.0f;
+  const float loop = totalHeight + viewHeight;
+  for (CCNode* line : lines) {
+    float y = line->getPositionY() + dy;
+    // Past the top of the roll a line comes in again from below the view;
+    // rolled back past the bottom, it waits above the view instead.
+    if (loop > 0) {
+      while (y > totalHeight) y -= loop;
+      while (dy < 0 && y <= -viewHeight) y += loop;
+    }
+    line->setPosition(CCPoint(kLineX, y));
   }
 }
 

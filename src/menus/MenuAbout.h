@@ -20,6 +20,8 @@ class MenuAbout : public MainMenuLayer {
   void update(float dt) override;
 
   void buildCredits();
+  // Moves every line of the roll up by dy (down when negative), wrapping.
+  void rollCredits(float dy);
   void onBack(cocos2d::CCObject* sender);
 
   // Set by the opener: 0 vehicle tab, 1 stage tab, 2 upgrade tab, any other

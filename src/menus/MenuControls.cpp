@@ -127,9 +127,9 @@ void MenuControls::keyBackClicked() {
   if (!isKeypadEnabled()) return;
   playMenuClick();
   showBanners();
-  if (returnTarget == 4) {
+  if (returnTarget == kReturnToMainMenu) {
     returnToMainMenu();
-  } else if (returnTarget == 0) {
+  } else if (returnTarget == kReturnToVehicleTab) {
     if (CCScene* tab = MainMenuSelectCarLayer::scene()) switchScene(CCTransitionFade::create(kMenuFadeSeconds, tab));
   }
   setKeypadEnabled(false);

@@ -22,8 +22,10 @@ class MenuControls : public MainMenuLayer {
   static const char* pictureForKind(int kind);
 
   cocos2d::CCSprite* picture = nullptr;
-  // Set by the opener: 0 back to the vehicle tab, 4 to the main menu.
-  int returnTarget = 4;
+  static constexpr int kReturnToVehicleTab = 0;
+  static constexpr int kReturnToMainMenu = 4;
+  // Set by the opener: back to the vehicle tab or to the main menu.
+  int returnTarget = kReturnToMainMenu;
   cocos2d::CCMenu* menu = nullptr;
   DynamicFont* labels[6] = {};
 };

@@ -64,7 +64,7 @@ void MainMenuLayer::createVideoButton(bool gems) {
     mVideoButton = nullptr;
   }
   if (!rewardedVideoOffered() || !videoAllowanceLeft()) return;
-  const int amount = gems ? menuRemoteInt("reward.videoplay_gems", 15) : menuRemoteInt("reward.videoplay", 15000);
+  const int amount = readRemoteAmount(gems ? kVideoGemsReward : kVideoCoinsReward, menuRemoteInt);
   if (amount <= 0) return;
   const std::string caption = "+" + std::to_string(amount);
   InAppSpecialMenuButton* button = InAppSpecialMenuButton::create(

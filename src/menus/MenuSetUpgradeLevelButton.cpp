@@ -54,7 +54,9 @@ DynamicFont* makeLabel(const char* text) {
   return DynamicFont::create(text, 42, kCCTextAlignmentCenter, kCCVerticalTextAlignmentCenter, CCSize(0, 0), false);
 }
 
-std::string grouped(int value) { return formatTrimLeadingBlank(formatThousands(value, 3)); }
+// Digit groups as written everywhere on the row: a price of six digits keeps
+// the blank before its first group.
+std::string grouped(int value) { return formatThousands(value, 3); }
 
 // x of a price caption on a button: centred, nudged right past the coin.
 float captionX(float buttonWidth, float labelWidth, float labelScale) {
@@ -243,8 +245,8 @@ void MenuSetUpgradeLevelButton::layoutPriceLabel(bool centred) {
   const float x = centred ? (button.width - width * kLabelScale) / 2 : captionX(button.width, width, kLabelScale);
   priceLabel->setPosition(CCPoint(x, button.height / 2 + 2));
   if (centred) return;
-  // Clear of the caption's first digit.
-  const CCPoint iconAt(std::max(x - 13, 15.0f), button.height / 2 + 2);
+  // Left of the caption, never past the button's edge.
+  const CCPoint iconAt(std::max(x - 10, 15.0f), button.height / 2 + 2);
   if (offerFree && videoIcon) videoIcon->setPosition(iconAt);
   if (coinIcon) coinIcon->setPosition(iconAt);
 }

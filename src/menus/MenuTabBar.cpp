@@ -14,6 +14,7 @@
 #include "foundation/TextButton.h"
 #include "menus/GarageQueries.h"
 #include "menus/MainMenuLayer.h"
+#include "menus/MainMenuSelectCarLayer.h"
 #include "menus/MainMenuSelectStageLayer.h"
 #include "menus/MenuSceneCache.h"
 #include "menus/MenuScreenFactories.h"
@@ -106,6 +107,25 @@ void swapPicture(CCSprite* sprite, const std::string& name) {
 }
 
 bool validIndex(int index, size_t count) { return index >= 0 && static_cast<size_t>(index) < count; }
+
+MainMenuSelectCarLayer* keptVehicleTab() {
+  return dynamic_cast<MainMenuSelectCarLayer*>(cachedTabLayer(kScreenVehicleTab));
+}
+
+// Whichever tab asks, a kept VEHICLE tab resting on the race promotion moves
+// on to the first vehicle after the garage, so the run or the TUNE tab has
+// a vehicle.
+void leavePromotionForRace() {
+  if (MainMenuSelectCarLayer* vehicles = keptVehicleTab(); vehicles && vehicles->restsOnPromotion())
+    vehicles->selectFirstVehicleForRace();
+}
+
+// A starting run keeps the stage and the vehicle it was started with.
+void lockKeptSelections() {
+  if (auto* stages = dynamic_cast<MainMenuSelectStageLayer*>(cachedTabLayer(kScreenStageTab)))
+    stages->selectionFrozen = true;
+  if (MainMenuSelectCarLayer* vehicles = keptVehicleTab()) vehicles->selectionLocked = true;
+}
 }  // namespace
 
 std::string stageCircleName(const std::string& iconFile) {
@@ -195,6 +215,7 @@ void MainMenuLayer::createTabBar(CCMenu* menu, int currentTab, CCObject* shopTar
       mVehicleTabIcon->addChild(mVehicleLockIcon);
     }
     refreshVehicleTabIcon();
+    refreshBoosterCount();
   }
 
   mTuneTab = makeTabButton(background(kScreenUpgradeTab), kTuneSpec, this, menu_selector(MainMenuLayer::onUpgradeTab));
@@ -335,9 +356,6 @@ void MainMenuLayer::onStartRace(CCObject*) {
     mRequestedMenu = kMenuRequestGarage;
     return;
   }
-  lockTabSelections();
-  // Whichever tab starts the run, the STAGE tab keeps the stage it runs on.
-  if (auto* stageTab = dynamic_cast<MainMenuSelectStageLayer*>(cachedTabLayer(kScreenStageTab)))
-    stageTab->selectionFrozen = true;
+  lockKeptSelections();
   mRequestedMenu = kMenuRequestRace;
 }

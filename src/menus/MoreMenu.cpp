@@ -20,6 +20,7 @@
 #include "menus/MainMenuSelectStageLayer.h"
 #include "menus/MainMenuUpgradeCarLayer.h"
 #include "menus/MenuAbout.h"
+#include "menus/MenuControls.h"
 #include "menus/NewSettingsMenu.h"
 
 using namespace cocos2d;
@@ -170,11 +171,12 @@ void MoreMenu::layout(const CCSize& win) {
 void MoreMenu::buildButtons() {
   settingsHideBanners();
   navItems.clear();
-  aboutButton = scrollingBackgroundButton = drawDirtButton = halloweenButton = pedalsButton = nullptr;
+  aboutButton = scrollingBackgroundButton = drawDirtButton = halloweenButton = pedalsButton = controllerButton = nullptr;
   const bool console = getDeviceFamily() == kDeviceFamilyConsole;
   const bool chinese = currentLanguage.id == kChineseId;
   const bool halloween = menuRemoteInt("halloween_mode", 0) == 1;
-  const bool merchandise = !console && (menuRemoteInt("merchandise_button_mode", 1) & 1);
+  const bool merchandise =
+      !console && (menuRemoteInt("merchandise_button_mode", 1) & 1) && !merchandiseAddress().empty();
   const bool lowTier = displayFacts().resolutionTier == 0;
 
   float y = -120;
@@ -188,13 +190,15 @@ void MoreMenu::buildButtons() {
     y += kRowHeight;
     return button;
   };
-  if (!console)
+  // A row that leads to a page is there only when the page has an address.
+  if (!console && pageConfigured("privacy_policy_url"))
     add("icon-moreapps-about", Localization::translate("PRIVACY POLICY & EULA"),
         menu_selector(MoreMenu::openPrivacyPolicy));
   aboutButton = add("icon-moreapps-about", Localization::translate("ABOUT"), menu_selector(MoreMenu::onAbout));
   if (!chinese) {
-    add("icon-moreapps-facebook", Localization::translate("KORVANE ON FACEBOOK"),
-        menu_selector(MoreMenu::openSocialPage));
+    if (pageConfigured("social_page_url"))
+      add("icon-moreapps-facebook", Localization::translate("KORVANE ON FACEBOOK"),
+          menu_selector(MoreMenu::openSocialPage));
     add("icon-moreapps-share", Localization::translate("SHARE VELTRAX"), menu_selector(MoreMenu::onShare));
   }
   if (halloween)
@@ -211,13 +215,17 @@ void MoreMenu::buildButtons() {
     pedalsButton = add("icon-pedal", "", menu_selector(MoreMenu::onPedals));
     updatePedalsCaption();
   }
+  // A controller the guide explains: its entry bears the model's name.
+  if (const char* model = MenuControls::titleForKind(controllerKind))
+    controllerButton = add("icon-pedal", model, menu_selector(MoreMenu::onControllerGuide));
   if (merchandise)
     add("icon-moreapps-merchandise", Localization::translate("MERCHANDISE"),
         menu_selector(MainMenuLayer::onMerchandiseButton));
   add("icon-moreapps-highscores", Localization::translate("HIGH SCORES"), menu_selector(MoreMenu::onHighScores));
   add("achievements/levelsgold", Localization::translate("ACHIEVEMENTS"), menu_selector(MainMenuLayer::onScoresButton));
-  add("icon-moreapps-moreapps", Localization::translate("KORVANE GAMES & APPS"),
-      menu_selector(MoreMenu::openPublisherPage));
+  if (pageConfigured("publisher_page_url"))
+    add("icon-moreapps-moreapps", Localization::translate("KORVANE GAMES & APPS"),
+        menu_selector(MoreMenu::openPublisherPage));
   container->setContentSize(CCSize(kListWidth, y + 120));
 }
 
@@ -311,6 +319,13 @@ void MoreMenu::onAbout(CCObject*) {
   showScene(about);
 }
 
+void MoreMenu::onControllerGuide(CCObject*) {
+  mRequestedMenu = kMenuRequestNone;
+  MenuControls* guide = MenuControls::create();
+  if (guide) guide->returnTarget = MenuControls::kReturnToMainMenu;
+  showScene(guide);
+}
+
 void MoreMenu::onHighScores(CCObject*) {
   mRequestedMenu = kMenuRequestNone;
   // Its BACK leads to the achievements screen: no return target to set.
@@ -319,7 +334,7 @@ void MoreMenu::onHighScores(CCObject*) {
 
 void MoreMenu::onShare(CCObject*) { shareText(true); }
 
-void MoreMenu::openSocialPage(CCObject*) { openConfiguredPage("social_page_url"); }
+void MoreMenu::openSocialPage(CCObject*) { openConfiguredPage(kSocialPageHostKey); }
 
 void MoreMenu::openPublisherPage(CCObject*) { openConfiguredPage("publisher_page_url"); }
 

@@ -39,6 +39,8 @@ class MoreMenu : public MainMenuLayer {
   void onScrollingBackground(cocos2d::CCObject* sender);
   void onDrawDirt(cocos2d::CCObject* sender);
   void onPedals(cocos2d::CCObject* sender);
+  // The controller guide, back to the main tabs.
+  void onControllerGuide(cocos2d::CCObject* sender);
   void onHighScores(cocos2d::CCObject* sender);
   void openPublisherPage(cocos2d::CCObject* sender);
   void openPrivacyPolicy(cocos2d::CCObject* sender);
@@ -52,6 +54,8 @@ class MoreMenu : public MainMenuLayer {
   MenuItemButton* drawDirtButton = nullptr;
   MenuItemButton* halloweenButton = nullptr;
   MenuItemButton* pedalsButton = nullptr;
+  // Only while a controller the guide explains is connected.
+  MenuItemButton* controllerButton = nullptr;
   DynamicFont* versionLabel = nullptr;
   ScrollViewEx* scrollView = nullptr;
   cocos2d::CCMenu* container = nullptr;

@@ -66,15 +66,16 @@ void settingsHideBanners() {
   hideBanners();
 }
 
+bool pageConfigured(const char* hostKey) {
+  if (!platform::hostString(hostKey).value_or("").empty()) return true;
+  static std::set<std::string> reported;
+  if (reported.insert(hostKey).second)
+    platform::debugOutput(std::string("No address is configured for ") + hostKey + "; the button does nothing");
+  return false;
+}
+
 void openConfiguredPage(const char* hostKey) {
-  const std::string address = platform::hostString(hostKey).value_or("");
-  if (address.empty()) {
-    static std::set<std::string> reported;
-    if (reported.insert(hostKey).second)
-      platform::debugOutput(std::string("No address is configured for ") + hostKey + "; the button does nothing");
-    return;
-  }
-  openUrl(address);
+  if (pageConfigured(hostKey)) openUrl(platform::hostString(hostKey).value_or(""));
 }
 
 NewSettingsMenu* NewSettingsMenu::create() {
@@ -165,9 +166,14 @@ void NewSettingsMenu::buildContents() {
   addRowLabel(Localization::translate("PEDALS"), -98);
   pedalsSwitch = addSwitch(displayMode == 0, menu_selector(NewSettingsMenu::onPedals), -98);
 
-  // The page's name is the same in every language.
-  privacyPolicyButton = addBlueButton("PRIVACY POLICY", menu_selector(NewSettingsMenu::openPrivacyPolicy), 0, -138);
-  aboutButton = addBlueButton(Localization::translate("ABOUT"), menu_selector(NewSettingsMenu::onAbout), 0, -178);
+  // The page's name is the same in every language. Without an address the
+  // button would do nothing, so it is left out and ABOUT moves up.
+  float y = -138;
+  if (pageConfigured("privacy_policy_url")) {
+    privacyPolicyButton = addBlueButton("PRIVACY POLICY", menu_selector(NewSettingsMenu::openPrivacyPolicy), 0, y);
+    y -= 40;
+  }
+  aboutButton = addBlueButton(Localization::translate("ABOUT"), menu_selector(NewSettingsMenu::onAbout), 0, y);
 }
 
 void NewSettingsMenu::addRowStripe(float y) {

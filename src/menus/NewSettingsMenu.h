@@ -53,7 +53,7 @@ class NewSettingsMenu : public cocos2d::CCLayer {
   MenuItemButton* musicSwitch = nullptr;
   MenuItemButton* languageButton = nullptr;
   MenuItemButton* aboutButton = nullptr;
-  MenuItemButton* privacyPolicyButton = nullptr;
+  MenuItemButton* privacyPolicyButton = nullptr;  // null without an address
   MenuItemButton* backgroundScrollSwitch = nullptr;
   MenuItemButton* drawDirtSwitch = nullptr;
   MenuItemButton* pedalsSwitch = nullptr;
@@ -88,3 +88,6 @@ void settingsHideBanners();
 // Opens an address from the host configuration through the launcher; an
 // absent or empty value does nothing and says so once per key.
 void openConfiguredPage(const char* hostKey);
+// True when the host configuration names an address under the key; false
+// (said once per key) when a button for it can do nothing.
+bool pageConfigured(const char* hostKey);

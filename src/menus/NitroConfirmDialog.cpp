@@ -194,7 +194,7 @@ void NitroConfirmDialog::onEnter() {
 MenuItemButton* NitroConfirmDialog::createVideoButton() {
   if (!owner || !adsAllowed || !isRewardedVideoAvailable() || !roomForVideo())
     return nullptr;
-  const int reward = menuRemoteInt("reward.videoplay_gems", 15);
+  const int reward = readRemoteAmount(kVideoGemsReward, menuRemoteInt);
   if (reward == 0) return nullptr;
   const std::string caption = formatted("+%d", reward);
   InAppSpecialMenuButton* button = InAppSpecialMenuButton::create("ad-icon_gems", caption.c_str(), this,

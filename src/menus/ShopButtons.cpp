@@ -66,9 +66,11 @@ bool InAppMenuButton::initTile(const char* priceText, const char* amountText, co
     setValue(amountLabel);
   }
 
-  if (CCSprite* plate = QZSprite::create("shop/button_shop")) {
-    plate->setPosition(CCPoint(w / 2, -40));
-    addChild(plate);
+  if ((pricePlate = QZSprite::create("shop/button_shop"))) {
+    pricePlate->setPosition(CCPoint(w / 2, -40));
+    addChild(pricePlate);
+    // The plate hangs below the tile and buys like the tile itself.
+    addPressablePart(pricePlate);
   }
   priceLabel = DynamicFont::create(priceText ? priceText : "", 44, kCCTextAlignmentCenter,
                                    kCCVerticalTextAlignmentCenter, CCSize(0, 0), true);

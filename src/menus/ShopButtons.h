@@ -37,6 +37,7 @@ class InAppMenuButton : public MenuItemButton, public PriceSetter {
   static constexpr std::size_t kLongPriceBytes = 9;
 
   cocos2d::CCSprite* shine = nullptr;
+  cocos2d::CCSprite* pricePlate = nullptr;
   cocos2d::CCSprite* saleTag = nullptr;
   cocos2d::CCSprite* saleTagShadow = nullptr;
   DynamicFont* priceLabel = nullptr;

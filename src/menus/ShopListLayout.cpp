@@ -144,13 +144,15 @@ void InAppPurchaseMenu::buildLayout() {
   buildProductList();
 
   mTabBar->addChild(backMenu);
-  if (scrollView) scrollView->setContainer(contentMenu);
+  if (scrollView) {
+    scrollView->setContainer(contentMenu);
+    // Taps reach the list's buttons through the view only, so a drag never
+    // presses one and a button scrolled out of sight never takes a touch.
+    scrollView->tapTarget = contentMenu;
+  }
   mTabBar->setPosition(CCPoint(win.width * 0.5f, win.height * 0.5f + 10));
   // The new menus follow the screen's current touch state.
-  const bool touch = isTouchEnabled();
-  if (scrollView) scrollView->setTouchEnabled(touch);
-  contentMenu->setTouchEnabled(touch);
-  backMenu->setTouchEnabled(touch);
+  setListTouchEnabled(isTouchEnabled());
   if (!grid.empty() && scrollView) scrollToSection(section, false);
 }
 

@@ -45,7 +45,7 @@ const char* refusal(PhysicsWorld* physicsWorld, float w, float h, float startX, 
 }  // namespace
 
 Building* Building::create(CCNode* parent, PhysicsWorld* physicsWorld, float w, float h, const std::string& stem,
-                           GameContentLayer* layer, Building* previous, int index, float startX, float startY) {
+                           WorldHost* layer, Building* previous, int index, float startX, float startY) {
   if (const char* why = refusal(physicsWorld, w, h, startX, startY)) {
     CCLog("Building %d at (%g, %g) not built: %s", index, static_cast<double>(startX), static_cast<double>(startY),
           why);

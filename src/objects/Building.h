@@ -15,9 +15,9 @@
 #include "world/CollisionBits.h"
 #include "world/GameComponent.h"
 
-class GameContentLayer;
 class PhysicsWorld;
 class TriggerField;
+class WorldHost;
 
 class Building : public GameComponent {
  public:
@@ -36,8 +36,8 @@ class Building : public GameComponent {
   // Autoreleased, not yet in the scene. Null (and a log line) without a
   // physics world or with a width, height or start that is not a sane number.
   static Building* create(cocos2d::CCNode* parent, PhysicsWorld* physicsWorld, float width, float height,
-                          const std::string& textureStem, GameContentLayer* layer, Building* previous, int index,
-                          float startX, float startY);
+                          const std::string& textureStem, WorldHost* layer, Building* previous, int index, float startX,
+                          float startY);
   ~Building() override;
 
   // A chimney (or another decoration) standing at (x, y), with smoke and a
@@ -75,7 +75,7 @@ class Building : public GameComponent {
 
   ComponentIdentity identity{kType, 0};
   cocos2d::CCNode* parentNode = nullptr;
-  GameContentLayer* layer = nullptr;
+  WorldHost* layer = nullptr;
   std::vector<cocos2d::CCSprite*> sprites;  // owned by the node tree
   b2World* world = nullptr;
   b2Body* body = nullptr;

@@ -42,7 +42,7 @@ const char* refusal(PhysicsWorld* physicsWorld, float w, float h, float x, float
 BuildingConstruction::BuildingConstruction(PhysicsWorld* physicsWorld) : PhysicsObject(physicsWorld, kType, 0) {}
 
 BuildingConstruction* BuildingConstruction::create(CCNode* parent, PhysicsWorld* physicsWorld, float h,
-                                                   const std::string& name, GameContentLayer* layer,
+                                                   const std::string& name, WorldHost* layer,
                                                    BuildingConstruction* previous, int index, float x, float y,
                                                    float w) {
   (void)parent;

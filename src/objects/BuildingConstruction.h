@@ -15,9 +15,9 @@
 #include "world/CollisionBits.h"
 #include "world/GameComponent.h"
 
-class GameContentLayer;
 class PhysicsSpriteShape;
 class PhysicsWorld;
+class WorldHost;
 
 class BuildingConstruction : public GameComponent, public PhysicsObject {
  public:
@@ -42,8 +42,8 @@ class BuildingConstruction : public GameComponent, public PhysicsObject {
   // physics world or with a size or place that is not a sane number. The
   // parent and layer are not needed.
   static BuildingConstruction* create(cocos2d::CCNode* parent, PhysicsWorld* physicsWorld, float height,
-                                      const std::string& name, GameContentLayer* layer,
-                                      BuildingConstruction* previous, int index, float x, float y, float width);
+                                      const std::string& name, WorldHost* layer, BuildingConstruction* previous,
+                                      int index, float x, float y, float width);
   ~BuildingConstruction() override;
 
   // Keeps the rope pictures along their ropes.

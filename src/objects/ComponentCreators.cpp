@@ -4,7 +4,6 @@
 #include "objects/Building.h"
 #include "objects/Loop.h"
 #include "objects/Pit.h"
-#include "objects/RunLayerOf.h"
 #include "objects/SiteObjectCreators.h"
 #include "objects/TrackComponentKinds.h"
 #include "world/ObjectFactory.h"
@@ -53,8 +52,8 @@ GameComponent* buildBuilding(const ObjectPlacement& p) {
   if (before && before->getIndex() == -1) before = nullptr;
   const char* stem = p.stage->getBuildingSprite(p.count);
   return Building::create(p.parent, p.physicsWorld, static_cast<float>(p.width),
-                          static_cast<float>(p.stage->getBuildingHeight(p.count)), stem ? stem : "",
-                          runLayerOf(p.host), before, p.count, p.start.x, p.start.y);
+                          static_cast<float>(p.stage->getBuildingHeight(p.count)), stem ? stem : "", p.host, before,
+                          p.count, p.start.x, p.start.y);
 }
 }  // namespace
 

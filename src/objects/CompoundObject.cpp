@@ -16,7 +16,7 @@ namespace {
 constexpr float kRadiansToDegrees = 57.29578f;
 }
 
-CompoundObject* CompoundObject::createFromJson(GameContentLayer* layer, b2World* world, b2Body* body,
+CompoundObject* CompoundObject::createFromJson(WorldHost* layer, b2World* world, b2Body* body,
                                                PhysicsWorld* physicsWorld, const std::vector<JsonObjectImage>& images,
                                                std::string params) {
   const std::optional<Json::Value> settings = scene_objects::readSettings(params);

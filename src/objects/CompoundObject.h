@@ -9,10 +9,10 @@
 
 #include "cocos2d.h"
 
-class GameContentLayer;
 class PhysicsWorld;
 class PlayerCar;
 class QZSprite;
+class WorldHost;
 struct JsonObjectImage;
 
 class CompoundObject : public cocos2d::CCNode {
@@ -21,9 +21,8 @@ class CompoundObject : public cocos2d::CCNode {
   static constexpr float kClearDistance = 4.0f;
 
   // Null when a non-empty settings text does not parse.
-  static CompoundObject* createFromJson(GameContentLayer* layer, b2World* world, b2Body* body,
-                                        PhysicsWorld* physicsWorld, const std::vector<JsonObjectImage>& images,
-                                        std::string params);
+  static CompoundObject* createFromJson(WorldHost* layer, b2World* world, b2Body* body, PhysicsWorld* physicsWorld,
+                                        const std::vector<JsonObjectImage>& images, std::string params);
 
   void preFrameUpdate(double dt) override;
 
@@ -36,7 +35,7 @@ class CompoundObject : public cocos2d::CCNode {
   void addImage(const JsonObjectImage& image);
 
   b2Body* body = nullptr;
-  GameContentLayer* layer = nullptr;
+  WorldHost* layer = nullptr;
   b2World* world = nullptr;
   PhysicsWorld* physicsWorld = nullptr;
   PlayerCar* vehicle = nullptr;

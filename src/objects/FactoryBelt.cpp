@@ -57,7 +57,7 @@ std::vector<float> FactoryBelt::pieceOffsets(float width) {
 }
 
 FactoryBelt* FactoryBelt::createFromJson(const std::vector<CCPoint>& vertices, PhysicsWorld* physicsWorld,
-                                         GameContentLayer* layer, float speedGrowth, float originX, float originY,
+                                         WorldHost* layer, float speedGrowth, float originX, float originY,
                                          std::string params) {
   const std::optional<Settings> s = readSettings(params);
   if (!s) {
@@ -68,9 +68,9 @@ FactoryBelt* FactoryBelt::createFromJson(const std::vector<CCPoint>& vertices, P
                 speedGrowth, originX, originY);
 }
 
-FactoryBelt* FactoryBelt::create(const std::vector<CCPoint>& vertices, PhysicsWorld* physicsWorld,
-                                 GameContentLayer* layer, float friction, float restitution, float density,
-                                 float speed, bool increaseSpeed, float speedGrowth, float originX, float originY) {
+FactoryBelt* FactoryBelt::create(const std::vector<CCPoint>& vertices, PhysicsWorld* physicsWorld, WorldHost* layer,
+                                 float friction, float restitution, float density, float speed, bool increaseSpeed,
+                                 float speedGrowth, float originX, float originY) {
   if (!physicsWorld || !physicsWorld->world) return nullptr;
   if (vertices.empty()) {
     CCLog("FactoryBelt: a belt without outline makes no belt");

@@ -12,8 +12,8 @@
 #include "cocos2d.h"
 #include "foundation/PhysicsObject.h"
 
-class GameContentLayer;
 class PhysicsWorld;
+class WorldHost;
 
 class FactoryBelt : public cocos2d::CCNode {
  public:
@@ -41,10 +41,10 @@ class FactoryBelt : public cocos2d::CCNode {
 
   // Null for a text that does not parse or a polygon without area.
   static FactoryBelt* createFromJson(const std::vector<cocos2d::CCPoint>& vertices, PhysicsWorld* physicsWorld,
-                                     GameContentLayer* layer, float speedGrowth, float originX, float originY,
+                                     WorldHost* layer, float speedGrowth, float originX, float originY,
                                      std::string params);
   static FactoryBelt* create(const std::vector<cocos2d::CCPoint>& vertices, PhysicsWorld* physicsWorld,
-                             GameContentLayer* layer, float friction, float restitution, float density, float speed,
+                             WorldHost* layer, float friction, float restitution, float density, float speed,
                              bool increaseSpeed, float speedGrowth, float originX, float originY);
   ~FactoryBelt() override;
 
@@ -68,7 +68,7 @@ class FactoryBelt : public cocos2d::CCNode {
   b2Body* leftRoller = nullptr;
   b2Body* rightRoller = nullptr;
   b2World* world = nullptr;
-  GameContentLayer* layer = nullptr;
+  WorldHost* layer = nullptr;
   float friction = 0.5f, restitution = 0.1f, density = 0.4f;
   float speed = 5.0f;
   cocos2d::CCSpriteBatchNode* batchNode = nullptr;

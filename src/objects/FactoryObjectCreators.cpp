@@ -4,7 +4,6 @@
 #include "objects/FactoryBelt.h"
 #include "objects/LogObstacle.h"
 #include "objects/NuclearBarrelStack.h"
-#include "objects/RunLayerOf.h"
 #include "objects/SandbagStack.h"
 #include "world/ObjectFactory.h"
 #include "world/ObjectNames.h"
@@ -12,31 +11,28 @@
 namespace {
 
 cocos2d::CCNode* buildSandbagStack(const ObjectPlacement& p) {
-  return SandbagStack::createFromJson(p.physicsWorld, runLayerOf(p.host), p.difficulty, p.position.x, p.position.y,
-                                      p.params);
+  return SandbagStack::createFromJson(p.physicsWorld, p.host, p.difficulty, p.position.x, p.position.y, p.params);
 }
 
 cocos2d::CCNode* buildLogObstacle(const ObjectPlacement& p) {
-  return LogObstacle::createFromJson(p.physicsWorld, runLayerOf(p.host), p.speedFactor, p.spreadFactor, p.position.x,
-                                     p.position.y, p.params);
+  return LogObstacle::createFromJson(p.physicsWorld, p.host, p.speedFactor, p.spreadFactor, p.position.x, p.position.y,
+                                     p.params);
 }
 
 cocos2d::CCNode* buildFactoryBelt(const ObjectPlacement& p) {
-  return FactoryBelt::createFromJson(p.vertices, p.physicsWorld, runLayerOf(p.host), p.speedFactor, p.origin.x,
-                                     p.origin.y, p.params);
+  return FactoryBelt::createFromJson(p.vertices, p.physicsWorld, p.host, p.speedFactor, p.origin.x, p.origin.y,
+                                     p.params);
 }
 
 cocos2d::CCNode* buildNuclearBarrelStack(const ObjectPlacement& p) {
-  return NuclearBarrelStack::createFromJson(p.physicsWorld, runLayerOf(p.host), p.zOrder, p.position.x, p.position.y,
-                                            p.params);
+  return NuclearBarrelStack::createFromJson(p.physicsWorld, p.host, p.zOrder, p.position.x, p.position.y, p.params);
 }
 
 // The group behind a hall's door: nuclear barrels on the nuclear stage,
 // oil barrels elsewhere, two to four of them at the section's origin.
 cocos2d::CCNode* buildDoorBarrelStack(const ObjectPlacement& p) {
   const int type = p.stageId == stage_id::kNuclear ? 0 : NuclearBarrelStack::kOilBarrel;
-  return NuclearBarrelStack::create(p.physicsWorld, runLayerOf(p.host), 0, type, 0, false, 1.0f, 10.0f, p.position.x,
-                                    p.position.y);
+  return NuclearBarrelStack::create(p.physicsWorld, p.host, 0, type, 0, false, 1.0f, 10.0f, p.position.x, p.position.y);
 }
 }  // namespace
 

@@ -28,8 +28,7 @@ std::optional<float> Girder::lengthFromSettings(const std::string& settings) {
 
 Girder::Girder(PhysicsWorld* physicsWorld) : physicsObject(physicsWorld, kType, 0) {}
 
-Girder* Girder::create(PhysicsWorld* physicsWorld, GameContentLayer* layer, float x, float y,
-                       const std::string& settings) {
+Girder* Girder::create(PhysicsWorld* physicsWorld, WorldHost* layer, float x, float y, const std::string& settings) {
   (void)layer;
   const std::optional<float> length = lengthFromSettings(settings);
   if (!length) {

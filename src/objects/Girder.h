@@ -12,7 +12,7 @@
 #include "foundation/PhysicsWorld.h"
 #include "world/CollisionBits.h"
 
-class GameContentLayer;
+class WorldHost;
 class Girder : public cocos2d::CCNode, public PhysicsWorld::GoodbyeListener {
  public:
   static constexpr float kDefaultLength = 15.0f;
@@ -28,8 +28,7 @@ class Girder : public cocos2d::CCNode, public PhysicsWorld::GoodbyeListener {
 
   // Autoreleased, not yet in the scene; null when the settings do not parse
   // or there is no physics world. The layer is not needed.
-  static Girder* create(PhysicsWorld* physicsWorld, GameContentLayer* layer, float x, float y,
-                        const std::string& settings);
+  static Girder* create(PhysicsWorld* physicsWorld, WorldHost* layer, float x, float y, const std::string& settings);
   ~Girder() override;
 
   // Keeps the rope pictures along their ropes.

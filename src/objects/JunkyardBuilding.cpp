@@ -25,9 +25,8 @@ b2FixtureDef solid(const b2Shape& shape, uint16_t category, uint16_t mask) {
 }
 }  // namespace
 
-JunkyardBuilding* JunkyardBuilding::create(CCNode* parent, PhysicsWorld* physicsWorld, int index,
-                                           GameContentLayer* layer, int sameIndex, float startX, float startY,
-                                           float endX, float endY) {
+JunkyardBuilding* JunkyardBuilding::create(CCNode* parent, PhysicsWorld* physicsWorld, int index, WorldHost* layer,
+                                           int sameIndex, float startX, float startY, float endX, float endY) {
   (void)parent;
   (void)index;
   (void)layer;

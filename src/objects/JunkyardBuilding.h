@@ -11,9 +11,9 @@
 #include "world/CollisionBits.h"
 #include "world/GameComponent.h"
 
-class GameContentLayer;
 class PhysicsSprite;
 class PhysicsWorld;
+class WorldHost;
 
 class JunkyardBuilding : public GameComponent {
  public:
@@ -27,9 +27,8 @@ class JunkyardBuilding : public GameComponent {
 
   // Autoreleased, not yet in the scene; null without a physics world. The
   // three middle values (index, layer, index) are not needed.
-  static JunkyardBuilding* create(cocos2d::CCNode* parent, PhysicsWorld* physicsWorld, int index,
-                                  GameContentLayer* layer, int sameIndex, float startX, float startY, float endX,
-                                  float endY);
+  static JunkyardBuilding* create(cocos2d::CCNode* parent, PhysicsWorld* physicsWorld, int index, WorldHost* layer,
+                                  int sameIndex, float startX, float startY, float endX, float endY);
   ~JunkyardBuilding() override;
 
   b2Body* getBody() const { return body; }

@@ -38,7 +38,7 @@ b2Vec2 centreOf(PhysicsSpriteShape* part) { return part && part->body ? part->bo
 
 JunkyardCrane::JunkyardCrane(PhysicsWorld* physicsWorld) : PhysicsObject(physicsWorld, kType, 0) {}
 
-JunkyardCrane* JunkyardCrane::create(CCNode* parent, PhysicsWorld* physicsWorld, GameContentLayer* layer, int index,
+JunkyardCrane* JunkyardCrane::create(CCNode* parent, PhysicsWorld* physicsWorld, WorldHost* layer, int index,
                                      float startX, float startY, float endX, float endY) {
   (void)parent;
   (void)layer;

@@ -9,9 +9,9 @@
 #include "foundation/PhysicsObject.h"
 #include "world/GameComponent.h"
 
-class GameContentLayer;
 class PhysicsSprite;
 class PhysicsWorld;
+class WorldHost;
 
 class JunkyardCrane : public GameComponent, public PhysicsObject {
  public:
@@ -23,8 +23,8 @@ class JunkyardCrane : public GameComponent, public PhysicsObject {
 
   // Autoreleased, not yet in the scene; null without a physics world. The
   // parent, layer and index are not needed.
-  static JunkyardCrane* create(cocos2d::CCNode* parent, PhysicsWorld* physicsWorld, GameContentLayer* layer,
-                               int index, float startX, float startY, float endX, float endY);
+  static JunkyardCrane* create(cocos2d::CCNode* parent, PhysicsWorld* physicsWorld, WorldHost* layer, int index,
+                               float startX, float startY, float endX, float endY);
   ~JunkyardCrane() override;
 
   // Ropes follow their joints; the car drops once the hook rope stretches.

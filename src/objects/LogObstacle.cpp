@@ -47,7 +47,7 @@ int LogObstacle::logCount(float length, int width) {
   return static_cast<int>(std::trunc(length)) / width;
 }
 
-LogObstacle* LogObstacle::createFromJson(PhysicsWorld* physicsWorld, GameContentLayer* layer, float waveStep,
+LogObstacle* LogObstacle::createFromJson(PhysicsWorld* physicsWorld, WorldHost* layer, float waveStep,
                                          float lengthGrowth, float x, float y, std::string params) {
   const std::optional<Settings> s = readSettings(params);
   if (!s) {
@@ -58,9 +58,9 @@ LogObstacle* LogObstacle::createFromJson(PhysicsWorld* physicsWorld, GameContent
                 s->restitution, s->density, waveStep, lengthGrowth, x, y);
 }
 
-LogObstacle* LogObstacle::create(PhysicsWorld* physicsWorld, GameContentLayer* layer, float rowLength,
-                                 float rowHeight, int logWidth, float amplitude, float friction, float restitution,
-                                 float density, float waveStep, float lengthGrowth, float x, float y) {
+LogObstacle* LogObstacle::create(PhysicsWorld* physicsWorld, WorldHost* layer, float rowLength, float rowHeight,
+                                 int logWidth, float amplitude, float friction, float restitution, float density,
+                                 float waveStep, float lengthGrowth, float x, float y) {
   if (!physicsWorld || !physicsWorld->world) return nullptr;
   auto* row = new LogObstacle();
   row->init();

@@ -13,9 +13,9 @@
 #include "objects/EffectVoices.h"
 #include "objects/HitIdentity.h"
 
-class GameContentLayer;
 class PhysicsSprite;
 class PhysicsWorld;
+class WorldHost;
 
 class LogObstacle : public cocos2d::CCNode {
  public:
@@ -50,9 +50,9 @@ class LogObstacle : public cocos2d::CCNode {
   };
 
   // Null for a text that does not parse.
-  static LogObstacle* createFromJson(PhysicsWorld* physicsWorld, GameContentLayer* layer, float waveStep,
-                                     float lengthGrowth, float x, float y, std::string params);
-  static LogObstacle* create(PhysicsWorld* physicsWorld, GameContentLayer* layer, float rowLength, float rowHeight,
+  static LogObstacle* createFromJson(PhysicsWorld* physicsWorld, WorldHost* layer, float waveStep, float lengthGrowth,
+                                     float x, float y, std::string params);
+  static LogObstacle* create(PhysicsWorld* physicsWorld, WorldHost* layer, float rowLength, float rowHeight,
                              int logWidth, float amplitude, float friction, float restitution, float density,
                              float waveStep, float lengthGrowth, float x, float y);
   ~LogObstacle() override;
@@ -74,7 +74,7 @@ class LogObstacle : public cocos2d::CCNode {
   HitIdentity<LogObstacle, &LogObstacle::onLogHit> identity;
   std::vector<Log*> logs;
   b2World* world = nullptr;
-  GameContentLayer* layer = nullptr;
+  WorldHost* layer = nullptr;
   float waveStep = 0.0f;
   float amplitude = 0.0f;
   float rowLength = 0.0f;

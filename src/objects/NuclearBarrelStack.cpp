@@ -44,15 +44,15 @@ NuclearBarrelStack::Settings NuclearBarrelStack::readSettings(const std::string&
   return s;
 }
 
-NuclearBarrelStack* NuclearBarrelStack::createFromJson(PhysicsWorld* physicsWorld, GameContentLayer* layer,
-                                                       int zOrder, float x, float y, std::string params) {
+NuclearBarrelStack* NuclearBarrelStack::createFromJson(PhysicsWorld* physicsWorld, WorldHost* layer, int zOrder,
+                                                       float x, float y, std::string params) {
   const Settings s = readSettings(params);
   return create(physicsWorld, layer, zOrder, s.barrelType, s.count, s.emitter, s.emissionInterval, s.lifetime, x, y);
 }
 
-NuclearBarrelStack* NuclearBarrelStack::create(PhysicsWorld* physicsWorld, GameContentLayer* layer, int zOrder,
-                                               int barrelType, int count, bool emitter, float emissionInterval,
-                                               float lifetime, float x, float y) {
+NuclearBarrelStack* NuclearBarrelStack::create(PhysicsWorld* physicsWorld, WorldHost* layer, int zOrder, int barrelType,
+                                               int count, bool emitter, float emissionInterval, float lifetime, float x,
+                                               float y) {
   if (!physicsWorld || !physicsWorld->world) return nullptr;
   auto* stack = new NuclearBarrelStack();
   stack->init();

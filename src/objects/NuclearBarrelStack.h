@@ -12,9 +12,9 @@
 #include "cocos2d.h"
 #include "objects/HitIdentity.h"
 
-class GameContentLayer;
 class PhysicsSprite;
 class PhysicsWorld;
+class WorldHost;
 
 class NuclearBarrelStack : public cocos2d::CCNode {
  public:
@@ -48,10 +48,10 @@ class NuclearBarrelStack : public cocos2d::CCNode {
     bool spent = false;
   };
 
-  static NuclearBarrelStack* createFromJson(PhysicsWorld* physicsWorld, GameContentLayer* layer, int zOrder, float x,
-                                            float y, std::string params);
-  static NuclearBarrelStack* create(PhysicsWorld* physicsWorld, GameContentLayer* layer, int zOrder, int barrelType,
-                                    int count, bool emitter, float emissionInterval, float lifetime, float x, float y);
+  static NuclearBarrelStack* createFromJson(PhysicsWorld* physicsWorld, WorldHost* layer, int zOrder, float x, float y,
+                                            std::string params);
+  static NuclearBarrelStack* create(PhysicsWorld* physicsWorld, WorldHost* layer, int zOrder, int barrelType, int count,
+                                    bool emitter, float emissionInterval, float lifetime, float x, float y);
   ~NuclearBarrelStack() override;
 
   // The car touched the barrel whose fixture this is: it is armed once.
@@ -70,7 +70,7 @@ class NuclearBarrelStack : public cocos2d::CCNode {
   HitIdentity<NuclearBarrelStack, &NuclearBarrelStack::onBarrelHit> identity;
   std::vector<Barrel*> barrels;
   b2World* world = nullptr;
-  GameContentLayer* layer = nullptr;
+  WorldHost* layer = nullptr;
   PhysicsWorld* physicsWorld = nullptr;
   int barrelType = 0;
   int count = 0;

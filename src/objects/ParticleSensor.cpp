@@ -22,8 +22,7 @@ constexpr double kRocketTimes[] = {0.1, 0.5, 1.2};
 }  // namespace
 
 ParticleSensor* ParticleSensor::createFromJson(const CCPoint& origin, const std::vector<CCPoint>& vertices,
-                                               PhysicsWorld* physicsWorld, GameContentLayer* layer,
-                                               std::string params) {
+                                               PhysicsWorld* physicsWorld, WorldHost* layer, std::string params) {
   if (!physicsWorld || !physicsWorld->world) return nullptr;
   const std::optional<Json::Value> settings = scene_objects::readSettings(params);
   if (!settings) {

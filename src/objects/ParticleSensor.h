@@ -10,8 +10,8 @@
 #include "cocos2d.h"
 #include "objects/Sensor.h"
 
-class GameContentLayer;
 class PhysicsWorld;
+class WorldHost;
 
 class ParticleSensor : public Sensor, public cocos2d::CCNode {
  public:
@@ -23,7 +23,7 @@ class ParticleSensor : public Sensor, public cocos2d::CCNode {
   // when a non-empty settings text does not parse or the outline cannot be a
   // physics polygon.
   static ParticleSensor* createFromJson(const cocos2d::CCPoint& origin, const std::vector<cocos2d::CCPoint>& vertices,
-                                        PhysicsWorld* physicsWorld, GameContentLayer* layer, std::string params);
+                                        PhysicsWorld* physicsWorld, WorldHost* layer, std::string params);
   ~ParticleSensor() override;
 
   // Only the first call counts; the argument is not used.
@@ -46,7 +46,7 @@ class ParticleSensor : public Sensor, public cocos2d::CCNode {
 
   b2World* world = nullptr;
   b2Body* body = nullptr;
-  GameContentLayer* layer = nullptr;
+  WorldHost* layer = nullptr;
   bool fired = false;
   float rocketOffset = 13.0f;
   int rocketsLaunched = 0;

@@ -191,6 +191,7 @@ void Pit::buildMesh() {
     vertexBuffer->addAttribute(kCCVertexAttrib_Position, 3);
     vertexBuffer->addAttribute(kCCVertexAttrib_TexCoords, 2);
     vertexBuffer->allocate();
+    bufferNames.markCurrent();
   }
   const float dx = width / static_cast<float>(segments);
   const float du = 1.0f / static_cast<float>(segments);
@@ -214,7 +215,16 @@ void Pit::buildMesh() {
     bottom[3] = u;
     bottom[4] = textureDepth != 0.0f ? (surfaceY - bottomY) / textureDepth : 0.0f;
   }
-  vertexBuffer->upload();
+  sendStrip();
+}
+
+void Pit::uploadVertexBuffers() {
+  if (vertexBuffer) sendStrip();  // else made on the first frame
+}
+
+void Pit::sendStrip() {
+  bufferNames.send(vertexBuffer.get());
+  bufferNames.markCurrent();
 }
 
 void Pit::onScreenResize(const CCSize& size) {

@@ -14,6 +14,7 @@
 #include "cocos2d.h"
 #include "objects/ComponentIdentity.h"
 #include "world/CollisionBits.h"
+#include "world/ContextBuffers.h"
 #include "world/GameComponent.h"
 
 class PhysicsWorld;
@@ -56,6 +57,8 @@ class Pit : public GameComponent {
   void onScreenResize(const cocos2d::CCSize& size) override;
   // (Re)fills the strip from the ground under it; makes the buffer the first time.
   void buildMesh();
+  // The strip as it stands, again; under a new name in a rebuilt context.
+  void uploadVertexBuffers() override;
 
   int getLiquidType() const { return liquidType; }
   float getPhaseT() const { return phaseT; }
@@ -79,6 +82,7 @@ class Pit : public GameComponent {
   void addSensor();
   void addEmitter(const char* plist);
   float bottomAt(float x, float surfaceY) const;
+  void sendStrip();
 
   ComponentIdentity identity{kType, 0};
   cocos2d::CCGLProgram* program = nullptr;
@@ -93,6 +97,7 @@ class Pit : public GameComponent {
   cocos2d::CCTexture2D* texture = nullptr;  // retained
   WorldHost* layer = nullptr;
   std::unique_ptr<VertexBuffer> vertexBuffer;
+  ContextBuffers bufferNames;
   int vertexCount = 0;
   int segments = 0;
   float step = 0.5f;

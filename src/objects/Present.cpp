@@ -17,8 +17,8 @@ constexpr float kFadeTime = 1.0f;
 bool sane(float v) { return std::isfinite(v) && std::fabs(v) < 1.0e6f; }
 }  // namespace
 
-Present* Present::create(PhysicsWorld* physicsWorld, GameContentLayer* layer, b2World* world,
-                         const std::string& spriteFile, float width, float height, float lifetime, float x, float y) {
+Present* Present::create(PhysicsWorld* physicsWorld, WorldHost* layer, b2World* world, const std::string& spriteFile,
+                         float width, float height, float lifetime, float x, float y) {
   (void)physicsWorld;
   (void)layer;
   const char* why = !world ? "no world"

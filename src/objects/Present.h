@@ -12,9 +12,9 @@
 #include "foundation/PhysicsObject.h"
 #include "world/CollisionBits.h"
 
-class GameContentLayer;
 class PhysicsSprite;
 class PhysicsWorld;
+class WorldHost;
 
 class Present : public PhysicsObject, public cocos2d::CCNode {
  public:
@@ -26,8 +26,8 @@ class Present : public PhysicsObject, public cocos2d::CCNode {
   // Autoreleased. The caller adds the node to a parent, lists the sprite
   // with PhysicsWorld::addSprite and keeps the present. Null (and a log
   // line) without a world or with a size that is not positive.
-  static Present* create(PhysicsWorld* physicsWorld, GameContentLayer* layer, b2World* world,
-                         const std::string& spriteFile, float width, float height, float lifetime, float x, float y);
+  static Present* create(PhysicsWorld* physicsWorld, WorldHost* layer, b2World* world, const std::string& spriteFile,
+                         float width, float height, float lifetime, float x, float y);
   // Destroys the body when the owner has not.
   ~Present() override;
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 #include "SimpleAudioEngine.h"
 #include "foundation/AppServices.h"
@@ -87,17 +88,22 @@ SandbagStack::Settings SandbagStack::readSettings(const std::string& text) {
   return s;
 }
 
-SandbagStack* SandbagStack::createFromJson(PhysicsWorld* physicsWorld, GameContentLayer* layer, float sizeScale,
-                                           float x, float y, std::string params) {
+SandbagStack* SandbagStack::createFromJson(PhysicsWorld* physicsWorld, WorldHost* layer, float sizeScale, float x,
+                                           float y, std::string params) {
   const Settings s = readSettings(params);
+  if (static_cast<std::int64_t>(s.rows) * s.columns > kMostPieces) {
+    CCLog("SandbagStack: a pile of %d rows of %d is refused (at most %d pieces): %s", s.rows, s.columns, kMostPieces,
+          params.c_str());
+    return nullptr;
+  }
   return create(physicsWorld, layer, s.rows, s.columns, s.width, s.height, s.friction, s.restitution, s.density,
                 sizeScale, s.texture, s.black, s.square, s.emitter, s.emissionInterval, s.circle, s.fadeTime,
                 s.randomPile, s.tinted, s.addRows, s.maxAddRows, x, y, s.tint, s.variance);
 }
 
-SandbagStack* SandbagStack::create(PhysicsWorld* physicsWorld, GameContentLayer* layer, int rows, int columns,
-                                   float width, float height, float friction, float restitution, float density,
-                                   float sizeScale, const std::string& texture, bool black, bool square, bool emitter,
+SandbagStack* SandbagStack::create(PhysicsWorld* physicsWorld, WorldHost* layer, int rows, int columns, float width,
+                                   float height, float friction, float restitution, float density, float sizeScale,
+                                   const std::string& texture, bool black, bool square, bool emitter,
                                    float emissionInterval, bool circle, float fadeTime, bool randomPile, bool tinted,
                                    int addRows, int maxAddRows, float x, float y, const ccColor4F& tint,
                                    const ccColor4F& variance) {
@@ -153,8 +159,13 @@ SandbagStack* SandbagStack::create(PhysicsWorld* physicsWorld, GameContentLayer*
 }
 
 void SandbagStack::build() {
-  const int rowCount = std::min(rows, kMaxGridSide);
-  const int columnCount = std::min(columns, kMaxGridSide);
+  const int columnCount = std::min(columns, kMostPieces);
+  int rowCount = rows;
+  if (columnCount > 0 && static_cast<std::int64_t>(rows) * columnCount > kMostPieces) {
+    rowCount = kMostPieces / columnCount;
+    CCLog("SandbagStack: %d rows of %d are more than %d pieces; %d rows are built", rows, columnCount, kMostPieces,
+          rowCount);
+  }
   float columnOffset = 0.0f;
   for (int c = 0; c < columnCount; ++c) {
     float up = 0.0f;
@@ -196,6 +207,7 @@ b2Fixture* SandbagStack::addShape(b2Body* body, float w, float h) {
 }
 
 void SandbagStack::addBag(float w, float h, float x, float y) {
+  if (emitter && freePieces.empty() && pieces.size() >= static_cast<std::size_t>(kMostPieces)) return;
   if (emitter && !freePieces.empty()) {
     Piece* piece = freePieces.back();
     freePieces.pop_back();

@@ -14,9 +14,9 @@
 #include "objects/HitIdentity.h"
 #include "world/CollisionBits.h"
 
-class GameContentLayer;
 class PhysicsSprite;
 class PhysicsWorld;
+class WorldHost;
 
 class SandbagStack : public cocos2d::CCNode {
  public:
@@ -24,8 +24,11 @@ class SandbagStack : public cocos2d::CCNode {
   static constexpr int kSubtype = 10;
   static constexpr uint16_t kCategory = collision::kObstacle;
   static constexpr uint16_t kMask = collision::kStackMask;
-  // Data may ask for any grid; a stack never builds more than this per side.
-  static constexpr int kMaxGridSide = 64;
+  // The most pieces one pile has: four times the largest pile the stages
+  // ship (4 rows of 2, the defaults). Every piece is a body, and a 64 x 64
+  // pile made a stage unplayable. A record asking for more is refused; the
+  // run's added rows and an emitter stop at it.
+  static constexpr int kMostPieces = 32;
 
   struct Settings {
     int rows = 4;
@@ -65,14 +68,13 @@ class SandbagStack : public cocos2d::CCNode {
     bool gone = false;  // faded out, body switched off
   };
 
-  static SandbagStack* createFromJson(PhysicsWorld* physicsWorld, GameContentLayer* layer, float sizeScale, float x,
-                                      float y, std::string params);
-  static SandbagStack* create(PhysicsWorld* physicsWorld, GameContentLayer* layer, int rows, int columns, float width,
+  static SandbagStack* createFromJson(PhysicsWorld* physicsWorld, WorldHost* layer, float sizeScale, float x, float y,
+                                      std::string params);
+  static SandbagStack* create(PhysicsWorld* physicsWorld, WorldHost* layer, int rows, int columns, float width,
                               float height, float friction, float restitution, float density, float sizeScale,
-                              const std::string& texture, bool black, bool square, bool emitter,
-                              float emissionInterval, bool circle, float fadeTime, bool randomPile, bool tinted,
-                              int addRows, int maxAddRows, float x, float y, const cocos2d::ccColor4F& tint,
-                              const cocos2d::ccColor4F& variance);
+                              const std::string& texture, bool black, bool square, bool emitter, float emissionInterval,
+                              bool circle, float fadeTime, bool randomPile, bool tinted, int addRows, int maxAddRows,
+                              float x, float y, const cocos2d::ccColor4F& tint, const cocos2d::ccColor4F& variance);
   ~SandbagStack() override;
 
   // The car touched the piece whose fixture this is.
@@ -106,7 +108,7 @@ class SandbagStack : public cocos2d::CCNode {
   std::vector<Piece*> freePieces;
   b2World* world = nullptr;
   PhysicsWorld* physicsWorld = nullptr;
-  GameContentLayer* layer = nullptr;
+  WorldHost* layer = nullptr;
   float originX = 0.0f, originY = 0.0f;
   int rows = 0, columns = 0;
   float pieceWidth = 0.0f, pieceHeight = 0.0f;

@@ -8,7 +8,6 @@
 #include "objects/CompoundObject.h"
 #include "objects/MovingPlatform.h"
 #include "objects/ParticleSensor.h"
-#include "objects/RunLayerOf.h"
 #include "objects/SceneObjectSupport.h"
 #include "objects/ScoreBoard.h"
 #include "objects/VineBridge.h"
@@ -111,8 +110,7 @@ CreatedObject buildVineBridge(const ObjectPlacement& p) {
 
 // The section owns the node, not the record.
 CCNode* buildParticleSensor(const ObjectPlacement& p) {
-  ParticleSensor* sensor = ParticleSensor::createFromJson(p.origin, p.vertices, p.physicsWorld, runLayerOf(p.host),
-                                                          p.params);
+  ParticleSensor* sensor = ParticleSensor::createFromJson(p.origin, p.vertices, p.physicsWorld, p.host, p.params);
   if (!sensor) CCLog("Particle sensor %s of section %d not built", p.name.c_str(), p.sectionIndex);
   return sensor;
 }

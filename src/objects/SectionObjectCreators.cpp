@@ -7,7 +7,6 @@
 #include "objects/Carrot.h"
 #include "objects/FuelCanister.h"
 #include "objects/Idol.h"
-#include "objects/RunLayerOf.h"
 #include "objects/Wrench.h"
 #include "world/IdolRegistry.h"
 #include "world/ObjectFactory.h"

@@ -6,7 +6,6 @@
 #include "objects/Girder.h"
 #include "objects/JunkyardBuilding.h"
 #include "objects/JunkyardCrane.h"
-#include "objects/RunLayerOf.h"
 #include "objects/WreckedCar.h"
 #include "objects/WreckedCarPile.h"
 #include "world/ObjectFactory.h"
@@ -17,21 +16,20 @@ GameComponent* buildConstructionSite(const ObjectPlacement& p) {
   auto* before = dynamic_cast<BuildingConstruction*>(p.previous);
   const char* name = p.stage->getBuildingSprite(p.count);
   return BuildingConstruction::create(p.parent, p.physicsWorld, static_cast<float>(p.stage->getBuildingHeight(p.count)),
-                                      name ? name : "", runLayerOf(p.host), before, p.count, p.start.x, p.start.y,
+                                      name ? name : "", p.host, before, p.count, p.start.x, p.start.y,
                                       static_cast<float>(p.width));
 }
 
 GameComponent* buildJunkyardPiece(const ObjectPlacement& p) {
-  GameContentLayer* layer = runLayerOf(p.host);
   switch (static_cast<JunkyardPiece>(p.variant)) {
     case JunkyardPiece::crane:
-      return JunkyardCrane::create(p.parent, p.physicsWorld, layer, p.count, p.start.x, p.start.y, p.end.x, p.end.y);
+      return JunkyardCrane::create(p.parent, p.physicsWorld, p.host, p.count, p.start.x, p.start.y, p.end.x, p.end.y);
     case JunkyardPiece::building:
-      return JunkyardBuilding::create(p.parent, p.physicsWorld, p.count, layer, p.count, p.start.x, p.start.y,
-                                      p.end.x, p.end.y);
+      return JunkyardBuilding::create(p.parent, p.physicsWorld, p.count, p.host, p.count, p.start.x, p.start.y, p.end.x,
+                                      p.end.y);
     case JunkyardPiece::wreckedCarPile:
-      return WreckedCarPile::create(p.parent, p.physicsWorld, p.count, layer, p.count, p.start.x, p.start.y,
-                                    p.end.x, p.end.y);
+      return WreckedCarPile::create(p.parent, p.physicsWorld, p.count, p.host, p.count, p.start.x, p.start.y, p.end.x,
+                                    p.end.y);
   }
   return nullptr;
 }
@@ -45,7 +43,7 @@ CreatedObject wreck(const ObjectPlacement& p, int variant) {
 }
 
 cocos2d::CCNode* buildGirder(const ObjectPlacement& p) {
-  return Girder::create(p.physicsWorld, runLayerOf(p.host), p.position.x, p.position.y, p.params);
+  return Girder::create(p.physicsWorld, p.host, p.position.x, p.position.y, p.params);
 }
 CreatedObject buildWreckedCar(const ObjectPlacement& p) { return wreck(p, gameRand() % 3); }
 CreatedObject buildWreckedBus(const ObjectPlacement& p) { return wreck(p, WreckedCar::kTouristBus); }

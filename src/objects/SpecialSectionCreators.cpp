@@ -1,6 +1,5 @@
 #include "objects/SpecialSectionCreators.h"
 
-#include "objects/RunLayerOf.h"
 #include "objects/haunted/HauntedBridge.h"
 #include "objects/haunted/HauntedGraveyard.h"
 #include "objects/haunted/HauntedPumpkinField.h"
@@ -14,32 +13,28 @@
 namespace {
 // Each section is added to the parent by its own create function.
 cocos2d::CCNode* buildPumpkinField(const ObjectPlacement& p) {
-  return HauntedPumpkinField::create(p.parent, p.physicsWorld, p.stage, runLayerOf(p.host), p.sectionIndex, p.start,
-                                     p.end);
+  return HauntedPumpkinField::create(p.parent, p.physicsWorld, p.stage, p.host, p.sectionIndex, p.start, p.end);
 }
 
 cocos2d::CCNode* buildGraveyard(const ObjectPlacement& p) {
-  return HauntedGraveyard::create(p.parent, p.physicsWorld, p.stage, runLayerOf(p.host), p.sectionIndex, p.start,
-                                  p.end);
+  return HauntedGraveyard::create(p.parent, p.physicsWorld, p.stage, p.host, p.sectionIndex, p.start, p.end);
 }
 
 cocos2d::CCNode* buildHauntedBridge(const ObjectPlacement& p) {
-  return HauntedBridge::create(p.parent, p.physicsWorld, p.stage, runLayerOf(p.host), p.sectionIndex, p.start, p.end);
+  return HauntedBridge::create(p.parent, p.physicsWorld, p.stage, p.host, p.sectionIndex, p.start, p.end);
 }
 
 cocos2d::CCNode* buildWorkshop(const ObjectPlacement& p) {
-  return NorthpoleWorkshop::create(p.parent, p.physicsWorld, p.stage, runLayerOf(p.host), p.sectionIndex, p.start,
-                                   p.end);
+  return NorthpoleWorkshop::create(p.parent, p.physicsWorld, p.stage, p.host, p.sectionIndex, p.start, p.end);
 }
 
 cocos2d::CCNode* buildSignField(const ObjectPlacement& p) {
-  return NorthpoleField::create(p.parent, p.physicsWorld, p.stage, runLayerOf(p.host), p.sectionIndex, p.start,
-                                p.end);
+  return NorthpoleField::create(p.parent, p.physicsWorld, p.stage, p.host, p.sectionIndex, p.start, p.end);
 }
 
 cocos2d::CCNode* buildRooftops(const ObjectPlacement& p) {
-  return NorthpoleRooftops::create(p.parent, p.physicsWorld, p.stage, runLayerOf(p.host), p.sectionIndex,
-                                   p.firstSection, p.start, p.end);
+  return NorthpoleRooftops::create(p.parent, p.physicsWorld, p.stage, p.host, p.sectionIndex, p.firstSection, p.start,
+                                   p.end);
 }
 
 // Not yet in the scene: the stage adds it behind the road.

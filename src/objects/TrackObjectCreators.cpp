@@ -2,7 +2,6 @@
 
 #include "objects/IceShard.h"
 #include "objects/Pit.h"
-#include "objects/RunLayerOf.h"
 #include "objects/Tree.h"
 #include "world/GameContentNode.h"
 #include "world/ObjectFactory.h"

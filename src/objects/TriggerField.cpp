@@ -25,7 +25,7 @@ constexpr float kBurstDuration = 0.6f;
 bool sane(float v) { return std::isfinite(v) && std::fabs(v) < 1.0e6f; }
 }  // namespace
 
-TriggerField* TriggerField::create(GameContentLayer* layer, b2World* world, CCNode* ownerNode, float x, float y,
+TriggerField* TriggerField::create(WorldHost* layer, b2World* world, CCNode* ownerNode, float x, float y,
                                    float halfWidth, float halfHeight) {
   const char* why = !world                                      ? "no world"
                     : !sane(x) || !sane(y)                      ? "position is not a number"

@@ -13,7 +13,7 @@
 #include "world/CollisionBits.h"
 #include "world/WorldObjectHooks.h"
 
-class GameContentLayer;
+class WorldHost;
 
 class TriggerField : public PhysicsObject, public cocos2d::CCNode, public WorldTriggerField {
  public:
@@ -25,7 +25,7 @@ class TriggerField : public PhysicsObject, public cocos2d::CCNode, public WorldT
 
   // Autoreleased: whoever adds it as a child owns it. Its body goes with it.
   // Null (and a log line) without a world or with a size that is not positive.
-  static TriggerField* create(GameContentLayer* layer, b2World* world, cocos2d::CCNode* ownerNode, float x, float y,
+  static TriggerField* create(WorldHost* layer, b2World* world, cocos2d::CCNode* ownerNode, float x, float y,
                               float halfWidth, float halfHeight);
   ~TriggerField() override;
 
@@ -40,7 +40,7 @@ class TriggerField : public PhysicsObject, public cocos2d::CCNode, public WorldT
  private:
   TriggerField() : PhysicsObject(kType, kSubtype) {}
 
-  GameContentLayer* layer = nullptr;
+  WorldHost* layer = nullptr;
   b2World* world = nullptr;
   cocos2d::CCNode* ownerNode = nullptr;
   b2Body* body = nullptr;

@@ -5,7 +5,7 @@
 
 using namespace cocos2d;
 
-WreckedCarPile* WreckedCarPile::create(CCNode* parent, PhysicsWorld* physicsWorld, int, GameContentLayer*, int index,
+WreckedCarPile* WreckedCarPile::create(CCNode* parent, PhysicsWorld* physicsWorld, int, WorldHost*, int index,
                                        float startX, float startY, float endX, float endY) {
   (void)parent;
   if (!physicsWorld || !physicsWorld->world) {

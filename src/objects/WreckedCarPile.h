@@ -7,15 +7,15 @@
 
 #include "world/GameComponent.h"
 
-class GameContentLayer;
 class PhysicsWorld;
+class WorldHost;
 class WreckedCar;
 
 class WreckedCarPile : public GameComponent {
  public:
   // Autoreleased, not yet in the scene; null without a physics world. The
   // two values after the world are not read.
-  static WreckedCarPile* create(cocos2d::CCNode* parent, PhysicsWorld* physicsWorld, int, GameContentLayer*, int index,
+  static WreckedCarPile* create(cocos2d::CCNode* parent, PhysicsWorld* physicsWorld, int, WorldHost*, int index,
                                 float startX, float startY, float endX, float endY);
   ~WreckedCarPile() override;
 

@@ -8,10 +8,10 @@
 #include <ctime>
 #include <string>
 
-#include "cocos2d.h"
 #include "foundation/GameThread.h"
 #include "foundation/Localization.h"
-#include "foundation/SplashText.h"
+#include "foundation/NoticeBanner.h"
+#include "platform/DataFolders.h"
 #include "platform/DebugOutput.h"
 #include "platform/Files.h"
 
@@ -19,6 +19,8 @@ namespace {
 
 constexpr std::size_t kMaxPictureBytes = 32 * 1024 * 1024;
 constexpr std::size_t kMaxUserDirsBytes = 64 * 1024;
+// Long enough to read a path.
+constexpr float kNoticeSeconds = 4.0f;
 
 std::string trim(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -62,15 +64,38 @@ std::optional<std::filesystem::path> parsePicturesDir(std::string_view userDirs,
   return found;
 }
 
-std::filesystem::path picturesFolder(const std::filesystem::path& home, const std::filesystem::path& configHome) {
+namespace {
+
+// A folder named from outside: absolute, not climbing, and there.
+std::optional<std::filesystem::path> usableFolder(const std::filesystem::path& path) {
+  if (!path.is_absolute()) return std::nullopt;
+  for (const auto& part : path)
+    if (part == "..") return std::nullopt;
   std::error_code error;
-  const std::filesystem::path config = configHome.empty() ? home / ".config" : configHome;
-  if (auto text = platform::readFile(config / "user-dirs.dirs", kMaxUserDirsBytes)) {
-    if (auto pictures = parsePicturesDir(text.value(), home); pictures && std::filesystem::is_directory(*pictures, error))
-      return *pictures;
+  if (!std::filesystem::is_directory(path, error)) return std::nullopt;
+  return path.lexically_normal();
+}
+
+}  // namespace
+
+std::filesystem::path picturesFolder(const PicturesSources& sources) {
+  if (sources.environment && !sources.environment->empty()) {
+    if (auto folder = usableFolder(*sources.environment)) return *folder;
   }
-  if (std::filesystem::is_directory(home / "Pictures", error)) return home / "Pictures";
-  return home;
+  const std::filesystem::path config = sources.configHome.empty() ? sources.home / ".config" : sources.configHome;
+  if (auto text = platform::readFile(config / "user-dirs.dirs", kMaxUserDirsBytes)) {
+    if (auto pictures = parsePicturesDir(text.value(), sources.home))
+      if (auto folder = usableFolder(*pictures)) return *folder;
+  }
+  return sources.home / "Pictures";
+}
+
+std::string sharedPictureName(std::time_t when, int attempt) {
+  std::tm local{};
+  localtime_r(&when, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  return std::string("veltrax-") + stamp + (attempt <= 1 ? "" : "-" + std::to_string(attempt)) + ".jpg";
 }
 
 platform::Result<std::filesystem::path> savePictureCopy(const std::filesystem::path& picture,
@@ -81,17 +106,12 @@ platform::Result<std::filesystem::path> savePictureCopy(const std::filesystem::p
   std::error_code error;
   std::filesystem::create_directories(target, error);
   if (error) return platform::PlatformError(platform::ErrorCode::Io, "cannot create the pictures folder");
-  std::tm local{};
-  localtime_r(&when, &local);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
   // Written under a private name first, then linked in: link() never
   // replaces an existing file, so two shares in one second both survive.
   const std::filesystem::path staging = target / (".veltrax-share-" + std::to_string(::getpid()) + ".tmp");
   if (auto written = platform::writeFileAtomic(staging, bytes.value()); !written) return written.error();
   for (int attempt = 1; attempt < 1000; ++attempt) {
-    const std::string name = std::string("veltrax-") + stamp + (attempt == 1 ? "" : "-" + std::to_string(attempt)) + ".jpg";
-    const std::filesystem::path candidate = target / name;
+    const std::filesystem::path candidate = target / sharedPictureName(when, attempt);
     if (::link(staging.c_str(), candidate.c_str()) == 0) {
       std::filesystem::remove(staging, error);
       return candidate;
@@ -102,42 +122,51 @@ platform::Result<std::filesystem::path> savePictureCopy(const std::filesystem::p
   return platform::PlatformError(platform::ErrorCode::Io, "cannot name the saved picture");
 }
 
+std::string pathForPeople(const std::filesystem::path& path, const std::filesystem::path& home) {
+  if (!home.empty() && home != "/") {
+    const std::filesystem::path inside = path.lexically_relative(home);
+    if (!inside.empty() && *inside.begin() != ".." && inside != ".") return "~/" + inside.string();
+  }
+  return path.string();
+}
+
 void DesktopShare::operator()(const WindowsTools::SharePackage& package) const {
   std::string clipboard = package.title + "\n" + package.text;
   if (!package.webLink.empty() && package.text.find(package.webLink) == std::string::npos)
     clipboard += "\n" + package.webLink;
-  bool saved = false;
+  std::optional<std::filesystem::path> saved;
   if (!package.picturePath.empty()) {
-    auto copy = savePictureCopy(package.picturePath, picturesFolder(home, configHome), std::time(nullptr));
+    auto copy = savePictureCopy(package.picturePath, picturesFolder(folders), std::time(nullptr));
     if (copy) {
       clipboard += "\n" + copy.value().string();
-      saved = true;
+      saved = copy.value();
     } else {
       platform::logWarning("share: the picture could not be saved: " + copy.error().message());
     }
   }
   if (setClipboard) setClipboard(clipboard);
-  if (showNotice) showNotice(saved ? "Picture saved and text copied" : "Copied to the clipboard");
+  if (!showNotice) return;
+  // The player is told where to find the picture.
+  if (saved) {
+    showNotice(std::string(Localization::translate("Picture saved and text copied")) + "\n" +
+               pathForPeople(*saved, folders.home));
+  } else {
+    showNotice(Localization::translate("Copied to the clipboard"));
+  }
+}
+
+void showShareNotice(const std::string& text) {
+  runOnGameThread([text] { NoticeBanner::showOnRunningScene(text, kNoticeSeconds); });
 }
 
 WindowsTools::ShareTarget desktopShareTarget() {
   DesktopShare share;
-  share.home = environmentPath("HOME");
-  share.configHome = environmentPath("XDG_CONFIG_HOME");
+  share.folders.home = platform::homeFolder();
+  share.folders.configHome = environmentPath("XDG_CONFIG_HOME");
+  if (const char* pictures = std::getenv("XDG_PICTURES_DIR")) share.folders.environment = pictures;
   share.setClipboard = [](const std::string& text) {
     if (SDL_SetClipboardText(text.c_str()) != 0) platform::logWarning("share: the clipboard refused the text");
   };
-  share.showNotice = [](const std::string& key) {
-    runOnGameThread([key] {
-      cocos2d::CCScene* scene = cocos2d::CCDirector::sharedDirector()->getRunningScene();
-      if (!scene) return;
-      const cocos2d::CCSize size = cocos2d::CCDirector::sharedDirector()->getWinSize();
-      SplashText* notice = SplashText::create(true, 0.8f, 0.0f, cocos2d::CCPoint(size.width / 2, size.height * 0.2f));
-      if (!notice) return;
-      notice->holdLength = 12.0f;  // two seconds
-      scene->addChild(notice, 10000);
-      notice->show(Localization::translate(key.c_str()), true, false, 0.0f);
-    });
-  };
+  share.showNotice = showShareNotice;
   return share;
 }

@@ -8,6 +8,7 @@
 #include "winrt/HostInput.h"
 #include "winrt/OpenGLESPage.h"
 #include "winrt/OverlayLayout.h"
+#include "winrt/WindowsTools.h"
 
 namespace cocos2d {
 
@@ -162,14 +163,30 @@ bool EventRouter::routeToOverlay(const SDL_Event& event) {
       const auto vk = virtualKeyForPadButton(static_cast<SDL_GameControllerButton>(event.cbutton.button));
       return vk && mOverlayKeys.erase(*vk) > 0;
     }
+    // No list behind an ad scrolls.
+    case SDL_MOUSEWHEEL: return capturingItem(platform::overlaySnapshot()) != nullptr;
     default: return false;
   }
+}
+
+bool EventRouter::routeWindowKey(const SDL_Event& event) {
+  if (event.type == SDL_KEYUP) return mWindowKeys.erase(event.key.keysym.sym) > 0;
+  if (event.type != SDL_KEYDOWN) return false;
+  const WindowKeyAction action = windowActionForKey(event.key.keysym.sym, event.key.keysym.mod);
+  if (action == WindowKeyAction::None) return false;
+  // Its release is the window's too, whether Alt is still held or not:
+  // a lone release of Return would confirm in the game.
+  mWindowKeys.insert(event.key.keysym.sym);
+  if (!event.key.repeat && action == WindowKeyAction::ToggleFullScreen) WindowsTools::getInstance()->toggleFullScreen();
+  return true;
 }
 
 bool EventRouter::route(const SDL_Event& event) {
   constexpr int kPressed = static_cast<int>(PointerEventType::Pressed);
   constexpr int kMoved = static_cast<int>(PointerEventType::Moved);
   constexpr int kReleased = static_cast<int>(PointerEventType::Released);
+  // The window's own keys work over ads too.
+  if (routeWindowKey(event)) return false;
   if (routeToOverlay(event)) return false;
   switch (event.type) {
     case SDL_QUIT: return true;
@@ -233,7 +250,21 @@ bool EventRouter::route(const SDL_Event& event) {
       if (change != TriggerKey::Change::None) key(*vk, change == TriggerKey::Change::Pressed);
       break;
     }
-    default: break;  // the wheel among them: it is not delivered
+    case SDL_MOUSEWHEEL: {
+      if (event.wheel.which == SDL_TOUCH_MOUSEID) break;
+      // Smooth wheels give fractions; a flipped wheel reports the other way.
+      float notchesX = event.wheel.preciseX != 0.0f ? event.wheel.preciseX : static_cast<float>(event.wheel.x);
+      float notchesY = event.wheel.preciseY != 0.0f ? event.wheel.preciseY : static_cast<float>(event.wheel.y);
+      if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) {
+        notchesX = -notchesX;
+        notchesY = -notchesY;
+      }
+      if (notchesX != 0.0f || notchesY != 0.0f)
+        mPage.postWheel(static_cast<float>(event.wheel.mouseX), static_cast<float>(event.wheel.mouseY), notchesX,
+                        notchesY);
+      break;
+    }
+    default: break;
   }
   return false;
 }

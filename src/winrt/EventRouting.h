@@ -44,6 +44,8 @@ class EventRouter {
   bool routeToOverlay(const SDL_Event& event);
   bool overlayPointer(int type, double dipX, double dipY);
   bool overlayKey(int virtualKey, bool backSource);
+  // F11 and Alt+Enter: full screen. True when the key was the window's.
+  bool routeWindowKey(const SDL_Event& event);
 
   OpenGLESPage& mPage;
   WindowHooks mHooks;
@@ -58,6 +60,8 @@ class EventRouter {
   std::optional<OverlayPress> mOverlayPress;
   // Keys whose press the overlay took: their release is the overlay's too.
   std::set<int> mOverlayKeys;
+  // Keys whose press the window took (by SDL key code).
+  std::set<SDL_Keycode> mWindowKeys;
 };
 
 }  // namespace cocos2d

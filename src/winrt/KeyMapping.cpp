@@ -10,7 +10,7 @@ std::optional<int> virtualKeyForSdlKey(SDL_Keycode key) {
     case SDLK_KP_ENTER: return kVirtualKeyEnter;
     case SDLK_SPACE: return kVirtualKeySpace;
     case SDLK_BACKSPACE: return kVirtualKeyBack;
-    case SDLK_ESCAPE: return kVirtualKeyEscape;
+    case SDLK_ESCAPE: return kVirtualKeyBack;
     case SDLK_TAB: return 9;
     case SDLK_LSHIFT:
     case SDLK_RSHIFT: return 16;
@@ -39,6 +39,13 @@ std::optional<int> virtualKeyForSdlKey(SDL_Keycode key) {
   if (key >= SDLK_KP_1 && key <= SDLK_KP_9) return 97 + (key - SDLK_KP_1);
   if (key == SDLK_KP_0) return 96;
   return std::nullopt;
+}
+
+WindowKeyAction windowActionForKey(SDL_Keycode key, Uint16 modifiers) {
+  if (key == SDLK_F11) return WindowKeyAction::ToggleFullScreen;
+  const bool alt = (modifiers & KMOD_ALT) != 0;
+  if (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER)) return WindowKeyAction::ToggleFullScreen;
+  return WindowKeyAction::None;
 }
 
 std::optional<int> virtualKeyForPadButton(SDL_GameControllerButton button) {

@@ -58,8 +58,8 @@ LiveTileNotifier::TextMap LiveTileNotifier::compose() {
   TextMap texts;
   const long long coins = totalCoins;
   for (const CarInfo& car : carCatalog) {
-    // Gem-priced vehicles are not bought with coins; the garage car is never for sale.
-    if (car.unlocked || car.id.find("custom") != std::string::npos || car.currency != 0) continue;
+    // The garage car is never for sale.
+    if (car.unlocked || car.id.find("custom") != std::string::npos) continue;
     addUnlockText(texts["CarUnlock"], car.getPrice(), coins, car.displayName);
   }
   for (const auto& stage : stageInfoList) {
@@ -68,9 +68,8 @@ LiveTileNotifier::TextMap LiveTileNotifier::compose() {
       addUnlockText(texts["StageUnlock"], stage->price, coins, stage->getTitle());
       continue;
     }
-    // A goal already passed has no distance left to nudge about.
+    // Also a goal already passed: the tile then names its distance as it is.
     const int distance = stage->getNextLevelDistance() - stage->getBestDistance();
-    if (distance <= 0) continue;
     texts["StageGoal"].push_back(fitted(formatTranslated("Get %dm further to reach level %d in %s!",
                                                          {distance, stage->getLevel() + 1, stage->getTitle()})));
   }

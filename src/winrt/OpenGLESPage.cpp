@@ -614,6 +614,14 @@ void OpenGLESPage::postPointer(PointerEventType type, int pointerId, float x, fl
   mInputQueue->post([this, type, pointerId, x, y] { onPointer(type, pointerId, x, y); });
 }
 
+void OpenGLESPage::postWheel(float x, float y, float notchesX, float notchesY) {
+  mInputQueue->post([this, x, y, notchesX, notchesY] {
+    // Like a touch, a turn before the game has started is dropped.
+    if (Cocos2dRenderer* current = mRendererPtr.load())
+      current->view()->QueueEvent(std::make_shared<WheelEvent>(x, y, notchesX, notchesY));
+  });
+}
+
 bool OpenGLESPage::flushInput(std::chrono::milliseconds timeout) {
   auto done = std::make_shared<std::atomic<bool>>(false);
   mInputQueue->post([done] { done->store(true); });

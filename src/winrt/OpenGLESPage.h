@@ -66,6 +66,8 @@ class OpenGLESPage {
 
   // UI thread: hands a pointer event to the input thread.
   void postPointer(PointerEventType type, int pointerId, float x, float y);
+  // A wheel turn at window pixel (x, y), in notches (y > 0 away from the player).
+  void postWheel(float x, float y, float notchesX, float notchesY);
 
   // ---- Input thread ----
   // Window pixels from the top-left corner; dropped before the game runs.

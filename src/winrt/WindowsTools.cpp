@@ -5,7 +5,9 @@
 #include <utility>
 
 #include "base/CCCommon.h"
+#include "foundation/RemoteTunables.h"
 #include "foundation/GameState.h"
+#include "foundation/HostServices.h"
 #include "foundation/StartupTables.h"
 #include "foundation/SaveData.h"
 #include "platform/DebugOutput.h"
@@ -69,7 +71,7 @@ void WindowsTools::launchUri(const std::string& uri) {
 }
 
 void WindowsTools::openSocialPage() {
-  const std::string address = platform::hostString("social_page_url").value_or("");
+  const std::string address = platform::hostString(kSocialPageHostKey).value_or("");
   if (address.empty()) {
     platform::debugOutput("WindowsTools: no social page is configured");
     return;
@@ -80,7 +82,7 @@ void WindowsTools::openSocialPage() {
 }
 
 void WindowsTools::grantSocialReward() {
-  const int coins = adSettingInt("reward.fblike", 5000);
+  const int coins = readRemoteAmount(kLikeCoinsReward, adSettingInt);
   addPendingCoins(coins);
   // The saved state is the game thread's: count and save there.
   platform::gameThreadQueue().post([] {
@@ -104,7 +106,12 @@ void WindowsTools::toggleFullScreen() {
     std::lock_guard lock(mFullScreenMutex);
     control = mFullScreen;
   }
-  if (control.toggle) control.toggle();
+  if (!control.toggle) return;
+  const bool wanted = !(control.isFullScreen && control.isFullScreen());
+  control.toggle();
+  // The next start opens the way the player left it.
+  if (auto stored = platform::storeHostValue("full_screen", wanted); !stored)
+    platform::logWarning("the full-screen choice is not kept: " + stored.error().message());
 }
 
 void WindowsTools::setFullScreenControl(FullScreenControl control) {

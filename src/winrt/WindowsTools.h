@@ -34,7 +34,8 @@ class WindowsTools {
 
   // The window's full-screen state; the host installs the window's answers.
   bool isFullScreen();
-  void toggleFullScreen();  // UI thread
+  // UI thread; the choice is kept as "full_screen" in the host configuration.
+  void toggleFullScreen();
   struct FullScreenControl {
     std::function<bool()> isFullScreen;
     std::function<void()> toggle;

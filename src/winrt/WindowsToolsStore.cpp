@@ -11,6 +11,7 @@
 #include "SimpleAudioEngine.h"
 #include "base/CCCommon.h"
 #include "support/CCFileUtils.h"
+#include "foundation/RemoteTunables.h"
 #include "foundation/AppDelegate.h"
 #include "foundation/GameState.h"
 #include "foundation/GameThread.h"
@@ -225,14 +226,13 @@ void WindowsTools::checkUnfulfilledConsumables() {
 }
 
 void WindowsTools::redeemUnfulfilled(const std::vector<StoreTransaction>& unfulfilled) {
-  const std::vector<std::string> granted = grantedTransactions();
   std::vector<StoreTransaction> saved;
   for (const StoreTransaction& item : unfulfilled) {
     if (!hasReward(item.productId)) {
       platform::logWarning("store: an unfulfilled purchase has no reward and stays unfulfilled: " + item.productId);
       continue;
     }
-    if (std::find(granted.begin(), granted.end(), item.transactionId) != granted.end()) {
+    if (transactionGranted(item.transactionId)) {
       saved.push_back(item);  // granted and saved before: only the report is missing
     } else if (!isPendingTransaction(item.transactionId)) {
       grantPurchase(item.productId, item.transactionId);  // reported after the collector's save
@@ -245,10 +245,10 @@ void WindowsTools::reportFulfilled(const std::vector<StoreTransaction>& transact
   for (const StoreTransaction& item : transactions) {
     runOnUIThread([item] {
       platform::Store::reportFulfillment(item.productId, item.transactionId)
-          .then(platform::gameThreadQueue(), [id = item.transactionId] { removeGrantedTransaction(id); })
+          .then(platform::gameThreadQueue(), [id = item.transactionId] { confirmGrantedTransaction(id); })
           .onError(platform::gameThreadQueue(), [id = item.transactionId](const platform::PlatformError& error) {
             if (error.code() == platform::ErrorCode::NotFound) {
-              removeGrantedTransaction(id);  // the store has nothing left to fulfil
+              confirmGrantedTransaction(id);  // the store has nothing left to fulfil
               return;
             }
             // Kept in "iap_granted_tx": the next start reports it again.
@@ -343,9 +343,9 @@ void WindowsTools::finishRewardedVideo(bool watched) {
     switch (mVideoPurpose) {
       case 0:
         if (mVideoForGems) {
-          addPendingGems(adSettingInt("reward.videoplay_gems", 15));
+          addPendingGems(readRemoteAmount(kVideoGemsReward, adSettingInt));
         } else {
-          addPendingCoins(adSettingInt("reward.videoplay", 15000));
+          addPendingCoins(readRemoteAmount(kVideoCoinsReward, adSettingInt));
         }
         break;
       case 1:

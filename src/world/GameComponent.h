@@ -34,6 +34,9 @@ class GameComponent : public cocos2d::CCNode {
   virtual void onCarContact(b2Body* body) { (void)body; }
   // Pits scale their basin depth by their liquid; plain ground has none.
   virtual float getLiquidScale() { return 0.0f; }
+  // Sends its own geometry to GL again after the context was rebuilt (new
+  // buffer names); components drawn by the engine alone have none.
+  virtual void uploadVertexBuffers() {}
 
   // The section's last secret (its child); the car's finding goes to it.
   Secret* getSecret() { return secret; }

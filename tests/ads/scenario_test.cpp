@@ -38,6 +38,13 @@ TEST(ScenarioFile, RefusesMalformedScenariosWhole) {
       R"({"networks": {"smaato": {"video_ms": 99999999999}}})", R"({"networks": {"smaato": {"videos": ["explode"]}}})",
       R"({"networks": {"smaato": {"units": []}}})", R"({"networks": {"vungle": {"playable": [{"value": true}]}}})",
       R"({"networks": {"vungle": {"playable": [{"after_ms": 1, "value": 1}]}}})", R"({"networks": {"smaato": 5}})",
+      // Beyond what a signed 64-bit number holds: the JSON library's own
+      // conversions throw on these.
+      R"({"networks": {"smaato": {"fill_delay_ms": 9223372036854775808}}})",
+      R"({"networks": {"smaato": {"video_ms": 18446744073709551615}}})",
+      R"({"networks": {"smaato": {"video_ms": 1e300}}})",
+      R"({"networks": {"vungle": {"playable": [{"after_ms": 9223372036854775808, "value": true}]}}})",
+      R"({"networks": {"smaato": {"fill_delay_ms": true}}})",
   };
   for (const char* text : bad) {
     std::string why;

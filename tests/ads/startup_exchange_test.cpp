@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <limits>
 #include <thread>
 
 #include "ad_test_support.h"
@@ -121,6 +122,26 @@ TEST_F(StartupExchangeTest, StartCountersAcrossAVersionChange) {
   EXPECT_EQ(storedInt(container, "CurrentVersionStartCount"), 2);
 }
 
+// Counters at the top of their 32 bits stay there instead of wrapping to a
+// negative count that the server would be told.
+TEST_F(StartupExchangeTest, StartCountersStopAtTheirLargestValue) {
+  constexpr std::int32_t kTop = std::numeric_limits<std::int32_t>::max();
+  auto container = libraryContainer();
+  ASSERT_TRUE(container.insert("StartCount", kTop));
+  ASSERT_TRUE(container.insert("CurrentVersion", platform::packageVersion()));
+  ASSERT_TRUE(container.insert("CurrentVersionStartCount", kTop - 1));
+  fixture_.answerStartup(R"({"application": {}})");
+  manager().Initialize(1);
+  waitForOutcomes(1);
+
+  const Json::Value data = parseJson(fixture_.lastRequestTo(kStartupPath)->body)["data"];
+  EXPECT_EQ(data["startCount"].asInt(), kTop);
+  EXPECT_EQ(data["currentversionstartcount"].asInt(), kTop);
+  suspendFor(1min);
+  EXPECT_EQ(storedInt(container, "StartCount"), kTop);
+  EXPECT_EQ(storedInt(container, "CurrentVersionStartCount"), kTop);
+}
+
 TEST_F(StartupExchangeTest, AnAnswerIsAppliedAndAnnounced) {
   fixture_.answerStartup(fullAnswer());
   auto& manager = this->manager();
@@ -218,6 +239,9 @@ TEST_F(StartupExchangeTest, BadAnswersAreRefusedWholeAndThePreviousStateStays) {
       {"value too large", R"({"application": {}, "settings": [{"a": ")" + big + R"("}]})"},
       {"key too long", R"({"application": {}, "settings": [{")" + longKey + R"(": "1"}]})"},
       {"empty key", R"({"application": {}, "settings": [{"": "1"}]})"},
+      // Stored as names in the settings file, both would come back as U+FFFD.
+      {"keys not UTF-8", "{\"application\": {}, \"settings\": [{\"a\xff\": \"1\"}, {\"a\xfe\": \"2\"}]}"},
+      {"value not UTF-8", "{\"application\": {}, \"settings\": [{\"a\": \"\xc3(\"}]}"},
       {"trailing text", R"({"application": {}} {"application": {}})"},
       {"nested past the limit", R"({"application": {}, "x": )" + std::string(1000, '[') + std::string(1000, ']') + "}"},
       {"server error", R"({"application": {}})", 500},
@@ -236,6 +260,9 @@ TEST_F(StartupExchangeTest, BadAnswersAreRefusedWholeAndThePreviousStateStays) {
     ASSERT_TRUE(stored && std::holds_alternative<platform::CompositeValue>(*stored));
     EXPECT_EQ(std::get<platform::CompositeValue>(*stored).size(), 3u);
   }
+  platform::dropLocalSettingsCacheForTesting();
+  EXPECT_EQ(storedString("ProviderPriority_BAN"), "smaato,pubcenter");
+  EXPECT_EQ(capture_.count("moved aside"), 0u) << "the settings file stays readable";
   // The server gone altogether is no different.
   fixture_.server().stop();
   suspendFor(2h);

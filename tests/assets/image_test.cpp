@@ -40,7 +40,7 @@ const ExpectedSize kSizes[] = {
     {"PauseScreen.png", 440, 400},
     {"car-icon-jeep.png", 512, 256},   // the locked overlay is 512 x 256
     {"car-icon-focus.png", 512, 256},
-    {"stage-icon-countryside.png", 256, 256},
+    {"stage-icon-countryside.png", 512, 256},  // fills the stage carousel's 512 x 256 frame
     {"share-result-button.png", 260, 300},
     {"share-result-button_HD.png", 520, 600},
     {"car-dragster-rear-tire.png", 256, 256},  // hub inside 0.2 of the width

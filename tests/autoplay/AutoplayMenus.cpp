@@ -10,6 +10,7 @@
 #include "foundation/SaveStore.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameLayer.h"
+#include "menus/AchievementMenu.h"
 #include "menus/MainMenuLayer.h"
 #include "menus/MainMenuSelectCarLayer.h"
 #include "menus/MainMenuSelectStageLayer.h"
@@ -81,8 +82,11 @@ bool Session::showMenu() {
     MainMenuLayer* tab = cachedTabLayer(kScreenVehicleTab);
     if (tab) tab->onSettingsButton(nullptr);
     if (tab && tab->mSettingsPopup && menu == "language") tab->mSettingsPopup->onLanguage(nullptr);
-  } else if (menu == "more") {
+  } else if (menu == "more" || menu == "more-pro") {
+    if (menu == "more-pro") controllerKind = 2;
     scene = holding(MoreMenu::create());
+  } else if (menu == "achievements") {
+    scene = holding(AchievementMenu::create());
   }
   if (!scene) return false;
   switchScene(scene);

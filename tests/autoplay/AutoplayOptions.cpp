@@ -162,7 +162,7 @@ bool parseUtcTime(const std::string& text, std::int64_t* milliseconds) {
 
 bool isMenuScreenName(const std::string& name) {
   for (const char* known : {"stage", "vehicle", "upgrade", "upgrade-offer", "about", "controls-pro", "controls-pocket",
-                            "settings", "language", "more"})
+                            "settings", "language", "more", "more-pro", "achievements"})
     if (name == known) return true;
   return false;
 }
@@ -207,7 +207,9 @@ const char* usageText() {
          "                         coins=N the coins), upgrade-offer (with a free\n"
          "                         upgrade offered), about, controls-pro, controls-pocket,\n"
          "                         settings (the pop-up over the VEHICLE tab), language\n"
-         "                         (its language dialog), more (the MORE screen);\n"
+         "                         (its language dialog), more (the MORE screen; more-pro\n"
+         "                         with a MOGA PRO controller connected),\n"
+         "                         achievements (the ACHIEVEMENTS screen);\n"
          "                         ends at --stop-at (default 3 s); --script keys and\n"
          "                         --shot-frames apply\n"
          "  --shots-dir DIR        where pictures go (default autoplay-shots)\n"
@@ -215,8 +217,10 @@ const char* usageText() {
          "  --result-shots T,T,... pictures this long after the result opened\n"
          "  --result-tap NAME[@T],...  tap the result screen's NAME button (share, or\n"
          "                         double: the video offer's accept) T seconds after\n"
-         "                         the result opened (default 1.5); shares are\n"
-         "                         recorded, their picture copied to the pictures folder\n"
+         "                         the result opened (default 1.5); shares go the\n"
+         "                         desktop's way: the picture into the run's home\n"
+         "                         (DATA-DIR/Pictures/Veltrax), the notice shown, and\n"
+         "                         share.jpg copied beside the pictures\n"
          "  --watch-videos         close a full-screen video ad once its close button\n"
          "                         shows (watched to the end)\n"
 ;

@@ -40,6 +40,7 @@
 #include "vehicles/core/PlayerCar.h"
 #include "platform/Error.h"
 #include "winrt/AdBridge.h"
+#include "winrt/DesktopShare.h"
 #include "winrt/HeadlessGameHost.h"
 #include "winrt/WindowsTools.h"
 
@@ -208,6 +209,13 @@ bool Session::boot() {
     m_error = p.host->error();
     return false;
   }
+  // Shares go the desktop's way inside the run's own home: the picture into
+  // its pictures folder, the notice on the screen; the summary lists them.
+  DesktopShare desktop{{p.home, p.home / "config", std::nullopt}, [](const std::string&) {}, showShareNotice};
+  WindowsTools::getInstance()->setShareTarget([this, desktop](const WindowsTools::SharePackage& package) {
+    m_shares.push_back(package);
+    desktop(package);
+  });
 
   const std::string writable = CCFileUtils::sharedFileUtils()->getWriteablePath();
   p.inotifyFd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
@@ -225,6 +233,7 @@ void Session::shutDown() {
   if (!m_platform) return;
   Platform& p = *m_platform;
   if (p.host) p.host->close();
+  WindowsTools::getInstance()->setShareTarget(nullptr);
   AssetLoader::setClock(nullptr);
   p.clock.reset();
   if (p.ownsHome) {
@@ -589,7 +598,9 @@ Summary Session::play() {
 
 void Session::collectShares(Summary& summary) {
   platform::uiDispatcher().drain();
-  for (const WindowsTools::SharePackage& package : WindowsTools::getInstance()->recordedShares()) {
+  std::vector<WindowsTools::SharePackage> shares = m_shares;
+  for (const auto& recorded : WindowsTools::getInstance()->recordedShares()) shares.push_back(recorded);
+  for (const WindowsTools::SharePackage& package : shares) {
     SharedPackage shared{package.title, ""};
     if (!package.picturePath.empty()) {
       const fs::path picture(package.picturePath);

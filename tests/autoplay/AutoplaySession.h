@@ -15,6 +15,7 @@
 
 #include "AutoplayOptions.h"
 #include "AutoplaySummary.h"
+#include "winrt/WindowsTools.h"
 
 class GameLayer;
 
@@ -78,6 +79,7 @@ class Session {
   Options m_options;
   std::string m_error;
   std::unique_ptr<Platform> m_platform;
+  std::vector<WindowsTools::SharePackage> m_shares;  // as the desktop's share got them
   int m_runFrames = 0;
   int m_runsAtStart = 0;
   // The run's trees in the last observed frame, for counting each once.

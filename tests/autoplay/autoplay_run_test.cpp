@@ -20,6 +20,7 @@
 #include "engine_testing/ImageCompare.h"
 #include "platform/LocalSettings.h"
 #include "AutoplayProgram.h"
+#include "../game/vehicles/built_vehicles.h"
 #include "test_home.h"
 
 namespace {
@@ -584,6 +585,23 @@ TEST(AutoplayRun, VampireDriversCapeStreamsBehindHimOnCountrySide) {
     EXPECT_GT(caped, bare + 150) << name << ": the cape's cloth is drawn behind the driver";
     std::error_code ignored;
     fs::copy_file(file, run.folder / ("cape-" + name), fs::copy_options::overwrite_existing, ignored);
+  }
+}
+
+// The vampire drives the cars without room for his cape bare-backed; the
+// Jeep beside them, in the same setting, wears it.
+TEST(AutoplayRun, VampireWearsNoCapeInTheCarsWithoutRoomForIt) {
+  for (const auto& v : vehicle_test::kBuiltVehicles) {
+    if (v.cape && v.index != 1) continue;
+    const std::string car = std::to_string(v.index);
+    const fs::path data = workFolder("bare-data-" + car);
+    storeHalloweenSwitch(data);
+    const ProgramRun run = runAutoplay("--stage 1 --car " + car + " --stop-at 2 --draw never --ad-library --data-dir '" +
+                                           data.string() + "'",
+                                       "bare-" + car);
+    ASSERT_EQ(run.status, 0) << v.name << logTail(run);
+    EXPECT_EQ(run.summary["car"].asInt(), v.index) << v.name;
+    EXPECT_EQ(run.summary["cape"]["count"].asInt(), v.cape ? 1 : 0) << v.name << logTail(run);
   }
 }
 

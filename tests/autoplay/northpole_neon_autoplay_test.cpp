@@ -74,4 +74,16 @@ TEST(NorthpoleNeonAutoplay, NeonUnderTheDragonsPassesForAMinute) {
   }
 }
 
+// The first wave row (34 to 58 m for the Jeep) swells into humps of up to
+// two metres; the held gas lifts the Jeep's nose while a hump throws it and
+// it lands on its tail there. A driver who levels the car in the air rides
+// the row out and on over the next sections.
+TEST(NorthpoleNeonAutoplay, LevelledJeepRidesTheFirstWaveRowOut) {
+  const ProgramRun run = runAutoplay("--stage 31 --car 1 --pilot level --stop-at 20 --draw never", "neon-level");
+  ASSERT_EQ(run.status, 0) << logTail(run);
+  const Json::Value& s = run.summary;
+  EXPECT_EQ(s["run_end"].asString(), "none") << logTail(run);
+  EXPECT_GT(s["distance"].asInt(), 100) << "past the first row and the sections after it";
+}
+
 }  // namespace

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/DebugOutput.h"
 #include "platform/Files.h"
@@ -136,6 +139,56 @@ TEST(DebugOutputTest, CaptureRecordsLinesWhileAlive) {
   logWarning("two");
   EXPECT_EQ(capture.lines(), (std::vector<std::string>{"one", "warning: two"}));
   EXPECT_EQ(capture.count("two"), 1u);
+}
+
+// The game writes one value back (the window's full-screen choice): the
+// player's other keys and comments survive, the write is atomic, and a
+// damaged file is kept aside rather than written over.
+TEST_F(HostConfigTest, AStoredValueJoinsTheFileAndKeepsWhatWasThere) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> before;  // nothing: no file
+    bool keptAside;
+    std::vector<std::string> stillThere;
+  };
+  const Case cases[] = {
+      {"no file", std::nullopt, false, {}},
+      {"keys and comments",
+       "// my settings\n{\"network\": \"offline\", \"ads\": {\"a\": [1, 2]}, \"full_screen\": true}",
+       false, {"// my settings", "\"network\" : \"offline\"", "\"a\" :"}},
+      {"not JSON", "{\"network\": \"offline\",", true, {}},
+      {"not an object", "[1, 2]", true, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto path = folder_ / "veltrax" / "host.json";
+    std::filesystem::remove_all(folder_ / "veltrax");
+    if (c.before) writeConfig(*c.before);
+    reloadHostConfig();
+    ScopedDebugOutputCapture capture;
+    ASSERT_TRUE(storeHostValue("full_screen", false));
+    EXPECT_EQ(hostBool("full_screen"), false) << "memory follows at once";
+    const std::string text = readFile(path, 1 << 16).value();
+    for (const std::string& kept : c.stillThere) EXPECT_NE(text.find(kept), std::string::npos) << kept << "\n" << text;
+    EXPECT_EQ(keptAsideCopies(path, "damaged").size(), c.keptAside ? 1u : 0u);
+    EXPECT_EQ(capture.count("kept aside"), c.keptAside ? 1u : 0u);
+    if (c.keptAside) {
+      EXPECT_EQ(readFile(keptAsideCopies(path, "damaged").front(), 1 << 16).value(), *c.before);
+    }
+    reloadHostConfig();
+    EXPECT_EQ(hostBool("full_screen"), false) << "the next start reads it back";
+    if (c.before && !c.keptAside) {
+      EXPECT_EQ(hostString("network"), "offline");
+    }
+  }
+}
+
+TEST_F(HostConfigTest, AFolderInTheWayIsReportedAndNothingIsWritten) {
+  std::filesystem::create_directories(folder_ / "veltrax" / "host.json");
+  reloadHostConfig();
+  EXPECT_FALSE(storeHostValue("full_screen", true));
+  EXPECT_EQ(hostBool("full_screen"), std::nullopt);
+  std::filesystem::remove_all(folder_ / "veltrax");
 }
 
 }  // namespace

@@ -107,6 +107,34 @@ TEST(Http, AStalledServerRunsIntoTheReadTimeout) {
   EXPECT_LT(std::chrono::steady_clock::now() - started, 4s);
 }
 
+// Each byte comes well inside the read time-out, so only the exit's own
+// limit ends the request: it breaks the request off after 2 s and the rest of
+// its time stays for other work.
+TEST(Http, ATricklingServerHoldsTheExitNoLongerThanTwoSeconds) {
+  LoopbackServer server;
+  server.route("GET", "/trickle", Reply::with(200, std::string(100, 'x')).trickled(250ms));
+  auto request = platform::httpGet(server.url("/trickle"));
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  while (server.requests().empty() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(5ms);
+  ASSERT_EQ(server.requests().size(), 1u);
+
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_TRUE(platform::shutdown(60s));
+  const auto waited = std::chrono::steady_clock::now() - started;
+  platform::reopenAfterShutdownForTesting();
+  EXPECT_GE(waited, 1900ms);
+  EXPECT_LT(waited, 10s) << "the trickle takes 25 s";
+  ASSERT_TRUE(request.isDone());
+  ASSERT_FALSE(request.result().ok());
+  EXPECT_EQ(request.result().error().code(), ErrorCode::Canceled);
+
+  // After the exit's reopening (tests only) requests work again.
+  server.route("GET", "/now", Reply::with(200, "ok"));
+  auto again = finish(platform::httpGet(server.url("/now")));
+  ASSERT_TRUE(again.ok());
+  EXPECT_EQ(again.value().body, "ok");
+}
+
 TEST(Http, BodiesAbove4MiBAreRefusedWithOrWithoutALength) {
   LoopbackServer server;
   const std::string big(platform::kMaxHttpBodyBytes + 1, 'x');

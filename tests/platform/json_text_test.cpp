@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <optional>
 #include <string>
 
 #include "platform/JsonText.h"
@@ -80,6 +82,43 @@ TEST(ParseJsonTest, Utf8OnlyRefusesBrokenTextAnywhere) {
     EXPECT_EQ(error, "holds text that is not UTF-8");
     EXPECT_TRUE(parseJson(text)) << "only asked for, never by default";
   }
+}
+
+// Whole numbers in range come through; every other value gives nothing, and
+// none of them throws (asInt64 would, on the numbers past 2^63).
+TEST(JsonIntegerTest, OnlyWholeNumbersInRange) {
+  const struct {
+    const char* json;
+    std::optional<std::int64_t> expected;
+  } cases[] = {
+      {"0", 0},
+      {"86400000", 86400000},
+      {"-1", std::nullopt},
+      {"86400001", std::nullopt},
+      {"250.0", 250},
+      {"1.5", std::nullopt},
+      {"1e300", std::nullopt},
+      {"9223372036854775807", std::nullopt},
+      {"9223372036854775808", std::nullopt},
+      {"18446744073709551615", std::nullopt},
+      {"-9223372036854775809", std::nullopt},
+      {"true", std::nullopt},
+      {"\"5\"", std::nullopt},
+      {"null", std::nullopt},
+      {"[5]", std::nullopt},
+      {"{}", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const auto value = parseJson(std::string("[") + c.json + "]");
+    ASSERT_TRUE(value) << c.json;
+    EXPECT_EQ(jsonInteger((*value)[0], 0, 86400000), c.expected) << c.json;
+  }
+  const auto extremes = parseJson("[9223372036854775807, -9223372036854775808]");
+  ASSERT_TRUE(extremes);
+  constexpr auto kMax = std::numeric_limits<std::int64_t>::max();
+  constexpr auto kMin = std::numeric_limits<std::int64_t>::min();
+  EXPECT_EQ(jsonInteger((*extremes)[0], kMin, kMax), kMax);
+  EXPECT_EQ(jsonInteger((*extremes)[1], kMin, kMax), kMin);
 }
 
 }  // namespace

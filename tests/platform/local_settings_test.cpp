@@ -202,6 +202,10 @@ TEST_F(LocalSettingsTest, ADamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
       std::string("\0\xff\xfe", 3),
       // Nested far past the reader's limit: once threw out of every access.
       "{\"format\":1,\"root\":" + std::string(1000, '[') + std::string(1000, ']') + "}",
+      // Names that are not UTF-8: written back, both became U+FFFD, one name twice.
+      "{\"format\":1,\"root\":{\"values\":{\"a\xff\":{\"type\":\"bool\",\"value\":true},"
+      "\"a\xfe\":{\"type\":\"bool\",\"value\":false}},\"containers\":{}}}",
+      "{\"format\":1,\"root\":{\"values\":{},\"containers\":{\"c\xc3\":{\"values\":{},\"containers\":{}}}}}",
   };
   for (const auto& text : damaged) {
     std::filesystem::remove(folder_ / "settings.json.corrupt");
@@ -220,6 +224,27 @@ TEST_F(LocalSettingsTest, ADamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
     EXPECT_TRUE(platform::localSettings().hasKey("fresh"));
     std::filesystem::remove(settingsFile());
   }
+}
+
+// Names go into the file as UTF-8; one that is not would come back altered,
+// and two such would clash, so the file would be refused at the next start.
+TEST_F(LocalSettingsTest, NamesThatAreNotUtf8AreRefusedAndTheFileStaysReadable) {
+  auto root = platform::localSettings();
+  ASSERT_TRUE(root.insert("kept", std::string("Gr\xc3\xbc\xc3\x9f" "e")).ok());
+  const std::string broken[] = {"a\xff", "a\xfe", "\xc3", "\xed\xa0\x80"};
+  for (const auto& name : broken) {
+    EXPECT_EQ(root.insert(name, true).error().code(), platform::ErrorCode::InvalidArgument);
+    EXPECT_FALSE(root.createContainer(name, CreateDisposition::Always).ok());
+    EXPECT_FALSE(root.insert("composite", CompositeValue{{name, true}}).ok());
+    EXPECT_FALSE(root.update(name, [](auto) { return SettingValue(true); }).ok());
+    EXPECT_FALSE(root.update("composite", [&](auto) { return SettingValue(CompositeValue{{name, true}}); }).ok());
+    EXPECT_FALSE(root.replaceValues({{"kept", true}, {name, true}}).ok());
+  }
+  platform::dropLocalSettingsCacheForTesting();
+  platform::ScopedDebugOutputCapture capture;
+  EXPECT_EQ(platform::localSettings().values(),
+            (std::map<std::string, SettingValue>{{"kept", std::string("Gr\xc3\xbc\xc3\x9f" "e")}}));
+  EXPECT_EQ(capture.count("moved aside"), 0u);
 }
 
 TEST_F(LocalSettingsTest, EachDamageKeepsItsOwnCopyAsideUpToTheLastThree) {

@@ -5,17 +5,17 @@
 // (coins, records, boosters), and leftovers of killed writers must not pile up.
 //
 //   veltrax-kill-save --autoplay PATH [--rounds N] [--jobs N] [--seed N] [--keep DIR]
+//                     [--garage-driver PATH [--garage-rounds N]]
+//
+// With a garage driver the same is done to the garage's car saves: after
+// every kill the next start must list every car whose file was complete,
+// unchanged, and no car seen before may be gone (see garage_rounds.h).
 //
 // Prints one line per failure and a closing "N passed, N failed" line;
 // exits non-zero on any failure.
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/inotify.h>
 #include <sys/wait.h>
-#include <poll.h>
 #include <unistd.h>
-
-#include <json/value.h>
 
 #include <algorithm>
 #include <chrono>
@@ -23,20 +23,25 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <map>
 #include <optional>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "platform/Files.h"
-#include "platform/JsonText.h"
-#include "platform/SaveCodec.h"
-#include "store_reader.h"
+#include "garage_rounds.h"
+#include "run_support.h"
+#include "temporary_watch.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+using reliability::describe;
+using reliability::exitedCleanly;
+using reliability::isTemporaryName;
+using reliability::Progress;
+using reliability::readState;
+using reliability::startRun;
+using reliability::TemporaryWatch;
 
 namespace {
 
@@ -46,24 +51,9 @@ struct Options {
   int jobs = 1;
   unsigned seed = 1;
   fs::path keep;
+  std::string garageDriver;  // also kill the garage's car saves
+  int garageRounds = -1;     // -1: as many as --rounds
 };
-
-// What the files on disk hold that must never go down.
-struct Progress {
-  std::map<std::string, long long> values;
-
-  // Every value of `now` at least this one's; names the first that fell.
-  std::optional<std::string> fellBelow(const Progress& before) const {
-    for (const auto& [key, value] : before.values) {
-      auto it = values.find(key);
-      const long long now = it == values.end() ? 0 : it->second;
-      if (now < value) return key + " fell from " + std::to_string(value) + " to " + std::to_string(now);
-    }
-    return std::nullopt;
-  }
-};
-
-bool isTemporaryName(const std::string& name) { return name.size() > 1 && name[0] == '.' && name.find(".tmp-") != std::string::npos; }
 
 std::size_t countTemporaries(const fs::path& folder) {
   std::size_t count = 0;
@@ -72,87 +62,6 @@ std::size_t countTemporaries(const fs::path& folder) {
     for (const auto& entry : fs::directory_iterator(sub, error))
       if (isTemporaryName(entry.path().filename().string())) ++count;
   return count;
-}
-
-// The save file as the next start reads it: decoded, a JSON object; its
-// records, boosters and unlocks as progress.
-std::optional<std::string> readSaveFile(const fs::path& file, Progress& progress) {
-  std::error_code error;
-  if (!fs::exists(file, error)) return std::nullopt;
-  auto packed = platform::readFile(file, platform::kSaveDecodeCap);
-  if (!packed.ok()) return "save file unreadable: " + packed.error().message();
-  auto plain = platform::defaultSaveCodec().decode(packed.value(), platform::kSaveDecodeCap);
-  if (!plain.ok()) return "save file does not decode: " + plain.error().message();
-  auto document = platform::parseJson(plain.value());
-  if (!document || !document->isObject()) return std::string("save file holds no document");
-  progress.values["file.nitro"] = (*document)["nitro"].isInt() ? (*document)["nitro"].asInt() : 0;
-  const Json::Value& stages = (*document)["stages"];
-  if (stages.isObject())
-    for (const auto& id : stages.getMemberNames())
-      if (stages[id]["highscore_best"].isInt()) progress.values["file.best." + id] = stages[id]["highscore_best"].asInt();
-  const Json::Value& cars = (*document)["cars"];
-  if (cars.isObject()) progress.values["file.cars"] = static_cast<long long>(cars.size());
-  return std::nullopt;
-}
-
-std::optional<std::string> readState(const fs::path& root, Progress& progress) {
-  if (auto problem = reliability::readStore(root / "local" / "settings.xml", progress.values)) return problem;
-  return readSaveFile(root / "roaming" / "qzusda.data", progress);
-}
-
-// Watches the data folders for new temporaries of our writers.
-class TemporaryWatch {
- public:
-  explicit TemporaryWatch(const fs::path& root) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
-    for (const auto& sub : {root, root / "roaming", root / "local"}) {
-      fs::create_directories(sub);
-      inotify_add_watch(fd_, sub.c_str(), IN_CREATE);
-    }
-  }
-  ~TemporaryWatch() { ::close(fd_); }
-  TemporaryWatch(const TemporaryWatch&) = delete;
-  TemporaryWatch& operator=(const TemporaryWatch&) = delete;
-
-  // Waits up to `timeoutMs` for temporaries; returns how many appeared.
-  int wait(int timeoutMs) {
-    pollfd p{fd_, POLLIN, 0};
-    if (::poll(&p, 1, timeoutMs) <= 0) return 0;
-    alignas(inotify_event) char buffer[4096];
-    int seen = 0;
-    const ssize_t got = ::read(fd_, buffer, sizeof buffer);
-    for (ssize_t at = 0; at < got;) {
-      const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-      if (event->len > 0 && isTemporaryName(event->name)) ++seen;
-      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-    }
-    return seen;
-  }
-
- private:
-  int fd_;
-};
-
-pid_t startRun(const Options& options, const fs::path& folder, unsigned seed) {
-  const pid_t child = fork();
-  if (child != 0) return child;
-  // Quiet: the run's own output is not what is checked here.
-  const int quiet = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-  ::dup2(quiet, STDOUT_FILENO);
-  ::dup2(quiet, STDERR_FILENO);
-  const std::string data = folder.string();
-  const std::string seedText = std::to_string(seed);
-  const char* argv[] = {options.autoplay.c_str(), "--draw", "never", "--confirm-exit", "--seed", seedText.c_str(),
-                        "--data-dir", data.c_str(), nullptr};
-  execv(options.autoplay.c_str(), const_cast<char* const*>(argv));
-  _exit(127);
-}
-
-bool exitedCleanly(int status) { return WIFEXITED(status) && WEXITSTATUS(status) == 0; }
-
-std::string describe(int status) {
-  if (WIFEXITED(status)) return "exit status " + std::to_string(WEXITSTATUS(status));
-  if (WIFSIGNALED(status)) return std::string("signal ") + strsignal(WTERMSIG(status));
-  return "status " + std::to_string(status);
 }
 
 struct Tally {
@@ -178,9 +87,9 @@ void runRounds(const Options& options, int worker, int rounds, Tally& tally) {
   int writesPerRun = 0;
   Clock::duration runTime{};
   {
-    TemporaryWatch watch(root);
+    TemporaryWatch watch({root, root / "roaming", root / "local"});
     const auto start = Clock::now();
-    const pid_t child = startRun(options, folder, random() % 100000 + 1);
+    const pid_t child = startRun(options.autoplay, folder, random() % 100000 + 1);
     int status = 0;
     while (waitpid(child, &status, WNOHANG) == 0) writesPerRun += watch.wait(20);
     runTime = Clock::now() - start;
@@ -190,8 +99,8 @@ void runRounds(const Options& options, int worker, int rounds, Tally& tally) {
   if (auto problem = readState(root, last)) return fail(0, *problem);
 
   for (int round = 1; round <= rounds; ++round) {
-    TemporaryWatch watch(root);
-    const pid_t child = startRun(options, folder, random() % 100000 + 1);
+    TemporaryWatch watch({root, root / "roaming", root / "local"});
+    const pid_t child = startRun(options.autoplay, folder, random() % 100000 + 1);
     int status = 0;
     if (round % 2 == 1 && writesPerRun > 0) {
       // In the window after the k-th temporary appears.
@@ -240,7 +149,7 @@ void runRounds(const Options& options, int worker, int rounds, Tally& tally) {
   }
 
   // A last whole run starts cleanly on what the kills left and clears it.
-  const pid_t child = startRun(options, folder, random() % 100000 + 1);
+  const pid_t child = startRun(options.autoplay, folder, random() % 100000 + 1);
   int status = 0;
   waitpid(child, &status, 0);
   Progress final;
@@ -259,6 +168,8 @@ bool parse(int argc, char** argv, Options& options) {
     else if (flag == "--jobs") options.jobs = std::max(1, std::atoi(value));
     else if (flag == "--seed") options.seed = static_cast<unsigned>(std::strtoul(value, nullptr, 10));
     else if (flag == "--keep") options.keep = value;
+    else if (flag == "--garage-driver") options.garageDriver = value;
+    else if (flag == "--garage-rounds") options.garageRounds = std::atoi(value);
     else return false;
   }
   return !options.autoplay.empty() && options.rounds > 0 && argc % 2 == 1;
@@ -269,7 +180,10 @@ bool parse(int argc, char** argv, Options& options) {
 int main(int argc, char** argv) {
   Options options;
   if (!parse(argc, argv, options)) {
-    std::fprintf(stderr, "usage: %s --autoplay PATH [--rounds N] [--jobs N] [--seed N] [--keep DIR]\n", argv[0]);
+    std::fprintf(stderr,
+                 "usage: %s --autoplay PATH [--rounds N] [--jobs N] [--seed N] [--keep DIR]"
+                 " [--garage-driver PATH [--garage-rounds N]]\n",
+                 argv[0]);
     return 2;
   }
   bool temporaryKeep = false;
@@ -300,6 +214,20 @@ int main(int argc, char** argv) {
   }
   std::printf("kills: %d inside a write, %d at a random moment; %d runs ended before their kill\n",
               total.killedInWrite, total.killedAnywhere, total.notKilled);
+  if (!options.garageDriver.empty()) {
+    reliability::GarageRoundOptions garage;
+    garage.driver = options.garageDriver;
+    garage.folder = options.keep / "garage";
+    garage.rounds = options.garageRounds < 0 ? options.rounds : options.garageRounds;
+    garage.jobs = options.jobs;
+    garage.seed = options.seed;
+    const reliability::GarageTally cars = reliability::runGarageRounds(garage);
+    std::printf("garage kills: %d inside a write, %d at a random moment; %d runs ended before their kill; "
+                "%d cars checked\n",
+                cars.killedInWrite, cars.killedAnywhere, cars.notKilled, cars.carsChecked);
+    total.passed += cars.passed;
+    total.failed += cars.failed;
+  }
   std::printf("%d passed, %d failed\n", total.passed, total.failed);
   if (temporaryKeep && total.failed == 0) fs::remove_all(options.keep);
   return total.failed == 0 && total.passed > 0 ? 0 : 1;

@@ -9,7 +9,8 @@ namespace reliability {
 namespace {
 
 bool isProgressKey(std::string_view key) {
-  return key == "coins" || key == "gems" || key.ends_with("_highscore") || key.ends_with("_jumprec");
+  return key == "coins" || key == "gems" || key == "vtx1-nitro" || key.ends_with("_highscore") ||
+         key.ends_with("_jumprec");
 }
 
 }  // namespace
@@ -23,7 +24,12 @@ std::optional<std::string> readStore(const std::filesystem::path& file, std::map
   if (!result || !root) return "store " + file.string() + " does not parse: " + result.description();
   for (const pugi::xml_node entry : root.children("entry")) {
     const std::string key = entry.attribute("key").as_string();
-    if (std::string_view(entry.attribute("type").as_string()) != "int" || !isProgressKey(key)) continue;
+    const std::string_view type = entry.attribute("type").as_string();
+    if (type == "bool" && key.ends_with("_unlocked")) {
+      values["store." + key] = std::string_view(entry.attribute("value").as_string()) == "true" ? 1 : 0;
+      continue;
+    }
+    if (type != "int" || !isProgressKey(key)) continue;
     values["store." + key] = std::strtoll(entry.attribute("value").as_string(), nullptr, 10);
   }
   return std::nullopt;

@@ -8,8 +8,9 @@
 
 namespace reliability {
 
-// Adds "store.<key>" for coins, gems and every *_highscore and *_jumprec
-// record; a missing store adds nothing. Returns what was wrong, if anything.
+// Adds "store.<key>" for coins, gems, the boosters ("vtx1-nitro"), every
+// *_highscore and *_jumprec record and every *_unlocked flag (1 when set); a
+// missing store adds nothing. Returns what was wrong, if anything.
 std::optional<std::string> readStore(const std::filesystem::path& file, std::map<std::string, long long>& values);
 
 }  // namespace reliability

@@ -33,6 +33,8 @@ struct Reply {
   bool dropConnection = false;
   // Send the body in chunks without a Content-Length.
   bool chunked = false;
+  // Send the body one byte at a time, this long apart (a chunked answer).
+  std::chrono::milliseconds perByte{0};
 
   static Reply with(int status, std::string body, std::string contentType = "text/plain") {
     Reply reply;
@@ -55,6 +57,10 @@ struct Reply {
   }
   Reply& inChunks() {
     chunked = true;
+    return *this;
+  }
+  Reply& trickled(std::chrono::milliseconds interval) {
+    perByte = interval;
     return *this;
   }
 };
@@ -158,6 +164,20 @@ class LoopbackServer {
     if (reply.dropConnection) {
       response.set_content_provider(reply.body.size() + 1024, reply.contentType,
                                     [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
+    } else if (reply.perByte.count() > 0) {
+      auto body = std::make_shared<std::string>(reply.body);
+      response.set_chunked_content_provider(
+          reply.contentType, [this, body, interval = reply.perByte](std::size_t offset, httplib::DataSink& sink) {
+            if (offset >= body->size()) {
+              sink.done();
+              return true;
+            }
+            {
+              std::unique_lock lock(mutex_);
+              if (wake_.wait_for(lock, interval, [this] { return stopping_; })) return false;
+            }
+            return sink.write(body->data() + offset, 1);
+          });
     } else if (reply.chunked) {
       auto body = std::make_shared<std::string>(reply.body);
       response.set_chunked_content_provider(reply.contentType, [body](std::size_t offset, httplib::DataSink& sink) {

@@ -96,6 +96,19 @@ def user_default():
     write("user_default", "cut-off.xml", '<?xml version="1.0"?><settings><entry key="coins" type="int" va')
     write("user_default", "other-root.xml", "<html/>")
     write("user_default", "empty", "")
+    # Files that parse but give nothing usable: the last good copy must win.
+    keys = ["coins", "gems", "jeep_unlocked", "countryside_highscore"]
+    write("user_default", "every-int-out-of-range.xml", "<settings>" + "".join(
+        f'<entry key="{k}" type="int" value="{v}"/>' for k, v in zip(keys, ["2147483648", "-2147483649",
+                                                                          "99999999999999999999", "1e999"])) +
+          "</settings>")
+    write("user_default", "wrong-types.xml", "<settings>" + "".join(
+        f'<entry key="{k}" type="{t}" value="1"/>' for k, t in zip(keys, ["float", "", "INT", "double"])) +
+          '<entry key="nameless"/><entry type="int" value="3"/></settings>')
+    write("user_default", "entries-deep.xml", "<settings>" + "<n>" * DEEP +
+          '<entry key="coins" type="int" value="1"/>' + "</n>" * DEEP + "</settings>")
+    write("user_default", "many-entries.xml", "<settings>" + "".join(
+        f'<entry key="k{i}" type="int" value="{i}"/>' for i in range(3000)) + "</settings>")
 
 
 def local_settings():
@@ -158,6 +171,9 @@ def plists():
           "<key>sourceSize</key><string>{{{{}}}}</string></dict></dict></dict></plist>\n")
     write("sheet_plist", "deep.plist", head + "<key>frames</key>" + "<dict>" * DEEP + "</dict>" * DEEP +
           "</dict></plist>\n")
+    write("sheet_plist", "non-finite-size.plist", head + "<key>frames</key><dict><key>a.png</key><dict>"
+          "<key>frame</key><string>{{0,0},{nan,inf}}</string><key>sourceSize</key><string>{NAN,1e39}</string>"
+          "</dict></dict></dict></plist>\n")
 
 
 def bmfont():
@@ -271,7 +287,43 @@ def ad_startup():
                                                      "settings": [{"a": "2147483648"}, {"b": "-2147483649"},
                                                                   {"c": "+-1"}, {"": "1"}]}))
     write("ad_startup", "duplicate-keys.json", '{"application": {}, "application": {}}')
+    # Settings keys become names in the settings file: broken UTF-8 there
+    # once came back as two equal names.
+    write("ad_startup", "broken-utf8-keys.json", b'{"application": {}, "settings": [{"a\xff": "1"}, {"a\xfe": "2"}]}')
+    write("ad_startup", "many-settings.json", json.dumps({"application": {}, "settings": [
+        {f"key{i}": str(i)} for i in range(5000)]}))
+    write("ad_startup", "wrong-types.json", json.dumps({"application": {"providers": 1}, "settings": [
+        {"a": 1}, {"b": None}, {"c": ["x"]}, "d", 7, {}], "news": {"new": "4", "popup": {}}, "promotions": {}}))
+    write("ad_startup", "huge-numbers.json", '{"application": {}, "news": {"new": 9223372036854775808}, '
+          '"promotions": [{"position": 1e300}], "settings": [{"a": "9223372036854775808"}]}')
     json_common("ad_startup")
+
+
+def granted_transactions():
+    """The record of granted store transactions ("iap_granted_tx")."""
+    target = "granted_transactions"
+    ids = [f"tx-{i:04d}" for i in range(1000)]
+    write(target, "at-the-limit.json", json.dumps(ids))
+    write(target, "one-over-the-limit.json", json.dumps(ids + ["tx-1000"]))
+    write(target, "confirmed-mix.json", json.dumps(
+        ["a", {"id": "b", "confirmed": True}, {"id": "a", "confirmed": True}, {"id": "c", "confirmed": False}]))
+    write(target, "wrong-types.json", json.dumps([{"id": 1, "confirmed": True}, {"id": "x", "confirmed": "yes"},
+                                                  {"id": "y"}, None, True, ["z"]]))
+    write(target, "huge-numbers.json", "[9223372036854775808, -1e300, 1e999]")
+    write(target, "long-and-control-ids.json", json.dumps(["x" * 201, "a\nb", "\u007f", ""]))
+    json_common(target)
+
+
+def ad_scenario():
+    """The ad kits' scenario file."""
+    target = "ad_scenario"
+    write(target, "huge-numbers.json", '{"networks": {"smaato": {"fill_delay_ms": 9223372036854775808, '
+          '"video_ms": 18446744073709551615}, "vungle": {"playable": [{"after_ms": 1e300, "value": true}]}}}')
+    write(target, "wrong-types.json", json.dumps({"networks": {
+        "smaato": {"fill": [{"error": "3"}, 7, None], "fill_delay_ms": "250", "video_ms": True, "videos": [1]},
+        "vungle": {"playable": [{"after_ms": [], "value": "true"}]}}}))
+    write(target, "many-steps.json", json.dumps({"networks": {"microsoft": {"fill": ["fill"] * 10001}}}))
+    json_common(target)
 
 
 def server_time():
@@ -310,6 +362,8 @@ def main():
     stage_files()
     factory_obstacles()
     ad_startup()
+    granted_transactions()
+    ad_scenario()
     server_time()
     sensor_settings()
 

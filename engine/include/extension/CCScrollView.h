@@ -9,7 +9,9 @@
 // already active. As a targeted touch delegate (priority 0, not swallowing)
 // it claims touches that begin inside it, drags the container along its
 // direction, keeps the release speed and lets it decay, and with bounce on
-// springs back inside the limits.
+// springs back inside the limits. Limits hold only along its direction. A
+// turn of the mouse wheel over it moves the content as a drag of
+// kWheelNotchPoints per notch would.
 #include "nodes/CCLayer.h"
 
 namespace cocos2d::extension {
@@ -73,6 +75,18 @@ class CCScrollView : public CCLayer {
   bool isTouchMoved() const { return m_bTouchMoved; }
   // Ignores the current touch until it ends and clears both touch flags.
   void stopTouchTracking();
+
+  // ---- Wheel ----
+  static constexpr float kWheelNotchPoints = 48.0f;
+  // Whether the wheel may move it now: running, shown, taking touches.
+  virtual bool takesWheel();
+  // Moves the content as a drag would: a notch away from the player shows
+  // what lies above (or, in a horizontal view, to the left), and the content
+  // stays inside its ends. True when the view took the turn.
+  virtual bool scrollByWheel(const CCPoint& notches);
+  // The topmost view under `point` (world points) that takes the wheel, in
+  // the drawing order of `root`'s tree; null for none.
+  static CCScrollView* wheelTargetAt(CCNode* root, const CCPoint& point);
 
   void registerWithTouchDispatcher() override;
   bool ccTouchBegan(CCTouch* touch, CCEvent* event) override;

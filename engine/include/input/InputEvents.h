@@ -27,7 +27,7 @@ enum class Cocos2dKeyEvent {
   Return = 3,
 };
 
-enum class InputEventKind { Pointer, Keyboard, TextInput };
+enum class InputEventKind { Pointer, Keyboard, TextInput, Wheel };
 
 class InputEvent {
  public:
@@ -50,6 +50,26 @@ class PointerEvent : public InputEvent {
   int m_pointerId;
   float m_x;
   float m_y;
+};
+
+// A turn of the mouse wheel over the window: where the pointer is (window
+// pixels from the top-left corner) and how far, in notches: y > 0 away from
+// the player, x > 0 to the right. Fractions come from smooth wheels.
+class WheelEvent : public InputEvent {
+ public:
+  WheelEvent(float x, float y, float notchesX, float notchesY)
+      : m_x(x), m_y(y), m_notchesX(notchesX), m_notchesY(notchesY) {}
+  InputEventKind kind() const override { return InputEventKind::Wheel; }
+  float x() const { return m_x; }
+  float y() const { return m_y; }
+  float notchesX() const { return m_notchesX; }
+  float notchesY() const { return m_notchesY; }
+
+ private:
+  float m_x;
+  float m_y;
+  float m_notchesX;
+  float m_notchesY;
 };
 
 class KeyboardEvent : public InputEvent {

@@ -1,7 +1,8 @@
 #pragma once
 // Turns queued view events into dispatcher calls on the game thread: pointer
 // events become CCTouch begin/move/end, the back key goes to the keypad
-// dispatcher, editing keys and text to the IME.
+// dispatcher, editing keys and text to the IME, the wheel to the scroll view
+// under the pointer.
 #include <map>
 #include <memory>
 
@@ -13,6 +14,7 @@ namespace cocos2d {
 class CCEGLView;
 class CCEvent;
 class CCKeypadDispatcher;
+class CCNode;
 class CCTouch;
 class CCTouchDispatcher;
 
@@ -20,6 +22,8 @@ struct InputTargets {
   CCEGLView* view = nullptr;
   CCTouchDispatcher* touches = nullptr;
   CCKeypadDispatcher* keypad = nullptr;
+  // Where the wheel looks for a scroll view (the running scene).
+  CCNode* scene = nullptr;
   // Input is dropped while scenes are switching.
   bool inTransition = false;
 };
@@ -43,6 +47,7 @@ class InputRouter {
  private:
   void routePointer(const PointerEvent& event, const InputTargets& targets);
   void routeKey(const KeyboardEvent& event, const InputTargets& targets);
+  void routeWheel(const WheelEvent& event, const InputTargets& targets);
   void sendTouch(CCTouchDispatcher* touches, CCTouch* touch, unsigned int type);
 
   std::map<int, CCTouch*> m_touches;  // retained, by pointer id

@@ -19,6 +19,9 @@ class CCMenuItem : public CCNodeRGBA {
 
   // Bounding box in the parent's space.
   CCRect rect();
+  // Where a touch presses the item, in its own space: its content rectangle
+  // unless the item draws pressable parts beyond it.
+  virtual CCRect touchArea();
   // The handler runs with this item as sender (when enabled).
   virtual void activate();
   virtual void selected();

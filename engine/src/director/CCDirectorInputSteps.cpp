@@ -46,6 +46,7 @@ void CCDirector::dispatchQueuedInput() {
     targets.view = m_pobOpenGLView;
     targets.touches = getTouchDispatcher();
     targets.keypad = getKeypadDispatcher();
+    targets.scene = getRunningScene();
     // Asked per event: a handler may start a scene change.
     targets.inTransition = sceneTransitionRunning(this);
     router.route(*event, targets);

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
+
+#include "base/CCArray.h"
 
 #include "director/CCDirector.h"
 #include "director/CCEGLView.h"
@@ -98,11 +101,15 @@ CCPoint CCScrollView::minContainerOffset() {
 }
 
 CCPoint CCScrollView::clampedOffset(const CCPoint& offset) {
-  // Content smaller than the view rests at its top (and right) end.
+  // Content smaller than the view rests at its top (and right) end. Across
+  // its direction the view never moves the content: a list narrower than
+  // its view stays where its owner put it.
   const CCPoint low = minContainerOffset();
   const CCPoint high = maxContainerOffset();
-  return CCPoint(std::max(low.x, std::min(high.x, offset.x)),
-                 std::max(low.y, std::min(high.y, offset.y)));
+  const bool horizontal = m_eDirection == kCCScrollViewDirectionHorizontal || m_eDirection == kCCScrollViewDirectionBoth;
+  const bool vertical = m_eDirection == kCCScrollViewDirectionVertical || m_eDirection == kCCScrollViewDirectionBoth;
+  return CCPoint(horizontal ? std::max(low.x, std::min(high.x, offset.x)) : offset.x,
+                 vertical ? std::max(low.y, std::min(high.y, offset.y)) : offset.y);
 }
 
 bool CCScrollView::outsideLimits(const CCPoint& offset) {
@@ -281,6 +288,68 @@ void CCScrollView::stopTouchTracking() {
   if (m_pTouch) m_bIgnoringTouch = true;
   m_bDragging = false;
   m_bTouchMoved = false;
+}
+
+// ---- Wheel ----
+
+bool CCScrollView::takesWheel() { return m_pContainer && isRunning() && isTouchEnabled() && visibleWithAncestors(); }
+
+bool CCScrollView::scrollByWheel(const CCPoint& notches) {
+  if (!takesWheel()) return false;
+  // A drag of d points moves the content d points; a notch away from the
+  // player is a drag downwards (or to the right), so what lies above shows.
+  CCPoint delta(-notches.x * kWheelNotchPoints, -notches.y * kWheelNotchPoints);
+  switch (m_eDirection) {
+    case kCCScrollViewDirectionHorizontal:
+      // A plain wheel turns only one way: away from the player is leftwards.
+      delta = CCPoint(notches.x != 0.0f ? delta.x : -delta.y, 0.0f);
+      break;
+    case kCCScrollViewDirectionVertical: delta.x = 0.0f; break;
+    case kCCScrollViewDirectionNone: delta = CCPointZero; break;
+    case kCCScrollViewDirectionBoth: break;
+  }
+  // Where a drag of that distance would come to rest once let go.
+  m_bAnimating = false;
+  m_bDecelerating = false;
+  moveContainerTo(clampedOffset(getContentOffset() + delta));
+  return true;
+}
+
+namespace {
+
+// Depth first in drawing order: children below zero, the node, the rest.
+void collectWheelTargets(CCNode* node, const CCPoint& point, CCScrollView*& found) {
+  if (!node || !node->isVisible()) return;
+  std::vector<CCNode*> children;
+  if (CCArray* list = node->getChildren()) {
+    for (unsigned int i = 0; i < list->count(); ++i) children.push_back(static_cast<CCNode*>(list->objectAtIndex(i)));
+  }
+  std::stable_sort(children.begin(), children.end(), [](CCNode* a, CCNode* b) {
+    if (a->getZOrder() != b->getZOrder()) return a->getZOrder() < b->getZOrder();
+    return a->getOrderOfArrival() < b->getOrderOfArrival();
+  });
+  auto self = [&] {
+    if (node->getNodeType() != kCCNodeTypeScrollView) return;
+    auto* view = dynamic_cast<CCScrollView*>(node);
+    if (view && view->takesWheel() && view->getViewRect().containsPoint(point)) found = view;
+  };
+  bool selfDone = false;
+  for (CCNode* child : children) {
+    if (!selfDone && child->getZOrder() >= 0) {
+      self();
+      selfDone = true;
+    }
+    collectWheelTargets(child, point, found);
+  }
+  if (!selfDone) self();
+}
+
+}  // namespace
+
+CCScrollView* CCScrollView::wheelTargetAt(CCNode* root, const CCPoint& point) {
+  CCScrollView* found = nullptr;
+  collectWheelTargets(root, point, found);
+  return found;
 }
 
 // ---- Drawing ----

@@ -1,7 +1,9 @@
 #include "input/InputRouter.h"
 
 #include "base/CCSet.h"
+#include "director/CCDirector.h"
 #include "director/CCEGLView.h"
+#include "extension/CCScrollView.h"
 #include "input/CCEvent.h"
 #include "input/CCIMEDispatcher.h"
 #include "input/CCKeypadDispatcher.h"
@@ -32,6 +34,9 @@ void InputRouter::route(const InputEvent& event, const InputTargets& targets) {
       break;
     case InputEventKind::Keyboard:
       routeKey(static_cast<const KeyboardEvent&>(event), targets);
+      break;
+    case InputEventKind::Wheel:
+      routeWheel(static_cast<const WheelEvent&>(event), targets);
       break;
     case InputEventKind::TextInput: {
       if (targets.inTransition) break;
@@ -112,6 +117,14 @@ void InputRouter::routeKey(const KeyboardEvent& event, const InputTargets& targe
       CCIMEDispatcher::sharedDispatcher()->dispatchInsertText("\n", 1);
       break;
   }
+}
+
+void InputRouter::routeWheel(const WheelEvent& event, const InputTargets& targets) {
+  if (targets.inTransition || !targets.view || !targets.scene) return;
+  const CCPoint inView = windowToView(*targets.view, event.x(), event.y());
+  const CCPoint point = CCDirector::sharedDirector()->convertToGL(inView);
+  if (extension::CCScrollView* list = extension::CCScrollView::wheelTargetAt(targets.scene, point))
+    list->scrollByWheel(CCPoint(event.notchesX(), event.notchesY()));
 }
 
 void InputRouter::cancelAll(CCTouchDispatcher* touches) {

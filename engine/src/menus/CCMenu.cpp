@@ -103,9 +103,7 @@ CCMenuItem* CCMenu::itemForTouch(CCTouch* touch) {
   for (auto it = children.rbegin(); it != children.rend(); ++it) {
     auto* item = dynamic_cast<CCMenuItem*>(*it);
     if (!item || !item->isVisible() || !item->isEnabled()) continue;
-    const CCPoint local = item->convertToNodeSpace(location);
-    const CCSize size = item->getContentSize();
-    if (CCRect(0, 0, size.width, size.height).containsPoint(local)) return item;
+    if (item->touchArea().containsPoint(item->convertToNodeSpace(location))) return item;
   }
   return nullptr;
 }

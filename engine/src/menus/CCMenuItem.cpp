@@ -40,6 +40,8 @@ CCRect CCMenuItem::rect() {
                 m_obContentSize.width, m_obContentSize.height);
 }
 
+CCRect CCMenuItem::touchArea() { return CCRect(0, 0, m_obContentSize.width, m_obContentSize.height); }
+
 void CCMenuItem::setTarget(CCObject* target, SEL_MenuHandler selector) {
   m_pListener = target;
   m_pfnSelector = selector;

@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -29,7 +30,8 @@ pugi::xml_node dictValueAny(pugi::xml_node dict, std::initializer_list<const cha
   return {};
 }
 
-// All numbers in a "{{x,y},{w,h}}"-style string; false on any stray text.
+// All numbers in a "{{x,y},{w,h}}"-style string; false on any stray text
+// and on numbers that are not finite (strtof reads "nan" and "inf").
 bool parseNumbers(const char* text, std::vector<float>& numbers) {
   numbers.clear();
   const char* p = text;
@@ -40,7 +42,7 @@ bool parseNumbers(const char* text, std::vector<float>& numbers) {
     }
     char* end = nullptr;
     const float value = std::strtof(p, &end);
-    if (end == p) return false;
+    if (end == p || !std::isfinite(value)) return false;
     numbers.push_back(value);
     p = end;
   }

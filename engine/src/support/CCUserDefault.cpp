@@ -23,6 +23,14 @@ namespace {
 
 constexpr const char* kFileName = "settings.xml";
 constexpr const char* kRootName = "settings";
+// Far above any real store (a few thousand short entries); a bigger file is
+// treated as damaged rather than read into memory.
+constexpr std::size_t kMaxFileBytes = 64u << 20;
+
+std::function<void(const std::string&)>& afterWriteHook() {
+  static std::function<void(const std::string&)> hook;
+  return hook;
+}
 
 std::unique_ptr<CCUserDefault>& sharedInstance() {
   static std::unique_ptr<CCUserDefault> instance;
@@ -72,6 +80,10 @@ CCUserDefault* CCUserDefault::sharedUserDefault() {
 
 void CCUserDefault::purgeSharedUserDefault() { sharedInstance().reset(); }
 
+void CCUserDefault::setAfterWriteHookForTesting(std::function<void(const std::string& path)> hook) {
+  afterWriteHook() = std::move(hook);
+}
+
 CCUserDefault::CCUserDefault() {
   const std::string folder = CCFileUtils::sharedFileUtils()->getWriteablePath();
   if (!folder.empty()) m_filePath = folder + kFileName;
@@ -81,55 +93,110 @@ void CCUserDefault::load() {
   if (m_filePath.empty()) return;
   // Leftovers of a writer killed mid-save are never read; clear them away.
   platform::removeStaleTemporaries(std::filesystem::path(m_filePath).parent_path());
-  if (!fileExists(m_filePath)) return;
-  std::string problem;
-  if (readDocument(m_filePath, problem)) return;
-  CCLog("Settings file \"%s\" is unreadable or corrupt (%s)", m_filePath.c_str(), problem.c_str());
-  moveAside(m_filePath);
-
   const std::string good = lastGoodCopyPath(m_filePath);
-  if (fileExists(good) && readDocument(good, problem)) {
+  const bool storeThere = fileExists(m_filePath);
+  std::string problem;
+  std::optional<Document> store = storeThere ? readDocument(m_filePath, problem) : std::nullopt;
+  std::string copyProblem;
+  std::optional<Document> copy = fileExists(good) ? readDocument(good, copyProblem) : std::nullopt;
+  if (!copy && fileExists(good)) {
+    CCLog("The last good copy of the settings \"%s\" is unusable (%s)", good.c_str(), copyProblem.c_str());
+    moveAside(good);
+  }
+
+  // Keys are never removed, so a store with fewer usable entries than its
+  // last good copy has lost some.
+  if (store && (!copy || store->values.size() >= copy->values.size())) {
+    if (store->skipped > 0)
+      CCLog("Settings: %zu unusable entries of \"%s\" were skipped", store->skipped, m_filePath.c_str());
+    m_values = std::move(store->values);
+    return;
+  }
+  if (store) {
+    CCLog("Settings file \"%s\" holds %zu usable entries, its last good copy %zu", m_filePath.c_str(),
+          store->values.size(), copy->values.size());
+    moveAside(m_filePath);
+  } else if (storeThere) {
+    CCLog("Settings file \"%s\" is unreadable or corrupt (%s)", m_filePath.c_str(), problem.c_str());
+    moveAside(m_filePath);
+  } else if (copy) {
+    CCLog("Settings file \"%s\" is missing", m_filePath.c_str());
+  }
+  if (copy) {
     // Written back at the next flush; until then the copy stays the fallback.
     CCLog("Settings restored from their last good copy \"%s\"", good.c_str());
+    m_values = std::move(copy->values);
     m_dirty = true;
     return;
   }
   m_values.clear();
-  CCLog("Settings start empty: there is no usable last good copy");
+  if (storeThere) CCLog("Settings start empty: there is no usable last good copy");
 }
 
-bool CCUserDefault::readDocument(const std::string& path, std::string& problem) {
+std::optional<CCUserDefault::Document> CCUserDefault::readDocument(const std::string& path, std::string& problem) {
+  const platform::Result<std::string> bytes = platform::readFile(path, kMaxFileBytes);
+  if (!bytes) {
+    problem = bytes.error().message();
+    return std::nullopt;
+  }
+  return parseDocument(bytes.value(), problem);
+}
+
+std::optional<CCUserDefault::Document> CCUserDefault::parseDocument(const std::string& bytes, std::string& problem) {
   pugi::xml_document document;
-  const pugi::xml_parse_result result = document.load_file(path.c_str());
+  const pugi::xml_parse_result result = document.load_buffer(bytes.data(), bytes.size());
   const pugi::xml_node root = document.child(kRootName);
   if (!result || !root) {
     problem = result ? "no settings element" : result.description();
-    return false;
+    return std::nullopt;
   }
 
+  Document out;
   for (const pugi::xml_node entry : root.children("entry")) {
     const char* key = entry.attribute("key").as_string(nullptr);
     const std::string type = entry.attribute("type").as_string();
     const pugi::xml_attribute valueAttr = entry.attribute("value");
+    ++out.skipped;  // until it proves usable
     if (!key || !valueAttr) {
       CCLog("Settings: skipping an entry without key or value");
       continue;
     }
     const char* text = valueAttr.value();
     if (type == "bool") {
-      m_values[key] = std::strcmp(text, "true") == 0;
+      out.values[key] = std::strcmp(text, "true") == 0;
     } else if (type == "int") {
       std::int32_t number = 0;
-      if (parseInt32(text, number)) {
-        m_values[key] = number;
-      } else {
+      if (!parseInt32(text, number)) {
         CCLog("Settings: skipping \"%s\", not a 32-bit integer: \"%s\"", key, text);
+        continue;
       }
+      out.values[key] = number;
     } else if (type == "string") {
-      m_values[key] = std::string(text);
+      out.values[key] = std::string(text);
     } else {
       CCLog("Settings: skipping \"%s\" of unknown type \"%s\"", key, type.c_str());
+      continue;
     }
+    --out.skipped;
+  }
+  return out;
+}
+
+bool CCUserDefault::readsBackWhole(const std::string& bytes, std::string& problem) const {
+  const platform::Result<std::string> written = platform::readFile(m_filePath, kMaxFileBytes);
+  if (!written) {
+    problem = written.error().message();
+    return false;
+  }
+  if (written.value() != bytes) {
+    problem = "the file holds other bytes than were written";
+    return false;
+  }
+  const std::optional<Document> document = parseDocument(written.value(), problem);
+  if (!document) return false;
+  if (document->skipped > 0 || document->values.size() != m_values.size()) {
+    problem = "the file does not give back every entry";
+    return false;
   }
   return true;
 }
@@ -232,6 +299,12 @@ bool CCUserDefault::flush() {
   if (!detail::writeFileAtomically(m_filePath, bytes.data(), bytes.size(), error)) {
     // Keep the values and the dirty mark: the next flush tries again.
     CCLog("Settings not saved, %s", error.c_str());
+    return false;
+  }
+  if (afterWriteHook()) afterWriteHook()(m_filePath);
+  if (!readsBackWhole(bytes, error)) {
+    // The last good copy stays as it was; the next flush writes again.
+    CCLog("Settings written, but they do not read back whole (%s)", error.c_str());
     return false;
   }
   m_dirty = false;

@@ -11,12 +11,32 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
+#include <cstring>
+
 #include "textures/ImageCodec.h"
 #include "textures/PngRgbaDecoder.h"
 
 namespace cocos2d::detail {
 
 namespace {
+// The PNG decoder grows its picture buffer to whatever a chunk's length
+// field claims before it reads the chunk, so a file of a few bytes could ask
+// for gigabytes. A chunk that runs past the end of the data is refused here,
+// before the decoder sees it; a file that simply stops is left to it.
+bool pngChunksFitInside(const unsigned char* bytes, size_t length) {
+  static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (length < 8 || std::memcmp(bytes, kSignature, 8) != 0) return true;
+  constexpr size_t kChunkFrame = 12;  // length, type, checksum
+  for (size_t at = 8; length - at >= kChunkFrame;) {
+    const size_t chunk = (size_t{bytes[at]} << 24) | (size_t{bytes[at + 1]} << 16) | (size_t{bytes[at + 2]} << 8) |
+                         size_t{bytes[at + 3]};
+    if (chunk > length - at - kChunkFrame) return false;
+    if (std::memcmp(bytes + at + 4, "IEND", 4) == 0) return true;
+    at += kChunkFrame + chunk;
+  }
+  return true;
+}
+
 void appendToVector(void* context, void* data, int size) {
   auto* out = static_cast<std::vector<unsigned char>*>(context);
   const auto* bytes = static_cast<const unsigned char*>(data);
@@ -38,6 +58,10 @@ bool decodeImage(const unsigned char* bytes, size_t length, DecodedImage& out, s
   }
   if (decodeRgba8Png(bytes, length, out, error) == PngRgbaResult::Decoded) return true;
   error.clear();
+  if (!pngChunksFitInside(bytes, length)) {
+    error = "a PNG chunk runs past the end of the file";
+    return false;
+  }
   int width = 0;
   int height = 0;
   int channels = 0;

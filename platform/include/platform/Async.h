@@ -349,6 +349,8 @@ auto Async<T>::onError(ExecutionContext& context, Fn fn) const {
 // Waits up to `timeout` for pending async chains and work items (draining the
 // dispatchers the caller owns meanwhile), then closes the dispatchers and the
 // pool: later posts return false. True when everything finished in time.
+// HTTP requests still under way after 2 s are broken off (they fail as
+// canceled), so a slow server never holds the exit longer than that.
 // Long-running loops must have been asked to cancel first.
 bool shutdown(std::chrono::milliseconds timeout);
 

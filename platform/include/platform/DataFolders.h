@@ -18,6 +18,10 @@ enum class DataFolder { Root, Roaming, Local, Locks };
 // Where the root is, by the rules above; nothing is created.
 std::filesystem::path dataRoot();
 
+// The user's home: $HOME when it is absolute, else the password database's
+// entry, else "/".
+std::filesystem::path homeFolder();
+
 // The folder, created (with any missing parents) on first use.
 Result<std::filesystem::path> dataFolder(DataFolder which);
 

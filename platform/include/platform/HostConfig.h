@@ -29,6 +29,8 @@
 #include <string_view>
 #include <variant>
 
+#include "platform/Error.h"
+
 namespace platform {
 
 // A scalar value of the configuration. Arrays and objects are not kept.
@@ -60,6 +62,12 @@ NetworkOverride networkOverride();
 
 std::string serverTimeUrl();
 std::string adServerBaseUrl();
+
+// Writes one value into the file and into the values in memory, keeping the
+// file's other keys and its comments; the write is atomic. A file that is
+// not a JSON object is kept aside (host.json.damaged) and logged, and a new
+// one holds just this value. The error says why the file was not written.
+Result<void> storeHostValue(const std::string& key, const HostValue& value);
 
 // Reads the file again, dropping values set through the test API.
 void reloadHostConfig();

@@ -6,7 +6,8 @@
 // time-out, a body above 4 MiB or a broken body. Redirects are not
 // followed. Only http and https; https always verifies the server against
 // the system's certificate authorities. Time-outs come from the host
-// configuration (connect 5 s, read 10 s, write 10 s by default).
+// configuration (connect 5 s, read 10 s, write 10 s by default); at exit a
+// request still under way after 2 s is broken off as canceled (shutdown()).
 // Addresses and bodies are never written to the log.
 #include <cstddef>
 #include <functional>

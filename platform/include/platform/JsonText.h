@@ -5,6 +5,7 @@
 // hostile file gets one error line instead of a blown stack or an abort.
 #include <json/value.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,11 +24,18 @@ struct JsonReadOptions {
   // Refuse strings and member names that are not UTF-8: files this program
   // wrote itself never hold any, and a writer would not give them back as read.
   bool utf8Only = false;
+  // Keep comments on the values, so a file written back keeps them.
+  bool keepComments = false;
 };
 
 // Parses `text`. On failure returns nothing and, when `error` is given, sets
 // a short reason that never quotes the input.
 std::optional<Json::Value> parseJson(std::string_view text, std::string* error = nullptr,
                                      const JsonReadOptions& options = {});
+
+// A whole number from `min` to `max`, or nothing: other types, fractions and
+// numbers out of range (2^63 and above among them) give nothing and never
+// throw, where Json::Value's own conversions would.
+std::optional<std::int64_t> jsonInteger(const Json::Value& value, std::int64_t min, std::int64_t max);
 
 }  // namespace platform

@@ -13,6 +13,9 @@ namespace platform {
 // each become U+FFFD.
 std::u16string utf8ToUtf16(std::string_view utf8);
 std::string utf16ToUtf8(std::u16string_view utf16);
+// True when `text` holds no invalid sequence: what the JSON writers give
+// back unchanged.
+bool isUtf8(std::string_view text);
 
 class PlatformString {
  public:

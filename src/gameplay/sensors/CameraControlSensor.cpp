@@ -1,13 +1,13 @@
 #include "gameplay/sensors/CameraControlSensor.h"
 
 #include "foundation/PhysicsWorld.h"
-#include "gameplay/GameContentLayer.h"
+#include "world/WorldHost.h"
 #include "world/scene/WorldSceneJson.h"
 
 using namespace cocos2d;
 
 CameraControlSensor* CameraControlSensor::create(const CCPoint& origin, const std::vector<CCPoint>& outline,
-                                                 PhysicsWorld* physicsWorld, GameContentLayer* layer,
+                                                 PhysicsWorld* physicsWorld, WorldHost* layer,
                                                  const std::string& params, const std::string& where) {
   if (!physicsWorld || !physicsWorld->world) return nullptr;
   auto* sensor = new CameraControlSensor();

@@ -14,7 +14,7 @@ class CameraControlSensor : public SensorArea {
   // Settings: "wideZoomArea" (bool, false) and "yScale" (number, 10). Null
   // when the stretched outline cannot be a physics polygon (logged with `where`).
   static CameraControlSensor* create(const cocos2d::CCPoint& origin, const std::vector<cocos2d::CCPoint>& outline,
-                                     PhysicsWorld* physicsWorld, GameContentLayer* layer, const std::string& params,
+                                     PhysicsWorld* physicsWorld, WorldHost* layer, const std::string& params,
                                      const std::string& where = "camera sensor");
 
   void onVehicleContact(b2Body* vehicleBody) override;

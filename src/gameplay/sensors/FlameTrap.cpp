@@ -39,7 +39,7 @@ constexpr float kPushFactor = 15.0f * 6.0f;
 }  // namespace
 
 FlameTrap* FlameTrap::create(const CCPoint& origin, const std::vector<CCPoint>& outline, PhysicsWorld* physicsWorld,
-                             GameContentLayer* layer, const std::string& params, const std::string& where) {
+                             WorldHost* layer, const std::string& params, const std::string& where) {
   (void)outline;
   (void)where;
   if (!physicsWorld || !physicsWorld->world) return nullptr;

@@ -17,7 +17,7 @@ class FlameTrap : public SensorArea {
   // The flame stands on origin (the outline is not used). Settings:
   // "startDelay" (the first burn), "timePause" and "timePlay" (seconds).
   static FlameTrap* create(const cocos2d::CCPoint& origin, const std::vector<cocos2d::CCPoint>& outline,
-                           PhysicsWorld* physicsWorld, GameContentLayer* layer, const std::string& params,
+                           PhysicsWorld* physicsWorld, WorldHost* layer, const std::string& params,
                            const std::string& where = "flame trap");
   ~FlameTrap() override;
 

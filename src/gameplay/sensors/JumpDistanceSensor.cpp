@@ -4,10 +4,10 @@
 #include "foundation/PhysicsWorld.h"
 #include "foundation/QZSprite.h"
 #include "foundation/RayCaster.h"
-#include "gameplay/GameContentLayer.h"
 #include "vehicles/core/PlayerCar.h"
 #include "world/GameContentNode.h"
 #include "world/StageInfo.h"
+#include "world/WorldHost.h"
 
 using namespace cocos2d;
 
@@ -27,8 +27,8 @@ int storedJumpRecord() {
 }  // namespace
 
 JumpDistanceSensor* JumpDistanceSensor::create(const CCPoint& origin, const std::vector<CCPoint>& outline,
-                                               PhysicsWorld* physicsWorld, GameContentLayer* layer,
-                                               const std::string& params, const std::string& where) {
+                                               PhysicsWorld* physicsWorld, WorldHost* layer, const std::string& params,
+                                               const std::string& where) {
   (void)params;
   if (!physicsWorld || !physicsWorld->world) return nullptr;
   auto* sensor = new JumpDistanceSensor();

@@ -15,7 +15,7 @@ class JumpDistanceSensor : public SensorArea {
   // The settings are not used. Null when the outline cannot be a physics
   // polygon (logged with `where`).
   static JumpDistanceSensor* create(const cocos2d::CCPoint& origin, const std::vector<cocos2d::CCPoint>& outline,
-                                    PhysicsWorld* physicsWorld, GameContentLayer* layer, const std::string& params,
+                                    PhysicsWorld* physicsWorld, WorldHost* layer, const std::string& params,
                                     const std::string& where = "jump sensor");
   ~JumpDistanceSensor() override;
 

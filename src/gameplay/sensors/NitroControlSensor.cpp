@@ -4,8 +4,8 @@
 
 #include "foundation/PhysicsWorld.h"
 #include "foundation/QZSprite.h"
-#include "gameplay/GameContentLayer.h"
 #include "vehicles/core/RunEvents.h"
+#include "world/WorldHost.h"
 #include "world/scene/WorldSceneJson.h"
 
 using namespace cocos2d;
@@ -15,8 +15,8 @@ constexpr float kSignScale = 0.03f;
 }  // namespace
 
 NitroControlSensor* NitroControlSensor::create(const CCPoint& origin, const std::vector<CCPoint>& outline,
-                                               PhysicsWorld* physicsWorld, GameContentLayer* layer,
-                                               const std::string& params, const std::string& where) {
+                                               PhysicsWorld* physicsWorld, WorldHost* layer, const std::string& params,
+                                               const std::string& where) {
   if (!physicsWorld || !physicsWorld->world) return nullptr;
   auto* sensor = new NitroControlSensor();
   sensor->init();
@@ -49,5 +49,5 @@ void NitroControlSensor::onVehicleContact(b2Body* vehicleBody) {
   (void)vehicleBody;
   if (triggered) return;
   triggered = true;
-  if (contentLayer && contentLayer->gameLayer) contentLayer->gameLayer->refreshNitroMeter(enableNitro);
+  if (RunEvents* run = contentLayer ? contentLayer->runEvents() : nullptr) run->refreshNitroMeter(enableNitro);
 }

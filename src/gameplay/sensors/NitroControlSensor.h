@@ -14,7 +14,7 @@ class NitroControlSensor : public SensorArea {
   // Settings: "enableNitro" (bool, false). Null when the outline cannot be a
   // physics polygon (logged with `where`).
   static NitroControlSensor* create(const cocos2d::CCPoint& origin, const std::vector<cocos2d::CCPoint>& outline,
-                                    PhysicsWorld* physicsWorld, GameContentLayer* layer, const std::string& params,
+                                    PhysicsWorld* physicsWorld, WorldHost* layer, const std::string& params,
                                     const std::string& where = "nitro sensor");
 
   void onVehicleContact(b2Body* vehicleBody) override;

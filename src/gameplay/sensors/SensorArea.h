@@ -14,9 +14,9 @@
 #include "objects/Sensor.h"
 #include "world/CollisionBits.h"
 
-class GameContentLayer;
 class PhysicsWorld;
 class PlayerCar;
+class WorldHost;
 
 // The static sensor body of an outline given around origin. The outline is
 // stretched vertically about its area centroid by yScale first. Fixture:
@@ -55,5 +55,5 @@ class SensorArea : public Sensor, public cocos2d::CCNode {
 
   b2World* world = nullptr;
   b2Body* body = nullptr;
-  GameContentLayer* contentLayer = nullptr;
+  WorldHost* contentLayer = nullptr;
 };

@@ -7,7 +7,6 @@
 #include "gameplay/sensors/JumpDistanceSensor.h"
 #include "gameplay/sensors/NitroControlSensor.h"
 #include "gameplay/sensors/TrapSensor.h"
-#include "objects/RunLayerOf.h"
 #include "world/ObjectFactory.h"
 #include "world/scene/WorldTerrainBlocks.h"
 #include "world/sections/JsonComponent.h"
@@ -28,7 +27,7 @@ template <class Area>
 ObjectCreator outlineArea(const char* kind) {
   return nodeCreator([kind](const ObjectPlacement& p) -> CCNode* {
     const std::string where = whereOf(p);
-    Area* made = Area::create(p.origin, p.vertices, p.physicsWorld, runLayerOf(p.host), p.params, where);
+    Area* made = Area::create(p.origin, p.vertices, p.physicsWorld, p.host, p.params, where);
     if (!made) CCLog("%s of %s not built", kind, where.c_str());
     return made;
   });
@@ -36,7 +35,7 @@ ObjectCreator outlineArea(const char* kind) {
 
 // The flame stands on its record's point.
 CCNode* buildFlameTrap(const ObjectPlacement& p) {
-  return FlameTrap::create(p.position, p.vertices, p.physicsWorld, runLayerOf(p.host), p.params, whereOf(p));
+  return FlameTrap::create(p.position, p.vertices, p.physicsWorld, p.host, p.params, whereOf(p));
 }
 }  // namespace
 

@@ -2,9 +2,9 @@
 
 #include "foundation/PhysicsWorld.h"
 #include "foundation/QZSprite.h"
-#include "gameplay/GameContentLayer.h"
 #include "vehicles/core/PlayerCar.h"
 #include "world/GameContentNode.h"
+#include "world/WorldHost.h"
 #include "world/scene/WorldSceneJson.h"
 
 using namespace cocos2d;
@@ -19,7 +19,7 @@ constexpr float kForcePerMass = 100.0f;
 }  // namespace
 
 TrapSensor* TrapSensor::create(const CCPoint& origin, const std::vector<CCPoint>& outline, PhysicsWorld* physicsWorld,
-                               GameContentLayer* layer, const std::string& params, const std::string& where) {
+                               WorldHost* layer, const std::string& params, const std::string& where) {
   if (!physicsWorld || !physicsWorld->world) return nullptr;
   auto* trap = new TrapSensor();
   trap->init();

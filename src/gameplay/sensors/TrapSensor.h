@@ -17,7 +17,7 @@ class TrapSensor : public SensorArea {
   // The outline is given around origin. Settings: "force" (number). Null
   // when the outline cannot be a physics polygon (logged with `where`).
   static TrapSensor* create(const cocos2d::CCPoint& origin, const std::vector<cocos2d::CCPoint>& outline,
-                            PhysicsWorld* physicsWorld, GameContentLayer* layer, const std::string& params,
+                            PhysicsWorld* physicsWorld, WorldHost* layer, const std::string& params,
                             const std::string& where = "trap sensor");
   ~TrapSensor() override;
 

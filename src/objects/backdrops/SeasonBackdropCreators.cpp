@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "objects/RunLayerOf.h"
 #include "objects/backdrops/BackgroundParticles.h"
 #include "objects/backdrops/BackgroundSwapper.h"
 #include "world/WorldHost.h"

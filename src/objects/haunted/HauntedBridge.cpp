@@ -14,8 +14,8 @@
 
 using namespace cocos2d;
 
-HauntedBridge* HauntedBridge::create(CCNode* parent, PhysicsWorld* physicsWorld, Stage* stage,
-                                     GameContentLayer* layer, int index, const CCPoint& start, const CCPoint& end) {
+HauntedBridge* HauntedBridge::create(CCNode* parent, PhysicsWorld* physicsWorld, Stage* stage, WorldHost* layer,
+                                     int index, const CCPoint& start, const CCPoint& end) {
   (void)stage;
   (void)layer;
   if (!physicsWorld || !physicsWorld->world) return nullptr;

@@ -11,10 +11,10 @@
 #include "world/CollisionBits.h"
 #include "world/GameComponent.h"
 
-class GameContentLayer;
 class PhysicsSprite;
 class PhysicsWorld;
 class Stage;
+class WorldHost;
 
 class HauntedBridge : public GameComponent {
  public:
@@ -27,8 +27,8 @@ class HauntedBridge : public GameComponent {
   static constexpr int kFireTruckIndex = 18;
 
   // Adds itself to the parent at z-order 4. Stage and layer are not used.
-  static HauntedBridge* create(cocos2d::CCNode* parent, PhysicsWorld* world, Stage* stage, GameContentLayer* layer,
-                               int index, const cocos2d::CCPoint& start, const cocos2d::CCPoint& end);
+  static HauntedBridge* create(cocos2d::CCNode* parent, PhysicsWorld* world, Stage* stage, WorldHost* layer, int index,
+                               const cocos2d::CCPoint& start, const cocos2d::CCPoint& end);
   // Unbinds the plank sprites, then destroys every body (their joints go with them).
   ~HauntedBridge() override;
 

@@ -45,9 +45,8 @@ void clearFilter(b2Body* body) {
 // A fixture list's first fixture is the last one created; every body here has one.
 }  // namespace
 
-HauntedGraveyard* HauntedGraveyard::create(CCNode* parent, PhysicsWorld* physicsWorld, Stage* stage,
-                                           GameContentLayer* layer, int index, const CCPoint& start,
-                                           const CCPoint& end) {
+HauntedGraveyard* HauntedGraveyard::create(CCNode* parent, PhysicsWorld* physicsWorld, Stage* stage, WorldHost* layer,
+                                           int index, const CCPoint& start, const CCPoint& end) {
   (void)stage;
   if (!physicsWorld || !physicsWorld->world) return nullptr;
   auto* g = new HauntedGraveyard();

@@ -12,10 +12,10 @@
 #include "foundation/PhysicsObject.h"
 #include "world/GameComponent.h"
 
-class GameContentLayer;
 class PhysicsSprite;
 class PhysicsWorld;
 class Stage;
+class WorldHost;
 class Zombie;
 
 // One jointed piece of the dead tree.
@@ -45,9 +45,8 @@ class HauntedGraveyard : public GameComponent {
   static constexpr float kBatFadeRate = 50.0f;  // opacity units per second
 
   // Adds itself to the parent. The stage is not used.
-  static HauntedGraveyard* create(cocos2d::CCNode* parent, PhysicsWorld* world, Stage* stage,
-                                  GameContentLayer* layer, int index, const cocos2d::CCPoint& start,
-                                  const cocos2d::CCPoint& end);
+  static HauntedGraveyard* create(cocos2d::CCNode* parent, PhysicsWorld* world, Stage* stage, WorldHost* layer,
+                                  int index, const cocos2d::CCPoint& start, const cocos2d::CCPoint& end);
   ~HauntedGraveyard() override;
 
   void preFrameUpdate(double dt) override;
@@ -55,7 +54,7 @@ class HauntedGraveyard : public GameComponent {
   bool smallScreen = false;
   bool lowResolution = false;
   cocos2d::CCNode* parentNode = nullptr;
-  GameContentLayer* layer = nullptr;
+  WorldHost* layer = nullptr;
   PhysicsWorld* physicsWorld = nullptr;
   std::vector<HauntedTreePart*> treeParts;
   bool hasLightning = false;

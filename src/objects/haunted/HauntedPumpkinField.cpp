@@ -29,7 +29,7 @@ GLubyte opacityOf(float value) {
 }  // namespace
 
 HauntedPumpkinField* HauntedPumpkinField::create(CCNode* parent, PhysicsWorld* physicsWorld, Stage* stage,
-                                                 GameContentLayer* layer, int index, const CCPoint& start,
+                                                 WorldHost* layer, int index, const CCPoint& start,
                                                  const CCPoint& end) {
   (void)stage;
   if (!physicsWorld || !physicsWorld->world) return nullptr;

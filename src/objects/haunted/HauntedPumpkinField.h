@@ -11,10 +11,10 @@
 #include "foundation/GameRandom.h"
 #include "world/GameComponent.h"
 
-class GameContentLayer;
 class PhysicsWorld;
 class Pumpkin;
 class Stage;
+class WorldHost;
 
 class HauntedPumpkinField : public GameComponent {
  public:
@@ -23,9 +23,8 @@ class HauntedPumpkinField : public GameComponent {
   static constexpr int kTrainIndex = 29;
 
   // Adds itself to the parent at z-order -1. The stage is not used.
-  static HauntedPumpkinField* create(cocos2d::CCNode* parent, PhysicsWorld* world, Stage* stage,
-                                     GameContentLayer* layer, int index, const cocos2d::CCPoint& start,
-                                     const cocos2d::CCPoint& end);
+  static HauntedPumpkinField* create(cocos2d::CCNode* parent, PhysicsWorld* world, Stage* stage, WorldHost* layer,
+                                     int index, const cocos2d::CCPoint& start, const cocos2d::CCPoint& end);
   ~HauntedPumpkinField() override;
 
   void preFrameUpdate(double dt) override;
@@ -34,7 +33,7 @@ class HauntedPumpkinField : public GameComponent {
   static b2Vec2 blastForce(const b2Vec2& d);
 
   std::vector<Pumpkin*> pumpkins;
-  GameContentLayer* layer = nullptr;
+  WorldHost* layer = nullptr;
   cocos2d::CCSpriteBatchNode* batchNode = nullptr;
   PhysicsWorld* physicsWorld = nullptr;
   float strikeDelay = 0.0f;

@@ -1,15 +1,16 @@
 #pragma once
-// What the haunted stage's objects read of the run's world layer. The run
-// defines these; the objects only hold the layer as an opaque pointer.
-class GameContentLayer;
+// What the haunted stage's objects read of the run (through the world's
+// host) and of the display they are drawn on.
 class PlayerCar;
+class WorldHost;
 
 namespace haunted {
-// The road's height at x. Never adds a component's ground offset to the
-// later road: only the terrain streaming does that, once.
-float groundAt(GameContentLayer* layer, float x);
+// The road's height at x; 0 without a run or before it has a stage. Never
+// adds a component's ground offset to the later road: only the terrain
+// streaming does that, once.
+float groundAt(WorldHost* host, float x);
 // The run's vehicle, or null.
-PlayerCar* vehicleOf(GameContentLayer* layer);
+PlayerCar* vehicleOf(WorldHost* host);
 
 // The display the haunted objects dress themselves for.
 struct Display {

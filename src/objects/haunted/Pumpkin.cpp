@@ -29,8 +29,8 @@ constexpr uint16_t kLoosePieceMask = collision::kBreakablePiece | collision::kGr
 constexpr float kLooseFade = 0.2f;
 }  // namespace
 
-Pumpkin* Pumpkin::create(CCSpriteBatchNode* batch, GameContentLayer* layer, b2World* world,
-                         PhysicsWorld* physicsWorld, float angle, bool singlePiece, float x, float y) {
+Pumpkin* Pumpkin::create(CCSpriteBatchNode* batch, WorldHost* layer, b2World* world, PhysicsWorld* physicsWorld,
+                         float angle, bool singlePiece, float x, float y) {
   y += 0.2f;
   auto* p = new Pumpkin(physicsWorld);
   ++livePumpkinCount;

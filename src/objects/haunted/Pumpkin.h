@@ -9,9 +9,9 @@
 #include "cocos2d.h"
 #include "foundation/PhysicsObject.h"
 
-class GameContentLayer;
 class PhysicsSprite;
 class PhysicsWorld;
+class WorldHost;
 
 struct PumpkinPiece {
   b2Joint* distanceJoint = nullptr;
@@ -35,7 +35,7 @@ class Pumpkin : public PhysicsObject {
   static constexpr float kSplatGap = 0.5f;
 
   // Placed on the ground at (x, y), turned by the slope (radians). Owned by the caller.
-  static Pumpkin* create(cocos2d::CCSpriteBatchNode* batch, GameContentLayer* layer, b2World* world,
+  static Pumpkin* create(cocos2d::CCSpriteBatchNode* batch, WorldHost* layer, b2World* world,
                          PhysicsWorld* physicsWorld, float slopeAngle, bool singlePiece, float x, float y);
   ~Pumpkin() override;
 
@@ -48,7 +48,7 @@ class Pumpkin : public PhysicsObject {
   bool counted = false;
   cocos2d::CCPoint position;  // the lightning aims here
   cocos2d::CCSpriteBatchNode* batchNode = nullptr;
-  GameContentLayer* layer = nullptr;
+  WorldHost* layer = nullptr;
   b2World* world = nullptr;
   bool lowResolution = false;
 

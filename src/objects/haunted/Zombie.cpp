@@ -24,7 +24,7 @@ constexpr float kHipReference = -3.1415875f;
 constexpr float kSpriteDivisor = 89.0f;
 }  // namespace
 
-Zombie::Zombie(GameContentLayer* layer, PhysicsWorld* physicsWorld, CCNode* parent, float x, float y)
+Zombie::Zombie(WorldHost* layer, PhysicsWorld* physicsWorld, CCNode* parent, float x, float y)
     : PhysicsObject(physicsWorld, kType, 0), layer(layer), parentNode(parent), world(physicsWorld->world) {
   walkPhase = kTwoPi * static_cast<double>(gameRand() % 1000) / 1000.0;
   if (soundEnabled) CocosDenshion::SimpleAudioEngine::sharedEngine()->preloadEffect(kCrackSound);

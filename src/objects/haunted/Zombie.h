@@ -12,9 +12,9 @@
 #include "world/CollisionBits.h"
 #include "world/WorldObjectHooks.h"
 
-class GameContentLayer;
 class PhysicsSprite;
 class PhysicsWorld;
+class WorldHost;
 
 class Zombie : public PhysicsObject, public WorldZombie {
  public:
@@ -26,7 +26,7 @@ class Zombie : public PhysicsObject, public WorldZombie {
   static constexpr float kCrackSoundGap = 0.2f;   // seconds between crack sounds
 
   // Built in the air: the skeleton's origin lies 3 above (x, y).
-  Zombie(GameContentLayer* layer, PhysicsWorld* world, cocos2d::CCNode* parent, float x, float y);
+  Zombie(WorldHost* layer, PhysicsWorld* world, cocos2d::CCNode* parent, float x, float y);
   // Unbinds the sprites, removes the batch node and destroys every body.
   ~Zombie() override;
 
@@ -38,7 +38,7 @@ class Zombie : public PhysicsObject, public WorldZombie {
   bool isJoinedTo(b2Body* body) override { return isJoinedTo(body, torso, nullptr); }
   void markSupported() override { supported = true; }
 
-  GameContentLayer* layer = nullptr;
+  WorldHost* layer = nullptr;
   cocos2d::CCNode* parentNode = nullptr;
   b2World* world = nullptr;
   b2Body* torso = nullptr;

@@ -4,8 +4,8 @@
 
 using namespace cocos2d;
 
-NorthpoleField* NorthpoleField::create(CCNode* parent, PhysicsWorld* world, Stage* stage, GameContentLayer* layer,
-                                       int index, const CCPoint& start, const CCPoint& end) {
+NorthpoleField* NorthpoleField::create(CCNode* parent, PhysicsWorld* world, Stage* stage, WorldHost* layer, int index,
+                                       const CCPoint& start, const CCPoint& end) {
   (void)world;
   (void)stage;
   (void)layer;

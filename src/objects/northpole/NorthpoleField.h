@@ -3,16 +3,16 @@
 #include "cocos2d.h"
 #include "world/GameComponent.h"
 
-class GameContentLayer;
 class PhysicsWorld;
 class Stage;
+class WorldHost;
 
 class NorthpoleField : public GameComponent {
  public:
   // Adds itself to the parent at z-order -1. World, stage, layer and index
   // are not used.
-  static NorthpoleField* create(cocos2d::CCNode* parent, PhysicsWorld* world, Stage* stage, GameContentLayer* layer,
-                                int index, const cocos2d::CCPoint& start, const cocos2d::CCPoint& end);
+  static NorthpoleField* create(cocos2d::CCNode* parent, PhysicsWorld* world, Stage* stage, WorldHost* layer, int index,
+                                const cocos2d::CCPoint& start, const cocos2d::CCPoint& end);
 
   static constexpr float kSignScale = 0.04f;
 

@@ -15,9 +15,8 @@ constexpr float kChimneyX = 11.0f;
 constexpr float kChimneyY = 17.5f;
 }  // namespace
 
-NorthpoleRooftops* NorthpoleRooftops::create(CCNode* parent, PhysicsWorld* physicsWorld, Stage* stage,
-                                             GameContentLayer* layer, int section, bool firstSection,
-                                             const CCPoint& start, const CCPoint& end) {
+NorthpoleRooftops* NorthpoleRooftops::create(CCNode* parent, PhysicsWorld* physicsWorld, Stage* stage, WorldHost* layer,
+                                             int section, bool firstSection, const CCPoint& start, const CCPoint& end) {
   (void)stage;
   (void)section;
   if (!physicsWorld || !physicsWorld->world) {

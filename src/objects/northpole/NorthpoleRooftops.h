@@ -14,9 +14,9 @@
 #include "world/WorldObjectHooks.h"
 
 class Building;
-class GameContentLayer;
 class PhysicsWorld;
 class Stage;
+class WorldHost;
 
 class NorthpoleRooftops : public GameComponent, public WorldRooftops {
  public:
@@ -29,7 +29,7 @@ class NorthpoleRooftops : public GameComponent, public WorldRooftops {
   // Adds itself to the parent at z-order 4. The stage and the index are
   // not used. The first-section row starts with two buildings in one place.
   // Null (and a log line) without a physics world.
-  static NorthpoleRooftops* create(cocos2d::CCNode* parent, PhysicsWorld* world, Stage* stage, GameContentLayer* layer,
+  static NorthpoleRooftops* create(cocos2d::CCNode* parent, PhysicsWorld* world, Stage* stage, WorldHost* layer,
                                    int section, bool firstSection, const cocos2d::CCPoint& start,
                                    const cocos2d::CCPoint& end);
   // Destroys the ramp body; the buildings go with the node tree.
@@ -63,7 +63,7 @@ class NorthpoleRooftops : public GameComponent, public WorldRooftops {
 
   ComponentIdentity identity{64, 0};
   cocos2d::CCNode* parentNode = nullptr;
-  GameContentLayer* layer = nullptr;
+  WorldHost* layer = nullptr;
   PhysicsWorld* physicsWorld = nullptr;
   b2World* world = nullptr;
 };

@@ -10,9 +10,8 @@
 
 using namespace cocos2d;
 
-NorthpoleWorkshop* NorthpoleWorkshop::create(CCNode* parent, PhysicsWorld* physicsWorld, Stage* stage,
-                                             GameContentLayer* layer, int index, const CCPoint& start,
-                                             const CCPoint& end) {
+NorthpoleWorkshop* NorthpoleWorkshop::create(CCNode* parent, PhysicsWorld* physicsWorld, Stage* stage, WorldHost* layer,
+                                             int index, const CCPoint& start, const CCPoint& end) {
   (void)stage;
   (void)index;
   if (!physicsWorld || !physicsWorld->world) {

@@ -12,10 +12,10 @@
 #include "world/CollisionBits.h"
 #include "world/GameComponent.h"
 
-class GameContentLayer;
 class PhysicsWorld;
 class Present;
 class Stage;
+class WorldHost;
 
 class NorthpoleWorkshop : public GameComponent {
  public:
@@ -29,7 +29,7 @@ class NorthpoleWorkshop : public GameComponent {
   // Adds itself to the parent at z-order -1; the front picture and the
   // presents go to the parent too. Stage and index are not used. Null (and
   // a log line) without a physics world.
-  static NorthpoleWorkshop* create(cocos2d::CCNode* parent, PhysicsWorld* world, Stage* stage, GameContentLayer* layer,
+  static NorthpoleWorkshop* create(cocos2d::CCNode* parent, PhysicsWorld* world, Stage* stage, WorldHost* layer,
                                    int index, const cocos2d::CCPoint& start, const cocos2d::CCPoint& end);
   // Takes the front picture and every remaining present out of the parent
   // and the world, then destroys the shelf.
@@ -51,7 +51,7 @@ class NorthpoleWorkshop : public GameComponent {
 
   ComponentIdentity identity{64, 0};
   cocos2d::CCNode* parentNode = nullptr;
-  GameContentLayer* layer = nullptr;
+  WorldHost* layer = nullptr;
   PhysicsWorld* physicsWorld = nullptr;
   b2World* world = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "vehicles/cars/RoofCarDrive.h"
 #include "vehicles/cars/WeldedPart.h"
 #include "vehicles/core/PlayerCarFourWheeler.h"
+#include "vehicles/core/StartPush.h"
 
 class QZSprite;
 
@@ -19,6 +20,7 @@ class PlayerCarBigMonster : public PlayerCarFourWheeler {
   PlayerCarBigMonster(PhysicsWorld* world, cocos2d::CCNode* spriteLayer, b2Body* groundBody, Stage* stage,
                       cocos2d::CCPoint spawn);
 
+  void applyStartPush() override { applyStartForce(chassisBody); }
   void onBrake() override;
   void update(float dt) override;
   void onContact(PhysicsObject* other, b2Body* ownBody, b2Fixture* otherFixture) override;
@@ -30,6 +32,7 @@ class PlayerCarBigMonster : public PlayerCarFourWheeler {
   float getFuelConsumptionFactor() override { return 1.65f - 0.9f * static_cast<float>(fuelLevel) / 21.0f; }
   void setAngularDamping(float) override {}
   bool allowsCape() override { return false; }
+  float getFactorA() override { return 0.5f; }
   float getTotalMass() override;
   float getWheelRadius() override { return kWheelRadius; }
   float getTuningA() override { return motorSpeed * kWheelRadius; }

@@ -34,6 +34,8 @@ class PlayerCarDragster : public PlayerCarFourWheeler {
   float getTotalMass() override;
   float getTuningA() override { return motorSpeed * 1.2f; }
   bool allowsCape() override { return false; }
+  float getFactorA() override { return 2.75f; }
+  float getLightningPushFactor() override { return 2.5f; }
 
   float frontTopSpeed() const { return motorSpeed * kFrontSpeedRatio; }
   // The press of the wing this step (0 once it broke or with downforce off).

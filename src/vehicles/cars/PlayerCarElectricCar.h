@@ -6,6 +6,7 @@
 #include "vehicles/cars/RoofCarDrive.h"
 #include "vehicles/cars/WeldedPart.h"
 #include "vehicles/core/PlayerCarFourWheeler.h"
+#include "vehicles/core/StartPush.h"
 
 class PlayerCarElectricCar : public PlayerCarFourWheeler {
  public:
@@ -15,6 +16,7 @@ class PlayerCarElectricCar : public PlayerCarFourWheeler {
   PlayerCarElectricCar(PhysicsWorld* world, cocos2d::CCNode* spriteLayer, b2Body* groundBody, Stage* stage,
                        cocos2d::CCPoint spawn);
 
+  void applyStartPush() override { applyStartForce(chassisBody); }
   void onGas() override;
   void onBrake() override;
   void onPedalsReleased() override;
@@ -33,6 +35,7 @@ class PlayerCarElectricCar : public PlayerCarFourWheeler {
   float getWarningBlinkScale() override { return 5.0f; }
   float getWarningBlinkValue() override { return overheat; }
   bool allowsCape() override { return false; }
+  float getFactorA() override { return 0.5f; }
   float getTotalMass() override;
   float getWheelRadius() override { return rearWheelRadius; }
   float getTuningA() override { return rearMotorSpeed * rearWheelRadius; }

@@ -6,6 +6,7 @@
 #include "vehicles/cars/RoofCarDrive.h"
 #include "vehicles/cars/WeldedPart.h"
 #include "vehicles/core/PlayerCarFourWheeler.h"
+#include "vehicles/core/StartPush.h"
 
 class PlayerCarHotrod : public PlayerCarFourWheeler {
  public:
@@ -18,6 +19,7 @@ class PlayerCarHotrod : public PlayerCarFourWheeler {
   PlayerCarHotrod(PhysicsWorld* world, cocos2d::CCNode* spriteLayer, b2Body* groundBody, Stage* stage,
                   cocos2d::CCPoint spawn);
 
+  void applyStartPush() override { applyStartForce(chassisBody); }
   void onGas() override;
   void onBrake() override;
   void onPedalsReleased() override;
@@ -31,6 +33,7 @@ class PlayerCarHotrod : public PlayerCarFourWheeler {
   void setEffectsPaused(bool paused) override;
   void setAngularDamping(float) override {}
   bool allowsCape() override { return false; }
+  float getFactorA() override { return 0.5f; }
   float getTotalMass() override;
   float getWheelRadius() override { return std::min(wheelRadius, rearWheelRadius); }
   float getTuningA() override { return rearMotorSpeed * rearWheelRadius; }

@@ -33,6 +33,8 @@ class PlayerCarTractor : public PlayerCarFourWheeler {
   float getBoostMeterValue() override { return boost * 0.67f; }
   float getFuelConsumptionFactor() override { return 1.2f - 0.7f * static_cast<float>(fuelLevel - 1) / 19.0f; }
   float getTotalMass() override;
+  float getFactorA() override { return 0.75f; }
+  float getLightningPushFactor() override { return 2.5f; }
   void releaseDirtTextures(std::vector<DirtTarget>& targets) override;
 
   float frontTopSpeed() const { return motorSpeed * kFrontSpeedRatio; }

@@ -5,6 +5,7 @@
 // arm, a roof that impacts knock off, and dust blown from the tail.
 #include "vehicles/cars/WeldedPart.h"
 #include "vehicles/core/PlayerCarFourWheeler.h"
+#include "vehicles/core/StartPush.h"
 
 class PlayerCarTrophyTruck : public PlayerCarFourWheeler {
  public:
@@ -16,6 +17,7 @@ class PlayerCarTrophyTruck : public PlayerCarFourWheeler {
   PlayerCarTrophyTruck(PhysicsWorld* world, cocos2d::CCNode* spriteLayer, b2Body* groundBody, Stage* stage,
                        cocos2d::CCPoint spawn);
 
+  void applyStartPush() override { applyStartForce(chassisBody); }
   void onGas() override;
   void onPedalsReleased() override;
   void update(float dt) override;
@@ -29,6 +31,8 @@ class PlayerCarTrophyTruck : public PlayerCarFourWheeler {
   float getTotalMass() override;
   float getWheelRadius() override { return kWheelRadius; }
   float getTuningA() override { return motorSpeed * kWheelRadius; }
+  float getFactorA() override { return 0.95f; }
+  float getLightningPushFactor() override { return 1.6f; }
 
   // The drive torque of one wheel turning at w, before its share.
   float driveTorque(float wheelSpeed) const;

@@ -23,6 +23,8 @@ class PlayerCarTruck : public PlayerCarFourWheeler {
   float getBoostMeterValue() override { return boost * 0.755f; }
   float getFuelConsumptionFactor() override { return 1.5f - static_cast<float>(fourthLevel) * 1.1f / 26.0f; }
   float getFactorA() override { return 0.35f; }
+  // The long cab leaves no room for a cape behind the driver.
+  bool allowsCape() override { return false; }
   void setEffectsPaused(bool paused) override;
   float getTotalMass() override;
 

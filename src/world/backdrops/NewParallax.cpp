@@ -22,10 +22,13 @@ constexpr int kRowFlashParticles = 30;
 
 const ccTexParams kContinuousParams{GL_LINEAR, GL_LINEAR, GL_REPEAT, GL_CLAMP_TO_EDGE};
 
+// The stand is the middle three quarters of the picture: the particles'
+// area is centred on the lights, which sit at the picture's centre.
 FlashLights* addFlashLights(CCSprite* sprite, int particles) {
   const CCSize size = sprite->getContentSize();
-  FlashLights* lights = FlashLights::create(CCSize(size.width, 0.75f * size.height), particles, CCPoint(0, 0));
-  lights->setPosition(CCPoint(size.width / 2, size.height / 2));
+  const CCPoint centre(size.width / 2, size.height / 2);
+  FlashLights* lights = FlashLights::create(CCSize(size.width, 0.75f * size.height), particles, centre);
+  lights->setPosition(centre);
   sprite->addChild(lights);
   return lights;
 }

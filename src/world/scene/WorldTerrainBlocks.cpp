@@ -121,6 +121,8 @@ class TerrainBlockReader {
     if (!piece.ceiling) {
       if (piece.exit) provider_.exitPoint = piece.points.back();
       if (piece.entry) provider_.entryPoint = piece.points.front();
+      sawExit_ = sawExit_ || piece.exit;
+      sawEntry_ = sawEntry_ || piece.entry;
     }
     block_.pieces.push_back(std::move(piece));
   }
@@ -198,6 +200,14 @@ class TerrainBlockReader {
 
   TerrainBlockProvider& provider_;
   TerrainBlock& block_;
+
+ public:
+  // The block laid an entry and an exit piece of its own (not a ceiling's).
+  bool measured() const { return sawEntry_ && sawExit_; }
+
+ private:
+  bool sawEntry_ = false;
+  bool sawExit_ = false;
 };
 
 void TerrainBlockProvider::loadText(const std::string& contents, const std::string& fileName) {
@@ -207,6 +217,7 @@ void TerrainBlockProvider::loadText(const std::string& contents, const std::stri
   if (!sj::parseObject(contents, fileName, root)) return;
   const Json::Value& bodies = root["body"];
   if (!bodies.isArray()) return;
+  std::size_t refused = 0;
   for (const Json::Value& body : bodies) {
     if (blocks.size() >= kMaxBlocks) {
       CCLog("%s: more than %zu blocks, the rest is ignored", fileName.c_str(), kMaxBlocks);
@@ -229,8 +240,23 @@ void TerrainBlockProvider::loadText(const std::string& contents, const std::stri
     });
     block.width = exitPoint.x - entryPoint.x;
     block.height = exitPoint.y - entryPoint.y;
+    // A block the road cannot enter and leave, or that has no length, would
+    // lay its ground at the section's start and stop the car: another scene
+    // export read as a block file looks like this.
+    if (!reader.measured()) {
+      CCLog("%s: block \"%s\" has no entry and exit pieces; it is left out", fileName.c_str(), block.name.c_str());
+      ++refused;
+      continue;
+    }
+    if (!(block.width > 0.0f)) {
+      CCLog("%s: block \"%s\" is %g wide; it is left out", fileName.c_str(), block.name.c_str(), block.width);
+      ++refused;
+      continue;
+    }
     blocks.push_back(std::move(block));
   }
+  if (blocks.empty() && refused > 0)
+    CCLog("%s holds no usable block (%zu left out); the stage has no blocks", fileName.c_str(), refused);
   std::stable_sort(blocks.begin(), blocks.end(), [](const TerrainBlock& a, const TerrainBlock& b) {
     return a.row != b.row ? a.row < b.row : a.position.x < b.position.x;
   });

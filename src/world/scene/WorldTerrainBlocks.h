@@ -83,7 +83,9 @@ class TerrainBlockProvider {
   cocos2d::CCPoint getEntryPoint() const { return entryPoint; }
   cocos2d::CCPoint getExitPoint() const { return exitPoint; }
 
-  // The same from text already read; `fileName` is remembered and named in messages.
+  // The same from text already read; `fileName` is remembered and named in
+  // messages. A block without an entry and an exit piece, or not wider than
+  // 0, is left out with a log line naming the file and the block.
   void loadText(const std::string& contents, const std::string& fileName);
 
  private:
@@ -92,7 +94,7 @@ class TerrainBlockProvider {
 
   std::vector<TerrainBlock> blocks;
   std::string loadedName;
-  // Kept across blocks and loads: a block without an entry or exit piece
-  // measures from the last one read.
+  // The entry and exit points of the last block read; a block without its
+  // own entry and exit pieces is left out.
   cocos2d::CCPoint entryPoint, exitPoint;
 };

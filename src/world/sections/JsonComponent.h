@@ -13,6 +13,7 @@
 #include "cocos2d.h"
 #include "foundation/PhysicsObject.h"
 #include "world/CollisionBits.h"
+#include "world/ContextBuffers.h"
 #include "world/GameComponent.h"
 #include "world/ObjectFactory.h"
 #include "world/WorldObjectHooks.h"
@@ -59,6 +60,7 @@ class JsonComponent : public GameComponent, public WorldBlockSection {
   float findClosestRecord(float x) override;
   int lookupBlockField() override;
   WorldSeasonSwapper* backgroundSwapper() override { return swapper.get(); }
+  // The record strips and the pits' strips (new names after a rebuilt context).
   void uploadVertexBuffers() override;
   int groundMode() const override { return mode; }
   void buildObjects() override;
@@ -145,6 +147,7 @@ class JsonComponent : public GameComponent, public WorldBlockSection {
 
   std::vector<SectionRecord> records;
   std::vector<std::unique_ptr<VertexBuffer>> glBuffers;  // three per record, null where none
+  ContextBuffers bufferNames;
   StripResult strips;
 
   b2Body* body = nullptr;

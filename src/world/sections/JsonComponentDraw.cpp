@@ -92,6 +92,7 @@ void JsonComponent::uploadVertexBuffers() {
       glBuffers.push_back(makeBuffer(record.groundSurface, record.vertexCount()));
       glBuffers.push_back(makeBuffer(record.ceilingSurface, record.vertexCount()));
     }
+    bufferNames.markCurrent();
   }
   for (std::size_t r = 0; r < records.size(); ++r) {
     const std::vector<float>* hosts[kSlots] = {&records[r].fill, &records[r].groundSurface,
@@ -100,9 +101,14 @@ void JsonComponent::uploadVertexBuffers() {
       VertexBuffer* buffer = glBuffers[r * kSlots + static_cast<std::size_t>(slot)].get();
       if (!buffer) continue;
       std::memcpy(buffer->data(), hosts[slot]->data(), buffer->byteSize());
-      buffer->upload();
+      bufferNames.send(buffer);
     }
   }
+  bufferNames.markCurrent();
+  // The block's pits draw strips of their own.
+  if (CCArray* children = getChildren())
+    for (unsigned int i = 0; i < children->count(); ++i)
+      if (auto* component = dynamic_cast<GameComponent*>(children->objectAtIndex(i))) component->uploadVertexBuffers();
 }
 
 void JsonComponent::draw() {

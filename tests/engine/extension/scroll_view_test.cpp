@@ -1,13 +1,16 @@
 // The scroll view: clipping in readback (scaled parent, nested views),
 // offsets and limits, animated offsets, anchor-honouring layout, dragging,
 // sliding, bouncing back, the touch flags and stopTouchTracking, and a menu
-// driven through its public handlers from inside the list.
+// driven through its public handlers from inside the list; the mouse wheel
+// over the view under the pointer.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "cocos-ext.h"
 #include "engine_testing/PixelHarness.h"
+#include "input/InputEvents.h"
 
 using namespace cocos2d;
 using namespace cocos2d::extension;
@@ -45,6 +48,10 @@ class ScrollViewTest : public testing::Test {
     args.x = x;
     args.y = static_cast<float>(kSize) - y;
     harness.view()->QueuePointerEvent(type, args);
+    harness.drawFrame(1.0 / 60.0);
+  }
+  void wheel(float x, float y, float notchesX, float notchesY) {
+    harness.view()->QueueEvent(std::make_shared<WheelEvent>(x, static_cast<float>(kSize) - y, notchesX, notchesY));
     harness.drawFrame(1.0 / 60.0);
   }
   bool lit(int x, int y) { return harness.pixelAt(x, y).r > 128; }
@@ -170,6 +177,36 @@ TEST_F(ScrollViewTest, TouchesOutsideTheViewAreNotClaimed) {
   touch(PointerEventType::Released, 20, 50);
 }
 
+// Content narrower than a vertical view (a centred column of buttons): no
+// tap, drag or fling moves it sideways, and a fling slides on.
+TEST_F(ScrollViewTest, AVerticalListNarrowerThanItsViewNeverMovesSideways) {
+  CCScrollView* view = CCScrollView::create(CCSize(50, 100));
+  view->getContainer()->setContentSize(CCSize(30, 300));
+  view->setDirection(kCCScrollViewDirectionVertical);
+  harness.scene()->addChild(view);
+  view->setContentOffset(CCPoint(0, -100));
+  touch(PointerEventType::Pressed, 20, 50);
+  touch(PointerEventType::Released, 20, 50);
+  harness.drawFrame(0.2);
+  EXPECT_EQ(view->getContentOffset(), CCPoint(0, -100)) << "a tap";
+
+  touch(PointerEventType::Pressed, 20, 10);
+  touch(PointerEventType::Moved, 20, 20);
+  touch(PointerEventType::Moved, 20, 25);
+  touch(PointerEventType::Released, 20, 25);
+  EXPECT_TRUE(view->isDecelerating()) << "a fling slides on";
+  for (int i = 0; i < 120; ++i) harness.drawFrame(1.0 / 60.0);
+  EXPECT_EQ(view->getContentOffset().x, 0.0f);
+  EXPECT_GT(view->getContentOffset().y, -85.0f);
+
+  view->setBounceable(false);
+  touch(PointerEventType::Pressed, 20, 50);
+  touch(PointerEventType::Moved, 20, 30);
+  touch(PointerEventType::Released, 20, 30);
+  harness.drawFrame(0.2);
+  EXPECT_EQ(view->getContentOffset().x, 0.0f) << "without bounce too";
+}
+
 TEST_F(ScrollViewTest, PulledPastTheEndItBouncesBack) {
   CCScrollView* view = makeList();
   view->setDirection(kCCScrollViewDirectionVertical);
@@ -276,6 +313,82 @@ TEST_F(ScrollViewTest, MenuInsideAListPressesOnTapsAndCancelsOnDrags) {
   EXPECT_EQ(target.presses, 1) << "a drag scrolls instead of pressing";
   EXPECT_FALSE(item->isSelected());
   EXPECT_GT(list->getContentOffset().y, -100);
+}
+
+// A notch is a drag of kWheelNotchPoints: the wheel leaves the content where
+// that drag, let go, leaves it, ends included.
+TEST_F(ScrollViewTest, AWheelNotchMovesTheContentAsADragOfItsDistance) {
+  constexpr float kNotch = CCScrollView::kWheelNotchPoints;
+  static_assert(kNotch < 50, "the drag below fits in the window");
+  CCScrollView* dragged = makeList();
+  dragged->setDirection(kCCScrollViewDirectionVertical);
+  dragged->setContentOffset(CCPoint(0, -150));
+  touch(PointerEventType::Pressed, 20, 50);
+  touch(PointerEventType::Moved, 20, 50 + kNotch);
+  harness.drawFrame();
+  harness.drawFrame();  // held still: no slide
+  touch(PointerEventType::Released, 20, 50 + kNotch);
+  const CCPoint afterDrag = dragged->getContentOffset();
+  EXPECT_EQ(afterDrag, CCPoint(0, -150 + kNotch));
+  harness.scene()->removeChild(dragged, true);
+
+  CCScrollView* view = makeList();
+  view->setDirection(kCCScrollViewDirectionVertical);
+  view->setContentOffset(CCPoint(0, -150));
+  wheel(20, 50, 0, -1);  // towards the player
+  EXPECT_EQ(view->getContentOffset(), afterDrag);
+  wheel(20, 50, 0, 1.5f);  // a smooth wheel's fraction, away
+  EXPECT_EQ(view->getContentOffset(), CCPoint(0, -150 + kNotch - 1.5f * kNotch));
+  wheel(20, 50, 0, 10);
+  EXPECT_EQ(view->getContentOffset(), CCPoint(0, view->minContainerOffset().y)) << "stops at the top, no overshoot";
+  wheel(20, 50, 0, -10);
+  EXPECT_EQ(view->getContentOffset(), CCPoint(0, view->maxContainerOffset().y)) << "and at the bottom";
+  wheel(20, 50, 3, 0);
+  EXPECT_EQ(view->getContentOffset().x, 0) << "a vertical list ignores sideways turns";
+
+  // A horizontal list takes the plain wheel as forward and back.
+  view->setDirection(kCCScrollViewDirectionHorizontal);
+  wheel(20, 50, 0, -1);
+  EXPECT_EQ(view->getContentOffset().x, -kNotch) << "towards the player shows what lies right";
+  wheel(20, 50, -0.5f, 0);
+  EXPECT_EQ(view->getContentOffset().x, -kNotch / 2);
+}
+
+TEST_F(ScrollViewTest, TheWheelGoesToTheTopmostViewUnderThePointerThatTakesTouches) {
+  CCScrollView* below = makeList();
+  CCScrollView* above = makeList();
+  below->setContentOffset(CCPoint(0, -100));
+  above->setContentOffset(CCPoint(0, -100));
+  struct Case {
+    const char* name;
+    bool aboveVisible;
+    bool aboveTouches;
+    float x;
+    CCScrollView* moved;
+  };
+  const Case cases[] = {
+      {"both under the pointer: the one drawn last", true, true, 20, above},
+      {"the top one hidden", false, true, 20, below},
+      {"the top one takes no touches", true, false, 20, below},
+      {"beside both", true, true, 70, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    above->setVisible(c.aboveVisible);
+    above->setTouchEnabled(c.aboveTouches);
+    const CCPoint belowBefore = below->getContentOffset();
+    const CCPoint aboveBefore = above->getContentOffset();
+    wheel(c.x, 50, 0, -1);
+    EXPECT_EQ(below->getContentOffset() != belowBefore, c.moved == below);
+    EXPECT_EQ(above->getContentOffset() != aboveBefore, c.moved == above);
+  }
+  // A parent drawn on top of a child beneath it: z order, not tree order.
+  above->setVisible(true);
+  above->setTouchEnabled(true);
+  harness.scene()->reorderChild(above, -1);
+  const CCPoint belowBefore = below->getContentOffset();
+  wheel(20, 50, 0, -1);
+  EXPECT_NE(below->getContentOffset(), belowBefore) << "the lower z is drawn first";
 }
 
 }  // namespace

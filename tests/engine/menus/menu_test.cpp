@@ -105,6 +105,34 @@ TEST_F(MenuTest, CancelUnselectsWithoutActivating) {
   EXPECT_TRUE(log.pressed.empty());
 }
 
+// An item that draws a pressable part below itself (a price plate under a
+// tile) is pressed there too.
+class ItemWithPlate : public CCMenuItem {
+ public:
+  CCRect touchArea() override {
+    const CCRect own = CCMenuItem::touchArea();
+    return CCRect(own.origin.x, own.origin.y - 15, own.size.width, own.size.height + 15);
+  }
+};
+
+TEST_F(MenuTest, AnItemsTouchAreaDecidesWhereItIsPressed) {
+  auto* plated = new ItemWithPlate();
+  plated->initWithTarget(&log, menu_selector(PressLog::press));
+  plated->autorelease();
+  plated->setContentSize(CCSize(40, 20));
+  plated->setTag(1);
+  plated->setPosition(CCPoint(0, 20));  // 80..120 x 60..80, its plate down to 45
+  menu->addChild(plated);
+  tap(100, 50);
+  EXPECT_EQ(log.pressed, std::vector<std::string>{"A"}) << "pressed on its plate";
+  tap(100, 42);
+  EXPECT_EQ(log.pressed.size(), 1u) << "nothing below the plate";
+  tap(50, 35);
+  EXPECT_EQ(log.pressed.size(), 1u) << "a plain item keeps its own rectangle";
+  tap(50, 45);
+  EXPECT_EQ(log.pressed.size(), 2u);
+}
+
 TEST_F(MenuTest, TopmostEnabledVisibleItemTakesTheTouch) {
   // b on top of a; then hidden; then disabled.
   b->setPosition(a->getPosition());

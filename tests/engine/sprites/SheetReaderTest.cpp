@@ -70,6 +70,13 @@ TEST(SheetReaderTest, MalformedSheetsAreRefused) {
       {"negative size", "<key>frame</key><string>{{0,0},{-4,4}}</string>"},
       {"bad offset", "<key>frame</key><string>{{0,0},{4,4}}</string><key>offset</key><string>{1}</string>"},
       {"bad source", "<key>frame</key><string>{{0,0},{4,4}}</string><key>sourceSize</key><string>x</string>"},
+      // strtof reads these, and NaN passes every "< 0" test.
+      {"nan size", "<key>frame</key><string>{{0,0},{nan,4}}</string>"},
+      {"inf size", "<key>frame</key><string>{{0,0},{4,inf}}</string>"},
+      {"nan position", "<key>frame</key><string>{{NAN,0},{4,4}}</string>"},
+      {"size past float", "<key>frame</key><string>{{0,0},{1e39,4}}</string>"},
+      {"infinite offset", "<key>frame</key><string>{{0,0},{4,4}}</string><key>offset</key><string>{-infinity,0}</string>"},
+      {"nan source", "<key>frame</key><string>{{0,0},{4,4}}</string><key>sourceSize</key><string>{nan(1),4}</string>"},
   };
   for (const auto& c : badValues) {
     SCOPED_TRACE(c[0]);

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -229,4 +230,130 @@ TEST_F(UserDefaultTest, BadEntriesAreSkippedAndGoodOnesKept) {
   EXPECT_EQ(store->getIntegerForKey("ok"), 12);
   EXPECT_FALSE(store->isKeyPresent("huge"));
   EXPECT_FALSE(store->isKeyPresent("float"));
+}
+
+namespace {
+
+// A store the size of a player's: enough entries that losing any shows.
+void saveProgress(CCUserDefault* store) {
+  store->setIntegerForKey("coins", 8170);
+  store->setIntegerForKey("gems", 35);
+  store->setBoolForKey("jeep_unlocked", true);
+  store->setIntegerForKey("countryside_highscore", 1412);
+  store->setStringForKey("language", "german");
+}
+
+void expectProgress(CCUserDefault* store) {
+  EXPECT_EQ(store->getIntegerForKey("coins"), 8170);
+  EXPECT_EQ(store->getIntegerForKey("gems"), 35);
+  EXPECT_TRUE(store->getBoolForKey("jeep_unlocked"));
+  EXPECT_EQ(store->getIntegerForKey("countryside_highscore"), 1412);
+  EXPECT_EQ(store->getStringForKey("language"), "german");
+}
+
+std::string entries(const char* type, const char* value) {
+  std::string text;
+  for (const char* key : {"coins", "gems", "jeep_unlocked", "countryside_highscore", "language"})
+    text += std::string("<entry key=\"") + key + "\" type=\"" + type + "\" value=\"" + value + "\"/>";
+  return text;
+}
+
+}  // namespace
+
+// A store that is gone, or that parses but gives back less than its last
+// good copy, must come back from that copy, and the next flush must not
+// overwrite the copy with what little was read.
+TEST_F(UserDefaultTest, AStoreThatLostEntriesComesBackFromItsLastGoodCopy) {
+  std::string nested;
+  for (int i = 0; i < 1000; ++i) nested += "<n>";
+  nested += entries("int", "1");
+  for (int i = 0; i < 1000; ++i) nested += "</n>";
+  const struct {
+    const char* name;
+    std::optional<std::string> content;  // nothing: the file is gone
+  } cases[] = {
+      {"missing", std::nullopt},
+      {"every int out of range", "<settings>" + entries("int", "99999999999") + "</settings>"},
+      {"every entry of an unknown type", "<settings>" + entries("float", "1.5") + "</settings>"},
+      {"entries without values", "<settings><entry key=\"coins\" type=\"int\"/></settings>"},
+      {"entries 1000 deep", "<settings>" + nested + "</settings>"},
+      {"no entries", "<?xml version=\"1.0\"?><settings version=\"1\"/>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(m_file.parent_path());
+    auto* store = reopen();
+    saveProgress(store);
+    ASSERT_TRUE(store->flush());
+    if (c.content) {
+      std::ofstream(m_file, std::ios::binary | std::ios::trunc) << *c.content;
+    } else {
+      fs::remove(m_file);
+    }
+    std::string logged;
+    CCLogSetSink([&](const std::string& line) { logged += line + "\n"; });
+    store = reopen();
+    CCLogSetSink(nullptr);
+    expectProgress(store);
+    EXPECT_NE(logged.find("restored from their last good copy"), std::string::npos) << logged;
+    if (c.content) {
+      EXPECT_EQ(readFile(m_file.string() + ".corrupt"), *c.content);
+    }
+
+    // A run later: both files hold the progress plus the run's coins.
+    store->setIntegerForKey("coins", store->getIntegerForKey("coins") + 890);
+    ASSERT_TRUE(store->flush());
+    const std::string written[] = {readFile(m_file), readFile(m_file.string() + ".good")};
+    for (const std::string& bytes : written) {
+      fs::remove(m_file.string() + ".good");
+      std::ofstream(m_file, std::ios::binary | std::ios::trunc) << bytes;
+      EXPECT_EQ(reopen()->getIntegerForKey("coins"), 8170 + 890);
+    }
+  }
+}
+
+// A store that reads back with entries of its own skipped is still used when
+// it holds no less than its copy (keys are never removed: it is the newer).
+TEST_F(UserDefaultTest, AStoreWithAsManyEntriesAsItsCopyIsKept) {
+  auto* store = CCUserDefault::sharedUserDefault();
+  saveProgress(store);
+  ASSERT_TRUE(store->flush());
+  std::string text = readFile(m_file);
+  const std::string coins = "value=\"8170\"";
+  text.replace(text.find(coins), coins.size(), "value=\"9000\"");
+  text.replace(text.find("</settings>"), 0, "<entry key=\"broken\" type=\"int\" value=\"x\"/>");
+  std::ofstream(m_file, std::ios::binary | std::ios::trunc) << text;
+  store = reopen();
+  EXPECT_EQ(store->getIntegerForKey("coins"), 9000);
+  EXPECT_FALSE(store->isKeyPresent("broken"));
+  EXPECT_FALSE(fs::exists(m_file.string() + ".corrupt"));
+}
+
+// The last good copy is replaced only by a store that was read back whole
+// after it was written.
+TEST_F(UserDefaultTest, AStoreThatDoesNotReadBackWholeLeavesTheGoodCopy) {
+  auto* store = CCUserDefault::sharedUserDefault();
+  saveProgress(store);
+  ASSERT_TRUE(store->flush());
+  const std::string good = readFile(m_file.string() + ".good");
+
+  store->setIntegerForKey("coins", 9000);
+  CCUserDefault::setAfterWriteHookForTesting([](const std::string& path) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << "<settings><entry key=\"coins\" type=\"int\"";
+  });
+  std::string logged;
+  CCLogSetSink([&](const std::string& line) { logged += line + "\n"; });
+  const bool flushed = store->flush();
+  CCUserDefault::setAfterWriteHookForTesting(nullptr);
+  CCLogSetSink(nullptr);
+  EXPECT_FALSE(flushed);
+  EXPECT_NE(logged.find("do not read back whole"), std::string::npos) << logged;
+  EXPECT_EQ(readFile(m_file.string() + ".good"), good);
+  expectProgress(reopen());  // the damaged store gives way to the copy
+
+  store = reopen();
+  store->setIntegerForKey("coins", 9000);
+  ASSERT_TRUE(store->flush());  // a later flush that reads back refreshes it
+  fs::remove(m_file);
+  EXPECT_EQ(reopen()->getIntegerForKey("coins"), 9000);
 }

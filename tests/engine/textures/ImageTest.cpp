@@ -54,12 +54,18 @@ TEST(ImageTest, JpegRoundTripsWithinTolerance) {
 TEST(ImageTest, BadInputIsRefused) {
   const unsigned char garbage[] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
   const unsigned char truncatedPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13};
+  // A header, then a picture chunk whose length field claims 2 GiB: refused
+  // before the decoder reserves room for it.
+  const unsigned char hugeChunkPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                        0, 0, 0, 20, 0, 0, 0, 51, 8, 6, 0, 0, 0, 0x8a, 0x25, 0x18, 0x3b,
+                                        0x7f, 0xff, 0xff, 0xf0, 'I', 'D', 'A', 'T', 0x78, 0x9c, 0x63, 0x60};
   struct Case {
     const char* name;
     const void* data;
     int length;
   } cases[] = {{"garbage", garbage, sizeof(garbage)},
                {"truncated png", truncatedPng, sizeof(truncatedPng)},
+               {"chunk past the end", hugeChunkPng, sizeof(hugeChunkPng)},
                {"empty", garbage, 0},
                {"null", nullptr, 10}};
   for (const Case& c : cases) {

@@ -175,10 +175,41 @@ TEST_F(SandbagStackTest, AddedRowsWithoutABoundBuildNothing) {
   EXPECT_EQ(bodies(), 0);
 }
 
-TEST_F(SandbagStackTest, AHugeGridIsCut) {
-  SandbagStack* stack = make("{\"bagRows\":1000000,\"bagColumns\":3}");
-  ASSERT_NE(stack, nullptr);
-  EXPECT_EQ(stack->getPieces().size(), static_cast<std::size_t>(3 * SandbagStack::kMaxGridSide));
+// Every piece is a body: a pile of 64 x 64 took four minutes to simulate
+// twenty seconds. A record asking for more than a pile may have is refused.
+TEST_F(SandbagStackTest, APileOfMorePiecesThanAPileMayHaveIsRefused) {
+  const struct {
+    const char* params;
+    int pieces;  // -1: refused
+  } cases[] = {
+      {"{\"bagRows\":64,\"bagColumns\":64}", -1},
+      {"{\"bagRows\":1000000,\"bagColumns\":3}", -1},
+      {"{\"bagRows\":-100000,\"bagColumns\":-100000}", -1},
+      {"{\"bagRows\":11,\"bagColumns\":3}", -1},
+      {"{\"bagRows\":16,\"bagColumns\":2}", SandbagStack::kMostPieces},
+      {"{\"bagRows\":4,\"bagColumns\":2}", 8},
+  };
+  for (const auto& c : cases) {
+    SandbagStack* stack = make(c.params);
+    if (c.pieces < 0) {
+      EXPECT_EQ(stack, nullptr) << c.params;
+    } else {
+      ASSERT_NE(stack, nullptr) << c.params;
+      EXPECT_EQ(stack->getPieces().size(), static_cast<std::size_t>(c.pieces)) << c.params;
+    }
+  }
+  EXPECT_EQ(bodies(), SandbagStack::kMostPieces + 8);
+}
+
+TEST_F(SandbagStackTest, TheRunsAddedRowsAndAnEmitterStopAtThePilesLimit) {
+  sandbagExtraRows = 40;
+  SandbagStack* grown = make("{\"bagRows\":4,\"bagColumns\":2,\"addRows\":1,\"maxAddRows\":100}");
+  ASSERT_NE(grown, nullptr);
+  EXPECT_EQ(grown->getPieces().size(), static_cast<std::size_t>(SandbagStack::kMostPieces));
+  SandbagStack* emitter = make("{\"bagRows\":0,\"isEmitter\":true,\"emissionRate\":0.001}");
+  ASSERT_NE(emitter, nullptr);
+  frames(emitter, 1.0 / 60, 600);  // nothing is touched: nothing fades to be reused
+  EXPECT_EQ(emitter->getPieces().size(), static_cast<std::size_t>(SandbagStack::kMostPieces));
 }
 
 TEST_F(SandbagStackTest, RandomPileColumnsStartWithinAThirdOfTheOrigin) {

@@ -7,12 +7,20 @@
 #include "foundation/GameState.h"
 #include "gamelayer_support.h"
 #include "gameplay/ChallengeEngine.h"
+#include "support/CCUserDefault.h"
+#include "winrt/LiveTileNotifier.h"
 
 namespace {
 
 using namespace cocos2d;
 using gamelayer_test::CountingGameLayer;
 using gamelayer_test::GameLayerTest;
+
+// The run layer with the game's own save of the challenge counters.
+class SavingRun : public CountingGameLayer {
+ protected:
+  void saveChallengeCounters() override { GameLayer::saveChallengeCounters(); }
+};
 
 class ChallengeRunTest : public GameLayerTest {
  protected:
@@ -58,6 +66,18 @@ TEST_F(ChallengeRunTest, UsesAnAttemptAndCountsTheRun) {
   run->exitRequested = true;
   run->preFrameUpdate(1.0 / 60.0);
   EXPECT_TRUE(engine->dayCheckEnabled);
+}
+
+// Each count is written at once, and the live tile is refreshed with it.
+TEST_F(ChallengeRunTest, TheStartSavesTheCountersAndRefreshesTheTile) {
+  challengeFreeAttempts = 3;
+  challengeRunCount = 7;
+  const int refreshes = LiveTileNotifier::getInstance()->updateCount();
+  ASSERT_NE(CountingGameLayer::create<SavingRun>(&car, &challenge), nullptr);
+  EXPECT_EQ(LiveTileNotifier::getInstance()->updateCount(), refreshes + 2);
+  cocos2d::CCUserDefault* store = cocos2d::CCUserDefault::sharedUserDefault();
+  EXPECT_EQ(store->getIntegerForKey("chalfa"), 2);
+  EXPECT_EQ(store->getIntegerForKey("chalrc"), 8);
 }
 
 TEST_F(ChallengeRunTest, NoAttemptsLeftStaysAtNone) {

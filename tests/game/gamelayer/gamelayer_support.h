@@ -36,9 +36,11 @@ class FakeCar : public PlayerCar {
 class CountingGameLayer : public GameLayer {
  public:
   CountingGameLayer() : GameLayer(nullptr) {}
-  // engineKind is the garage vehicle's, read while the HUD is built.
-  static CountingGameLayer* create(PlayerCar* car, Stage* stage = nullptr, int engineKind = 0) {
-    auto* layer = new CountingGameLayer();
+  // engineKind is the garage vehicle's, read while the HUD is built; Layer
+  // may be a test's own kind of counting layer.
+  template <class Layer = CountingGameLayer>
+  static Layer* create(PlayerCar* car, Stage* stage = nullptr, int engineKind = 0) {
+    auto* layer = new Layer();
     layer->car = car;
     layer->stage = stage;
     layer->engineKind = engineKind;

@@ -7,6 +7,7 @@
 #include <climits>
 #include <string>
 
+#include "foundation/SaveStore.h"
 #include "challenge_support.h"
 #include "foundation/Base64.h"
 #include "foundation/GameRandom.h"
@@ -241,6 +242,34 @@ TEST_F(ChallengeTest, RestartOnTheSameDayRestoresTheDayAndANewDayResetsIt) {
   EXPECT_TRUE(challengeVideoOffer);
 }
 
+// A saved record gets the checks of the configuration: a goal or reward no
+// configuration could draw is drawn again, the rest of the day stays.
+TEST_F(ChallengeTest, AnUnusableSavedGoalOrRewardIsDrawnAgain) {
+  start();
+  const int goal = challengeGoal, reward = challengeReward;
+  struct Case {
+    int goal;
+    int reward;
+  };
+  for (const Case c : {Case{0, 120}, Case{3000, -20}, Case{99, 0}, Case{-5000, INT_MIN}}) {
+    challengeGoal = c.goal;
+    challengeReward = c.reward;
+    challengeRunCount = 3;
+    challengeCompleted = 1;
+    SaveData::save(true);
+    restart();
+    EXPECT_EQ(challengeGoal, goal) << c.goal << " " << c.reward;
+    EXPECT_EQ(challengeReward, reward) << c.goal << " " << c.reward;
+    EXPECT_EQ(SaveStore::getInt("chalrew", -1), reward);
+    EXPECT_EQ(challengeRunCount, 3);
+    EXPECT_TRUE(engine->completed);
+  }
+  challengeReward = 1;  // a usable record stays as saved
+  SaveData::save(true);
+  restart();
+  EXPECT_EQ(challengeReward, 1);
+}
+
 TEST_F(ChallengeTest, ADamagedSavedSlotIsReplacedByTodaysSlot) {
   start();
   challengeSlot = 42;
@@ -457,6 +486,25 @@ TEST(ChallengeConfigText, OutOfContractValuesFallBackToTheirDefaults) {
       {R"({"ChL4Mul": -1})", [](const ChallengeConfig& c) { return c.rewardMultiplier[3] == 80; }},
       {R"({"ChEGF": 0})", [](const ChallengeConfig& c) { return c.entryFeeGems == 2; }},
       {R"({"ChEGF": -3})", [](const ChallengeConfig& c) { return c.entryFeeGems == 2; }},
+      // Rewards below one gem and goals below the shortest one.
+      {R"({"ChRGMin": -50, "ChRGMax": -10})",
+       [](const ChallengeConfig& c) { return c.rewardMin == 100 && c.rewardMax == 200; }},
+      {R"({"ChRMode": 1, "ChRGMin": -1, "ChRGMax": 100})",
+       [](const ChallengeConfig& c) { return c.rewardMin == 100 && c.rewardMax == 200 && c.rewardMode == 1; }},
+      {R"({"ChRGMin": 4, "ChRGMax": 30})",  // rounds to 0 gems
+       [](const ChallengeConfig& c) { return c.rewardMin == 100 && c.rewardMax == 200; }},
+      {R"({"ChRGMin": 5, "ChRGMax": 30})", [](const ChallengeConfig& c) { return c.rewardMin == 5 && c.rewardMax == 30; }},
+      {R"({"ChVideoRGV": -5})", [](const ChallengeConfig& c) { return c.videoRewardGems == 50; }},
+      {R"({"ChVideoRGV": 0})", [](const ChallengeConfig& c) { return c.videoRewardGems == 50; }},
+      {R"({"ChL1DisMul": 1, "ChDMode": 1})",
+       [](const ChallengeConfig& c) { return c.distanceMultiplier[0] == 80 && c.distanceMode == 0; }},
+      {R"({"ChDMin": 40, "ChDMax": 5000, "ChL5DisMul": 120})",  // a 40 m goal rounds to 0
+       [](const ChallengeConfig& c) {
+         return c.distanceMin == 3000 && c.distanceMax == 6000 && c.distanceMultiplier[4] == 80;
+       }},
+      {R"({"ChDMin": 50, "ChDMax": 5000})", [](const ChallengeConfig& c) { return c.distanceMin == 50; }},
+      {R"({"ChDMin": 125, "ChDMax": 5000, "ChDMode": 1})",  // 80 % of 125 m is 100 m
+       [](const ChallengeConfig& c) { return c.distanceMin == 125 && c.distanceMode == 1; }},
   };
   for (const auto& c : cases) {
     ChallengeConfig config;
@@ -464,6 +512,49 @@ TEST(ChallengeConfigText, OutOfContractValuesFallBackToTheirDefaults) {
     EXPECT_TRUE(c.ok(config)) << c.json;
   }
   (void)defaults;
+}
+
+// Whatever the configuration, every slot and seed draws a goal of at least
+// the shortest and a reward of at least one gem.
+TEST(ChallengeConfigText, NoConfigurationDrawsTooShortAGoalOrTooSmallAReward) {
+  const char* const configurations[] = {
+      "{}",
+      R"({"ChRGMin": -50, "ChRGMax": -10})",
+      R"({"ChRMode": 1, "ChRGMin": -1, "ChRGMax": 100})",
+      R"({"ChRMode": 1, "ChRGMin": 5, "ChRGMax": 7, "ChL3Mul": 1})",
+      R"({"ChL1DisMul": 1, "ChDMode": 1})",
+      R"({"ChDMin": 50, "ChDMax": 51, "ChL2DisMul": 1})",
+      R"({"ChDMin": 2147483000, "ChDMax": 2147483647, "ChDMode": 1, "ChRMode": 1})",
+  };
+  for (const char* json : configurations) {
+    ChallengeConfig config;
+    ASSERT_TRUE(applyChallengeConfigText(encodeChallengeConfig(json), config)) << json;
+    for (int slot = 0; slot < kChallengeSlots; ++slot) {
+      EXPECT_GE(shortestChallengeGoal(config, slot), kShortestChallengeGoal) << json << " slot " << slot;
+      for (std::uint32_t seed = 0; seed < 50; ++seed) {
+        gameSrand(seed);
+        const ChallengeDraw draw = drawChallenge(config, slot);
+        EXPECT_GE(draw.goal, kShortestChallengeGoal) << json << " slot " << slot << " seed " << seed;
+        EXPECT_GE(draw.reward, kSmallestChallengeReward) << json << " slot " << slot << " seed " << seed;
+      }
+    }
+  }
+}
+
+// The proportional reward once added its minimum without a bound: with a
+// minimum of -1 the sum overflowed and the reward came out as the maximum.
+TEST(ChallengeConfigText, TheProportionalRewardAddsItsMinimumWithoutOverflow) {
+  ChallengeConfig config;  // as the reader could once leave it
+  config.rewardMode = 1;
+  config.rewardMin = -1;
+  config.rewardMax = 100;
+  config.distanceMin = 3000;
+  config.distanceMax = 3001;  // one possible goal: 3000 m, no share of the range
+  config.distanceMultiplier.fill(100);
+  gameSrand(1);
+  const ChallengeDraw draw = drawChallenge(config, 0);
+  EXPECT_EQ(draw.goal, 3000);
+  EXPECT_EQ(draw.reward, 0);
 }
 
 TEST(ChallengeConfigText, SeedListsTakeWhatFitsInOrder) {

@@ -116,7 +116,10 @@ TEST(CarDef, ReadsEditedAndDamagedCarFiles) {
       {"mistyped members",
        R"({"chassis":{"lib":"7","type":"x","AWD":1.5,"FUEL":2.0},"parts":[5,"x",null,{"type":"1"},)"
        R"({"type":1,"lib":"10","px":"a","py":1e300,"slot":2.5,"GRIP":"hi","SPEED":4,"BIG":4294967296}]})",
-       true, 0, {{"FUEL", 2}}, {{1, 0, 0, 0, 0, {{"SPEED", 4}}}}},
+       true, 0, {{"FUEL", 2}}, {{1, 0, 0, 0, kLargestPartOffset, {{"SPEED", 4}}}}},
+      // Far-off positions are brought within reach.
+      {"positions at and past the limits", R"({"parts":[{"type":1,"px":3e38,"py":-1e300},{"type":2,"px":-4e38,"py":9999.5}]})",
+       true, 0, {}, {{1, 0, 0, kLargestPartOffset, -kLargestPartOffset, {}}, {2, 0, 0, -kLargestPartOffset, 9999.5f, {}}}},
       {"chassis of another type", R"({"chassis":[1,2],"parts":{"type":1}})", true, 0, {}, {}},
       {"unknown part types", R"({"parts":[{"type":0,"lib":1},{"type":3,"lib":2},{"type":-1},{"type":2,"lib":4}]})",
        true, 0, {}, {{2, 4, 0, 0, 0, {}}}},
@@ -136,6 +139,21 @@ TEST(CarDef, ReadsEditedAndDamagedCarFiles) {
     EXPECT_EQ(car.chassisDef.tuneValues, c.chassisTunes) << c.name;
     expectParts(partsOf(car), c.parts, c.name);
   }
+}
+
+// A position at the float limit once wrote a number the next read refused.
+TEST(CarDef, APositionAtTheReadersLimitWritesWhatReadsBack) {
+  GarageCarDef car;
+  ASSERT_TRUE(car.fromJson(R"({"chassis":{"lib":1},"parts":[{"type":1,"lib":10,"px":3e38,"py":-3e38}]})"));
+  auto* direct = new GarageTireDef();
+  direct->setPosition(3.0e38f, 12.5f);  // as a drag could leave it
+  car.addPart(direct);
+  GarageCarDef again;
+  ASSERT_TRUE(again.fromJson(car.toJson()));
+  expectParts(partsOf(again),
+              {{1, 10, 0, kLargestPartOffset, -kLargestPartOffset, {}}, {1, 0, 0, kLargestPartOffset, 12.5f, {}}},
+              "written and read");
+  EXPECT_EQ(again.toJson(), car.toJson());
 }
 
 TEST(CarDef, AFailedReadLeavesTheCarAsItWas) {

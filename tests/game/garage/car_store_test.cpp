@@ -3,6 +3,7 @@
 // and that no damaged file ever costs the player a car.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -265,6 +266,88 @@ TEST_F(CarStoreTest, TheSelectionSurvivesARestart) {
   }
 }
 
+// --- cars the index does not show ----------------------------------------------
+
+// Indexes that hide the car in GARAGE_CAR_1, as edits and killed saves leave
+// them: the car comes back into the list, and no later save writes over it.
+TEST_F(CarStoreTest, ACarTheIndexHidesIsListedAgainAndNeverWrittenOver) {
+  struct Case {
+    const char* what;
+    std::string index;
+    std::vector<Slot> slots;
+  };
+  const Case cases[] = {
+      {"a save killed before the index", indexText({{"DEFAULTCAR", "Jeep", ""}}),
+       {{"DEFAULTCAR", "Jeep", ""}, {"GARAGE_CAR_1", jeep, ""}}},
+      {"a key of another type", R"({"garage_car":[{"key":5}]})",
+       {{"GARAGE_CAR_2", "", "EMPTYSLOT"}, {"GARAGE_CAR_1", jeep, ""}}},
+      {"the car's key again on an empty slot", indexText({{"GARAGE_CAR_1", "Mine", ""}, {"GARAGE_CAR_1", "E", "EMPTYSLOT"}}),
+       {{"GARAGE_CAR_1", "Mine", ""}, {"GARAGE_CAR_2", "E", "EMPTYSLOT"}}},
+      {"the car's slot marked empty", indexText({{"GARAGE_CAR_1", "E", "EMPTYSLOT"}}), {{"GARAGE_CAR_1", jeep, ""}}},
+  };
+  for (const Case& c : cases) {
+    clearGarageFolder();
+    putFile("GARAGE_CAR_1", carText(1));
+    putFile("garage_car_key_file", c.index);
+    GarageCarStore started;
+    EXPECT_EQ(slotsOf(started.loadCarList()), c.slots) << c.what;
+    EXPECT_EQ(wholeFile("garage_car_key_file"), started.indexToJson()) << c.what;
+
+    GarageCar newCar("NEWCAR");
+    newCar.getDef()->chassisDef.setId(99);
+    ASSERT_TRUE(newCar.save()) << c.what;
+    saveGarageCarToSlot(&started, &newCar);
+    EXPECT_NE(newCar.getName(), "GARAGE_CAR_1") << c.what;
+    EXPECT_NE(started.addEmptySlot().key, "GARAGE_CAR_1") << c.what;
+    EXPECT_EQ(wholeFile("GARAGE_CAR_1"), carText(1)) << c.what;
+    GarageCarStore restarted;
+    const auto slots = restarted.loadCarList();
+    EXPECT_EQ(std::count_if(slots.begin(), slots.end(),
+                            [](const auto& e) { return e.key == "GARAGE_CAR_1" && !e.isEmpty(); }),
+              1)
+        << c.what;
+  }
+}
+
+TEST_F(CarStoreTest, ANewKeyIsNeverTheNameOfAFileThere) {
+  putFile("GARAGE_CAR_3", "not a car\n");
+  putFile("GARAGE_CAR_4.png", "picture");
+  GarageCarStore keys;
+  keys.entries.emplace_back("GARAGE_CAR_2", "", "");
+  EXPECT_EQ(keys.nextCarKey(), "GARAGE_CAR_5");
+  putFile("GARAGE_CAR_1", carText(1));
+  keys.entries.assign(1, GarageCarEntry("GARAGE_CAR_999999999", "", ""));
+  EXPECT_EQ(keys.nextCarKey(), "GARAGE_CAR_2");
+}
+
+TEST_F(CarStoreTest, ASaveNeverWritesOverAnotherCar) {
+  putFile("GARAGE_CAR_2", carText(1));
+  platform::ScopedDebugOutputCapture log;
+  GarageCar stranger("GARAGE_CAR_2");
+  stranger.getDef()->chassisDef.setId(99);
+  EXPECT_FALSE(stranger.save());
+  EXPECT_EQ(wholeFile("GARAGE_CAR_2"), carText(1));
+  EXPECT_EQ(log.count("GARAGE_CAR_2 holds another car"), 1u);
+
+  // The car read from the file, and the one that wrote it, replace it.
+  GarageCar owner("GARAGE_CAR_2");
+  ASSERT_TRUE(owner.load());
+  EXPECT_EQ(owner.getChassisId(), 1);
+  owner.getDef()->chassisDef.setProperty("AWD", 3);
+  ASSERT_TRUE(owner.save());
+  owner.getDef()->chassisDef.setProperty("AWD", 4);
+  ASSERT_TRUE(owner.save());
+  GarageCarDef stored;
+  ASSERT_TRUE(stored.loadFromFile("GARAGE_CAR_2"));
+  EXPECT_EQ(stored.chassisDef.getProperty("AWD"), 4);
+  // A file changed behind its back is another car now.
+  putFile("GARAGE_CAR_2", carText(7));
+  EXPECT_FALSE(owner.save());
+  EXPECT_EQ(wholeFile("GARAGE_CAR_2"), carText(7));
+  GarageCar missing("GARAGE_CAR_8");
+  EXPECT_FALSE(missing.load());
+}
+
 // --- damaged files ---------------------------------------------------------------
 
 TEST_F(CarStoreTest, ADamagedIndexIsKeptAndTheSlotsComeBackFromTheCars) {
@@ -277,15 +360,21 @@ TEST_F(CarStoreTest, ADamagedIndexIsKeptAndTheSlotsComeBackFromTheCars) {
   putFile("NEWCAR", carText(1));
   putFile("GARAGE_CAR_3.png", "picture");
   platform::ScopedDebugOutputCapture log;
-  EXPECT_EQ(slotsOf(store.loadCarList()),
-            (std::vector<Slot>{{"DEFAULTCAR", jeep, ""}, {"GARAGE_CAR_2", jeep, ""}, {"GARAGE_CAR_10", myCar, ""}}));
+  // The scratch car of the workbench is a car too: it takes the next key.
+  EXPECT_EQ(slotsOf(store.loadCarList()), (std::vector<Slot>{{"DEFAULTCAR", jeep, ""},
+                                                             {"GARAGE_CAR_2", jeep, ""},
+                                                             {"GARAGE_CAR_10", myCar, ""},
+                                                             {"GARAGE_CAR_11", jeep, ""}}));
   EXPECT_EQ(wholeFile("garage_car_key_file.bad"), damaged);
   EXPECT_EQ(wholeFile("GARAGE_CAR_5.bad"), "not a car at all\n");
   EXPECT_FALSE(fs::exists(folder() / "GARAGE_CAR_5"));
+  EXPECT_FALSE(fs::exists(folder() / "NEWCAR"));
+  EXPECT_EQ(wholeFile("GARAGE_CAR_11"), carText(1));
   EXPECT_EQ(wholeFile("garage_car_key_file"), store.indexToJson());
   EXPECT_EQ(log.count("garage_car_key_file is damaged"), 1u);
   EXPECT_EQ(log.count("GARAGE_CAR_5 is damaged"), 1u);
-  EXPECT_EQ(log.lines().size(), 2u);
+  EXPECT_EQ(log.count("workbench car is kept as GARAGE_CAR_11"), 1u);
+  EXPECT_EQ(log.lines().size(), 3u);
 }
 
 TEST_F(CarStoreTest, ADamagedIndexWithoutCarsGivesTheDefaultSlot) {

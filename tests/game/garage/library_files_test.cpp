@@ -2,6 +2,7 @@
 // and damaged or hostile files, none of which may throw or crash.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "garage/GarageLibJsonParser.h"
 #include "garage/GaragePartLibrary.h"
 #include "garage_fixture.h"
+#include "platform/DebugOutput.h"
 
 namespace {
 
@@ -72,6 +74,53 @@ TEST(LibraryFiles, GachaSectionReplacesOddsAndLevelCountsButNeverWithZero) {
   range.min = 2;
   range.max = 6;
   EXPECT_FLOAT_EQ(legendary.getLevelStep(range), 1.0f);
+}
+
+// The level count bounds every walk over the levels: 2147483647 steps made
+// one collection check take a minute and a half.
+TEST(LibraryFiles, LevelCountsBeyondTheCostTablesAreRefused) {
+  const std::array<int, 4> before = maxLevelsByRarity;
+  maxLevelsByRarity = {12, 10, 8, 8};
+  readLibrary(R"json({"gacha": {"maxlevels": [2147483647, 13, 12, 1]}, "parts": []})json");
+  EXPECT_EQ(maxLevelsByRarity, (std::array<int, 4>{12, 10, 12, 1}));
+  LibTire common;
+  common.cards = 532;  // one more than levels 0 to 11 take
+  EXPECT_TRUE(common.hasAllCards());
+  common.cards = 531;
+  EXPECT_FALSE(common.hasAllCards());
+  maxLevelsByRarity = before;
+}
+
+// Prices, dust and values reach the coins and the physics: none may be
+// negative where it is paid, nor endless at any level.
+TEST(LibraryFiles, NegativePricesAndDustAndEndlessValuesAreRefused) {
+  GarageGachaEngine* engine = GarageGachaEngine::getInstance();
+  const auto weightsBefore = engine->rarityWeights;
+  const auto dustBefore = engine->dustByRarity;
+  engine->rarityWeights = {52, 40, 6, 2};
+  engine->dustByRarity = {10000, 20000, 30000, 50000};
+  platform::ScopedDebugOutputCapture log;
+  PartMap parts = readLibrary(R"json({"gacha": {"prob": [-1, 30, 0, 2], "dust": [-5, 7, 0, -2147483648]}, "parts": [
+    {"type": "engine", "libid": 1, "price": -200},
+    {"type": "tire", "libid": 2, "price": 0, "properties": [{"name": "SIZE", "value": 1, "min": -3e38, "max": 3e38, "upgrade": true}]},
+    {"type": "chassis", "libid": 3, "price": 5, "properties": [{}, {"name": "STABILITY", "value": 1, "min": -2e38, "max": 2e38}]},
+    {"type": "engine", "libid": 4, "price": 10, "properties": [{"name": "SPEED", "value": 1, "min": -1e30, "max": 1e30}]},
+    {"type": "tire", "libid": 5, "price": 2147483647, "properties": [{"name": "SIZE", "value": 1, "min": 10, "max": 22}]}]})json");
+  EXPECT_EQ(engine->rarityWeights, (std::array<float, 4>{52, 30, 0, 2}));
+  EXPECT_EQ(engine->dustByRarity, (std::array<std::int32_t, 4>{10000, 7, 0, 50000}));
+  std::vector<int> kept;
+  for (const auto& [id, part] : parts) kept.push_back(id);
+  EXPECT_EQ(kept, (std::vector<int>{4, 5}));
+  EXPECT_EQ(log.count("part 1 has the price -200"), 1u);
+  EXPECT_EQ(log.count("part 2 has property 0 (\"SIZE\") without a finite value"), 1u);
+  EXPECT_EQ(log.count("part 3 has property 1 (\"STABILITY\")"), 1u);
+  LibPart& engineRecord = *parts.at(4);
+  for (int level = 0; level <= topLevelOfRarity(engineRecord.rarity); ++level) {
+    engineRecord.level = level;
+    EXPECT_TRUE(std::isfinite(engineRecord.getValueAtLevel(*engineRecord.getProperty(0)))) << level;
+  }
+  engine->rarityWeights = weightsBefore;
+  engine->dustByRarity = dustBefore;
 }
 
 TEST(LibraryFiles, LaterRecordWithTheSameIdReplacesTheEarlier) {
@@ -203,25 +252,40 @@ TEST(LibraryFiles, ShippedFilesAreReadUnscrambledWithTheirShapes) {
   EXPECT_EQ(dynamic_cast<LibChassis*>(parts.at(1).get())->bodyShape.size(), 4u);
 }
 
-TEST(LibraryFiles, DamagedFilesGiveAnEmptyLibraryOrShapelessRecords) {
+TEST(LibraryFiles, DamagedFilesGiveAnEmptyLibraryOrShapelessRecordsAndAreNamed) {
+  GarageGachaEngine::getInstance();  // its first use reads the files once more
   {
     GarageResourceRoot root(std::nullopt, physics("", body("chassis", 1, polygon("body"))));
+    platform::ScopedDebugOutputCapture log;
     PartMap parts;
     GarageLibJsonParser::getInstance()->parseLibrary(parts);
     EXPECT_TRUE(parts.empty());
+    EXPECT_EQ(log.count("garage/aaa.dat cannot be read"), 1u);
   }
   {
     GarageResourceRoot root(std::string("\x01\x02garbage\xff", 11), std::nullopt);
+    platform::ScopedDebugOutputCapture log;
     PartMap parts;
     GarageLibJsonParser::getInstance()->parseLibrary(parts);
     EXPECT_TRUE(parts.empty());
+    EXPECT_EQ(log.count("garage/aaa.dat holds no part library"), 1u);
   }
   {
     GarageResourceRoot root(kFileLibrary, std::string(R"({"body": [)"));
+    platform::ScopedDebugOutputCapture log;
     PartMap parts;
     GarageLibJsonParser::getInstance()->parseLibrary(parts);
     ASSERT_EQ(parts.size(), 1u);
     EXPECT_TRUE(dynamic_cast<LibChassis*>(parts.at(1).get())->bodyShape.empty());
+    EXPECT_EQ(log.count("garage/garage_physics.json is no JSON object"), 1u);
+  }
+  {
+    GarageResourceRoot root(kFileLibrary, std::nullopt);
+    platform::ScopedDebugOutputCapture log;
+    PartMap parts;
+    GarageLibJsonParser::getInstance()->parseLibrary(parts);
+    EXPECT_EQ(parts.size(), 1u);
+    EXPECT_EQ(log.count("garage/garage_physics.json cannot be read"), 1u);
   }
 }
 

@@ -144,10 +144,11 @@ void HeadlessHarness::setInteractionModeAndViewState(int interactionMode, int vi
 
 void HeadlessHarness::route(const SDL_Event& event) { mRouter->route(event); }
 
-void HeadlessHarness::key(SDL_Keycode key, bool down) {
+void HeadlessHarness::key(SDL_Keycode key, bool down, Uint16 modifiers) {
   SDL_Event event{};
   event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
   event.key.keysym.sym = key;
+  event.key.keysym.mod = modifiers;
   route(event);
 }
 
@@ -181,10 +182,14 @@ void HeadlessHarness::mouse(Uint32 type, int x, int y) {
   route(event);
 }
 
-void HeadlessHarness::wheel(int amount) {
+void HeadlessHarness::wheel(int x, int y, int notches) {
   SDL_Event event{};
   event.type = SDL_MOUSEWHEEL;
-  event.wheel.y = amount;
+  event.wheel.y = notches;
+  event.wheel.preciseY = static_cast<float>(notches);
+  event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+  event.wheel.mouseX = x;
+  event.wheel.mouseY = y;
   route(event);
 }
 

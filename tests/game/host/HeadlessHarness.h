@@ -72,11 +72,12 @@ class HeadlessHarness {
 
   // Input, routed as the window routes SDL's events.
   void route(const SDL_Event& event);
-  void key(SDL_Keycode key, bool down);
+  void key(SDL_Keycode key, bool down, Uint16 modifiers = KMOD_NONE);
   void padButton(SDL_GameControllerButton button, bool down);
   void padAxis(SDL_GameControllerAxis axis, int value);
   void mouse(Uint32 type, int x, int y);
-  void wheel(int amount);
+  // A wheel turn at window pixel (x, y): notches > 0 away from the player.
+  void wheel(int x, int y, int notches);
   bool back(bool alreadyHandled = false);
 
   // Frames: grants count frames and waits, running UI-thread work (rebuilds,

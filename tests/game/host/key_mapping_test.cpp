@@ -1,4 +1,5 @@
-// Keys, pad buttons, triggers and the D-pad become the game's virtual keys.
+// Keys, pad buttons, triggers and the D-pad become the game's virtual keys;
+// Escape is Backspace's back key, F11 and Alt+Enter the window's full screen.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -20,10 +21,37 @@ INSTANTIATE_TEST_SUITE_P(
     Keys, SdlKeyTest,
     testing::Values(KeyCase{SDLK_LEFT, 37}, KeyCase{SDLK_UP, 38}, KeyCase{SDLK_RIGHT, 39}, KeyCase{SDLK_DOWN, 40},
                     KeyCase{SDLK_RETURN, 13}, KeyCase{SDLK_KP_ENTER, 13}, KeyCase{SDLK_SPACE, 32},
-                    KeyCase{SDLK_BACKSPACE, 8}, KeyCase{SDLK_ESCAPE, 27}, KeyCase{SDLK_a, 'A'},
+                    KeyCase{SDLK_BACKSPACE, 8}, KeyCase{SDLK_ESCAPE, 8}, KeyCase{SDLK_a, 'A'},
                     KeyCase{SDLK_z, 'Z'}, KeyCase{SDLK_0, '0'}, KeyCase{SDLK_F1, 112}, KeyCase{SDLK_F11, 122},
                     KeyCase{SDLK_KP_0, 96}, KeyCase{SDLK_KP_9, 105}, KeyCase{SDLK_AC_BACK, std::nullopt},
                     KeyCase{SDLK_VOLUMEUP, std::nullopt}, KeyCase{SDLK_UNKNOWN, std::nullopt}),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
+
+// The window's own keys, with the modifiers held at the press.
+struct WindowKeyCase {
+  SDL_Keycode key;
+  Uint16 modifiers;
+  WindowKeyAction action;
+};
+
+class WindowKeyTest : public testing::TestWithParam<WindowKeyCase> {};
+
+TEST_P(WindowKeyTest, IsTheWindowsOrTheGames) {
+  EXPECT_EQ(windowActionForKey(GetParam().key, GetParam().modifiers), GetParam().action);
+}
+
+constexpr auto kToggle = WindowKeyAction::ToggleFullScreen;
+constexpr auto kGame = WindowKeyAction::None;
+INSTANTIATE_TEST_SUITE_P(
+    Keys, WindowKeyTest,
+    testing::Values(WindowKeyCase{SDLK_F11, KMOD_NONE, kToggle}, WindowKeyCase{SDLK_F11, KMOD_LSHIFT, kToggle},
+                    WindowKeyCase{SDLK_RETURN, KMOD_LALT, kToggle}, WindowKeyCase{SDLK_RETURN, KMOD_RALT, kToggle},
+                    WindowKeyCase{SDLK_KP_ENTER, KMOD_LALT | KMOD_NUM, kToggle},
+                    WindowKeyCase{SDLK_RETURN, KMOD_NONE, kGame}, WindowKeyCase{SDLK_RETURN, KMOD_LCTRL, kGame},
+                    WindowKeyCase{SDLK_RETURN, KMOD_NUM | KMOD_CAPS, kGame},
+                    WindowKeyCase{SDLK_ESCAPE, KMOD_NONE, kGame}, WindowKeyCase{SDLK_ESCAPE, KMOD_LALT, kGame},
+                    WindowKeyCase{SDLK_SPACE, KMOD_LALT, kGame}, WindowKeyCase{SDLK_F10, KMOD_NONE, kGame},
+                    WindowKeyCase{SDLK_F12, KMOD_NONE, kGame}),
                          [](const auto& info) { return "case" + std::to_string(info.index); });
 
 struct ButtonCase {

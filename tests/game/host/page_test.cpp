@@ -212,18 +212,24 @@ TEST(Input, PointerBeforeTheGameIsDroppedAndAfterwardsDelivered) {
   EXPECT_EQ(queued, 0u);
 
   host.mouse(SDL_MOUSEBUTTONDOWN, 10, 20);
-  host.wheel(3);
+  host.wheel(11, 21, 3);
   host.mouse(SDL_MOUSEBUTTONUP, 12, 22);
   ASSERT_TRUE(host.page().flushInput());
   std::deque<std::shared_ptr<cocos2d::InputEvent>> events;
   host.page().runOnGameThread([&] { events = view->takeQueuedEvents(); });
-  ASSERT_EQ(events.size(), 2u);
+  ASSERT_EQ(events.size(), 3u);
   auto* pressed = dynamic_cast<cocos2d::PointerEvent*>(events[0].get());
   ASSERT_NE(pressed, nullptr);
   EXPECT_EQ(pressed->type(), cocos2d::PointerEventType::Pressed);
   EXPECT_FLOAT_EQ(pressed->x(), 10.0f);
   EXPECT_FLOAT_EQ(pressed->y(), 20.0f);
-  EXPECT_EQ(dynamic_cast<cocos2d::PointerEvent*>(events[1].get())->type(), cocos2d::PointerEventType::Released);
+  // The wheel joins the pointer events in order, where the pointer is.
+  auto* wheel = dynamic_cast<cocos2d::WheelEvent*>(events[1].get());
+  ASSERT_NE(wheel, nullptr);
+  EXPECT_FLOAT_EQ(wheel->x(), 11.0f);
+  EXPECT_FLOAT_EQ(wheel->y(), 21.0f);
+  EXPECT_FLOAT_EQ(wheel->notchesY(), 3.0f);
+  EXPECT_EQ(dynamic_cast<cocos2d::PointerEvent*>(events[2].get())->type(), cocos2d::PointerEventType::Released);
 }
 
 TEST(Input, KeysAndFocusReachTheGameThreadBetweenFrames) {

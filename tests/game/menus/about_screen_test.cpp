@@ -5,6 +5,7 @@
 #include <string>
 
 #include "foundation/DynamicFont.h"
+#include "foundation/Localization.h"
 #include "gameplay/Achievement.h"
 #include "gameplay/AchievementChecks.h"
 #include "gameplay/AchievementToaster.h"
@@ -88,6 +89,28 @@ TEST_F(AboutScreenTest, TheRollHoldsEveryLineOfTheShippedCredits) {
     EXPECT_NEAR(line->getScaleX() / about->lines[0]->getScaleX(), web ? 0.75f : 1.0f, 1e-4) << text;
   }
   EXPECT_TRUE(sawWeb) << "the credits name the game's web address";
+}
+
+// The game font's lines are centred in their labels; a language that needs
+// the system font gets its lines left aligned.
+TEST_F(AboutScreenTest, SystemFontLinesAreLeftAligned) {
+  struct Restore {
+    bool saved = useSystemFont;
+    ~Restore() { useSystemFont = saved; }
+  } restore;
+  for (bool system : {false, true}) {
+    useSystemFont = system;
+    MenuAbout* about = open();
+    ASSERT_NE(about, nullptr);
+    ASSERT_FALSE(about->lines.empty());
+    for (CCNode* line : about->lines) {
+      auto* font = static_cast<DynamicFont*>(line);
+      ASSERT_EQ(font->usesSystemFont(), system);
+      if (system) {
+        EXPECT_EQ(font->systemLabel->getHorizontalAlignment(), kCCTextAlignmentLeft);
+      }
+    }
+  }
 }
 
 TEST_F(AboutScreenTest, LinesRiseFromBelowTheViewAndWrapAroundTheRoll) {

@@ -4,6 +4,7 @@
 // layout on a new window size, and review pictures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -105,13 +106,23 @@ TEST_F(AchievementMenuTest, TwoCellsARowWithTheTopRowFullAndTheHigherIdOnTheLeft
   EXPECT_FLOAT_EQ(top.y - first.y, 40 * 130.0f);
   EXPECT_FLOAT_EQ(second.x - third.x, 350.0f);
   EXPECT_FLOAT_EQ((second.x + third.x) / 2, 400.0f) << "the columns are centred in the list";
+  // In the list's own coordinates cell c stands at (350 (c mod 2) - 160, y),
+  // y rising by 130 a row from -120; the height ends 130 above the last row
+  // laid out.
+  const CCPoint origin = AchievementMenu::kListOrigin;
+  EXPECT_EQ(first - origin, CCPoint(-160, -120));
+  EXPECT_EQ(second - origin, CCPoint(190, 10));
+  EXPECT_EQ(third - origin, CCPoint(-160, 10));
+  EXPECT_EQ(top - origin, CCPoint(-160, 40 * 130.0f - 120));
+  EXPECT_FLOAT_EQ(menu->contentHeight, 41 * 130.0f - 120 + 130);
   // Every cell lies inside the content, so both ends can be scrolled to.
   const float cellHalf = menu->cells[0]->boundingBox().size.height / 2;
   EXPECT_GE(first.y - cellHalf, 0.0f);
   EXPECT_LE(top.y + cellHalf, menu->contentHeight);
-  // Opened at the top of the list.
+  // Opened at 340 - contentHeight, inside the scroll range.
   const float viewHeight = menu->scrollView->getViewSize().height;
-  EXPECT_FLOAT_EQ(menu->scrollView->getContentOffset().y, viewHeight - menu->listMenu->getContentSize().height);
+  const float lowest = viewHeight - menu->listMenu->getContentSize().height;
+  EXPECT_FLOAT_EQ(menu->scrollView->getContentOffset().y, std::clamp(340 - menu->contentHeight, lowest, 0.0f));
   EXPECT_EQ(menu->scrollIndex, 0);
   EXPECT_EQ(menu->mFocus, kFocusContent);
   EXPECT_EQ(menu->mScreenId, kScreenScores);

@@ -7,7 +7,9 @@
 #include <string>
 
 #include "booster_dialog_support.h"
+#include "foundation/AssetVariant.h"
 #include "foundation/MenuItemButton.h"
+#include "foundation/QZSprite.h"
 #include "foundation/SaveFile.h"
 #include "gameplay/NitroButton.h"
 #include "menus/InAppNitroMenuButton.h"
@@ -34,6 +36,27 @@ TEST_F(BoosterButtonTest, TheMenuButtonShowsTheStoredCount) {
   EXPECT_GT(button->countLabel->getPositionX(), size.width / 2);
   EXPECT_LT(button->countLabel->getPositionX(), size.width);
   EXPECT_LT(button->countLabel->getPositionY(), size.height / 2);
+}
+
+// Count and focus frame stand at the same places of the drawn icon whichever
+// art the device loads (the HD icon's content size is twice what it covers).
+TEST_F(BoosterButtonTest, TheMenuButtonKeepsItsLayoutWhateverTheArtVariant) {
+  for (bool hd : {false, true}) {
+    overrideAssetRules(AssetRules{hd, false});
+    InAppNitroMenuButton* button = InAppNitroMenuButton::create(nullptr);
+    ASSERT_NE(button, nullptr);
+    auto* icon = dynamic_cast<QZSprite*>(button->getNormalImage());
+    ASSERT_NE(icon, nullptr);
+    ASSERT_EQ(icon->hdLoaded, hd);
+    const CCSize drawn = icon->boundingBox().size;
+    EXPECT_FLOAT_EQ(button->getContentSize().width, drawn.width) << hd;
+    EXPECT_FLOAT_EQ(button->getContentSize().height, drawn.height) << hd;
+    EXPECT_NEAR(button->countLabel->getPositionX(), 0.64f * drawn.width, 1e-3) << hd;
+    EXPECT_NEAR(button->countLabel->getPositionY(), 0.37f * drawn.height, 1e-3) << hd;
+    EXPECT_NEAR(button->focusSprite->getPositionX(), 0.5f * drawn.width, 1e-3) << hd;
+    EXPECT_NEAR(button->focusSprite->getPositionY(), 0.5f * drawn.height, 1e-3) << hd;
+  }
+  overrideAssetRules(AssetRules{false, false});
 }
 
 TEST_F(BoosterButtonTest, FocusShowsTheFrameAndGreysOnlyTheIcon) {
@@ -135,6 +158,24 @@ TEST_F(TitleBarBoosterTest, TheButtonOpensTheDialogOverTheScreenOnce) {
   bar->openBoosterDialog(nullptr);  // a second press while open
   EXPECT_EQ(bar->mBoosterDialog, dialog);
   EXPECT_EQ(clicks(), 1);
+}
+
+// Boosters spent in a run or bought on another screen show on a kept screen
+// at its next frame, and at once when it is shown again.
+TEST_F(TitleBarBoosterTest, TheCountFollowsChangesMadeElsewhere) {
+  hold(4);
+  menu_test::BareScreen* bar = titleBar();
+  ASSERT_NE(bar->mBoosterButton, nullptr);
+  EXPECT_STREQ(bar->mBoosterButton->countLabel->getString(), "4");
+  hold(6);
+  frame();
+  EXPECT_STREQ(bar->mBoosterButton->countLabel->getString(), "6");
+  bar->unscheduleAllSelectors();  // hidden: no tick runs
+  hold(2);
+  frame();
+  EXPECT_STREQ(bar->mBoosterButton->countLabel->getString(), "6");
+  bar->onMenuShown();
+  EXPECT_STREQ(bar->mBoosterButton->countLabel->getString(), "2");
 }
 
 TEST_F(TitleBarBoosterTest, ConfirmAtTheBoosterFocusOpensTheDialogAndKeysThenDriveIt) {

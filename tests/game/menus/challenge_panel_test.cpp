@@ -5,7 +5,10 @@
 // while the menu scrolls, and the panel rebuilt in place on a new day.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "foundation/DynamicFont.h"
+#include "foundation/Localization.h"
 #include "foundation/SaveStore.h"
 #include "stage_tab_support.h"
 
@@ -62,6 +65,37 @@ TEST_F(ChallengePanelTest, TextsFollowCompletionAndTries) {
   EXPECT_EQ(challenge().feeLabel->getChildrenCount(), 2u) << "the label and its gem";
   EXPECT_EQ(layer->prizePanel, nullptr) << "completed earlier today: no prize card";
   EXPECT_EQ(layer->videoBonusButton, nullptr);
+}
+
+// The tries or the fee end where they always did, beside the card's lower
+// right corner, and never run onto the card's frame, in a short language
+// and in long ones (a long text is drawn smaller).
+TEST_F(ChallengePanelTest, TheFeeLabelStaysOffTheCardsFrameInEveryLength) {
+  const LanguageInfo saved = currentLanguage;
+  if (languageTable.empty()) Localization::registerLanguages();
+  for (const char* poFile : {"translations/english.po", "translations/finnish.po", "translations/russian.po",
+                             "translations/hindi.po"}) {
+    for (int tries : {4, 0}) {
+      SCOPED_TRACE(std::string(poFile) + " tries " + std::to_string(tries));
+      for (const LanguageInfo& language : languageTable)
+        if (language.poFile == poFile) Localization::loadLanguage(language);
+      ASSERT_EQ(currentLanguage.poFile, poFile);
+      challengeFreeAttempts = tries;
+      ASSERT_NE(tabOn(0), nullptr);
+      DynamicFont* fee = challenge().feeLabel;
+      CCSprite* card = challenge().card;
+      ASSERT_NE(fee, nullptr);
+      ASSERT_NE(card, nullptr);
+      const CCRect text = fee->boundingBox();
+      const CCRect frame = card->boundingBox();
+      EXPECT_GE(text.getMinX(), frame.getMaxX()) << "off the frame";
+      EXPECT_FLOAT_EQ(text.getMaxX(), tries > 0 ? 446 : 410) << "its right end where it always was";
+      EXPECT_GT(text.size.height, 0.0f);
+      layer->removeFromParentAndCleanup(true);
+      layer = nullptr;
+    }
+  }
+  Localization::loadLanguage(saved);
 }
 
 TEST_F(ChallengePanelTest, JustCompletedThePrizeCardLeavesOnce) {
@@ -147,6 +181,21 @@ TEST_F(ChallengePanelTest, TheOwnVideoRaisesThePrizeWithAOneSecondCountUp) {
   tapVideoButton();
   EXPECT_EQ(videosPlayed.size(), 1u);
   EXPECT_EQ(layer->mRequestedMenu, kMenuRequestNone);
+}
+
+// A prize near the largest int once wrapped round to a negative one.
+TEST_F(ChallengePanelTest, TheVideosRaiseStopsAtTheLargestPrize) {
+  ASSERT_NE(tabOn(0), nullptr);
+  tapVideoButton();
+  WindowsTools::getInstance()->finishRewardedVideo(true);
+  challengeReward = INT_MAX - 10;
+  tick(0.0f);
+  EXPECT_EQ(challengeReward, INT_MAX);
+  EXPECT_EQ(SaveStore::getInt("chalrew", -1), INT_MAX);
+  tick(0.5f);
+  EXPECT_GE(shownPrize(), INT_MAX - 10);
+  tick(0.75f);
+  EXPECT_EQ(shownPrize(), INT_MAX);
 }
 
 TEST_F(ChallengePanelTest, AFlagRaisedByAnotherScreensVideoPaysNothing) {

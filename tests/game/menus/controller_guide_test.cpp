@@ -3,12 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "foundation/DynamicFont.h"
 #include "gameplay/GameController.h"
 #include "menu_support.h"
+#include "foundation/GameState.h"
+#include "foundation/MenuItemButton.h"
+#include "foundation/SaveStore.h"
+#include "menus/MainMenuSelectCarLayer.h"
 #include "menus/MenuControls.h"
 #include "menus/MenuSceneCache.h"
+#include "menus/MoreMenu.h"
 
 namespace {
 
@@ -22,10 +29,18 @@ std::string textOf(DynamicFont* font) {
 
 class ControllerGuideTest : public CatalogueMenuTest {
  protected:
+  void SetUp() override {
+    CatalogueMenuTest::SetUp();
+    saved = {mogaProGuideShown, mogaPocketGuideShown};
+    // Both guides seen before: the VEHICLE tab opens none by itself.
+    mogaProGuideShown = mogaPocketGuideShown = true;
+  }
   void TearDown() override {
     controllerKind = 0;
+    std::tie(mogaProGuideShown, mogaPocketGuideShown) = saved;
     CatalogueMenuTest::TearDown();
   }
+  std::pair<bool, bool> saved;
   MenuControls* open(int kind, int returnTarget) {
     controllerKind = kind;
     MenuControls* guide = MenuControls::create();
@@ -94,6 +109,67 @@ TEST_F(ControllerGuideTest, BackLeadsToTheVehicleTabOrTheMainMenu) {
     EXPECT_EQ(clicks(), before + 1) << "once only";
     for (int i = 0; i < 30; ++i) frame();
     EXPECT_EQ(shownLayer(), cachedTabLayer(screen)) << target;
+  }
+}
+
+// The first time a model is connected the VEHICLE tab opens its guide by
+// itself, once per model; back leads to the tab again.
+TEST_F(ControllerGuideTest, TheVehicleTabOpensEachModelsGuideOnce) {
+  struct Case {
+    int kind;
+    bool* shown;
+    const char* key;
+  };
+  for (const Case& c : {Case{2, &mogaProGuideShown, "moga_pro_guide"}, Case{3, &mogaPocketGuideShown, "moga_pocket_guide"}}) {
+    mogaProGuideShown = mogaPocketGuideShown = false;
+    controllerKind = c.kind;
+    releaseMenuScenes();
+    harness->director()->replaceScene(MainMenuSelectCarLayer::scene());
+    ASSERT_TRUE(framesUntil([&] { return dynamic_cast<MenuControls*>(shownLayer()) != nullptr; }, 60)) << c.kind;
+    auto* guide = static_cast<MenuControls*>(shownLayer());
+    EXPECT_EQ(guide->returnTarget, MenuControls::kReturnToVehicleTab);
+    EXPECT_TRUE(*c.shown) << c.kind;
+    EXPECT_TRUE(SaveStore::getBool(c.key, false)) << c.key;
+    for (int i = 0; i < 30; ++i) frame();
+    guide->keyBackClicked();
+    for (int i = 0; i < 60; ++i) frame();
+    EXPECT_EQ(shownLayer(), cachedTabLayer(kScreenVehicleTab)) << "back on the tab, and it stays there";
+  }
+}
+
+TEST_F(ControllerGuideTest, NoGuideOpensWithoutAModelItExplains) {
+  mogaProGuideShown = mogaPocketGuideShown = false;
+  for (int kind : {0, 1}) {
+    controllerKind = kind;
+    releaseMenuScenes();
+    harness->director()->replaceScene(MainMenuSelectCarLayer::scene());
+    for (int i = 0; i < 60; ++i) frame();
+    EXPECT_EQ(shownLayer(), cachedTabLayer(kScreenVehicleTab)) << kind;
+  }
+  EXPECT_FALSE(mogaProGuideShown || mogaPocketGuideShown);
+}
+
+// The MORE screen names the connected model; its entry opens the guide,
+// whose back leads to the main tabs.
+TEST_F(ControllerGuideTest, TheMoreScreenOffersTheGuideOfTheConnectedModel) {
+  for (int kind : {0, 1, 2, 3}) {
+    controllerKind = kind;
+    MoreMenu* more = MoreMenu::create();
+    ASSERT_NE(more, nullptr);
+    CCScene* scene = CCScene::create();
+    scene->addChild(more);
+    harness->director()->replaceScene(scene);
+    frame();
+    if (!MenuControls::titleForKind(kind)) {
+      EXPECT_EQ(more->controllerButton, nullptr) << kind;
+      continue;
+    }
+    ASSERT_NE(more->controllerButton, nullptr) << kind;
+    auto* caption = dynamic_cast<DynamicFont*>(more->controllerButton->getValue());
+    EXPECT_EQ(textOf(caption), MenuControls::titleForKind(kind));
+    more->controllerButton->activate();
+    ASSERT_TRUE(framesUntil([&] { return dynamic_cast<MenuControls*>(shownLayer()) != nullptr; }, 30)) << kind;
+    EXPECT_EQ(static_cast<MenuControls*>(shownLayer())->returnTarget, MenuControls::kReturnToMainMenu);
   }
 }
 

@@ -110,23 +110,27 @@ TEST_F(MenuTest, TitleShowsLeftOfTheTitleBarButtons) {
 struct MerchandiseCase {
   const char* family;
   int mode;
+  const char* address;  // "merchandise_url"
   bool shown;
 };
 
 class MerchandiseTest : public MenuTest, public ::testing::WithParamInterface<MerchandiseCase> {};
 
-TEST_P(MerchandiseTest, ButtonFollowsTheModeBitAndNeverShowsOnTheConsole) {
+TEST_P(MerchandiseTest, ButtonFollowsTheModeBitNeedsAnAddressAndNeverShowsOnTheConsole) {
   setFamily(GetParam().family);
   remote["merchandise_button_mode"] = GetParam().mode;
+  platform::ScopedHostValue address("merchandise_url", std::string(GetParam().address));
   EXPECT_EQ(screen()->mMerchandiseButton != nullptr, GetParam().shown);
 }
 
+constexpr const char* kMerchandiseAddress = "https://shop.example/";
 INSTANTIATE_TEST_SUITE_P(Modes, MerchandiseTest,
-                         ::testing::Values(MerchandiseCase{"Windows.Desktop", 1, false},
-                                           MerchandiseCase{"Windows.Desktop", 5, true},
-                                           MerchandiseCase{"Windows.Mobile", 5, true},
-                                           MerchandiseCase{"Windows.Xbox", 5, false},
-                                           MerchandiseCase{"Windows.Desktop", 4, true}));
+                         ::testing::Values(MerchandiseCase{"Windows.Desktop", 1, kMerchandiseAddress, false},
+                                           MerchandiseCase{"Windows.Desktop", 5, kMerchandiseAddress, true},
+                                           MerchandiseCase{"Windows.Mobile", 5, kMerchandiseAddress, true},
+                                           MerchandiseCase{"Windows.Xbox", 5, kMerchandiseAddress, false},
+                                           MerchandiseCase{"Windows.Desktop", 4, kMerchandiseAddress, true},
+                                           MerchandiseCase{"Windows.Desktop", 5, "", false}));
 
 TEST_F(MenuTest, GrantsAreCollectedOnceASecondStartingOneSecondAfterInit) {
   MainMenuLayer* layer = screen();

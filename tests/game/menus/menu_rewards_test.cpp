@@ -372,7 +372,8 @@ INSTANTIATE_TEST_SUITE_P(
                       VideoButtonCase{"ads off", 0, true, 15000, 0, 0, false},
                       VideoButtonCase{"no video", 1, false, 15000, 0, 0, false},
                       VideoButtonCase{"amount 0", 1, true, 0, 0, 0, false},
-                      VideoButtonCase{"amount below 0", 1, true, -5, 0, 0, false},
+                      // A reward below 0 is the server's mistake: the default is offered.
+                      VideoButtonCase{"amount below 0", 1, true, -5, 0, 0, true},
                       VideoButtonCase{"day used up", 1, true, 15000, 20, 0, false},
                       VideoButtonCase{"session used up", 1, true, 15000, 0, 8, false},
                       VideoButtonCase{"last of the day", 1, true, 15000, 19, 7, true}));

@@ -51,8 +51,12 @@ class MoreMenuTest : public CatalogueMenuTest {
     NewSettingsMenu::bannerCallHook = [](bool) {};
     std::fill(std::begin(pendingNavKeys), std::end(pendingNavKeys), 0);
     WindowsTools::getInstance()->clearRecordedShares();
+    // Every page has an address unless a test says otherwise.
+    for (const char* key : kPageKeys)
+      addresses.push_back(std::make_unique<platform::ScopedHostValue>(key, std::string("https://example.com/") + key));
   }
   void TearDown() override {
+    addresses.clear();
     NewSettingsMenu::bannerCallHook = nullptr;
     std::fill(std::begin(pendingNavKeys), std::end(pendingNavKeys), 0);
     WindowsTools::getInstance()->clearRecordedShares();
@@ -76,8 +80,11 @@ class MoreMenuTest : public CatalogueMenuTest {
     return out;
   }
 
+  static constexpr const char* kPageKeys[] = {"privacy_policy_url", "social_page_url", "publisher_page_url",
+                                              "merchandise_url"};
   std::unique_ptr<menu_test::SavedSettings> settings;
   LanguageInfo savedLanguage;
+  std::vector<std::unique_ptr<platform::ScopedHostValue>> addresses;
 };
 
 TEST_F(MoreMenuTest, TheListIsComposedByFamilyLanguageTierAndRemoteSwitches) {
@@ -89,6 +96,7 @@ TEST_F(MoreMenuTest, TheListIsComposedByFamilyLanguageTierAndRemoteSwitches) {
     int halloween;
     int merchandise;
     std::vector<std::string> topToBottom;  // English captions
+    bool addressed = true;  // the pages have addresses
   };
   renderDirt = true;
   scrollingBackground = true;
@@ -111,6 +119,10 @@ TEST_F(MoreMenuTest, TheListIsComposedByFamilyLanguageTierAndRemoteSwitches) {
       {"Chinese", "Windows.Desktop", 10, 1, 0, 0,
        {"KORVANE GAMES & APPS", "ACHIEVEMENTS", "HIGH SCORES", "DRAW DIRT: ON", "SCROLLING BACKGROUND: ON", "ABOUT",
         "PRIVACY POLICY & EULA"}},
+      // A row that would lead nowhere is not shown.
+      {"desktop without addresses", "Windows.Desktop", 1, 1, 0, 1,
+       {"ACHIEVEMENTS", "HIGH SCORES", "DRAW DIRT: ON", "SCROLLING BACKGROUND: ON", "SHARE VELTRAX", "ABOUT"},
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -118,6 +130,9 @@ TEST_F(MoreMenuTest, TheListIsComposedByFamilyLanguageTierAndRemoteSwitches) {
     displayFacts().resolutionTier = c.tier;
     remote["halloween_mode"] = c.halloween;
     remote["merchandise_button_mode"] = c.merchandise;
+    std::vector<std::unique_ptr<platform::ScopedHostValue>> none;
+    if (!c.addressed)
+      for (const char* key : kPageKeys) none.push_back(std::make_unique<platform::ScopedHostValue>(key, std::string()));
     Localization::loadLanguage(Localization::languageById(c.language));
     std::vector<std::string> expected;
     for (const std::string& caption : c.topToBottom) expected.push_back(Localization::translate(caption.c_str()));

@@ -43,8 +43,10 @@ class SettingsPopupTest : public CatalogueMenuTest {
     std::fill(std::begin(pendingNavKeys), std::end(pendingNavKeys), 0);
     NewSettingsMenu::bannerCallHook = [this](bool shown) { banners.push_back(shown); };
     platform::clearRecordedLaunches();
+    privacyAddress = std::make_unique<platform::ScopedHostValue>("privacy_policy_url", std::string(kPrivacy));
   }
   void TearDown() override {
+    privacyAddress.reset();
     NewSettingsMenu::bannerCallHook = nullptr;
     NewSettingsMenu::makeLanguageDialog = [] { return NewLanguageDialog::create(); };
     std::fill(std::begin(pendingNavKeys), std::end(pendingNavKeys), 0);
@@ -72,8 +74,11 @@ class SettingsPopupTest : public CatalogueMenuTest {
     pendingNavKeys[action] = 1;
     frame();
   }
+  static constexpr const char* kPrivacy = "https://example.com/privacy";
   std::unique_ptr<menu_test::SavedSettings> settings;
   std::vector<bool> banners;
+  // The privacy policy has an address unless a test says otherwise.
+  std::unique_ptr<platform::ScopedHostValue> privacyAddress;
 };
 
 TEST_F(SettingsPopupTest, ButtonsComeInNavigationOrderAndTheFocusHoldsAtBothEnds) {
@@ -295,14 +300,33 @@ TEST_F(SettingsPopupTest, PrivacyPolicyOpensTheConfiguredPageOrNothing) {
   CocosDenshion::AudioTestSeam::clearRecordedCalls();
   popup->privacyPolicyButton->activate();
   platform::uiDispatcher().drain();
-  EXPECT_TRUE(platform::recordedLaunches().empty()) << "no address configured";
+  EXPECT_EQ(platform::recordedLaunches(), (std::vector<std::string>{kPrivacy}));
   {
-    platform::ScopedHostValue address("privacy_policy_url", std::string("https://example.com/privacy"));
+    platform::ScopedHostValue removed("privacy_policy_url", std::string(""));
     popup->privacyPolicyButton->activate();
     platform::uiDispatcher().drain();
   }
-  EXPECT_EQ(platform::recordedLaunches(), (std::vector<std::string>{"https://example.com/privacy"}));
+  EXPECT_EQ(platform::recordedLaunches().size(), 1u) << "an address gone since the pop-up opened: nothing";
   EXPECT_EQ(clicks(), 0);
+}
+
+// A button that would do nothing is not shown: ABOUT takes its place and
+// the focus walks past no gap.
+TEST_F(SettingsPopupTest, WithoutAnAddressThereIsNoPrivacyPolicyButton) {
+  keyboardPresent = true;
+  const float aboutWith = open()->aboutButton->getPositionY();
+  for (const char* address : std::initializer_list<const char*>{"", nullptr}) {
+    SCOPED_TRACE(address ? "empty" : "absent");
+    privacyAddress.reset();
+    if (address) privacyAddress = std::make_unique<platform::ScopedHostValue>("privacy_policy_url", std::string(address));
+    NewSettingsMenu* popup = NewSettingsMenu::create();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->privacyPolicyButton, nullptr);
+    ASSERT_FALSE(popup->navItems.empty());
+    EXPECT_EQ(popup->navItems.back(), popup->aboutButton);
+    EXPECT_EQ(popup->navItems[popup->navItems.size() - 2], popup->pedalsSwitch);
+    EXPECT_FLOAT_EQ(popup->aboutButton->getPositionY(), aboutWith + 40) << "one row up, where the policy was";
+  }
 }
 
 TEST_F(SettingsPopupTest, EveryTextButThePrivacyPolicyIsTranslated) {

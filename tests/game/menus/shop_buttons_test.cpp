@@ -149,6 +149,19 @@ TEST(BundleShine, StaysInsideTheRow) {
   }
 }
 
+// Random, common, rare, epic, legendary cards of every tier; tier 5 holds
+// what the gift chest holds, tiers outside the table nothing.
+TEST(ChestTable, EachTierHoldsItsCards) {
+  const struct {
+    int tier;
+    ChestCardCounts counts;
+  } cases[] = {
+      {0, {1, 4, 0, 0, 0}}, {1, {1, 5, 0, 0, 0}}, {2, {1, 4, 1, 1, 0}}, {3, {4, 1, 1, 1, 1}},
+      {4, {1, 2, 0, 0, 0}}, {5, {1, 2, 0, 0, 0}}, {6, {0, 0, 0, 0, 0}}, {-1, {0, 0, 0, 0, 0}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(chestCardCounts(c.tier), c.counts) << "tier " << c.tier;
+}
+
 class CardFanTest : public ShopTest {
  protected:
   // Degrees of each card from the x axis, from its rotation.

@@ -15,17 +15,12 @@
 #include "menus/InAppPurchaseMenu.h"
 #include "platform/Dispatcher.h"
 #include "platform/HostConfig.h"
+#include "support/label_text.h"
 #include "winrt/WindowsTools.h"
 
 namespace shop_test {
 
-inline std::string textOf(cocos2d::CCNode* node) {
-  auto* font = dynamic_cast<DynamicFont*>(node);
-  if (!font) return {};
-  if (font->bitmapLabel) return font->bitmapLabel->getString();
-  if (font->systemLabel) return font->systemLabel->getString();
-  return {};
-}
+inline std::string textOf(cocos2d::CCNode* node) { return veltrax_test::labelText(node); }
 
 inline std::string id(const char* rest) { return std::string(kProductPrefix) + rest; }
 

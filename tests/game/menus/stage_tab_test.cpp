@@ -275,6 +275,20 @@ TEST_F(StageScreenTest, RequestsTurnIntoTheirSceneChanges) {
   }
 }
 
+// A request this tab does not lead on is left waiting, and nothing changes.
+TEST_F(StageScreenTest, OtherRequestsStayPendingAndChangeNothing) {
+  for (int request : {int(kMenuRequestStageTab), int(kMenuRequestMore), int(kMenuRequestWorkbench), 9}) {
+    ASSERT_NE(shownTab(1), nullptr);
+    CCScene* before = running();
+    layer->mRequestedMenu = request;
+    tick(1.0f / 60);
+    frame();
+    EXPECT_EQ(layer->mRequestedMenu, request);
+    EXPECT_EQ(running(), before) << request;
+    layer->mRequestedMenu = kMenuRequestNone;
+  }
+}
+
 TEST_F(StageScreenTest, VehicleTabIsReusedWhenKept) {
   CCScene* vehicles = MainMenuSelectCarLayer::scene();
   ASSERT_NE(shownTab(1), nullptr);

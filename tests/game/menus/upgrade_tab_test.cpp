@@ -3,6 +3,7 @@
 // progress-file write, and key navigation over the rows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "menu_support.h"
 #include "menus/InAppPurchaseMenu.h"
 #include "menus/MainMenuSelectCarLayer.h"
+#include "menus/MainMenuSelectStageLayer.h"
 #include "menus/MainMenuUpgradeCarLayer.h"
 #include "menus/MenuSceneCache.h"
 #include "menus/MenuSetUpgradeLevelButton.h"
@@ -114,12 +116,13 @@ class UpgradeTabTest : public CatalogueMenuTest {
 
 // ---- rows --------------------------------------------------------------
 
+// Six digits keep the blank the grouping puts before their first group.
 TEST_F(UpgradeTabTest, PriceGrowsWithTheSquareOfTheNextLevelAndShowsGrouped) {
   struct Case {
     int level, highest, base, price;
     const char* shown;
   };
-  const Case cases[] = {{1, 1, 1000, 4000, "4 000"}, {12, 12, 1000, 169000, "169 000"}, {3, 5, 1000, 0, ""},
+  const Case cases[] = {{1, 1, 1000, 4000, "4 000"}, {12, 12, 1000, 169000, " 169 000"}, {3, 5, 1000, 0, ""},
                         {2, 2, 3000, 27000, "27 000"}};
   for (const Case& c : cases) {
     CarUpgradeInfo& engine = jeep().upgrades[0];
@@ -134,6 +137,9 @@ TEST_F(UpgradeTabTest, PriceGrowsWithTheSquareOfTheNextLevelAndShowsGrouped) {
     EXPECT_EQ(row->getUpgradePrice(), c.price) << c.level;
     if (c.price > 0) {
       EXPECT_EQ(textOf(row->priceLabel), c.shown) << c.level;
+      // The coin stands 10 left of the caption, never nearer the edge than 15.
+      ASSERT_NE(row->coinIcon, nullptr);
+      EXPECT_FLOAT_EQ(row->coinIcon->getPositionX(), std::max(row->priceLabel->getPositionX() - 10, 15.0f)) << c.level;
     }
   }
   jeep().upgrades[0].basePrice = 1000;
@@ -528,6 +534,26 @@ TEST_F(UpgradeTabTest, BackClosesWhatIsOpenFirstAndThenAsksExit) {
   static_cast<UIMessageBox*>(tab->mModal)->onCancel(static_cast<UIMessageBox*>(tab->mModal)->cancelButton);
   EXPECT_EQ(tab->mModal, nullptr);
   EXPECT_TRUE(menuTouchEnabled);
+}
+
+// The hardware Back key goes to every screen listening for it: with the
+// booster dialog open it closes the dialog, and neither this tab nor a kept
+// tab behind it asks to exit or changes the scene.
+TEST_F(UpgradeTabTest, HardwareBackWithTheBoosterDialogOpenClosesOnlyTheDialog) {
+  show(MainMenuSelectCarLayer::scene());
+  show(MainMenuSelectStageLayer::scene(0));
+  MainMenuUpgradeCarLayer* tab = shownTab();
+  ASSERT_TRUE(tab->mTransitionDone);
+  tab->openBoosterDialog(nullptr);
+  ASSERT_NE(tab->mBoosterDialog, nullptr);
+  CCScene* scene = running();
+  harness->director()->getKeypadDispatcher()->dispatchKeypadMSG(kTypeBackClicked);
+  for (int i = 0; i < 3; ++i) frame();
+  EXPECT_EQ(tab->mBoosterDialog, nullptr);
+  EXPECT_TRUE(menuTouchEnabled);
+  EXPECT_EQ(running(), scene);
+  for (int screen : {kScreenVehicleTab, kScreenStageTab, kScreenUpgradeTab})
+    EXPECT_EQ(cachedTabLayer(screen)->mModal, nullptr) << screen;
 }
 
 TEST_F(UpgradeTabTest, BackBeforeTheEntryTransitionDoesNothing) {

@@ -17,6 +17,7 @@
 #include "menus/MainMenuSelectStageLayer.h"
 #include "menus/MainMenuUpgradeCarLayer.h"
 #include "menus/MenuSceneCache.h"
+#include "menus/MoreMenu.h"
 #include "vehicles/core/CarCatalog.h"
 #include "world/StageInfo.h"
 
@@ -403,6 +404,119 @@ TEST_F(VehicleTabTest, PromotionWithoutALinkShowsNoPromotionItem) {
   EXPECT_EQ(layer->racePromo.promoMode, 0);
   EXPECT_EQ(layer->itemCount, static_cast<int>(carCatalog.size()));
   EXPECT_FALSE(layer->items[0].isPromo);
+}
+
+// The title bar's MORE button, left of the other title buttons, opens the
+// MORE screen, whose BACK returns to this tab.
+TEST_F(VehicleTabTest, TheMoreButtonOpensTheMoreScreen) {
+  harness->director()->replaceScene(MainMenuSelectCarLayer::scene());
+  for (int i = 0; i < 30; ++i) frame();
+  auto* layer = dynamic_cast<MainMenuSelectCarLayer*>(cachedTabLayer(kScreenVehicleTab));
+  ASSERT_NE(layer, nullptr);
+  auto* more = dynamic_cast<MenuItemButton*>(layer->mExtraTitleItem);
+  ASSERT_NE(more, nullptr);
+  EXPECT_EQ(more->getParent(), layer->mTitleMenu);
+  EXPECT_TRUE(more->isVisible());
+  for (CCNode* other : {static_cast<CCNode*>(layer->mSettingsButton), static_cast<CCNode*>(layer->mScoresButton),
+                        static_cast<CCNode*>(layer->mFullScreenButton)})
+    if (other) {
+      EXPECT_LT(more->getPositionX(), other->getPositionX());
+    }
+  const int before = clicks();
+  more->activate();
+  EXPECT_EQ(clicks(), before + 1);
+  EXPECT_EQ(layer->mRequestedMenu, kMenuRequestMore);
+  MoreMenu* screen = nullptr;
+  ASSERT_TRUE(framesUntil([&] {
+    CCScene* running = harness->director()->getRunningScene();
+    if (auto* fade = dynamic_cast<CCTransitionScene*>(running)) running = fade->getInScene();
+    screen = running && running->getChildrenCount()
+                 ? dynamic_cast<MoreMenu*>(static_cast<CCNode*>(running->getChildren()->objectAtIndex(0)))
+                 : nullptr;
+    return screen != nullptr;
+  }, 30));
+  EXPECT_EQ(screen->returnTarget, 0) << "BACK leads to the VEHICLE tab";
+}
+
+class RacePromotionTest : public VehicleTabTest {
+ protected:
+  void SetUp() override {
+    VehicleTabTest::SetUp();
+    if (IsSkipped()) return;
+    remote["enable_racepromo"] = 2;
+    app->remoteString = [](const std::string& key, const std::string& fallback) {
+      return key == "racepromo_link" ? std::string("https://race.example/") : fallback;
+    };
+  }
+  // The kept VEHICLE tab, resting on its promotion item.
+  MainMenuSelectCarLayer* keptTabOnThePromotion() {
+    MainMenuSelectCarLayer::scene();
+    auto* vehicles = dynamic_cast<MainMenuSelectCarLayer*>(cachedTabLayer(kScreenVehicleTab));
+    if (!vehicles) return nullptr;
+    vehicles->setSelectedIndex(0);
+    return vehicles;
+  }
+};
+
+TEST_F(RacePromotionTest, WithALinkThePromotionLeadsTheCarousel) {
+  MainMenuSelectCarLayer* layer = tab();
+  ASSERT_NE(layer, nullptr);
+  ASSERT_EQ(layer->racePromo.promoSlots, 1);
+  EXPECT_EQ(layer->racePromo.promoMode, 2);
+  EXPECT_EQ(layer->itemCount, static_cast<int>(carCatalog.size()) + 1);
+  EXPECT_TRUE(layer->items[0].isPromo);
+  EXPECT_EQ(layer->items[0].link, "https://race.example/");
+  EXPECT_EQ(layer->selectedIndex, 2) << "the saved Jeep is item 2, after the garage";
+  layer->setSelectedIndex(0);
+  EXPECT_TRUE(layer->restsOnPromotion());
+  EXPECT_EQ(selectedCarIndex, 0);
+}
+
+// START or TUNE on any tab while the kept VEHICLE tab rests on the promotion:
+// the vehicle after the garage is used, and the choice is held.
+TEST_F(RacePromotionTest, StartOrTuneFromAnyTabLeavesThePromotion) {
+  carCatalog[0].unlocked = true;  // the garage car: TUNE then leads to the UPGRADE tab
+  enum Caller { kStage, kUpgrade, kVehicle };
+  const struct {
+    Caller caller;
+    bool start;
+    int request;
+  } cases[] = {
+      {kStage, true, kMenuRequestRace},    {kUpgrade, true, kMenuRequestRace},        {kVehicle, true, kMenuRequestRace},
+      {kStage, false, kMenuRequestUpgradeTab}, {kVehicle, false, kMenuRequestUpgradeTab},
+  };
+  for (const auto& c : cases) {
+    releaseMenuScenes();
+    selectedCarIndex = 1;
+    MainMenuSelectCarLayer* vehicles = keptTabOnThePromotion();
+    ASSERT_NE(vehicles, nullptr);
+    ASSERT_TRUE(vehicles->restsOnPromotion());
+    MainMenuLayer* caller = vehicles;
+    if (c.caller == kStage) {
+      MainMenuSelectStageLayer::scene(0);
+      caller = cachedTabLayer(kScreenStageTab);
+    } else if (c.caller == kUpgrade) {
+      MainMenuUpgradeCarLayer::scene();
+      caller = cachedTabLayer(kScreenUpgradeTab);
+    }
+    ASSERT_NE(caller, nullptr) << c.caller;
+    if (c.start) {
+      caller->onStartRace(nullptr);
+    } else {
+      caller->onUpgradeTab(nullptr);
+    }
+    EXPECT_EQ(selectedCarIndex, 1) << c.caller << " " << c.start;
+    EXPECT_EQ(vehicles->selectedIndex, 2) << c.caller << " " << c.start;
+    EXPECT_TRUE(vehicles->selectionLocked) << c.caller << " " << c.start;
+    EXPECT_EQ(caller->mRequestedMenu, c.request) << c.caller << " " << c.start;
+    if (c.start) {
+      auto* stages = dynamic_cast<MainMenuSelectStageLayer*>(cachedTabLayer(kScreenStageTab));
+      if (stages) {
+        EXPECT_TRUE(stages->selectionFrozen) << c.caller;
+      }
+    }
+    caller->mRequestedMenu = kMenuRequestNone;
+  }
 }
 
 TEST_F(VehicleTabTest, ShownAgainTheTabDropsLocksOfVehiclesUnlockedMeanwhile) {

@@ -10,10 +10,14 @@
 #include "foundation/AppDelegate.h"
 #include "foundation/DisplayFacts.h"
 #include "foundation/GameState.h"
+#include "foundation/QZSprite.h"
 #include "gameplay/GameContentLayer.h"
 #include "registered_stage_world.h"
 #include "vehicles/core/PlayerCar.h"
+#include "foundation/StageIds.h"
+#include "runworld_support.h"
 #include "world/GameContentNode.h"
+#include "world/backdrops/FlashLights.h"
 #include "world/backdrops/IndoorBackground.h"
 #include "world/backdrops/Moon.h"
 #include "world/backdrops/NewParallax.h"
@@ -208,6 +212,51 @@ TEST_F(WorldBackdropsTest, LeavingARunWithEveryBackdropFreesEveryObject) {
   CCSpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFrames();
   CCTextureCache::sharedTextureCache()->removeAllTextures();
   EXPECT_EQ(CCObject::liveObjectCount(), before);
+}
+
+// The arena's stand layer pops camera flashes over its crowd, the middle
+// three quarters of its picture: thirty of them, and within the longest wait
+// of one (9.9 s) several have flashed, each inside the stand.
+TEST_F(WorldBackdropsTest, CameraFlashesPopOverTheArenasStand) {
+  scrollingBackground = true;
+  DrivingRun drive(stage_id::kTrickTrack, 1, harness->scene());
+  GameContentLayer* layer = drive.layer;
+  ASSERT_NE(layer, nullptr);
+  ASSERT_NE(layer->sky, nullptr);
+  std::vector<FlashParticle*> flashes;
+  CCSize picture;
+  int flashingLayers = 0;
+  CCArray* children = layer->sky->getChildren();
+  for (unsigned i = 0; children && i < children->count(); ++i) {
+    auto* backdrop = dynamic_cast<NewParallax*>(children->objectAtIndex(i));
+    if (!backdrop || !backdrop->flashNode) continue;
+    ++flashingLayers;
+    EXPECT_EQ(backdrop->getZOrder(), 0) << "the far layer holds the stand";
+    CCSpriteBatchNode* batch = backdrop->flashNode->getBatch();
+    ASSERT_NE(batch, nullptr) << "the flash picture did not load";
+    picture = backdrop->entries.at(0).sprite->getContentSize();
+    CCArray* particles = batch->getChildren();
+    for (unsigned k = 0; particles && k < particles->count(); ++k)
+      flashes.push_back(static_cast<FlashParticle*>(particles->objectAtIndex(k)));
+  }
+  EXPECT_EQ(flashingLayers, 1);
+  ASSERT_EQ(flashes.size(), 30u);
+  int flashed = 0;
+  for (int frame = 0; frame < 60 * 10; ++frame) {
+    layer->stepWorld(false, 1.0f / 60.0f);
+    harness->drawFrame(1.0 / 60.0);
+    for (FlashParticle* flash : flashes) {
+      if (flash->getState() != 0 || flash->getTimer() > 0.0f) continue;  // flashes from this frame on
+      ++flashed;
+      // Where it pops on the picture (the lights drift with the scrolling).
+      const CCPoint at = flash->getParent()->getParent()->getPosition() + flash->getPosition();
+      EXPECT_GE(at.x, 0.0f) << "frame " << frame;
+      EXPECT_LE(at.x, picture.width) << "frame " << frame;
+      EXPECT_GE(at.y, 0.125f * picture.height) << "frame " << frame;
+      EXPECT_LE(at.y, 0.875f * picture.height) << "frame " << frame;
+    }
+  }
+  EXPECT_GT(flashed, 10);
 }
 
 }  // namespace

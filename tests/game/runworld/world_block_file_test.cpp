@@ -3,6 +3,7 @@
 // leaves behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -30,6 +31,13 @@ std::string floatProperty(const char* name, float value) {
   return std::string(R"({"name": ")") + name + R"(", "float": )" + std::to_string(value) + "}";
 }
 
+// An entry piece at 0..1 and an exit piece at 9..10: a block 10 wide.
+std::string ends() {
+  return R"({"name": "in", "chain": )" + chain("0, 1", "0, 0") + R"(, "customProperties": [)" +
+         boolProperty("entry", true) + R"(]}, {"name": "out", "chain": )" + chain("9, 10", "0, 0") +
+         R"(, "customProperties": [)" + boolProperty("exit", true) + "]}";
+}
+
 class BlockFileTest : public ::testing::Test {
  protected:
   void TearDown() override { TerrainBlockProvider::destroyInstance(); }
@@ -42,7 +50,8 @@ class BlockFileTest : public ::testing::Test {
 };
 
 TEST_F(BlockFileTest, BlocksAreOrderedByRowThenX) {
-  provider()->loadText(file(body("B", 1, 0, "") + "," + body("A", 0, 50, "") + "," + body("C", 0, 10, "")), "order");
+  provider()->loadText(file(body("B", 1, 0, ends()) + "," + body("A", 0, 50, ends()) + "," + body("C", 0, 10, ends())),
+                       "order");
   const auto& blocks = provider()->getBlocks();
   ASSERT_EQ(blocks.size(), 3u);
   EXPECT_EQ(blocks[0].name, "C");
@@ -65,7 +74,7 @@ TEST_F(BlockFileTest, FixtureNamesSelectTheirRole) {
       R"({"name": "s_Sign", )" + polygon + "}," +
       R"({"name": "e_Box", )" + polygon + R"(, "customProperties": [{"name": "script", "string": "Swing"}]},)" +
       R"({"name": "e_Round", "circle": {"center": {"x": 0, "y": 0}, "radius": 1}})";
-  provider()->loadText(file(body("roles", 0, 0, fixtures)), "roles");
+  provider()->loadText(file(body("roles", 0, 0, fixtures + "," + ends())), "roles");
   const TerrainBlock* b = provider()->findBlock("roles");
   ASSERT_NE(b, nullptr);
 
@@ -75,7 +84,7 @@ TEST_F(BlockFileTest, FixtureNamesSelectTheirRole) {
   EXPECT_EQ(b->sceneRefs[0].params, "p");
   EXPECT_FLOAT_EQ(b->sceneRefs[0].radius, 0.5f);
 
-  ASSERT_EQ(b->pieces.size(), 1u);  // "pit2" is ground
+  ASSERT_EQ(b->pieces.size(), 3u);  // "pit2" is ground, before the two ends
   ASSERT_EQ(b->secrets.size(), 1u);
   EXPECT_EQ(b->secrets[0].size(), 4u);
 
@@ -135,7 +144,10 @@ TEST_F(BlockFileTest, EntryAndExitPiecesMeasureTheBlockAndItsGrowth) {
   }
 }
 
-TEST_F(BlockFileTest, ABlockWithoutEntryOrExitMeasuresFromTheLastOnesRead) {
+// A scene export that is no block file (bodies without entry or exit
+// pieces, or of no width) once gave blocks that laid their ground at the
+// section's start and stopped the car. Such blocks are left out, by name.
+TEST_F(BlockFileTest, ABlockWithoutEntryAndExitOrOfNoWidthIsLeftOut) {
   const std::string entry = R"({"name": "g", "chain": )" + chain("0, 2", "0, 0") + R"(, "customProperties": [)" +
                             boolProperty("entry", true) + "]}";
   const std::string exit = R"({"name": "g", "chain": )" + chain("8, 10", "0, 3") + R"(, "customProperties": [)" +
@@ -143,13 +155,52 @@ TEST_F(BlockFileTest, ABlockWithoutEntryOrExitMeasuresFromTheLastOnesRead) {
   const std::string ceilingExit = R"({"name": "g", "chain": )" + chain("50, 60", "0, 0") +
                                   R"(, "customProperties": [)" + boolProperty("exit", true) + "," +
                                   boolProperty("ceiling", true) + "]}";
+  const std::string backwards = R"({"name": "g", "chain": )" + chain("-4, -2", "0, 0") + R"(, "customProperties": [)" +
+                                boolProperty("exit", true) + "]}";
+  std::vector<std::string> log;
+  cocos2d::CCLogSetSink([&log](const std::string& line) { log.push_back(line); });
   provider()->loadText(file(body("first", 0, 0, entry + "," + exit + "," + ceilingExit) + "," +
-                            body("second", 0, 1, R"({"name": "g", "chain": )" + chain("0, 1", "0, 0") + "}")),
-                       "chain");
+                            body("plain", 0, 1, R"({"name": "g", "chain": )" + chain("0, 1", "0, 0") + "}") + "," +
+                            body("entryOnly", 0, 2, entry) + "," + body("ceilingOnly", 0, 3, entry + "," + ceilingExit) +
+                            "," + body("flat", 0, 4, entry + "," + entry + "," +
+                                                      R"({"name": "g", "chain": )" + chain("-1, 0", "0, 0") +
+                                                      R"(, "customProperties": [)" + boolProperty("exit", true) + "]}") +
+                            "," + body("backwards", 0, 5, entry + "," + backwards)),
+                       "stage_data/other_objects.json");
+  cocos2d::CCLogSetSink(nullptr);
+  ASSERT_EQ(provider()->getBlocks().size(), 1u);
   // A ceiling exit does not move the exit point.
   EXPECT_FLOAT_EQ(provider()->findBlock("first")->width, 10.0f);
-  EXPECT_FLOAT_EQ(provider()->findBlock("second")->width, 10.0f);
-  EXPECT_FLOAT_EQ(provider()->findBlock("second")->height, 3.0f);
+  EXPECT_FLOAT_EQ(provider()->findBlock("first")->height, 3.0f);
+  for (const char* name : {"plain", "entryOnly", "ceilingOnly", "flat", "backwards"}) {
+    EXPECT_EQ(provider()->findBlock(name), nullptr) << name;
+    const std::string named = std::string("stage_data/other_objects.json: block \"") + name + "\"";
+    EXPECT_EQ(std::count_if(log.begin(), log.end(), [&](const std::string& l) { return l.find(named) == 0; }), 1)
+        << name;
+  }
+
+  // Nothing usable at all: the whole file is named.
+  log.clear();
+  cocos2d::CCLogSetSink([&log](const std::string& line) { log.push_back(line); });
+  provider()->loadText(file(body("a", 0, 0, "") + "," + body("b", 0, 1, entry)), "garage/garage_physics.json");
+  cocos2d::CCLogSetSink(nullptr);
+  EXPECT_TRUE(provider()->getBlocks().empty());
+  EXPECT_EQ(std::count(log.begin(), log.end(),
+                       "garage/garage_physics.json holds no usable block (2 left out); the stage has no blocks"),
+            1);
+}
+
+// Scene exports write zero vectors compactly ("position": 0); they read as
+// (0, 0), as they always have.
+TEST_F(BlockFileTest, CompactZeroVectorsReadAsTheOrigin) {
+  provider()->loadText(R"({"gravity": 0, "body": [{"name": "z", "position": 0, "fixture": [)" + ends() +
+                           R"(, {"name": "secret", "polygon": {"vertices": {"x": [0, 1, 1], "y": [0, 0, 1]}}}]}]})",
+                       "compact");
+  const TerrainBlock* z = provider()->findBlock("z");
+  ASSERT_NE(z, nullptr);
+  EXPECT_FLOAT_EQ(z->position.x, 0.0f);
+  EXPECT_FLOAT_EQ(z->position.y, 0.0f);
+  EXPECT_FLOAT_EQ(z->width, 10.0f);
 }
 
 TEST_F(BlockFileTest, MissingBrokenAndRepeatedFiles) {
@@ -157,7 +208,7 @@ TEST_F(BlockFileTest, MissingBrokenAndRepeatedFiles) {
   fs::create_directories(dir);
   const std::string good = (dir / "good.json").string();
   const std::string broken = (dir / "broken.json").string();
-  std::ofstream(good) << file(body("only", 0, 0, ""));
+  std::ofstream(good) << file(body("only", 0, 0, ends()));
   std::ofstream(broken) << "{\"body\": [";
 
   provider()->load("");  // a stage without blocks: nothing is read
@@ -185,8 +236,8 @@ TEST_F(BlockFileTest, EachDuplicateNameIsReportedPerEarlierBlockAndKept) {
   cocos2d::CCSetMessageBoxHandler([&shown](const std::string& text, const std::string& title) {
     shown.push_back(title + ": " + text);
   });
-  provider()->loadText(file(body("twin", 0, 0, "") + "," + body("twin", 0, 1, "") + "," + body("twin", 0, 2, "")),
-                       "twins");
+  provider()->loadText(
+      file(body("twin", 0, 0, ends()) + "," + body("twin", 0, 1, ends()) + "," + body("twin", 0, 2, ends())), "twins");
   cocos2d::CCSetMessageBoxHandler(nullptr);
   EXPECT_EQ(provider()->getBlocks().size(), 3u);
   EXPECT_EQ(shown, std::vector<std::string>(3, "Duplicate block: twin"));  // 1 for the second, 2 for the third
@@ -194,7 +245,7 @@ TEST_F(BlockFileTest, EachDuplicateNameIsReportedPerEarlierBlockAndKept) {
 
 TEST_F(BlockFileTest, WrongTypesKeepTheDefaults) {
   const std::string odd = R"({"body": [{"name": 7, "fixture": [{"name": "ground", "chain": {"vertices": "no"}},
-      {"name": "pit", "polygon": {"vertices": {"x": ["a"], "y": [null]}}}], "customProperties": [
+      {"name": "pit", "polygon": {"vertices": {"x": ["a"], "y": [null]}}}, )" + ends() + R"(], "customProperties": [
       {"name": "row", "int": "three"}, {"name": "type"}, 5]}, 3]})";
   provider()->loadText(odd, "odd");
   ASSERT_EQ(provider()->getBlocks().size(), 1u);
@@ -202,7 +253,7 @@ TEST_F(BlockFileTest, WrongTypesKeepTheDefaults) {
   EXPECT_EQ(b.name, "");
   EXPECT_EQ(b.row, 0);
   EXPECT_EQ(b.type, 0);
-  EXPECT_TRUE(b.pieces.empty());  // a chain without points lays no ground
+  EXPECT_EQ(b.pieces.size(), 2u);  // a chain without points lays no ground; the ends do
   ASSERT_EQ(b.pits.size(), 1u);
   EXPECT_FLOAT_EQ(b.pits[0].width, 0.0f);
 }
@@ -214,13 +265,13 @@ TEST_F(BlockFileTest, DeepNestingAndHugeNumbersReadAsBrokenOrMissing) {
 
   // A number no world could hold reads as absent, so it never reaches the physics.
   const std::string huge = R"({"body": [{"name": "far", "position": {"x": 1e300, "y": -1e39},
-      "fixture": [{"name": "ground", "chain": {"vertices": {"x": [0, 1e308], "y": [0, 2]}}}]}]})";
+      "fixture": [{"name": "ground", "chain": {"vertices": {"x": [0, 1e308], "y": [0, 2]}}}, )" + ends() + "]}]}";
   provider()->loadText(huge, "huge");
   const TerrainBlock* far = provider()->findBlock("far");
   ASSERT_NE(far, nullptr);
   EXPECT_FLOAT_EQ(far->position.x, 0.0f);
   EXPECT_FLOAT_EQ(far->position.y, 0.0f);
-  ASSERT_EQ(far->pieces.size(), 1u);
+  ASSERT_EQ(far->pieces.size(), 3u);
   ASSERT_EQ(far->pieces[0].points.size(), 2u);
   for (const cocos2d::CCPoint& p : far->pieces[0].points) {
     EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
@@ -229,7 +280,8 @@ TEST_F(BlockFileTest, DeepNestingAndHugeNumbersReadAsBrokenOrMissing) {
   // A vertex list longer than any shape is cut short.
   std::string xs = "0";
   for (int i = 1; i < 5000; ++i) xs += "," + std::to_string(i);
-  provider()->loadText(file(body("long", 0, 0, R"({"name": "ground", "chain": )" + chain(xs, "0") + "}")), "long");
+  provider()->loadText(file(body("long", 0, 0, R"({"name": "ground", "chain": )" + chain(xs, "0") + "}," + ends())),
+                       "long");
   ASSERT_EQ(provider()->getBlocks().size(), 1u);
   EXPECT_EQ(provider()->getBlocks()[0].pieces[0].points.size(), 4096u);
 }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <ostream>
 
 #include "cocos2d.h"
 #include "engine_testing/PixelHarness.h"
@@ -61,5 +62,49 @@ TEST(WorldDriveTest, JeepDrivesAMinuteWithTheWorldStreamingAhead) {
 
   ObjectFactory::shared().replace(object_names::kTrackFuelCanister, nullptr);
 }
+
+// The ground streams 40 ahead of the car, 60 on the neon stage and for the
+// sleigh, which outrun 40; both run on a longer terrain.
+struct LookAheadCase {
+  int stage;
+  int car;
+  float ahead;
+  int capacity;
+};
+
+std::ostream& operator<<(std::ostream& out, const LookAheadCase& c) {
+  return out << "stage " << c.stage << ", vehicle " << c.car;
+}
+
+class GroundLookAheadTest : public ::testing::TestWithParam<LookAheadCase> {};
+
+TEST_P(GroundLookAheadTest, TheGroundStreamsToTheLookAhead) {
+  const LookAheadCase c = GetParam();
+  PixelHarness harness(480, 320);
+  if (!harness.ok()) GTEST_SKIP() << harness.error();
+  DrivingRun drive(c.stage, c.car, harness.scene());
+  GameContentLayer* layer = drive.layer;
+  ASSERT_NE(layer, nullptr);
+  EXPECT_EQ(layer->terrain->getCapacity(), c.capacity);
+  // A vehicle the factory cannot build yet is driven by the Jeep, which
+  // resets the selection; the rule reads the selection.
+  selectedCarIndex = c.car;
+  EXPECT_FLOAT_EQ(layer->getLookAhead(), c.ahead);
+  for (int frame = 0; frame < 30; ++frame) {
+    layer->stepWorld(false, 1.0f / 60.0f);
+    harness.drawFrame(1.0 / 60.0);
+  }
+  // The car creeps a little between frames; the ground never goes back.
+  const float ahead = layer->terrain->getLastX() - layer->car->getPosition(true).x;
+  EXPECT_GE(ahead, c.ahead - 0.01f);
+  EXPECT_LT(ahead, c.ahead + 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(StagesAndVehicles, GroundLookAheadTest,
+                         ::testing::Values(LookAheadCase{1, 1, 40.0f, 200},    // CountrySide, Jeep
+                                           LookAheadCase{30, 1, 40.0f, 200},   // a block-built stage
+                                           LookAheadCase{31, 1, 60.0f, 300},   // Neon
+                                           LookAheadCase{1, 33, 60.0f, 300},   // the sleigh
+                                           LookAheadCase{31, 33, 60.0f, 300}));
 
 }  // namespace

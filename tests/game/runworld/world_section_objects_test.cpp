@@ -9,12 +9,16 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "foundation/PhysicsWorld.h"
+#include "foundation/VertexBuffer.h"
 #include "gameplay/ComponentSpawner.h"
 #include "gameplay/GameContentLayer.h"
+#include "host/HeadlessHost.h"
+#include "objects/Pit.h"
 #include "objects/SectionObjectCreators.h"
 #include "registered_stage_world.h"
 #include "vehicles/core/PlayerCar.h"
@@ -83,8 +87,10 @@ class YardStage : public StageBootCamp {
   const char* getBlockFile() override { return file.c_str(); }
   const char* getObjectsFile() override { return nullptr; }
   int getStageId() override { return id; }
+  bool isBlockSection(int n) override { return blocksOnly ? n >= 0 : StageBootCamp::isBlockSection(n); }
   std::string file;
   int id = 8;
+  bool blocksOnly = false;  // from the first section on
 };
 
 class SectionObjectsWorld : public RegisteredStageWorld {
@@ -99,6 +105,7 @@ class SectionObjectsWorld : public RegisteredStageWorld {
       stage->file = path;
       stage->id = stageId;
       stage->zoomCalls = &zoomCalls;
+      stage->blocksOnly = blocksOnly;
       return stage;
     });
     // Recording creators go first: the run's own registration keeps them.
@@ -156,6 +163,7 @@ class SectionObjectsWorld : public RegisteredStageWorld {
 
   std::string path;
   int stageId = 8;
+  bool blocksOnly = false;
   std::vector<Call> calls;
   std::vector<bool> zoomCalls;
 };
@@ -314,6 +322,76 @@ TEST_F(SectionObjectsWorld, AProceduralSectionTakesItsSkyAlong) {
   cocos2d::CCPoolManager::sharedPoolManager()->pop();
   cocos2d::CCPoolManager::sharedPoolManager()->push();
   EXPECT_EQ(childrenOf<Sky>(layer).size(), before);
+  dropLayer(layer);
+}
+
+// The real pits of the run, on a stage whose every block has one.
+class SectionPitsWorld : public SectionObjectsWorld {
+ protected:
+  void SetUp() override {
+    SectionObjectsWorld::SetUp();
+    ObjectFactory::shared().replace(object_names::kSectionPit, nullptr);  // the run registers its own
+    blocksOnly = true;
+  }
+  // A buffer of the current context holding the whole host array.
+  static bool liveBuffer(VertexBuffer* buffer) {
+    if (!buffer || !glIsBuffer(buffer->name())) return false;
+    GLint size = 0;
+    glBindBuffer(GL_ARRAY_BUFFER, buffer->name());
+    glGetBufferParameteriv(GL_ARRAY_BUFFER, GL_BUFFER_SIZE, &size);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    return static_cast<std::size_t>(size) == buffer->byteSize();
+  }
+};
+
+TEST_F(SectionPitsWorld, ARebuiltContextGetsThePitsStripsBackWithTheGround) {
+  // Made in a pool of its own, drained as a frame's would be: the run owns
+  // its sections from here on and takes them down before its world.
+  cocos2d::CCPoolManager::sharedPoolManager()->push();
+  GameContentLayer* layer = makeLayer();
+  cocos2d::CCPoolManager::sharedPoolManager()->pop();
+  ASSERT_NE(layer, nullptr);
+  std::vector<JsonComponent*> sections;
+  std::vector<Pit*> pits;
+  for (GameComponent* c : layer->blockSpawner->window) {
+    auto* section = dynamic_cast<JsonComponent*>(c);
+    if (!section || !section->isBlockBuilt()) continue;
+    sections.push_back(section);
+    for (Pit* pit : childrenOf<Pit>(section)) {
+      pit->preFrameUpdate(1.0 / 60.0);  // a pit makes its strip on its first frame
+      ASSERT_NE(pit->getVertexBuffer(), nullptr);
+      pits.push_back(pit);
+    }
+  }
+  ASSERT_FALSE(pits.empty());
+
+  std::string error;
+  ASSERT_TRUE(cocos2d::HeadlessGLContext::forceContextLoss(&error)) << error;
+  glGetError();
+  // Another owner takes its new buffer first; it may get an old name.
+  VertexBuffer other(4);
+  other.addAttribute(0, 2);
+  other.allocate();
+  layer->restoreGLBuffers();
+
+  // Every strip is a buffer of the new context with its data, none sharing
+  // a name with another.
+  std::set<GLuint> names{other.name()};
+  std::size_t buffers = 1;
+  for (JsonComponent* section : sections) {
+    for (std::size_t r = 0; r < section->getRecords().size(); ++r) {
+      VertexBuffer* fill = section->fillBuffer(r);
+      EXPECT_TRUE(liveBuffer(fill)) << "section " << section->getIndex() << " record " << r;
+      if (fill) names.insert(fill->name()), ++buffers;
+    }
+  }
+  for (Pit* pit : pits) {
+    EXPECT_TRUE(liveBuffer(pit->getVertexBuffer())) << "pit at " << pit->getStartPoint().x;
+    names.insert(pit->getVertexBuffer()->name());
+    ++buffers;
+  }
+  EXPECT_EQ(names.size(), buffers);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
   dropLayer(layer);
 }
 

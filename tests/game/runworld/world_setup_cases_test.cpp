@@ -70,7 +70,12 @@ class SceneFilesTest : public RegisteredStageWorld {
     fs::create_directories(dir);
     blocks = (dir / "blocks.json").string();
     objects = (dir / "objects.json").string();
-    std::ofstream(blocks) << R"({"body": [{"name": "start"}]})";
+    // One block with an entry piece and an exit piece, 10 wide.
+    std::ofstream(blocks) << R"({"body": [{"name": "start", "fixture": [)"
+                             R"({"chain": {"vertices": {"x": [0, 1], "y": [0, 0]}},)"
+                             R"( "customProperties": [{"name": "entry", "bool": true}]},)"
+                             R"({"chain": {"vertices": {"x": [9, 10], "y": [0, 0]}},)"
+                             R"( "customProperties": [{"name": "exit", "bool": true}]}]}]})";
     std::ofstream(objects) << R"({"body": [{"name": "o_Crate"}]})";
   }
   void TearDown() override {

@@ -98,6 +98,16 @@ TEST_F(AppStartupTest, StartsThroughTheLoaderToTheVehicleTab) {
   for (CCGLProgram* program : app->shaderPrograms) EXPECT_TRUE(program->isLinked());
 }
 
+// A remote price below one gem once made boosters free.
+TEST_F(AppStartupTest, ABoosterPriceBelowOneGemUsesTheDefault) {
+  for (int price : {-30, 0}) {
+    remoteSettings["nitro_price"] = price;
+    boosterPriceGems = 7;
+    ASSERT_TRUE(app->applicationDidFinishLaunching()) << price;
+    EXPECT_EQ(boosterPriceGems, 30) << price;
+  }
+}
+
 TEST_F(AppStartupTest, MusicOffLeavesTheMusicStopped) {
   CCUserDefault::sharedUserDefault()->setBoolForKey("music", false);  // start-up reads the setting
   app->applicationDidFinishLaunching();

@@ -65,7 +65,7 @@ TEST_F(PurchaseRewardTest, CoinProductRemovesAdvertisements) {
   app->showPurchaseRewardMessage();
   // Saved with the coins; its fulfilment report waits on the UI thread.
   EXPECT_EQ(grantedTransactions(), std::vector<std::string>{"tx-150k"});
-  removeGrantedTransaction("tx-150k");
+  confirmGrantedTransaction("tx-150k");
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0], "You have been rewarded 150 000 coins and advertisements have been removed. ");
   EXPECT_EQ(titles[0], "Purchase complete");

@@ -2,9 +2,6 @@
 // indoor background's and outdoor sky's rectangles.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "foundation/GameRandom.h"
 #include "terrain_test_support.h"
 #include "vehicles/core/PlayerCar.h"
@@ -17,7 +14,6 @@
 namespace {
 
 using namespace cocos2d;
-namespace fs = std::filesystem;
 
 class ParkedCar : public PlayerCar {
  public:
@@ -136,29 +132,8 @@ TEST_F(BackdropTest, OutdoorSkyStaysInXFollowsInYAndRestoresBlending) {
   missing->draw();  // nothing to draw, nothing to crash
 }
 
-// The flash picture is an arena asset; the fixture writes a stand-in.
-class FlashTest : public BackdropTest {
- protected:
-  void SetUp() override {
-    BackdropTest::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    const char* resources = std::getenv("VELTRAX_RESOURCES");
-    ASSERT_NE(resources, nullptr);
-    root = fs::temp_directory_path() / ("veltrax-flash-" + std::to_string(::getpid()));
-    fs::create_directories(root);
-    fs::copy_file(fs::path(resources) / "sky-bg.png", root / "arena-flash.png", fs::copy_options::overwrite_existing);
-    previous = resources;
-    setenv("VELTRAX_RESOURCES", root.c_str(), 1);
-  }
-  void TearDown() override {
-    if (!previous.empty()) setenv("VELTRAX_RESOURCES", previous.c_str(), 1);
-    BackdropTest::TearDown();
-    std::error_code ignored;
-    fs::remove_all(root, ignored);
-  }
-  fs::path root;
-  std::string previous;
-};
+// The flash picture is the arena's own ("arena-flash.png").
+using FlashTest = BackdropTest;
 
 TEST_F(FlashTest, CountOfZeroHoldsOnlyTheEmptyBatch) {
   FlashLights* lights = FlashLights::create(CCSize(100, 50), 0, CCPoint(0, 0));

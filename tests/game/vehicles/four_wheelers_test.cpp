@@ -9,10 +9,12 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "audio/AudioTestSeam.h"
+#include "built_vehicles.h"
 #include "foundation/GameState.h"
 #include "foundation/test_resources.h"
 #include "support/CCUserDefault.h"
@@ -32,6 +34,7 @@ using cocos2d::CCPoint;
 using CocosDenshion::AudioCall;
 using CocosDenshion::AudioCallKind;
 using CocosDenshion::AudioTestSeam;
+using vehicle_test::kBuiltVehicles;
 using vehicle_test::Pedal;
 using vehicle_test::TestStage;
 using vehicle_test::VehicleWorld;
@@ -69,6 +72,14 @@ class FourWheelerTest : public testing::Test {
     EXPECT_EQ(car->vehicleIndex, index);
     return *car;
   }
+  // Any built vehicle, bikes included.
+  PlayerCar& makeAny(int index, float x) {
+    selectedCarIndex = index;
+    cars.emplace_back(createVehicle(index, &vw.physics, nullptr, nullptr, &stage, CCPoint(x, 0.4f), false));
+    vw.car = cars.back().get();
+    EXPECT_EQ(cars.back()->vehicleIndex, index) << "no fallback to the Jeep";
+    return *cars.back();
+  }
   void setLevels(int index, int level) {
     for (auto& upgrade : carCatalog[static_cast<std::size_t>(index)].upgrades)
       upgrade.level = level < 0 ? upgrade.maxLevel : level;
@@ -84,6 +95,37 @@ TEST_F(FourWheelerTest, FactoryBuildsEachOfTheSixWithoutFallingBack) {
     make(index, static_cast<float>(index) * 20.0f);
     EXPECT_EQ(selectedCarIndex, index) << "no fallback to the Jeep";
   }
+}
+
+// Each built vehicle has one row in the table of what it answers the run, and
+// no row names a vehicle that is not built.
+TEST_F(FourWheelerTest, TheBuiltVehiclesTableHasARowForEachBuiltVehicle) {
+  std::set<int> listed;
+  for (const auto& v : kBuiltVehicles) {
+    EXPECT_TRUE(listed.insert(v.index).second) << v.name << " has two rows";
+    EXPECT_TRUE(isVehicleAvailable(v.index)) << v.name << " is listed but not built";
+  }
+  for (int index = -1; index <= 34; ++index) {
+    if (!isVehicleAvailable(index)) continue;
+    EXPECT_EQ(listed.count(index), 1u) << index << " is built but has no row";
+  }
+}
+
+// The world layer scales the trees and ice shards it places by getFactorA;
+// the haunted lightning pushes the chassis by getLightningPushFactor.
+TEST_F(FourWheelerTest, EveryBuiltVehicleScalesTreesAndLightningByItsOwnFactors) {
+  float x = 0.0f;
+  for (const auto& v : kBuiltVehicles) {
+    PlayerCar& car = makeAny(v.index, x += 30.0f);
+    EXPECT_FLOAT_EQ(car.getFactorA(), v.treeFactor) << v.name;
+    EXPECT_FLOAT_EQ(car.getLightningPushFactor(), v.lightningFactor) << v.name;
+  }
+}
+
+// The vampire driver's cape hangs only where the body leaves room for it.
+TEST_F(FourWheelerTest, EveryBuiltVehicleAllowsTheCapeOnlyWhereThereIsRoom) {
+  float x = 0.0f;
+  for (const auto& v : kBuiltVehicles) EXPECT_EQ(makeAny(v.index, x += 30.0f).allowsCape(), v.cape) << v.name;
 }
 
 TEST(RepeatMul, MultipliesInSinglePrecisionAndLeavesTheBaseForNoRepeats) {
@@ -152,19 +194,20 @@ TEST_F(FourWheelerTest, TuningAtTheFirstAndTheTopLevels) {
   EXPECT_FLOAT_EQ(static_cast<PlayerCarRallyCar&>(make(kRally, 460.0f)).downforceFactor, 3.25f);
 }
 
-TEST_F(FourWheelerTest, MetersFuelMassAndFactors) {
+// (The tree and lightning factors stand in the table of every built vehicle.)
+TEST_F(FourWheelerTest, MetersFuelAndMass) {
   struct Case {
     int index;
-    float rpmScale, boostScale, nitroScale, factorA, lightning;
+    float rpmScale, boostScale, nitroScale;
     float fuelAtFirst, fuelAtTop;
   };
   const Case cases[] = {
-      {kMonster, 1.65f, 0.87f, 55.0f, 0.45f, 1.0f, 1.0f, 1.0f},
-      {kRace, 1.09f, 1.16f, 50.6f, 0.95f, 2.0f, 1.0f, 1.0f},
-      {kRally, 0.86f, 1.0f, 55.0f, 0.85f, 2.0f, 1.0f, 1.0f},
-      {kTruck, 1.6f, 0.755f, 84.7f, 0.35f, 1.0f, 1.457692f, 0.4423077f},
-      {kDiesel, 1.6f, 0.755f, 55.0f, 0.65f, 2.0f, 1.457143f, 0.6428571f},
-      {kBuggy, 1.09f, 0.66f, 55.0f, 0.95f, 1.6f, 1.607143f, 0.792857f},
+      {kMonster, 1.65f, 0.87f, 55.0f, 1.0f, 1.0f},
+      {kRace, 1.09f, 1.16f, 50.6f, 1.0f, 1.0f},
+      {kRally, 0.86f, 1.0f, 55.0f, 1.0f, 1.0f},
+      {kTruck, 1.6f, 0.755f, 84.7f, 1.457692f, 0.4423077f},
+      {kDiesel, 1.6f, 0.755f, 55.0f, 1.457143f, 0.6428571f},
+      {kBuggy, 1.09f, 0.66f, 55.0f, 1.607143f, 0.792857f},
   };
   float x = 0.0f;
   for (const Case& c : cases) {
@@ -176,8 +219,6 @@ TEST_F(FourWheelerTest, MetersFuelMassAndFactors) {
       EXPECT_FLOAT_EQ(car.getRpmMeterValue(), 2.0f * c.rpmScale) << c.index;
       EXPECT_FLOAT_EQ(car.getBoostMeterValue(), 0.5f * c.boostScale) << c.index;
       EXPECT_FLOAT_EQ(car.getNitroForceScale(), c.nitroScale) << c.index;
-      EXPECT_FLOAT_EQ(car.getFactorA(), c.factorA) << c.index;
-      EXPECT_FLOAT_EQ(car.getLightningPushFactor(), c.lightning) << c.index;
       EXPECT_NEAR(car.getFuelConsumptionFactor(), top ? c.fuelAtTop : c.fuelAtFirst, 1e-5f) << c.index;
       float mass = 0.0f;
       for (b2Body* body : {car.chassisBody, car.rearWheel, car.frontWheel}) mass += body->GetMass();

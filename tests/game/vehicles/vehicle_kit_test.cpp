@@ -10,6 +10,7 @@
 
 #include "audio/AudioTestSeam.h"
 #include "audio_calls.h"
+#include "built_vehicles.h"
 #include "foundation/GameState.h"
 #include "foundation/PhysicsSprite.h"
 #include "vehicle_world.h"
@@ -253,32 +254,41 @@ TEST_F(KitTest, StartPushesMoveOnlyDynamicChassis) {
   applyStartForce(nullptr);
 }
 
-// Which vehicles get which start push: an impulse moves the chassis at once,
-// a force only in the next step.
+// Which built vehicle gets which start push: the impulse moves the chassis at
+// once and tips it; the force leaves it still until the next step and then
+// moves the whole car on, against a twin that got no push.
 TEST_F(KitTest, EachBuiltVehicleGetsItsStartPush) {
-  struct Case {
-    int index;
-    bool impulse;
-  };
-  const Case cases[] = {{1, true},   {2, true},   {3, true},   {7, true},  {17, true},
-                        {10, false}, {15, false}, {16, false}, {24, false}, {25, false}};
   float x = 0.0f;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.index);
-    VehicleWorld vw;
+  for (const auto& v : vehicle_test::kBuiltVehicles) {
+    SCOPED_TRACE(v.name);
+    x += 30.0f;
+    VehicleWorld pushedWorld, twinWorld;
     vehicle_test::TestStage stage;
-    std::unique_ptr<PlayerCar> car(createVehicle(c.index, &vw.physics, nullptr, nullptr, &stage,
-                                                 cocos2d::CCPoint(x += 30.0f, 0.0f), false));
-    ASSERT_EQ(car->vehicleIndex, c.index);
+    selectedCarIndex = v.index;
+    std::unique_ptr<PlayerCar> car(
+        createVehicle(v.index, &pushedWorld.physics, nullptr, nullptr, &stage, cocos2d::CCPoint(x, 0.0f), false));
+    std::unique_ptr<PlayerCar> twin(
+        createVehicle(v.index, &twinWorld.physics, nullptr, nullptr, &stage, cocos2d::CCPoint(x, 0.0f), false));
+    ASSERT_EQ(car->vehicleIndex, v.index);
+    b2Body* chassis = car->chassisBody;
     car->applyStartPush();
-    const b2Vec2 v = car->chassisBody->GetLinearVelocity();
-    if (c.impulse) {
-      EXPECT_NEAR(v.x, 5.0f / car->chassisBody->GetMass(), 1e-4f);
-    } else {
-      EXPECT_EQ(v.x, 0.0f);
-      vw.box2d.step(1.0f / 60.0f);
-      EXPECT_GT(car->chassisBody->GetLinearVelocity().x, 0.0f);
+    const b2Vec2 v0 = chassis->GetLinearVelocity();
+    if (v.push == vehicle_test::StartPush::impulse) {
+      EXPECT_NEAR(v0.x, 5.0f / chassis->GetMass(), 1e-4f);
+      EXPECT_NEAR(v0.y, 15.0f / chassis->GetMass(), 1e-4f);
+      EXPECT_NE(chassis->GetAngularVelocity(), 0.0f) << "10 m above the origin: it spins";
+      continue;
     }
+    EXPECT_EQ(v0, b2Vec2(0.0f, 0.0f)) << "a force acts in the next step";
+    EXPECT_EQ(chassis->GetAngularVelocity(), 0.0f);
+    float carMass = 0.0f;
+    for (b2Body* body = pushedWorld.world()->GetBodyList(); body; body = body->GetNext()) carMass += body->GetMass();
+    pushedWorld.box2d.step(1.0f / 60.0f);
+    twinWorld.box2d.step(1.0f / 60.0f);
+    // 1500 N for one step, shared at most with every body the car has.
+    const b2Vec2 gained = chassis->GetLinearVelocity() - twin->chassisBody->GetLinearVelocity();
+    EXPECT_GT(gained.x, 1500.0f / carMass / 60.0f * 0.5f);
+    EXPECT_GT(gained.y, 1500.0f / carMass / 60.0f * 0.5f);
   }
   selectedCarIndex = 1;
 }

@@ -69,6 +69,20 @@ TEST_F(ScrollViewTest, AnUnclaimedTouchIsNotEndedOnTheTarget) {
   EXPECT_EQ(target->cancelled, 0);
 }
 
+// A touch beside the view (on a button scrolled out of sight) is refused
+// and never reaches the target, which stays free for the next tap.
+TEST_F(ScrollViewTest, ATouchOutsideTheViewNeverReachesTheTarget) {
+  ScrollViewEx* v = view(400);
+  CCTouch outside;
+  outside.setTouchInfo(1, 400, 470);  // below the view, in window coordinates
+  EXPECT_FALSE(v->ccTouchBegan(&outside, nullptr));
+  EXPECT_EQ(target->began, 0);
+  EXPECT_FALSE(v->tapClaimed);
+  drag(v, 0);
+  EXPECT_EQ(target->began, 1);
+  EXPECT_EQ(target->ended, 1);
+}
+
 TEST_F(ScrollViewTest, BarIsHalfTheTrackForTwiceTheContent) {
   ScrollViewEx* v = view(400);
   ASSERT_NE(v->barTexture, nullptr);

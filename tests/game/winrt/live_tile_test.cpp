@@ -99,14 +99,19 @@ TEST_F(LiveTileTest, VehiclesAndStagesGetTheirNudgesByPriceAndGoal) {
   stageInfoList.push_back(stage("Arctic", 9999, false, 0, 0));
   stageInfoList.push_back(stage("Moon", 10000, false, 0, 0));
   const auto texts = LiveTileNotifier::compose();
-  EXPECT_EQ(texts.at("CarUnlock"), Texts{"Earn only 5000 more coins to unlock Jeep!"});
+  // Every locked vehicle but the garage's own is weighed against the coins,
+  // and every unlocked stage names its next goal, passed or not.
+  EXPECT_EQ(texts.at("CarUnlock"),
+            (Texts{"Earn only 5000 more coins to unlock Jeep!", "Earn only 100 more coins to unlock Moon Car!"}));
   EXPECT_EQ(texts.at("StageUnlock"), Texts{"Earn only 9999 more coins to unlock Arctic!"});
-  EXPECT_EQ(texts.at("StageGoal"), Texts{"Get 400m further to reach level 3 in Countryside!"});
+  EXPECT_EQ(texts.at("StageGoal"), (Texts{"Get 400m further to reach level 3 in Countryside!",
+                                          "Get -200m further to reach level 1 in Desert!"}));
 
   totalCoins = 5000;  // exactly the price
   const auto rich = LiveTileNotifier::compose();
   EXPECT_EQ(rich.at("CarUnlock"), (Texts{"You have enough coins to unlock Jeep. Give it a try!",
-                                         "Earn only 7000 more coins to unlock Tank!"}));
+                                         "Earn only 7000 more coins to unlock Tank!",
+                                         "You have enough coins to unlock Moon Car. Give it a try!"}));
   EXPECT_EQ(rich.at("StageUnlock"), (Texts{"Earn only 4999 more coins to unlock Arctic!",
                                            "Earn only 5000 more coins to unlock Moon!"}));
 }

@@ -318,6 +318,66 @@ TEST_F(StorePurchaseTest, ACrashAtEitherStepGrantsExactlyOnceOverTheNextStarts) 
   EXPECT_TRUE(grantedTransactions().empty());
 }
 
+// The store may list a transaction again after it confirmed its fulfilment;
+// the record still knows it, so it is reported without a second grant.
+TEST_F(StorePurchaseTest, AConfirmedTransactionListedAgainIsNotGrantedTwice) {
+  buy("adfree_150000coins", {StorePurchaseStatus::Succeeded, false});
+  const std::string transaction = unfulfilled().at(0).transactionId;
+  collect();
+  ASSERT_TRUE(unfulfilled().empty());
+  ASSERT_TRUE(grantedTransactions().empty());
+  ASSERT_TRUE(platform::writeFileAtomic(Store::unfulfilledFilePath(),
+                                        platform::writeUnfulfilledConsumables({{id("adfree_150000coins"), transaction}})));
+  WindowsTools::getInstance()->checkUnfulfilledConsumables();
+  settle();
+  collect();
+  EXPECT_EQ(totalCoins, 150000);
+  EXPECT_TRUE(unfulfilled().empty());
+}
+
+// The record has one limit for its writer and its reader. Past it the oldest
+// confirmed entries go first; unconfirmed ones, which a start would grant
+// again if forgotten, go only when nothing confirmed is left.
+TEST_F(StorePurchaseTest, TheGrantedRecordStaysReadablePastItsLimit) {
+  const auto ids = [](std::size_t count, const char* prefix) {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < count; ++i) out.push_back(prefix + std::to_string(i));
+    return out;
+  };
+  const auto stored = [] { return parseGrantedTransactions(SaveStore::getString(kGrantedTransactionsKey, "")); };
+
+  // All unconfirmed, one over: only the oldest goes.
+  addGrantedTransactions(ids(kMaxGrantedTransactions, "u"));
+  addGrantedTransactions({"newest"});
+  auto record = stored();
+  ASSERT_TRUE(record) << "the reader refused what the writer wrote";
+  ASSERT_EQ(record->size(), kMaxGrantedTransactions);
+  EXPECT_EQ(record->front().id, "u1");
+  EXPECT_EQ(record->back().id, "newest");
+
+  // With confirmed entries among them, those go first, oldest first.
+  for (const char* confirmed : {"u5", "u2", "u9"}) confirmGrantedTransaction(confirmed);
+  addGrantedTransactions({"more-1", "more-2"});
+  record = stored();
+  ASSERT_TRUE(record);
+  ASSERT_EQ(record->size(), kMaxGrantedTransactions);
+  std::vector<std::string> confirmedLeft;
+  for (const auto& entry : *record)
+    if (entry.confirmed) confirmedLeft.push_back(entry.id);
+  EXPECT_EQ(confirmedLeft, std::vector<std::string>{"u9"});
+  EXPECT_EQ(grantedTransactions().size(), kMaxGrantedTransactions - 1);
+  EXPECT_TRUE(transactionGranted("u1") && transactionGranted("more-2") && transactionGranted("u9"));
+
+  // Whatever it is handed, the writer's text reads back, held to the limit.
+  std::vector<GrantedTransaction> many;
+  for (const auto& name : ids(3 * kMaxGrantedTransactions, "x")) many.push_back({name, many.size() % 2 == 0});
+  const auto written = parseGrantedTransactions(writeGrantedTransactions(many));
+  ASSERT_TRUE(written);
+  EXPECT_EQ(written->size(), kMaxGrantedTransactions);
+  EXPECT_TRUE(std::none_of(written->begin(), written->end(), [](const auto& e) { return e.confirmed; }));
+  EXPECT_EQ(written->back().id, "x2999");
+}
+
 // Real crashes: each game start is a process of its own, and the buying one
 // is killed at the step, so only what reached the disk survives it.
 class StorePurchaseCrashTest : public ::testing::Test {
@@ -411,7 +471,14 @@ TEST(StoreFilesTest, ReadersRefuseMalformedFiles) {
   const std::vector<platform::UnfulfilledConsumable> list = {{"a", "1"}, {"b", "2"}};
   EXPECT_EQ(platform::parseUnfulfilledConsumables(platform::writeUnfulfilledConsumables(list)), list);
   EXPECT_FALSE(platform::parseUnfulfilledConsumables("{\"unfulfilled\":[{\"id\":\"a\"}]}"));
-  EXPECT_EQ(parseGrantedTransactions("[\"a\",\"b\",\"a\"]"), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(parseGrantedTransactions("[\"a\",\"b\",\"a\"]"),
+            (std::vector<GrantedTransaction>{{"a", false}, {"b", false}}));
+  EXPECT_EQ(parseGrantedTransactions("[\"a\",{\"id\":\"b\",\"confirmed\":true},{\"id\":\"a\",\"confirmed\":true}]"),
+            (std::vector<GrantedTransaction>{{"a", true}, {"b", true}}));
+  EXPECT_FALSE(parseGrantedTransactions("[{\"id\":\"a\"}]"));
+  EXPECT_FALSE(parseGrantedTransactions("[{\"id\":\"a\",\"confirmed\":1}]"));
+  // The writer would give it back as U+FFFD: another id.
+  EXPECT_FALSE(parseGrantedTransactions("[\"0f\xb3" "c2\"]"));
   EXPECT_FALSE(parseGrantedTransactions("[\"a\",1]"));
   EXPECT_FALSE(parseGrantedTransactions("{}"));
 }

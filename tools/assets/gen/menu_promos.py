@@ -8,6 +8,8 @@ import vxvehicle as vv
 
 CARD_W, CARD_H = 512, 256  # the vehicle list's card size
 NIGHT = st.rgb("1c2450")
+# The posters show the driven vehicles as they are driven.
+vv.use_run_poses()
 DUSK = st.rgb("7a3a8c")
 
 

@@ -1,5 +1,9 @@
-"""Stage pictures: a square icon per stage ("stage-icon-*") and the round
-tab-bar badge ("stage-circle-*"), drawn from one scene recipe per stage."""
+"""Stage pictures: a wide icon per stage ("stage-icon-*", 512 x 256, the size
+of the frame, lock overlay and focus frame the menus put around it) and the
+round tab-bar badge ("stage-circle-*"), drawn from one scene recipe per
+stage. A scene is composed on a 256-high canvas: sky, hills and ground run
+across its whole width, props stand in its middle 256 units, and the props
+marked as spanning (skylines, star fields, crowds...) fill the width."""
 import math
 
 import numpy as np
@@ -7,6 +11,12 @@ import numpy as np
 import vxgen
 import vxicons
 import vxstyle as st
+
+
+def _span(draw):
+    """Marks a prop that fills the scene's width instead of its middle."""
+    draw.spans = True
+    return draw
 
 
 def _hills(ctx, w, h, base, amp, freq, phase, colour, jagged=False):
@@ -41,7 +51,7 @@ def _moon(ctx, x, y, r):
 
 def _stars(ctx, w, h, seed, n=30):
     rng = np.random.default_rng(seed)
-    for _ in range(n):
+    for _ in range(n * w // 256):
         st.star(ctx, rng.uniform(0, w), rng.uniform(0, h * 0.6), rng.uniform(2, 5), 1, 4)
         ctx.set_source_rgba(1, 1, 1, rng.uniform(0.5, 1))
         ctx.fill()
@@ -111,7 +121,7 @@ def _buildings(ctx, w, base, colours, seed, lit=False):
 
 def _snowflakes(ctx, w, h, seed):
     rng = np.random.default_rng(seed)
-    for _ in range(26):
+    for _ in range(26 * w // 256):
         st.circle(ctx, rng.uniform(0, w), rng.uniform(0, h), rng.uniform(2, 4))
         ctx.set_source_rgba(1, 1, 1, 0.9)
         ctx.fill()
@@ -150,16 +160,17 @@ def _rainbow(ctx, w, base):
 
 
 def _coaster(ctx, w, base):
+    k = w / 256  # the track stretches across a wide scene; the loop stays round
     ctx.move_to(0, base - 40)
-    ctx.curve_to(60, base - 150, 100, base - 150, 140, base - 60)
-    ctx.curve_to(170, base, 200, base - 20, w, base - 110)
+    ctx.curve_to(60 * k, base - 150, 100 * k, base - 150, 140 * k, base - 60)
+    ctx.curve_to(170 * k, base, 200 * k, base - 20, w, base - 110)
     st.stroke(ctx, st.RED, 8)
     for x in range(20, w, 30):
         ctx.move_to(x, base)
-        ctx.line_to(x, base - 40 - 30 * math.sin(x / 40))
+        ctx.line_to(x, base - 40 - 30 * math.sin(x / 40 / k))
         st.stroke(ctx, st.alpha(st.WHITE, 0.7), 3)
     ctx.new_sub_path()
-    ctx.arc(190, base - 90, 40, 0, 2 * math.pi)
+    ctx.arc(190 * k, base - 90, 40, 0, 2 * math.pi)
     st.stroke(ctx, st.RED, 8)
 
 
@@ -265,7 +276,7 @@ def _arena(ctx, w, base):
         ctx.set_source_rgba(*(st.rgb("5a4a6a") if k % 2 else st.rgb("6a5a7a")))
         ctx.fill()
     rng = np.random.default_rng(9)
-    for _ in range(60):
+    for _ in range(60 * w // 256):
         st.circle(ctx, rng.uniform(0, w), rng.uniform(72, 170), 4)
         ctx.set_source_rgba(*st.rgb(["ffc21a", "e8413c", "2f8fe8", "ffffff"][int(rng.integers(4))]))
         ctx.fill()
@@ -281,47 +292,48 @@ def _seasons(ctx, w, h):
     ctx.clip()
     ctx.set_source_rgba(1, 1, 1, 0.45)
     ctx.paint()
-    _pine(ctx, 196, 210, 90, snow=True)
+    _pine(ctx, w * 196 / 256, 210, 90, snow=True)
     ctx.restore()
-    _round_tree(ctx, 70, 210, 100, st.ORANGE)
+    _round_tree(ctx, w * 70 / 256, 210, 100, st.ORANGE)
 
 
 # stage -> (sky top, sky bottom, hills, ground, surface, profile, extras)
 STAGES = {
     "countryside": ("3d9be9", "cdefff", "8cc9a0", "7d5230", "5cc43a", "hills", [lambda c, w, h: _sun(c, 200, 50, 22),
                                                                                  lambda c, w, h: _round_tree(c, 60, 196, 90)]),
-    "seasons": ("5aa8e8", "e0f2ff", "a0c8a0", "7d5230", "b0d070", "hills", [lambda c, w, h: _seasons(c, w, h)]),
+    "seasons": ("5aa8e8", "e0f2ff", "a0c8a0", "7d5230", "b0d070", "hills", [_span(lambda c, w, h: _seasons(c, w, h))]),
     "desert": ("f0a640", "ffe7a8", "e8b878", "c9924a", "f1cf86", "dunes", [lambda c, w, h: _sun(c, 190, 60, 26, st.rgb("fff0b0")),
                                                                             lambda c, w, h: _cactus(c, 70, 200, 80)]),
     "arctic": ("7ab8e8", "eaf6ff", "cfe6f5", "9cc3dc", "ffffff", "hills", [lambda c, w, h: _pine(c, 190, 200, 80, snow=True),
-                                                                           lambda c, w, h: _snowflakes(c, w, h, 3)]),
-    "highway": ("4a90d8", "d6efff", "a8b8c8", "5a5f6a", "3a3f4b", "flat", [lambda c, w, h: _buildings(c, w, 180, [st.rgb("7b8aa0"), st.rgb("9aa8bc")], 4)]),
-    "cave": ("2a2430", "4a3f50", "3a3040", "5a4636", "6d5a48", "hills", [lambda c, w, h: _cave_ceiling(c, w, st.rgb("5a4636"))]),
-    "moon": ("0b0d1f", "232848", "6a6d80", "8a8d9a", "b0b3c0", "craters", [lambda c, w, h: _stars(c, w, h, 5),
+                                                                           _span(lambda c, w, h: _snowflakes(c, w, h, 3))]),
+    "highway": ("4a90d8", "d6efff", "a8b8c8", "5a5f6a", "3a3f4b", "flat", [_span(lambda c, w, h: _buildings(c, w, 180, [st.rgb("7b8aa0"), st.rgb("9aa8bc")], 4))]),
+    "cave": ("2a2430", "4a3f50", "3a3040", "5a4636", "6d5a48", "hills", [_span(lambda c, w, h: _cave_ceiling(c, w, st.rgb("5a4636")))]),
+    "moon": ("0b0d1f", "232848", "6a6d80", "8a8d9a", "b0b3c0", "craters", [_span(lambda c, w, h: _stars(c, w, h, 5)),
                                                                            lambda c, w, h: _planet(c, 190, 60, 24, st.BLUE)]),
     "mud": ("6aa0c8", "d8e8f0", "8aa070", "5b3920", "6b4a2a", "hills", [lambda c, w, h: _round_tree(c, 200, 190, 80, st.OLIVE)]),
     "mars": ("c0603a", "f0b080", "b06040", "8a3a20", "c05a30", "jagged", [lambda c, w, h: _sun(c, 60, 60, 16, st.rgb("fff0d0"))]),
-    "alienplanet": ("2a1050", "8040a0", "6a3090", "3a6a2a", "8cf04a", "hills", [lambda c, w, h: _stars(c, w, h, 6, 18),
+    "alienplanet": ("2a1050", "8040a0", "6a3090", "3a6a2a", "8cf04a", "hills", [_span(lambda c, w, h: _stars(c, w, h, 6, 18)),
                                                                                 lambda c, w, h: _planet(c, 70, 70, 28, st.PINK)]),
-    "arctic-cave": ("2a4a6a", "6a9ac0", "8ab8d8", "8ab8d8", "e0f4ff", "hills", [lambda c, w, h: _cave_ceiling(c, w, st.rgb("7aa8c8"))]),
-    "forest": ("4aa0d8", "d8f0e0", "4a8a50", "5b3920", "3c9a28", "hills", [lambda c, w, h: [_pine(c, x, 200, 90 + (x % 3) * 10) for x in (30, 100, 170, 230)]]),
+    "arctic-cave": ("2a4a6a", "6a9ac0", "8ab8d8", "8ab8d8", "e0f4ff", "hills", [_span(lambda c, w, h: _cave_ceiling(c, w, st.rgb("7aa8c8")))]),
+    "forest": ("4aa0d8", "d8f0e0", "4a8a50", "5b3920", "3c9a28", "hills", [_span(lambda c, w, h: [_pine(c, x + 256 * j, 200, 90 + (x % 3) * 10)
+                                                                                               for j in range(w // 256) for x in (30, 100, 170, 230)])]),
     "cliffs": ("4a9ae0", "d6efff", "9ab0c0", "8a7a6a", "6ab04a", "jagged", [lambda c, w, h: _sun(c, 60, 50, 18)]),
     "volcano": ("3a1a1a", "c0502a", "5a2a20", "3a2a28", "ff6a1a", "jagged", [lambda c, w, h: _volcano(c, w, 200)]),
     "beach": ("3ab0f0", "d0f4ff", "40c0e0", "f1cf86", "f8e0a0", "flat", [lambda c, w, h: _sun(c, 200, 50, 22),
                                                                          lambda c, w, h: _palm(c, 70, 200, 110)]),
-    "rollercoaster": ("6ab0f0", "f0e0ff", "c0a0d8", "7d5230", "5cc43a", "flat", [lambda c, w, h: _coaster(c, w, 200)]),
-    "night": ("0a1030", "2a3870", "1a2a50", "2a2030", "2a4a30", "hills", [lambda c, w, h: _stars(c, w, h, 7),
+    "rollercoaster": ("6ab0f0", "f0e0ff", "c0a0d8", "7d5230", "5cc43a", "flat", [_span(lambda c, w, h: _coaster(c, w, 200))]),
+    "night": ("0a1030", "2a3870", "1a2a50", "2a2030", "2a4a30", "hills", [_span(lambda c, w, h: _stars(c, w, h, 7)),
                                                                           lambda c, w, h: _moon(c, 190, 60, 24)]),
-    "rooftops": ("f08a50", "ffd8a0", "8a6a70", "5a4a50", "6a5a60", "flat", [lambda c, w, h: _buildings(c, w, 210, [st.rgb("6a5a70"), st.rgb("8a6a70"), st.rgb("5a4a60")], 8, lit=True)]),
+    "rooftops": ("f08a50", "ffd8a0", "8a6a70", "5a4a50", "6a5a60", "flat", [_span(lambda c, w, h: _buildings(c, w, 210, [st.rgb("6a5a70"), st.rgb("8a6a70"), st.rgb("5a4a60")], 8, lit=True))]),
     "construction": ("5aa8e8", "e6f4ff", "c0b090", "9a7a50", "c8a060", "flat", [lambda c, w, h: _crane(c, 200)]),
     "rainbow": ("7ac8ff", "ffe0f4", "b0e0a0", "8a5ad8", "ff8ac8", "hills", [lambda c, w, h: _rainbow(c, w, 200)]),
     "haunted": ("1a1030", "4a3060", "2a2040", "2a2030", "3a3a2a", "hills", [lambda c, w, h: _moon(c, 60, 60, 26),
                                                                             lambda c, w, h: _ghost(c, 180, 100, 30)]),
-    "northpole": ("1a3060", "6aa0d0", "cfe6f5", "cfe6f5", "ffffff", "hills", [lambda c, w, h: _snowflakes(c, w, h, 8),
+    "northpole": ("1a3060", "6aa0d0", "cfe6f5", "cfe6f5", "ffffff", "hills", [_span(lambda c, w, h: _snowflakes(c, w, h, 8)),
                                                                               lambda c, w, h: _present(c, 190, 205, 40, st.RED)]),
     "xmas": ("2a4a8a", "a0c8f0", "d8ecfa", "d8ecfa", "ffffff", "hills", [lambda c, w, h: _pine(c, 70, 205, 120, st.GREEN_DARK, snow=True),
                                                                          lambda c, w, h: _present(c, 180, 210, 36, st.BLUE)]),
-    "arena": ("2a2040", "6a5a8a", "4a3a5a", "7d5230", "a07a4a", "flat", [lambda c, w, h: _arena(c, w, 200)]),
+    "arena": ("2a2040", "6a5a8a", "4a3a5a", "7d5230", "a07a4a", "flat", [_span(lambda c, w, h: _arena(c, w, 200))]),
     "bootcamp": ("6aa0c8", "e0ecd8", "8a9a6a", "6a5a3a", "6f8f3a", "hills", [lambda c, w, h: _tents(c, 190)]),
     "factory": ("8a9aa8", "d8dde2", "7a7a80", "5a5a60", "7a7a7a", "flat", [lambda c, w, h: _chimney_factory(c, w, 200)]),
     "nuclear": ("6a8a4a", "d0e0a0", "5a6a40", "4a4a3a", "8cf04a", "flat", [lambda c, w, h: _sign_radiation(c, 128, 100, 44)]),
@@ -330,25 +342,33 @@ STAGES = {
     "jungle": ("4ab0a0", "d0f0d0", "2a7a40", "4a3a20", "2a8a30", "hills", [lambda c, w, h: _palm(c, 60, 200, 120),
                                                                            lambda c, w, h: _palm(c, 190, 200, 100)]),
     "neon": ("0a0420", "2a0a50", "3a1070", "0a0420", "ff3ab0", "flat", [lambda c, w, h: _sun(c, 128, 120, 50, st.PINK),
-                                                                        lambda c, w, h: _neon_grid(c, w, h, 190)]),
+                                                                        _span(lambda c, w, h: _neon_grid(c, w, h, 190))]),
 }
 
 
 def scene(ctx, w, h, key):
     sky_top, sky_bot, hills, ground, surface, profile, extras = STAGES[key]
     ctx.save()
-    ctx.scale(w / 256.0, h / 256.0)
-    W = H = 256
+    ctx.scale(h / 256.0, h / 256.0)
+    H = 256
+    W = round(256 * w / h)
+    k = W / 256  # hills and ground keep their shape however wide the scene
     ctx.rectangle(0, 0, W, H)
     ctx.set_source(st.vgrad(0, H, [(0, st.rgb(sky_top)), (1, st.rgb(sky_bot))]))
     ctx.fill()
-    _hills(ctx, W, H, 170, 24, 1.3, 0.7, st.rgb(hills), jagged=(profile == "jagged"))
+    _hills(ctx, W, H, 170, 24, 1.3 * k, 0.7, st.rgb(hills), jagged=(profile == "jagged"))
     for e in extras:
-        e(ctx, W, H)
+        if getattr(e, "spans", False):
+            e(ctx, W, H)
+            continue
+        ctx.save()
+        ctx.translate((W - 256) / 2, 0)
+        e(ctx, 256, H)
+        ctx.restore()
     base, amp = 206, {"hills": 12, "dunes": 14, "flat": 0, "jagged": 10, "craters": 6}[profile]
     ctx.move_to(0, H)
     for x in range(0, W + 1, 4):
-        y = base - amp * math.sin(x / W * 2 * math.pi * 1.1 + 0.4)
+        y = base - amp * math.sin(x / W * 2 * math.pi * 1.1 * k + 0.4)
         ctx.line_to(x, y)
     ctx.line_to(W, H)
     ctx.close_path()
@@ -356,7 +376,7 @@ def scene(ctx, w, h, key):
     ctx.fill_preserve()
     ctx.new_path()
     for x in range(0, W + 1, 4):
-        y = base - amp * math.sin(x / W * 2 * math.pi * 1.1 + 0.4)
+        y = base - amp * math.sin(x / W * 2 * math.pi * 1.1 * k + 0.4)
         (ctx.move_to if x == 0 else ctx.line_to)(x, y)
     st.stroke(ctx, st.rgb(surface), 10, cap=st.BUTT)
     ctx.restore()
@@ -389,7 +409,8 @@ def circle(ctx, w, h, key):
     st.stroke(ctx, st.alpha(st.rgb("1d2b44"), 0.8), 2.5)
 
 
-vxgen.images([("stage-icon-" + k, 256, 256, k) for k in STAGES])(icon)
+# The icon fills the 512 x 256 frame of the stage carousel and its lock overlay.
+vxgen.images([("stage-icon-" + k, 512, 256, k) for k in STAGES])(icon)
 # The round badge sits on the STAGE tab above its caption.
 vxgen.images([("stage-circle-" + k, 96, 96, k) for k in STAGES], hd=True)(circle)
 

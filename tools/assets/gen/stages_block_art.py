@@ -1,7 +1,8 @@
 """Pictures of the block-built stages beyond their grounds: hall doors and
 fills, the nuclear lamp glow, the boot camp's mud and panorama, the season
-and jungle scenery, the parallax layers of the four background files, the
-objects of the scene files and the textures of the moving blocks."""
+and jungle scenery, the parallax layers of the four background files (the
+arena's grandstand with its camera flash), the objects of the scene files
+and the textures of the moving blocks."""
 import math
 
 import numpy as np
@@ -221,26 +222,121 @@ bd.register_layer("ragnarok-bg-far", ragnarok_far)
 bd.register_layer("ragnarok-bg-near", ragnarok_near)
 
 
+ARENA_TILE = 128
+ARENA_SHIRTS = ("e05a3a", "3a7ae0", "f0c020", "f0f0f0", "5cc43a", "e070b0", "ff8a1f", "38d6f2")
+ARENA_SKIN = ("f0c8a0", "d8a070", "a86a40", "f8dcc0")
+
+
+def _spectator(ctx, x, y, s, shirt, skin, cheering):
+    """One fan seated on a row whose seat top is at y; s scales the figure."""
+    if cheering:
+        for side in (-1, 1):
+            ctx.move_to(x + side * 4 * s, y - 13 * s)
+            ctx.line_to(x + side * 8 * s, y - 25 * s)
+            st.stroke(ctx, st.rgb(shirt), 3.2 * s)
+    st.fill_outlined(ctx, lambda c: st.rounded_rect(c, x - 6 * s, y - 15 * s, 12 * s, 15 * s, 4 * s),
+                     st.rgb(shirt), width=1.2)
+    st.fill_outlined(ctx, lambda c: st.circle(c, x, y - 20 * s, 4.6 * s), st.rgb(skin), width=1.2)
+
+
 def arena_far(ctx, w, h):
-    # Grandstands under flags along the track.
-    base = h - 170
-    for x in range(0, w, 128):
-        st.fill_outlined(ctx, lambda c, x=x: st.polygon(c, [(x, base), (x + 128, base), (x + 128, base - 90),
-                                                             (x, base - 40)]),
-                         st.body_grad(base - 90, base, st.rgb("8a4a3a")), width=2)
-        rng = np.random.default_rng(990 + x)
-        for k in range(24):
-            st.circle(ctx, x + 6 + k * 5, base - 20 - (k * 5) * 0.35 + rng.uniform(-3, 3), 3)
-            ctx.set_source_rgba(*st.rgb(("f0d0a0", "e05a3a", "3a7ae0", "f0f0f0")[k % 4]))
-            ctx.fill()
-        ctx.rectangle(x + 60, base - 150, 3, 60)
+    # A grandstand packed with fans fills the layer from under its roof to the
+    # barrier: the camera flashes pop over the middle three quarters of it.
+    roof, top, wall = 40, 66, 466
+    for x in range(0, w, ARENA_TILE):
+        ctx.rectangle(x + 62, 4, 3, roof - 4)
         ctx.set_source_rgba(*INK)
         ctx.fill()
-        st.polygon(ctx, [(x + 63, base - 150), (x + 95, base - 140), (x + 63, base - 130)])
-        ctx.set_source_rgba(*st.rgb(("e03a3a", "f0c020", "3a9ae0")[(x // 128) % 3]))
+        st.polygon(ctx, [(x + 65, 4), (x + 95, 13), (x + 65, 22)])
+        ctx.set_source_rgba(*st.rgb(("e03a3a", "f0c020", "3a9ae0")[(x // ARENA_TILE) % 3]))
         ctx.fill()
-    ctx.rectangle(0, base, w, h - base)
-    ctx.set_source_rgba(*st.rgb("b07a4a"))
+    # The back of the stand, in shadow under the roof.
+    ctx.rectangle(0, roof, w, h - roof)
+    ctx.set_source(st.vgrad(roof, wall, [(0, st.rgb("241a34")), (1, st.rgb("4a3a5e"))]))
+    ctx.fill()
+    rows = 11
+    step = (wall - top) / rows
+    for r in range(rows):
+        seat = top + (r + 1) * step
+        s = 0.8 + 0.45 * r / (rows - 1)  # nearer rows are bigger
+        ctx.rectangle(0, seat - 5, w, 9)
+        ctx.set_source_rgba(*st.rgb("7a4a8a" if r % 2 else "8a5a9a"))
+        ctx.fill()
+        ctx.rectangle(0, seat + 4, w, 2)
+        ctx.set_source_rgba(*st.alpha(INK, 0.6))
+        ctx.fill()
+        for x in range(0, w, ARENA_TILE):
+            rng = np.random.default_rng(9900 + 37 * r + x)
+            n = 8
+            for k in range(n):
+                fx = x + 10 + (k + 0.5) * (ARENA_TILE - 20) / n + rng.uniform(-3, 3)
+                if (x // ARENA_TILE) % 2 == 1 and abs(fx - (x + 100)) < 10:
+                    continue  # the aisle
+                if rng.uniform() < 0.12:
+                    continue  # an empty seat
+                _spectator(ctx, fx, seat - 4, s, ARENA_SHIRTS[int(rng.integers(len(ARENA_SHIRTS)))],
+                           ARENA_SKIN[int(rng.integers(len(ARENA_SKIN)))], rng.uniform() < 0.2)
+    # The stand lies far off: a haze keeps the crowd behind the track.
+    ctx.rectangle(0, top, w, wall - top)
+    ctx.set_source_rgba(*st.alpha(st.rgb("241a34"), 0.3))
+    ctx.fill()
+    # Aisles with steps, every second tile.
+    for x in range(ARENA_TILE, w, 2 * ARENA_TILE):
+        ctx.rectangle(x + 94, top, 12, wall - top)
+        ctx.set_source_rgba(*st.rgb("8a8a9a"))
+        ctx.fill()
+        for r in range(rows * 2):
+            ctx.rectangle(x + 94, top + (r + 1) * step / 2 - 1.5, 12, 1.5)
+            ctx.set_source_rgba(*st.alpha(INK, 0.5))
+            ctx.fill()
+    # Pillars carrying the roof, and the roof itself.
+    for x in range(0, w, 2 * ARENA_TILE):
+        st.fill_outlined(ctx, lambda c, x=x: c.rectangle(x + 28, roof, 8, wall - roof),
+                         st.lgrad(x + 28, 0, x + 36, 0, [(0, st.rgb("b0b8c8")), (1, st.rgb("6a7080"))]),
+                         line=INK, width=1.5)
+    ctx.rectangle(0, roof, w, top - roof - 8)
+    ctx.set_source(st.vgrad(roof, top - 8, [(0, st.rgb("c8d0dc")), (1, st.rgb("7a8294"))]))
+    ctx.fill()
+    for y in (roof, top - 8):
+        ctx.rectangle(0, y - 1, w, 2.5)
+        ctx.set_source_rgba(*INK)
+        ctx.fill()
+    for x in range(0, w, 32):
+        ctx.rectangle(x + 14, roof + 4, 4, top - roof - 16)
+        ctx.set_source_rgba(*st.alpha(st.rgb("4a5060"), 0.6))
+        ctx.fill()
+    # The barrier with its boards in front of the first row.
+    ctx.rectangle(0, wall, w, h - wall)
+    ctx.set_source_rgba(*st.rgb("2a2436"))
+    ctx.fill()
+    for x in range(0, w, ARENA_TILE):
+        colour = st.rgb(("e03a3a", "f0c020", "3a9ae0", "5cc43a")[(x // ARENA_TILE) % 4])
+        st.fill_outlined(ctx, lambda c, x=x: st.rounded_rect(c, x + 6, wall + 8, ARENA_TILE - 12, h - wall - 16, 5),
+                         st.body_grad(wall + 8, h - 8, colour), width=2)
+        for k in range(3):
+            cx = x + 34 + k * 30
+            st.polygon(ctx, [(cx - 8, wall + 16), (cx + 2, wall + 16), (cx + 10, wall + 23),
+                             (cx + 2, h - 16), (cx - 8, h - 16), (cx, wall + 23)])
+            ctx.set_source_rgba(*st.alpha(st.WHITE, 0.8))
+            ctx.fill()
+
+
+@vxgen.image("arena-flash", 64, 64)
+def arena_flash(ctx, w, h):
+    """A camera flash in the stand: a white burst with four long rays."""
+    cx, cy = w / 2, h / 2
+    ctx.set_source(st.rgrad(cx, cy, 0, w / 2, [(0, (1, 1, 1, 1)), (0.2, (1, 1, 0.92, 0.85)),
+                                              (0.5, (0.8, 0.9, 1, 0.3)), (1, (0.8, 0.9, 1, 0))]))
+    ctx.paint()
+    for angle, length, half, a in ((0, 31, 3.0, 1.0), (math.pi / 2, 31, 3.0, 1.0),
+                                   (math.pi / 4, 17, 2.0, 0.7), (3 * math.pi / 4, 17, 2.0, 0.7)):
+        dx, dy = math.cos(angle), math.sin(angle)
+        st.polygon(ctx, [(cx + dx * length, cy + dy * length), (cx - dy * half, cy + dx * half),
+                         (cx - dx * length, cy - dy * length), (cx + dy * half, cy - dx * half)])
+        ctx.set_source_rgba(1, 1, 1, a)
+        ctx.fill()
+    st.circle(ctx, cx, cy, 5)
+    ctx.set_source_rgba(1, 1, 1, 1)
     ctx.fill()
 
 

@@ -1,10 +1,16 @@
 """Tiny registry every generator uses: one decorated function per asset.
 
 A generator script registers its assets and ends with `run()`. CMake calls
-it twice: `--list` at configure time (prints the relative output paths, one a
-line) and `--out <Resources dir>` at build time (writes them).
+it three times: `--list` and `--deps` at configure time (the relative output
+paths; the files besides its own source and lib/ it reads) and `--out
+<Resources dir>` at build time (writes them).
+
+A generator may draw with another one's drawings: `borrow` loads that script
+without taking over its assets, and `drawing` finds any registered drawing
+by its image name.
 """
 import argparse
+import importlib.util
 import os
 import sys
 
@@ -13,6 +19,8 @@ import cairo
 import vxpng
 
 _assets = []  # (outputs, writer)
+_drawings = {}  # image name -> (w, h, fn(ctx, w, h)), borrowed ones included
+_deps = []  # files read besides the script itself and lib/
 
 
 def asset(*outputs):
@@ -24,6 +32,9 @@ def asset(*outputs):
 
 
 def _register_drawing(name, w, h, scale, draw):
+    if scale == 1:
+        _drawings[name] = (w, h, lambda ctx, w_, h_: draw(ctx))
+
     def write(out_dir):
         surface = cairo.ImageSurface(cairo.FORMAT_ARGB32, w * scale, h * scale)
         ctx = cairo.Context(surface)
@@ -60,6 +71,32 @@ def images(names_sizes, hd=False):
     return wrap
 
 
+def borrow(script):
+    """Loads gen/<script>.py for its drawings; its assets stay its own."""
+    path = os.path.join(os.path.dirname(os.path.abspath(sys.argv[0])), script + ".py")
+    kept = len(_assets)
+    spec = importlib.util.spec_from_file_location("vxgen_borrowed_" + script, path)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    del _assets[kept:]
+    depends_on(path)
+    return module
+
+
+def depends_on(path):
+    """A file the generator reads: its step runs again when it changes."""
+    path = os.path.abspath(path)
+    if path not in _deps:
+        _deps.append(path)
+
+
+def drawing(name):
+    """(w, h, fn(ctx, w, h)) of the image registered under `name`."""
+    if name not in _drawings:
+        raise SystemExit("no generator here draws " + name)
+    return _drawings[name]
+
+
 def outputs():
     return [o for outs, _ in _assets for o in outs]
 
@@ -67,10 +104,14 @@ def outputs():
 def run():
     parser = argparse.ArgumentParser()
     parser.add_argument("--list", action="store_true")
+    parser.add_argument("--deps", action="store_true")
     parser.add_argument("--out")
     args = parser.parse_args()
     if args.list:
         sys.stdout.write(";".join(outputs()))
+        return
+    if args.deps:
+        sys.stdout.write(";".join(_deps))
         return
     if not args.out:
         parser.error("--out is required")

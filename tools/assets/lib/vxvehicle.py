@@ -1,8 +1,15 @@
-"""Parametric vehicle drawings for menu icons: every catalogue vehicle is a
-short recipe (body outline, windows, wheels, colours, a few extras) drawn in
-the shared cartoon style on a 512 x 256 canvas, ground line at y = 224."""
+"""Vehicle drawings for menu icons on a 512 x 256 canvas, ground line at
+y = 224: a driven vehicle put together from its run sprites in their run
+pose (`posed`), every other catalogue vehicle as a short parametric recipe
+(body outline, windows, wheels, colours, a few extras) in the shared
+cartoon style."""
+import json
 import math
+import os
 
+import numpy
+
+import vxgen
 import vxicons
 import vxparts
 import vxstyle as st
@@ -86,23 +93,6 @@ def bar(ctx, pts, colour=st.GREY_DARK, width=8):
 
 # Recipes ---------------------------------------------------------------
 
-def jeep(ctx):
-    ctx.save()
-    ctx.translate(70, 18)
-    ctx.scale(0.72, 0.72)
-    ppm = 140
-    ctx.save()
-    ctx.translate(256 - 0.1 * ppm + 37 * 1.06, 128 - 0.1 * ppm + 9 * 1.06)
-    ctx.scale(1.06, 1.06)
-    vxparts.driver_torso(ctx, -37, -9, 40)
-    ctx.restore()
-    vxparts.driver_head(ctx, 256 - 0.1 * ppm, 128 - 0.7 * ppm, 42 * 1.05)
-    vxparts.jeep_body(ctx)
-    vxparts.tire(ctx, 95, 268, 60)
-    vxparts.tire(ctx, 417, 268, 60)
-    ctx.restore()
-
-
 def sedan(colour, roof=None, extras=(), rim=st.STEEL, low=0):
     y = lambda v: v + low
     pts = [(40, y(190)), (48, y(150)), (150, y(140)), (196, y(96)), (330, y(96)), (380, y(140)), (470, y(150)),
@@ -168,23 +158,6 @@ def pickup(colour, wheel_r=44, lift=0, extras=(), rim=st.STEEL):
         wheel(ctx, 400, wheel_r, rim)
         for e in extras:
             e(ctx)
-    return draw
-
-
-def monster(colour, wheel_r=84, extras=()):
-    def draw(ctx):
-        top = GROUND - 2 * wheel_r + 44
-        pts = [(70, top + 40), (80, top - 10), (220, top - 10), (246, top - 58), (330, top - 58), (360, top - 10),
-               (450, top - 4), (456, top + 40)]
-        for x in (140, 372):
-            bar(ctx, [(x, top + 30), (x, GROUND - wheel_r)], st.GREY_DARK, 12)
-        body(ctx, pts, colour)
-        window(ctx, [(254, top - 46), (324, top - 46), (346, top - 12), (244, top - 12)])
-        lamp(ctx, 446, top + 10)
-        wheel(ctx, 140, wheel_r)
-        wheel(ctx, 372, wheel_r)
-        for e in extras:
-            e(ctx, top)
     return draw
 
 
@@ -326,15 +299,6 @@ def draw_onewheeler(ctx):
     st.fill_outlined(ctx, lambda c: st.rounded_rect(c, 206, 86, 90, 18, 8), st.INK, width=3)
 
 
-def draw_dragster(ctx):
-    body(ctx, [(60, 170), (80, 120), (200, 110), (480, 170), (480, 184), (60, 184)], st.rgb("ffcf1f"), 10)
-    rider(ctx, 170, 82, 0.8, st.RED)
-    bar(ctx, [(90, 120), (80, 60), (150, 60)], st.GREY_DARK, 8)
-    st.fill_outlined(ctx, lambda c: st.rounded_rect(c, 40, 40, 120, 24, 6), st.RED, width=4)
-    wheel(ctx, 130, 72)
-    wheel(ctx, 440, 24)
-
-
 def draw_bus(ctx):
     body(ctx, [(30, 204), (30, 60), (456, 60), (482, 96), (484, 204)], st.rgb("ffc21f"), 16)
     for k in range(5):
@@ -358,36 +322,6 @@ def draw_firetruck(ctx):
     wheel(ctx, 400, 40)
 
 
-def draw_truck(ctx):
-    body(ctx, [(20, 190), (20, 90), (300, 90), (300, 190)], st.rgb("e6e8ee"), 8)
-    body(ctx, [(310, 200), (310, 60), (420, 60), (470, 120), (486, 130), (486, 200)], st.BLUE, 14)
-    window(ctx, [(326, 72), (410, 72), (448, 118), (326, 118)])
-    bar(ctx, [(330, 60), (330, 30)], st.STEEL, 8)
-    lamp(ctx, 478, 160)
-    for x in (90, 170, 390):
-        wheel(ctx, x, 38)
-
-
-def draw_hotrod(ctx):
-    body(ctx, [(40, 196), (50, 130), (180, 126), (210, 80), (300, 80), (318, 126), (470, 140), (476, 196)],
-         st.rgb("1d1d24"), 14)
-    ctx.save()
-    smooth_polygon(ctx, [(40, 196), (50, 130), (180, 126), (210, 80), (300, 80), (318, 126), (470, 140),
-                         (476, 196)], 14)
-    ctx.clip()
-    for k in range(5):
-        ctx.move_to(470, 150 + k * 9)
-        ctx.curve_to(420, 140 + k * 10, 380, 170, 330 + k * 8, 150 + k * 6)
-        st.stroke(ctx, (st.ORANGE if k % 2 else st.GOLD), 7)
-    ctx.restore()
-    window(ctx, [(218, 92), (292, 92), (306, 124), (206, 124)])
-    st.fill_outlined(ctx, lambda c: st.rounded_rect(c, 340, 104, 80, 34, 8), st.STEEL, width=4)
-    for k in range(3):
-        bar(ctx, [(350 + k * 26, 104), (346 + k * 26, 84)], st.STEEL, 6)
-    wheel(ctx, 120, 50, st.RED)
-    wheel(ctx, 410, 36, st.RED)
-
-
 def draw_bubblecar(ctx):
     dome = lambda c: st.ellipse(c, 256, 130, 190, 96)
     st.fill_outlined(ctx, dome, st.body_grad(34, 226, st.rgb("ff5fa2")), width=5)
@@ -396,40 +330,6 @@ def draw_bubblecar(ctx):
     lamp(ctx, 436, 150)
     wheel(ctx, 140, 34)
     wheel(ctx, 372, 34)
-
-
-def draw_dunebuggy(ctx):
-    bar(ctx, [(100, 170), (160, 80), (320, 80), (380, 150)], st.GREY_DARK, 9)
-    bar(ctx, [(160, 80), (200, 170)], st.GREY_DARK, 7)
-    rider(ctx, 240, 120, 0.9, st.ORANGE)
-    body(ctx, [(60, 190), (80, 150), (420, 150), (470, 176), (460, 196), (70, 196)], st.SAND, 12)
-    wheel(ctx, 110, 52)
-    wheel(ctx, 410, 46)
-
-
-def draw_quadbike(ctx):
-    rider(ctx, 230, 96, 0.9, st.RED)
-    body(ctx, [(70, 170), (90, 130), (200, 140), (300, 120), (430, 130), (450, 170)], st.RED, 18)
-    bar(ctx, [(330, 124), (350, 84), (380, 80)], st.INK, 7)
-    wheel(ctx, 130, 48)
-    wheel(ctx, 390, 48)
-
-
-def draw_racecar(ctx):
-    st.fill_outlined(ctx, lambda c: st.rounded_rect(c, 30, 106, 70, 18, 5), st.GREY_DARK, width=4)
-    bar(ctx, [(60, 124), (70, 160)], st.GREY_DARK, 8)
-    rider(ctx, 240, 140, 0.75, st.RED, st.GOLD)
-    body(ctx, [(50, 196), (60, 160), (200, 150), (300, 150), (400, 172), (486, 182), (486, 196)], st.RED, 12)
-    stripe(ctx, 80, 176, 470, st.WHITE, 6)
-    wheel(ctx, 120, 44, st.GREY_DARK, st.RED)
-    wheel(ctx, 410, 40, st.GREY_DARK, st.RED)
-
-
-def _number(n, x, y):
-    def draw(ctx):
-        st.fill_outlined(ctx, lambda c: st.circle(c, x, y, 22), st.WHITE, width=3)
-        st.text(ctx, n, x, y, 24, fill=st.INK, outline=None)
-    return draw
 
 
 def _lightbar(colours):
@@ -462,80 +362,158 @@ def _flowers(colours):
     return draw
 
 
-def _bolt(x, y):
-    def draw(ctx):
-        pts = [(x + 6, y - 20), (x - 12, y + 4), (x, y + 4), (x - 6, y + 22), (x + 12, y - 4), (x, y - 4)]
-        st.fill_outlined(ctx, lambda c: st.polygon(c, pts), st.GOLD_LIGHT, line=st.GOLD_DARK, width=3)
-    return draw
-
-
-def _spikes(ctx, top):
-    roof = top - 58
-    for k in range(3):
-        x = 262 + k * 20
-        st.fill_outlined(ctx, lambda c, x=x: st.polygon(c, [(x, roof + 2), (x + 8, roof - 16), (x + 16, roof + 2)]),
-                         st.STEEL, width=3)
-
-
-def draw_tractor(ctx):
-    body(ctx, [(110, 170), (110, 110), (300, 110), (300, 70), (440, 100), (460, 170)], st.GREEN, 12)
-    body(ctx, [(120, 110), (130, 40), (250, 40), (270, 110)], st.lighter(st.GREEN, 0.1), 10)
-    window(ctx, [(144, 52), (236, 52), (248, 104), (140, 104)])
-    bar(ctx, [(380, 86), (380, 40)], st.GREY_DARK, 10)
-    wheel(ctx, 170, 82, st.GOLD, st.RED)
-    wheel(ctx, 410, 46, st.GOLD, st.RED)
-
-
-def draw_electric(ctx):
-    pts = [(60, 196), (70, 140), (150, 130), (200, 80), (330, 80), (390, 130), (460, 140), (470, 196)]
-    body(ctx, pts, st.rgb("2ec4b6"), 30)
-    window(ctx, [(210, 92), (320, 92), (364, 130), (168, 130)], 14)
-    _bolt(260, 160)(ctx)
-    lamp(ctx, 458, 160)
-    wheel(ctx, 140, 36)
-    wheel(ctx, 392, 36)
-
-
+# The catalogue's vehicles that are not driven yet; vehicle_icons.py poses
+# each driven one from its run sprites instead.
 RECIPES = {
     "garage": draw_garage,
-    "jeep": jeep,
-    "motocross-bike": bike(st.ORANGE),
-    "monster": monster(st.BLUE),
-    "tractor": draw_tractor,
     "hippievan": van(st.rgb("ff8a1f"), top=st.rgb("fff4dc"), extras=(_flowers([st.PINK, st.RED, st.PURPLE]),)),
     "hippievan-brenfest": van(st.rgb("2e9e4a"), top=st.rgb("fff4dc"), extras=(_flowers([st.GOLD, st.WHITE]),)),
     "onewheeler": draw_onewheeler,
-    "quadbike": draw_quadbike,
-    "trophy": pickup(st.WHITE, 52, 30, extras=(lambda c: stripe(c, 44, 150, 470, st.BLUE, 10), _number("7", 170, 100))),
     "touristbus": draw_bus,
-    "racecar": draw_racecar,
     "screw-tharn": draw_screw,
     "policecar": sedan(st.rgb("2b2f3a"), extras=(_lightbar([st.RED, st.BLUE]),
                                                   lambda c: stripe(c, 48, 170, 470, st.WHITE, 14))),
     "ambulance": van(st.WHITE, extras=(_cross(), lambda c: stripe(c, 44, 184, 476, st.RED, 8),
                                        lambda c: st.fill_outlined(c, lambda cc: st.rounded_rect(cc, 380, 50, 40, 14, 5),
                                                                   st.RED, width=3)), windows=2),
-    "electric": draw_electric,
-    "4x4": pickup(st.rgb("3f6b3a"), 48),
-    "rallycar": sedan(st.rgb("1f6fd8"), extras=(lambda c: stripe(c, 48, 180, 470, st.GOLD, 10), _number("3", 300, 160))),
-    "dragster": draw_dragster,
     "firetruck": draw_firetruck,
     "chopper-bike": bike(st.rgb("3a3f4b"), 50, chopper=True, suit=st.rgb("5b3920")),
     "lowrider": sedan(st.PURPLE, rim=st.GOLD, low=10),
     "tank": draw_tank,
     "snowmobile": draw_snowmobile,
     "super-offroad": pickup(st.GOLD, 60, 40),
-    "truck": draw_truck,
-    "dunebuggy": draw_dunebuggy,
     "hovercraft": draw_hovercraft,
     "minibike": bike(st.GREEN, 36, small=True),
-    "bigtharn": monster(st.PURPLE, 92, extras=(_spikes,)),
     "train": draw_train,
     "moonlander": draw_moonlander,
-    "hotrod": draw_hotrod,
     "bubblecar": draw_bubblecar,
     "sleigh": draw_sleigh,
 }
+
+
+# Catalogue ------------------------------------------------------------
+# (recipe, card icon, menu icon, vehicle picture), in catalogue order: the
+# selection index is the position.
+CATALOGUE = [
+    ("garage", "car-icon-garage", "caricons/garage", "caricons/vehicle-icon-garage"),
+    ("jeep", "car-icon-jeep", "caricons/icon-car-jeep", "caricons/vehicle-icon-jeep"),
+    ("motocross-bike", "car-icon-motocross-bike", "caricons/motocross-bike", "caricons/vehicle-icon-motocrossbike"),
+    ("monster", "car-icon-monster", "caricons/monster", "caricons/vehicle-icon-monster"),
+    ("tractor", "car-icon-tractor", "caricons/icon-car-tractor", "caricons/vehicle-icon-tractor"),
+    ("hippievan", "car-icon-hippievan", "caricons/icon-car-hippievan", "caricons/vehicle-icon-hippievan"),
+    ("onewheeler", "car-icon-onewheeler", "caricons/onewheeler", "caricons/vehicle-icon-onewheeler"),
+    ("quadbike", "car-icon-quadbike", "caricons/quadbike", "caricons/vehicle-icon-quadbike"),
+    ("trophy", "car-icon-trophy", "caricons/icon-car-trophy", "caricons/vehicle-icon-trophy"),
+    ("touristbus", "car-icon-touristbus", "caricons/touristbus", "caricons/vehicle-icon-touristbus"),
+    ("racecar", "car-icon-racecar", "caricons/racecar", "caricons/vehicle-icon-racecar"),
+    ("screw-tharn", "car-icon-screw-tharn", "caricons/screw-tharn", "caricons/vehicle-icon-screwtharn"),
+    ("policecar", "car-icon-policecar", "caricons/icon-car-policecar", "caricons/vehicle-icon-policecar"),
+    ("ambulance", "car-icon-ambulance", "caricons/ambulance", "caricons/vehicle-icon-ambulance"),
+    ("electric", "car-icon-electric", "caricons/icon-car-electric", "caricons/vehicle-icon-electric"),
+    ("4x4", "car-icon-4x4", "caricons/4x4", "caricons/vehicle-icon-4x4"),
+    ("rallycar", "car-icon-rallycar", "caricons/rallycar", "caricons/vehicle-icon-rallycar"),
+    ("dragster", "car-icon-dragster", "caricons/dragster", "caricons/vehicle-icon-dragster"),
+    ("firetruck", "car-icon-firetruck", "caricons/firetruck", "caricons/vehicle-icon-firetruck"),
+    ("chopper-bike", "car-icon-chopper-bike", "caricons/icon-car-chopper", "caricons/vehicle-icon-chopper"),
+    ("lowrider", "car-icon-lowrider", "caricons/icon-car-lowrider", "caricons/vehicle-icon-lowrider"),
+    ("tank", "car-icon-tank", "caricons/tank", "caricons/vehicle-icon-tank"),
+    ("snowmobile", "car-icon-snowmobile", "caricons/snowmobile", "caricons/vehicle-icon-snowmobile"),
+    ("super-offroad", "car-icon-super-offroad", "caricons/icon-car-super-offroad", "caricons/vehicle-icon-super-offroad"),
+    ("truck", "car-icon-truck", "caricons/truck", "caricons/vehicle-icon-truck"),
+    ("dunebuggy", "car-icon-dunebuggy", "caricons/dunebuggy", "caricons/vehicle-icon-dunebuggy"),
+    ("hovercraft", "car-icon-hovercraft", "caricons/hovercraft", "caricons/vehicle-icon-hovercraft"),
+    ("minibike", "car-icon-minibike", "caricons/icon-car-minibike", "caricons/vehicle-icon-minibike"),
+    ("bigtharn", "car-icon-bigtharn", "caricons/icon-car-bigtharn", "caricons/vehicle-icon-bigtharn"),
+    ("train", "car-icon-train", "caricons/train", "caricons/vehicle-icon-rollercoaster"),
+    ("moonlander", "car-icon-moonlander", "caricons/icon-car-moonlander", "caricons/vehicle-icon-moonlander"),
+    ("hotrod", "car-icon-hotrod", "caricons/icon-car-hotrod", "caricons/vehicle-icon-hotrod"),
+    ("bubblecar", "car-icon-bubblecar", "caricons/icon-car-bubblecar", "caricons/vehicle-icon-bubblecar"),
+    ("sleigh", "car-icon-sleigh", "caricons/sleigh", "caricons/vehicle-icon-sleigh"),
+]
+
+# Posed vehicles --------------------------------------------------------
+# Where a recipe's vehicle may stand: the frame's left and right edges and
+# its top; the wheels stand on GROUND.
+POSE_LEFT, POSE_RIGHT, POSE_TOP = 24, 488, 4
+# Thin parts that may reach out of the frame's top (the antenna, the flag on
+# its pole) and so do not size the vehicle.
+POSE_OVERHANG = {"antenna", "flag"}
+
+_ink_boxes = {}
+
+
+def _ink_box(name, w, h, fn):
+    """Where a drawing puts paint on its canvas, as shares of its width and
+    height (u0, v0, u1, v1): a canvas may be larger than its picture."""
+    if name not in _ink_boxes:
+        surface = st.cairo.ImageSurface(st.cairo.FORMAT_ARGB32, w, h)
+        fn(st.cairo.Context(surface), w, h)
+        surface.flush()
+        alpha = numpy.frombuffer(surface.get_data(), numpy.uint8).reshape(h, surface.get_stride() // 4, 4)[:, :w, 3]
+        rows = numpy.nonzero(alpha.max(axis=1) > 8)[0]
+        cols = numpy.nonzero(alpha.max(axis=0) > 8)[0]
+        _ink_boxes[name] = ((cols[0] / w, rows[0] / h, (cols[-1] + 1) / w, (rows[-1] + 1) / h) if len(rows)
+                            else (0.0, 0.0, 1.0, 1.0))
+    return _ink_boxes[name]
+
+
+def _ink_corners(part, drawing):
+    """The chassis-metre corners of the painted part of a posed picture."""
+    w, h, fn = drawing(part["sprite"])
+    u0, v0, u1, v1 = _ink_box(part["sprite"], w, h, fn)
+    (tlx, tly), (trx, try_), (blx, bly) = part["corners"]
+    at = lambda u, v: (tlx + u * (trx - tlx) + v * (blx - tlx), tly + u * (try_ - tly) + v * (bly - tly))
+    return [at(u0, v0), at(u1, v0), at(u0, v1), at(u1, v1)]
+
+
+def posed(parts, drawing):
+    """A recipe drawing the run sprites `parts` (each its image name and the
+    chassis-metre corners of its picture: top-left, top-right, bottom-left,
+    in drawing order) with the drawings `drawing(name)` gives, fitted into
+    the frame with its lowest point on the ground line."""
+    solid = [p for p in parts if p["sprite"] not in POSE_OVERHANG] or parts
+    xs = [x for p in solid for x, _ in _ink_corners(p, drawing)]
+    ys = [y for p in solid for _, y in _ink_corners(p, drawing)]
+    scale = min((POSE_RIGHT - POSE_LEFT) / (max(xs) - min(xs)), (GROUND - POSE_TOP) / (max(ys) - min(ys)))
+    ox = (POSE_LEFT + POSE_RIGHT) / 2 - scale * (min(xs) + max(xs)) / 2
+    oy = GROUND + scale * min(ys)
+
+    def draw(ctx):
+        for part in parts:
+            w, h, fn = drawing(part["sprite"])
+            (tlx, tly), (trx, try_), (blx, bly) = part["corners"]
+            ctx.save()
+            ctx.transform(st.cairo.Matrix(scale * (trx - tlx) / w, -scale * (try_ - tly) / w,
+                                          scale * (blx - tlx) / h, -scale * (bly - tly) / h,
+                                          ox + scale * tlx, oy - scale * tly))
+            ctx.rectangle(0, 0, w, h)
+            ctx.clip()
+            # Its own layer: a drawing that clears (a window, a wheel arch)
+            # clears only its own picture, as on its own texture.
+            ctx.push_group()
+            fn(ctx, w, h)
+            ctx.pop_group_to_source()
+            ctx.paint()
+            ctx.restore()
+    return draw
+
+
+# The generators whose drawings the driven vehicles are made of, and their
+# run pose (kept equal to the code by tests/game/vehicles/vehicle_poses_test.cpp).
+RUN_ART = ["jeep", "bikes", "monster_truck", "softtyre", "roofcage", "race_car", "diesel_truck", "rally_car",
+           "truck", "dune_buggy"]
+POSES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "manifest", "vehicle_poses.json")
+
+
+def use_run_poses():
+    """Makes every driven vehicle's recipe its posed run sprites, for the
+    generator that calls it (which then reads those generators and poses)."""
+    for script in RUN_ART:
+        vxgen.borrow(script)
+    vxgen.depends_on(POSES)
+    with open(POSES) as file:
+        for index, parts in json.load(file).items():
+            RECIPES[CATALOGUE[int(index)][0]] = posed(parts, vxgen.drawing)
 
 
 def card(ctx, w, h, key):

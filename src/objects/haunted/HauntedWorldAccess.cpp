@@ -1,16 +1,16 @@
-#include "foundation/DisplayFacts.h"
 #include "objects/haunted/HauntedWorldAccess.h"
 
-#include "gameplay/GameContentLayer.h"
+#include "foundation/DisplayFacts.h"
+#include "world/WorldHost.h"
 
 namespace haunted {
 
-float groundAt(GameContentLayer* layer, float x) {
-  if (!layer || !layer->stage) return 0.0f;
-  return layer->getTerrainHeight(x, false, false);
+float groundAt(WorldHost* host, float x) {
+  if (!host || !host->runStage()) return 0.0f;
+  return host->getTerrainHeight(x, false, false);
 }
 
-PlayerCar* vehicleOf(GameContentLayer* layer) { return layer ? layer->car : nullptr; }
+PlayerCar* vehicleOf(WorldHost* host) { return host ? host->runVehicle() : nullptr; }
 
 Display currentDisplay() {
   Display d;

@@ -1,0 +1,40 @@
+#pragma once
+// What every built vehicle answers the run through the base class's small
+// per-vehicle operations: the density factor of the trees and ice shards
+// placed for it, the strength of the haunted lightning's push, whether the
+// vampire driver wears his cape, and its start push. A vehicle that lands
+// adds its row; the table tests fail until it does.
+#include <array>
+
+namespace vehicle_test {
+
+enum class StartPush { impulse, force };
+
+struct BuiltVehicle {
+  int index = -1;
+  const char* name = "";
+  float treeFactor = 1.0f;       // getFactorA
+  float lightningFactor = 1.0f;  // getLightningPushFactor
+  bool cape = true;              // allowsCape
+  StartPush push = StartPush::impulse;
+};
+
+inline constexpr std::array<BuiltVehicle, 15> kBuiltVehicles{{
+    {.index = 1, .name = "jeep", .treeFactor = 0.85f},
+    {.index = 2, .name = "motocross bike", .treeFactor = 1.2f},
+    {.index = 3, .name = "monster truck", .treeFactor = 0.45f},
+    {.index = 4, .name = "tractor", .treeFactor = 0.75f, .lightningFactor = 2.5f},
+    {.index = 7, .name = "quad bike"},
+    {.index = 8, .name = "trophy truck", .treeFactor = 0.95f, .lightningFactor = 1.6f, .push = StartPush::force},
+    {.index = 10, .name = "race car", .treeFactor = 0.95f, .lightningFactor = 2.0f, .push = StartPush::force},
+    {.index = 14, .name = "electric car", .treeFactor = 0.5f, .cape = false, .push = StartPush::force},
+    {.index = 15, .name = "diesel truck", .treeFactor = 0.65f, .lightningFactor = 2.0f, .push = StartPush::force},
+    {.index = 16, .name = "rally car", .treeFactor = 0.85f, .lightningFactor = 2.0f, .push = StartPush::force},
+    {.index = 17, .name = "dragster", .treeFactor = 2.75f, .lightningFactor = 2.5f, .cape = false},
+    {.index = 24, .name = "truck", .treeFactor = 0.35f, .cape = false, .push = StartPush::force},
+    {.index = 25, .name = "dune buggy", .treeFactor = 0.95f, .lightningFactor = 1.6f, .push = StartPush::force},
+    {.index = 28, .name = "big monster", .treeFactor = 0.5f, .cape = false, .push = StartPush::force},
+    {.index = 31, .name = "hot rod", .treeFactor = 0.5f, .cape = false, .push = StartPush::force},
+}};
+
+}  // namespace vehicle_test
