@@ -70,7 +70,10 @@ set(VELTRAX_UNITY_SKIPS
   tests/engine/textures/TextureTest.cpp
   tests/game/gamelayer/hud_bar_test.cpp
   tests/game/gamelayer/hud_test.cpp
+  tests/game/host/LayoutChecks.cpp
   tests/game/host/XServer.cpp
+  tests/game/host/dialog_layout_test.cpp
+  tests/game/host/menu_window_fit_test.cpp
   tests/game/host/egl_test.cpp
   tests/game/host/game_input_test.cpp
   tests/game/host/house_ads_test.cpp

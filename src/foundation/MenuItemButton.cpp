@@ -122,7 +122,11 @@ void MenuItemButton::setImage(CCNode* node) {
   }
   if (image) removeChild(image, true);
   image = node;
-  setContentSize(node ? node->getContentSize() : CCSizeZero);
+  // As in initWithSprite: a picture of any art variant spans its normal
+  // size, so a button keeps its place and hit area when its picture changes.
+  CCSize size = node ? node->getContentSize() : CCSizeZero;
+  if (auto* sprite = dynamic_cast<QZSprite*>(node)) size = sprite->normalContentSize();
+  setContentSize(size);
   updateImageVisibility();
 }
 

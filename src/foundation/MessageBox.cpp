@@ -1,5 +1,6 @@
 #include "foundation/MessageBox.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -16,6 +17,9 @@ using namespace cocos2d;
 namespace {
 
 constexpr int kJapanese = 9;
+constexpr float kTitleScale = 0.7f;
+constexpr float kButtonMargin = 17.0f;
+constexpr float kTitleGap = 8.0f;  // between a long title and the exit button or the panel's edge
 
 struct Layout {
   CCPoint titleOffset;
@@ -26,6 +30,20 @@ struct Layout {
 
 const Layout kNormalLayout{CCPoint(0, 275), CCPoint(-260, 180), 1.85f, CCPoint(140, -195)};
 const Layout kLargeLayout{CCPoint(0, 270), CCPoint(-300, 140), 2.05f, CCPoint(155, -120)};
+
+// A translated caption too long for its place beside the icon stays on the
+// button: it moves to the button's middle, over the icon, and shrinks
+// (never grows) only when even the whole button is too narrow.
+void fitCaption(MenuItemButton* button, float margin) {
+  CCNode* caption = button ? button->getValue() : nullptr;
+  if (!caption) return;
+  const float width = button->getContentSize().width;
+  const float x = caption->getPositionX();
+  const float shown = caption->getContentSize().width * caption->getScaleX();
+  if (shown <= 2 * std::min(x - margin, width - margin - x)) return;
+  caption->setPositionX(width / 2);
+  button->fitCaption(width - 2 * margin);
+}
 
 bool isDiscardIcon(const char* name) { return !name || std::strcmp(name, "icon-discard") == 0; }
 
@@ -115,7 +133,7 @@ bool UIMessageBox::init(const char* title, const char* text, const char* iconNam
   titleLabel = DynamicFont::create(title ? title : "", 50, kCCTextAlignmentCenter, kCCVerticalTextAlignmentCenter,
                                    CCSizeZero, false);
   if (titleLabel) {
-    titleLabel->setScale(0.7f);
+    titleLabel->setScale(kTitleScale);
     titleLabel->setAnchorPoint(CCPoint(0.5f, 1.0f));
     titleLabel->setPosition(centre + layout.titleOffset);
     content->addChild(titleLabel, 2);
@@ -144,8 +162,9 @@ bool UIMessageBox::init(const char* title, const char* text, const char* iconNam
   switch (chooseCancelControl(cancelText, cancelIcon)) {
     case CancelControl::TextButton:
       cancelButton = createTextButton("button-bg", cancelIcon, cancelText, this, menu_selector(UIMessageBox::onCancel),
-                                      1.0f, kTextButtonCentre, 17, false, 0.9f, 1.0f, 40);
+                                      1.0f, kTextButtonCentre, kButtonMargin, false, 0.9f, 1.0f, 40);
       cancelButton->setIcon("button-bg_focus", false);
+      fitCaption(cancelButton, kButtonMargin);
       cancelButton->setScale(0.8f);
       cancelButton->setPosition(centre + buttonOffset);
       break;
@@ -162,13 +181,15 @@ bool UIMessageBox::init(const char* title, const char* text, const char* iconNam
       break;
   }
   okButton = createTextButton("button-bg", okIcon, okText, this, menu_selector(UIMessageBox::onOk), 1.0f,
-                              kTextButtonCentre, 17, false, 0.9f, 1.0f, 40);
+                              kTextButtonCentre, kButtonMargin, false, 0.9f, 1.0f, 40);
   okButton->setIcon("button-bg_focus", false);
+  fitCaption(okButton, kButtonMargin);
   okButton->setScale(0.8f);
   okButton->setPosition(centre + CCPoint(-buttonOffset.x, buttonOffset.y));
   menu->addChild(okButton);
   if (cancelButton) menu->addChild(cancelButton);
   content->addChild(menu, 3);
+  fitTitle();
 
   onScreenResize(CCDirector::sharedDirector()->getWinSize());
   setScale(0.9f);
@@ -176,6 +197,19 @@ bool UIMessageBox::init(const char* title, const char* text, const char* iconNam
   setTouchEnabled(true);
   extraButton = nullptr;
   return true;
+}
+
+void UIMessageBox::fitTitle() {
+  if (!titleLabel || !background) return;
+  // Centred on the panel, so as wide as twice the room from the middle to
+  // the corner exit button, or to the panel's edge without one.
+  const float middle = content->getContentSize().width / 2;
+  float edge = background->getPositionX() + background->getContentSize().width * background->getScaleX();
+  if (hasExitButton && cancelButton)
+    edge = std::min(edge, cancelButton->getPositionX() - cancelButton->getContentSize().width * cancelButton->getScaleX() / 2);
+  const float room = 2 * (edge - kTitleGap - middle);
+  const float width = titleLabel->getContentSize().width * titleLabel->CCNode::getScaleX();
+  if (room > 0 && width > room) titleLabel->setScale(kTitleScale * room / width);
 }
 
 void UIMessageBox::setExtraButton(CCMenuItem* item) {

@@ -67,4 +67,6 @@ class UIMessageBox : public cocos2d::CCLayer {
   void callCancel();
   void close();
   void showFocus();
+  // A long title shrinks (never grows) to stay clear of the exit button.
+  void fitTitle();
 };

@@ -150,11 +150,19 @@ UIFullScreenRect* UIFullScreenRect::create(const ccColor4F& color) {
 
 UIFullScreenRect::~UIFullScreenRect() = default;
 
+CCRect windowArea() {
+  CCDirector* director = CCDirector::sharedDirector();
+  const CCSize size = director->getVisibleSize();
+  const CCPoint origin = director->getVisibleOrigin();
+  return CCRect(origin.x, origin.y, size.width, size.height);
+}
+
 void drawWindowCover(CCNode* node, const ccColor4F& color) {
-  const CCSize win = CCDirector::sharedDirector()->getWinSize();
-  const CCPoint corners[4] = {node->convertToNodeSpace(CCPoint(0, 0)), node->convertToNodeSpace(CCPoint(win.width, 0)),
-                              node->convertToNodeSpace(CCPoint(win.width, win.height)),
-                              node->convertToNodeSpace(CCPoint(0, win.height))};
+  const CCRect win = windowArea();
+  const CCPoint corners[4] = {node->convertToNodeSpace(CCPoint(win.getMinX(), win.getMinY())),
+                              node->convertToNodeSpace(CCPoint(win.getMaxX(), win.getMinY())),
+                              node->convertToNodeSpace(CCPoint(win.getMaxX(), win.getMaxY())),
+                              node->convertToNodeSpace(CCPoint(win.getMinX(), win.getMaxY()))};
   ccDrawSolidPoly(corners, 4, color);
 }
 

@@ -61,6 +61,10 @@ class UIDisplayValueProgressBarNode : public cocos2d::CCNode {
   bool init(ValueBarOwner* owner, const char* iconName, float* value, float minimum, float maximum);
 };
 
+// The whole window in design points: the design area and, outside the
+// aspect clamp, the bars beside or above and below it.
+cocos2d::CCRect windowArea();
+
 // Fills the whole window from inside `node`'s drawing, whatever moves, scales
 // or turns its parents: the window's four corners are taken into the node's
 // own space, so the fill stays a window-sized quad.

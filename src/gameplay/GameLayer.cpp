@@ -267,8 +267,6 @@ void GameLayer::updateFullScreenButton() {
   QZSprite* image = QZSprite::create(fullScreen ? "button-fullscreen-minimize" : "button-fullscreen-maximize");
   if (!image) return;
   fullScreenButton->setImage(image);
-  const CCSize size = image->getContentSize();
-  fullScreenButton->setContentSize(CCSize(size.width * image->resolutionFactor, size.height * image->resolutionFactor));
 }
 
 void GameLayer::updateGauges(double dt) {
@@ -558,11 +556,9 @@ void GameLayer::onExitButton(CCObject*) {
       translate("OK"), this, callfuncO_selector(GameLayer::onExitConfirmed), "icon-discard", translate("CANCEL"),
       this, callfuncO_selector(GameLayer::onExitCancelled), 1.0f, false);
   if (!exitDialog) return;
-  if (exitDialog->okButton) exitDialog->okButton->setScale(0.55f);
-  if (!useSystemFont && exitDialog->cancelButton) {
-    exitDialog->cancelButton->setScale(0.65f);
-    exitDialog->cancelButton->setPosition(CCPoint(55, 452));
-  }
+  // The corner exit button stays where the box puts it, clear of the text.
+  if (exitDialog->okButton)
+    if (auto* caption = dynamic_cast<DynamicFont*>(exitDialog->okButton->getValue())) caption->setScale(0.55f);
   addChild(exitDialog, 10);
   setTouchEnabled(false);
 }

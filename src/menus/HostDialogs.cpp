@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "cocos2d.h"
-#include "foundation/DynamicFont.h"
 #include "foundation/GameThread.h"
 #include "foundation/Localization.h"
 #include "foundation/MenuItemButton.h"
 #include "foundation/MessageBox.h"
+#include "foundation/TextButton.h"
 #include "foundation/TranslatedFormat.h"
 #include "menus/MainMenuLayer.h"
 #include "menus/ShopProductNames.h"
@@ -44,6 +44,18 @@ MainMenuLayer* runningMenu() {
   for (unsigned int i = 0; i < children->count(); ++i)
     if (auto* menu = dynamic_cast<MainMenuLayer*>(children->objectAtIndex(i))) return menu;
   return nullptr;
+}
+
+// The third command's button: a small one whose caption stays on it, since
+// the box scales its extra button up and puts it between text and OK.
+MenuItemButton* makeExtraButton(const std::string& caption, CCObject* target, SEL_MenuHandler action) {
+  constexpr float kMargin = 10.0f;
+  MenuItemButton* extra = createTextButton("upgrade-button-grey", nullptr, caption.c_str(), target, action, 0.6f,
+                                           kTextButtonCentre, kMargin, false, 1.0f, 1.0f, 40);
+  if (!extra) return nullptr;
+  extra->setIcon("upgrade-button_focus", false);
+  extra->fitCaption(extra->getContentSize().width - 2 * kMargin);
+  return extra;
 }
 
 // Owns the box on screen and answers it once, whatever closes it.
@@ -99,16 +111,8 @@ class DialogPump : public CCObject {
       return;
     }
     if (!request.extraText.empty()) {
-      if (MenuItemButton* extra = MenuItemButton::create("icon-discard", this, menu_selector(DialogPump::onExtra))) {
-        DynamicFont* label = DynamicFont::create(request.extraText.c_str(), 24, kCCTextAlignmentLeft,
-                                                 kCCVerticalTextAlignmentCenter, CCSize(0, 0), false);
-        if (label) {
-          const CCSize size = extra->getContentSize();
-          label->setPosition(CCPoint(size.width * 1.1f + label->getContentSize().width * 0.5f, size.height * 0.5f));
-          extra->addChild(label);
-        }
+      if (MenuItemButton* extra = makeExtraButton(request.extraText, this, menu_selector(DialogPump::onExtra)))
         box->setExtraButton(extra);
-      }
     }
     mAnswer = std::move(request.answer);
     mBox = box;

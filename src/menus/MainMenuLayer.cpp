@@ -94,6 +94,8 @@ bool MainMenuLayer::initMenu(const char* backgroundName, bool showGems) {
   mVideoButtonWaitsForVideo = false;
   mShopTarget = -1;
   setKeypadEnabled(true);
+  // The background reaches into the bars of a window outside the aspect clamp.
+  setFillsWindow(true);
 
   mWinSize = CCDirector::sharedDirector()->getWinSize();
   mAspectRatio = mWinSize.height > 0 ? mWinSize.width / mWinSize.height : 1.7f;
@@ -240,8 +242,10 @@ void MainMenuLayer::onScreenResize(const CCSize& winSize) {
   const bool console = getDeviceFamily() == kDeviceFamilyConsole;
 
   if (mBackground) {
-    mBackground->setPosition(CCPoint(w / 2, h / 2));
-    stretchToCover(mBackground, winSize);
+    // Beyond the aspect clamp the bars show the background too.
+    const CCRect window = windowArea();
+    mBackground->setPosition(CCPoint(window.getMidX(), window.getMidY()));
+    stretchToCover(mBackground, window.size);
   }
   if (mTitleBar) {
     mTitleBar->setPosition(CCPoint(w / 2, h));
@@ -265,10 +269,7 @@ void MainMenuLayer::onScreenResize(const CCSize& winSize) {
     mTitleMenu->setPosition(CCPoint(x, y));
   }
   layoutTitleLabel();
-  if (mTabBar) {
-    mTabBar->setPosition(CCPoint(w / 2, 125));
-    mTabBar->setScale(std::min(0.825f, std::max(0.0f, w / 800)));
-  }
+  layoutTabBar();
   layoutVideoButton();
   layoutBoosterButton();
 }

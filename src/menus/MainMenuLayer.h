@@ -157,6 +157,12 @@ class MainMenuLayer : public cocos2d::CCLayer, public ChestScreen::Delegate, pub
                     cocos2d::SEL_MenuHandler shopAction);
   // Raises the current tab's button and lowers the one that was current.
   void updateTabBar(int currentTab);
+  // How far the outer tab buttons reach from the bar's middle, in the bar's
+  // own units; 0 before the bar is built.
+  float tabBarReach() const;
+  // The bar's place and scale for the window: at most 0.825, and small
+  // enough for the outer tabs to stay inside it.
+  void layoutTabBar();
   void refreshVehicleTabIcon();
   void refreshStageCircle();
   // The booster button shows the stored count (the tick and onMenuShown).
@@ -234,6 +240,7 @@ class MainMenuLayer : public cocos2d::CCLayer, public ChestScreen::Delegate, pub
   int mRequestedMenu = kMenuRequestNone;
   int mShopTarget = -1;
   cocos2d::CCNode* mTabBar = nullptr;
+  float mTabBarReach = 0.0f;  // tabBarReach when the bar was built (screens may drop its buttons)
   DynamicFont* mTitleLabel = nullptr;
   UIDisplayValueNode* mCoinCounter = nullptr;
   cocos2d::CCNode* mModal = nullptr;

@@ -17,6 +17,7 @@
 #include "foundation/ValueDisplays.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameLayer.h"
+#include "menus/CarouselFit.h"
 #include "menus/MenuControls.h"
 #include "menus/MenuFade.h"
 #include "menus/MenuScreenFactories.h"
@@ -28,7 +29,7 @@ using namespace cocos2d;
 
 namespace {
 
-constexpr float kItemSpacing = 300.0f;
+constexpr float kItemSpacing = kCarouselCardSpacing;
 constexpr float kCarouselY = 250.0f;
 constexpr float kMiddleBand = 200.0f;
 // An item's picture is 512 wide (its lock covers it); a name keeps clear of
@@ -315,15 +316,16 @@ void MainMenuSelectCarLayer::updateTab(float dt) {
 
 void MainMenuSelectCarLayer::layoutItems() {
   const float width = CCDirector::sharedDirector()->getWinSize().width;
+  const float fit = carouselFit(width);
   for (int i = 0; i < itemCount; ++i) {
     VehicleItem& item = items[i];
     if (!item.node) continue;
     item.offset = i - scrollPosition;
     const float distance = std::fabs(item.offset);
-    item.node->setPosition(CCPoint(width * 0.5f + item.offset * kItemSpacing, kCarouselY));
+    item.node->setPosition(CCPoint(width * 0.5f + item.offset * kItemSpacing * fit, kCarouselY));
     if (item.image)
       item.image->setOpacity(static_cast<GLubyte>(255 * std::min(1.0f, std::max(0.5f, 1 - distance))));
-    item.node->setScale(std::min(0.7f, std::max(0.4f, 0.7f - 0.3f * distance)));
+    item.node->setScale(std::min(0.7f, std::max(0.4f, 0.7f - 0.3f * distance)) * fit);
     if (keyboardPresent && item.focusSprite) {
       const bool focused = mFocus == kFocusContent && !mModal && i == selectedIndex;
       item.focusSprite->setVisible(focused);
@@ -430,7 +432,8 @@ void MainMenuSelectCarLayer::ccTouchesMoved(CCSet* touches, CCEvent*) {
     velocity += (d - velocity) * 0.3f;
     const CCPoint at = touch->getLocation();
     if (std::hypot(at.x - touchStart.x, at.y - touchStart.y) > 3) {
-      dragTarget = std::clamp(touchStartPosition + (touchStart.x - at.x) / 200, -0.5f, itemCount - 0.5f);
+      const float pointsPerItem = 200 * carouselFit(CCDirector::sharedDirector()->getWinSize().width);
+      dragTarget = std::clamp(touchStartPosition + (touchStart.x - at.x) / pointsPerItem, -0.5f, itemCount - 0.5f);
       dragTouchId = trackedTouchId;
     }
   }
@@ -443,19 +446,21 @@ void MainMenuSelectCarLayer::ccTouchesEnded(CCSet* touches, CCEvent*) {
     trackedTouchId = dragTouchId = -1;
     const CCPoint at = touch->getLocation();
     const bool tap = dragTime < 0.3f && std::hypot(at.x - touchStart.x, at.y - touchStart.y) < 20;
-    const float middle = CCDirector::sharedDirector()->getWinSize().width * 0.5f;
-    if (tap && std::fabs(at.x - middle) < kMiddleBand) {
+    const float width = CCDirector::sharedDirector()->getWinSize().width;
+    const float middle = width * 0.5f;
+    const float band = kMiddleBand * carouselFit(width);
+    if (tap && std::fabs(at.x - middle) < band) {
       dragTime = 0;
       if (tapHitsGiftChest(at)) {
         openGiftChest(nullptr);
         return;
       }
       chooseCurrentVehicle();
-    } else if (tap && at.x < middle - kMiddleBand) {
+    } else if (tap && at.x < middle - band) {
       playMenuClick();
       setSelectedIndex(selectedIndex - 1);
       snapping = true;
-    } else if (tap && at.x > middle + kMiddleBand) {
+    } else if (tap && at.x > middle + band) {
       playMenuClick();
       setSelectedIndex(selectedIndex + 1);
       snapping = true;

@@ -235,6 +235,25 @@ void MainMenuLayer::createTabBar(CCMenu* menu, int currentTab, CCObject* shopTar
   if (mVehicleTab) menu->addChild(mVehicleTab, currentTab == kScreenVehicleTab ? 1 : 0);
   if (mTuneTab) menu->addChild(mTuneTab, currentTab == kScreenUpgradeTab ? 1 : 0);
   if (mStartButton) menu->addChild(mStartButton, 0);
+  mTabBarReach = tabBarReach();
+  layoutTabBar();
+}
+
+void MainMenuLayer::layoutTabBar() {
+  if (!mTabBar) return;
+  const float w = mWinSize.width;
+  mTabBar->setPosition(CCPoint(w / 2, 125));
+  // The outer tabs stay whole in a narrow window (4:3 is 640 wide).
+  float scale = std::min(0.825f, std::max(0.0f, w / 800));
+  if (mTabBarReach > 0) scale = std::min(scale, w / 2 / mTabBarReach);
+  mTabBar->setScale(scale);
+}
+
+float MainMenuLayer::tabBarReach() const {
+  float reach = 0;
+  for (const MenuItemButton* outer : {mShopTab, mStartButton})
+    if (outer) reach = std::max(reach, std::fabs(outer->getPositionX()) + outer->getContentSize().width * kTabScale / 2);
+  return reach;
 }
 
 void MainMenuLayer::updateTabBar(int currentTab) {

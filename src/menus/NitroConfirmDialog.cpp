@@ -28,6 +28,7 @@ namespace {
 
 constexpr float kPanelOffsetY = -8.0f;
 constexpr float kWindowMargin = 4.0f;
+constexpr float kCloseGap = 6.0f;  // between the description and the close button
 constexpr float kCaptionInset = 8.0f;  // between the buy caption and the gem or the button's end
 
 constexpr const char* kDescriptionKey = "BOOSTER WILL POWER YOUR CAR TO DRIVE SOME EXTRA METERS";
@@ -92,20 +93,26 @@ bool NitroConfirmDialog::init() {
     title->setScale(0.6f / r);
     panel->addChild(title);
   }
-  description = makeLabel(Localization::translate(kDescriptionKey), 36, kCCTextAlignmentLeft,
-                          kCCVerticalTextAlignmentTop, CCSize(1.5f * W * r, 0.7f * H * r));
-  if (description) {
-    description->setAnchorPoint(CCPoint(0.5f, 1.0f));
-    description->setPosition(CCPoint(0.5f * W, H - 65 / r - 5));
-    description->setScale(0.6f / r);
-    panel->addChild(description);
-  }
-
   closeButton = MenuItemButton::create("button-exit", this, menu_selector(NitroConfirmDialog::onClose));
   closeButton->setIcon("button-exit_focus", false);
   closeButton->setAnchorPoint(CCPoint(0.5f, 0.5f));
   closeButton->setPosition(CCPoint(W - 45 / r, H - 40 / r));
   closeButton->setScale(0.5f / r);
+
+  // The left-aligned lines start at 0.05 W and wrap before the corner close
+  // button, so the first line never runs under it.
+  const float textLeft = 0.05f * W;
+  const float closeLeft = closeButton->getPositionX() - closeButton->getContentSize().width * closeButton->getScaleX() / 2;
+  const float textWidth = std::min(0.9f * W, closeLeft - kCloseGap / r - textLeft);
+  const float textScale = 0.6f / r;
+  description = makeLabel(Localization::translate(kDescriptionKey), 36, kCCTextAlignmentLeft,
+                          kCCVerticalTextAlignmentTop, CCSize(textWidth / textScale, 0.7f * H * r));
+  if (description) {
+    description->setAnchorPoint(CCPoint(0.5f, 1.0f));
+    description->setPosition(CCPoint(textLeft + textWidth / 2, H - 65 / r - 5));
+    description->setScale(textScale);
+    panel->addChild(description);
+  }
 
   buyButton = createTextButton("button-bg", "diamond", "", this, menu_selector(NitroConfirmDialog::onBuy), 1.0f, 18,
                                17, false, 0.9f, 1.0f, 40);

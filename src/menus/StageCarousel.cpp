@@ -7,6 +7,7 @@
 #include "foundation/DynamicFont.h"
 #include "foundation/GameState.h"
 #include "gameplay/GameController.h"
+#include "menus/CarouselFit.h"
 #include "menus/GarageUnlockChest.h"
 #include "menus/MainMenuSelectStageLayer.h"
 
@@ -14,7 +15,7 @@ using namespace cocos2d;
 
 namespace {
 
-constexpr float kEntrySpacing = 300.0f;
+constexpr float kEntrySpacing = kCarouselCardSpacing;
 constexpr float kCarouselY = 250.0f;
 constexpr float kCentreBand = 200.0f;
 constexpr float kTouchBottom = 170.0f;
@@ -27,6 +28,8 @@ constexpr float kLongPress = 0.3f;
 int nearestEntry(float position) { return static_cast<int>(std::trunc(position + 0.499f)); }
 
 float windowCentreX() { return CCDirector::sharedDirector()->getWinSize().width * 0.5f; }
+// The touch bands and the drag follow the cards in a narrow window.
+float fit() { return carouselFit(CCDirector::sharedDirector()->getWinSize().width); }
 
 }  // namespace
 
@@ -66,14 +69,15 @@ void MainMenuSelectStageLayer::updateCarousel(float dt) {
 
 void MainMenuSelectStageLayer::placeEntries() {
   const float width = CCDirector::sharedDirector()->getWinSize().width;
+  const float fit = carouselFit(width);
   const int centre = std::max(nearestEntry(carouselPosition), 0);
   for (int i = 0; i < entryCount(); ++i) {
     StageEntry& entry = entries[static_cast<std::size_t>(i)];
     entry.offset = i - carouselPosition;
     if (!entry.container) continue;
     const float distance = std::fabs(entry.offset);
-    entry.container->setPosition(CCPoint(width * 0.5f + entry.offset * kEntrySpacing, kCarouselY));
-    float scale = std::clamp(0.7f - distance * 0.3f, 0.4f, 0.7f);
+    entry.container->setPosition(CCPoint(width * 0.5f + entry.offset * kEntrySpacing * fit, kCarouselY));
+    float scale = std::clamp(0.7f - distance * 0.3f, 0.4f, 0.7f) * fit;
     if (i == centre && pressed && pressTime < kLongPress) scale *= 1.02f;
     entry.container->setScale(scale);
     if (entry.iconSprite)
@@ -95,7 +99,7 @@ void MainMenuSelectStageLayer::ccTouchesBegan(CCSet* touches, CCEvent*) {
     touchStartPoint = at;
     pressTime = 0;
     dragStartPosition = dragTarget = carouselPosition;
-    pressed = std::fabs(at.x - windowCentreX()) < kCentreBand;
+    pressed = std::fabs(at.x - windowCentreX()) < kCentreBand * fit();
   }
 }
 
@@ -107,7 +111,7 @@ void MainMenuSelectStageLayer::ccTouchesMoved(CCSet* touches, CCEvent*) {
     flingVelocity += (moved - flingVelocity) * 0.3f;
     const CCPoint at = touch->getLocation();
     if (at.getDistance(touchStartPoint) > kDragStart) {
-      dragTarget = std::clamp((touchStartPoint.x - at.x) / kPointsPerEntry + dragStartPosition, -0.5f,
+      dragTarget = std::clamp((touchStartPoint.x - at.x) / (kPointsPerEntry * fit()) + dragStartPosition, -0.5f,
                               entryCount() - 0.5f);
       dragTouchId = trackedTouchId;
     }
@@ -125,7 +129,7 @@ void MainMenuSelectStageLayer::ccTouchesEnded(CCSet* touches, CCEvent*) {
     bool clamp = true;
     if (pressTime >= kLongPress || at.getDistance(touchStartPoint) >= kTapSlop) {
       if (selectionMayChange()) selectedStageIndex = nearestEntry(carouselPosition);
-    } else if (std::fabs(fromCentre) < kCentreBand) {
+    } else if (std::fabs(fromCentre) < kCentreBand * fit()) {
       ChallengeEngine* challenge = ChallengeEngine::getInstance();
       if (tapHitsGiftChest(at)) {
         openGiftChest();
@@ -141,7 +145,7 @@ void MainMenuSelectStageLayer::ccTouchesEnded(CCSet* touches, CCEvent*) {
       } else {
         activateStage();
       }
-    } else if (std::fabs(fromCentre) > kCentreBand) {
+    } else if (std::fabs(fromCentre) > kCentreBand * fit()) {
       playMenuClick();
       if (selectionMayChange()) selectedStageIndex += fromCentre < 0 ? -1 : 1;
       snapping = true;

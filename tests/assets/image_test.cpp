@@ -36,7 +36,8 @@ const ExpectedSize kSizes[] = {
     {"progressbar.png", 1, 22},        // stretched 122 times by the meter
     {"sky-bg.png", 512, 512},
     {"terrain-ground.png", 512, 512},
-    {"MessageBoxBackground.png", 600, 640},
+    {"MessageBoxBackground.png", 570, 560},  // 0.7 of it fits 480 high; the text area fits on it
+    {"PauseScreen.png", 440, 400},
     {"car-icon-jeep.png", 512, 256},   // the locked overlay is 512 x 256
     {"car-icon-focus.png", 512, 256},
     {"stage-icon-countryside.png", 512, 256},  // fills the stage carousel's 512 x 256 frame

@@ -55,8 +55,16 @@ class CCEGLView {
   void setDesignAspectRange(float minAspect, float maxAspect);
   float getDesignAspectMin() const { return m_fMinAspect; }
   float getDesignAspectMax() const { return m_fMaxAspect; }
+  // The whole frame in design points. With show-all it holds the design
+  // area and the bars beside or above and below it (origin below or left
+  // of the design origin); with no-border, the part of the design shown.
   CCSize getVisibleSize() const;
   CCPoint getVisibleOrigin() const;
+  // Show-all draws into the design area only, and the bars stay black,
+  // unless the scene asks for the whole frame: then the bars show what the
+  // scene draws beyond the design area. The director sets it every frame.
+  void setDrawWholeFrame(bool whole) { m_bDrawWholeFrame = whole; }
+  bool drawsWholeFrame() const;
   // Pixels per design point.
   float getScaleX() const { return m_fScaleX; }
   float getScaleY() const { return m_fScaleY; }
@@ -69,7 +77,7 @@ class CCEGLView {
   bool isScissorEnabled() const;
   // The current scissor box mapped back to design points.
   CCRect getScissorRect() const;
-  // Applies the show-all viewport to GL.
+  // Applies the show-all viewport (or the whole frame) to GL.
   void applyViewport() const;
   // Clears the whole frame black (the bars and the scene background).
   void clearFrame() const;
@@ -102,6 +110,7 @@ class CCEGLView {
  protected:
   void updateDesignSize();
   void updateViewport();
+  bool framesTheDesignArea() const;
 
   CCSize m_obFrameSize;
   CCSize m_obPanelSize;
@@ -114,6 +123,7 @@ class CCEGLView {
   CCRect m_obViewPortRect;
   float m_fScaleX = 1.0f;
   float m_fScaleY = 1.0f;
+  bool m_bDrawWholeFrame = false;
   int m_nOrientation = 0;
   std::function<void()> m_swapBuffers;
   std::function<void()> m_endHandler;

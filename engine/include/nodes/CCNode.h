@@ -153,6 +153,10 @@ class CCNode : public CCObject {
 
   virtual void setVisible(bool visible) { m_bVisible = visible; }
   virtual bool isVisible() const { return m_bVisible; }
+  // The node is drawn to cover the whole window, the bars outside the design
+  // aspect included: a scene holding it draws over the whole frame.
+  void setFillsWindow(bool fills) { m_bFillsWindow = fills; }
+  bool fillsWindow() const { return m_bFillsWindow; }
 
   // Axis-aligned box of the content rectangle in the parent's space.
   CCRect boundingBox();
@@ -307,6 +311,7 @@ class CCNode : public CCObject {
 
   bool m_bRunning = false;
   bool m_bVisible = true;
+  bool m_bFillsWindow = false;
   bool m_bIgnoreAnchorPointForPosition = false;
   bool m_bReorderChildDirty = false;
 };

@@ -12,6 +12,9 @@ class CCScene : public CCNode {
   int getNodeType() const override { return kCCNodeTypeScene; }
   // Takes the new window size as content size, then forwards.
   void onScreenResize(const CCSize& winSize) override;
+  // Drawn over the whole frame, bars included, when the scene or one of its
+  // children fills the window (CCNode::fillsWindow).
+  virtual bool drawsWholeWindow();
 };
 
 }  // namespace cocos2d

@@ -32,6 +32,8 @@ class CCTransitionScene : public CCScene {
   void preFrameUpdate(double dt) override;
   void postFrameUpdate(double dt) override;
   void onScreenResize(const CCSize& winSize) override;
+  // As the scene it shows.
+  bool drawsWholeWindow() override;
 
   // Called by subclasses when their effect is over: hands the window to the
   // incoming scene (in this frame's scene-change step).

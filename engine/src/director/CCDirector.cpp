@@ -158,11 +158,14 @@ CCPoint CCDirector::convertToUI(const CCPoint& glPoint) { return CCPoint(glPoint
 void CCDirector::setProjection(ccDirectorProjection) { setGLDefaultValues(); }
 
 void CCDirector::setGLDefaultValues() {
-  const CCSize size = getWinSize();
+  // Over the whole frame the design origin stays where the viewport put it.
+  const bool whole = m_pobOpenGLView && m_pobOpenGLView->drawsWholeFrame();
+  const CCSize size = whole ? getVisibleSize() : getWinSize();
+  const CCPoint origin = whole ? getVisibleOrigin() : CCPointZero;
   kmGLMatrixMode(KM_GL_PROJECTION);
   kmGLLoadIdentity();
   kmMat4 ortho;
-  kmMat4OrthographicProjection(&ortho, 0, size.width, 0, size.height, -1024, 1024);
+  kmMat4OrthographicProjection(&ortho, origin.x, origin.x + size.width, origin.y, origin.y + size.height, -1024, 1024);
   kmGLMultMatrix(&ortho);
   kmGLMatrixMode(KM_GL_MODELVIEW);
   kmGLLoadIdentity();
@@ -295,6 +298,7 @@ void CCDirector::drawScene() {
   glDisable(GL_DEPTH_TEST);
   ccGLUseProgram(0);
 
+  m_pobOpenGLView->setDrawWholeFrame(m_pRunningScene && m_pRunningScene->drawsWholeWindow());
   m_pobOpenGLView->clearFrame();
   m_pobOpenGLView->applyViewport();
   setGLDefaultValues();

@@ -98,21 +98,24 @@ void CCEGLView::updateViewport() {
   m_fScaleY = scaleY;
 }
 
+bool CCEGLView::framesTheDesignArea() const {
+  return (m_eResolutionPolicy == kResolutionNoBorder || m_eResolutionPolicy == kResolutionShowAll) && m_fScaleX > 0 &&
+         m_fScaleY > 0;
+}
+
 CCSize CCEGLView::getVisibleSize() const {
-  if (m_eResolutionPolicy == kResolutionNoBorder) {
-    return CCSize(m_obFrameSize.width / m_fScaleX, m_obFrameSize.height / m_fScaleY);
-  }
+  if (framesTheDesignArea()) return CCSize(m_obFrameSize.width / m_fScaleX, m_obFrameSize.height / m_fScaleY);
   return m_obDesignResolutionSize;
 }
 
 CCPoint CCEGLView::getVisibleOrigin() const {
-  if (m_eResolutionPolicy == kResolutionNoBorder) {
-    const CCSize visible = getVisibleSize();
-    return CCPoint((m_obDesignResolutionSize.width - visible.width) / 2.0f,
-                   (m_obDesignResolutionSize.height - visible.height) / 2.0f);
-  }
+  // The viewport's corner is where the design origin lies in the frame.
+  if (framesTheDesignArea())
+    return CCPoint(-m_obViewPortRect.origin.x / m_fScaleX, -m_obViewPortRect.origin.y / m_fScaleY);
   return CCPointZero;
 }
+
+bool CCEGLView::drawsWholeFrame() const { return m_bDrawWholeFrame && m_eResolutionPolicy == kResolutionShowAll; }
 
 namespace {
 GLint roundToPixel(float value) { return static_cast<GLint>(std::lround(value)); }
@@ -142,6 +145,10 @@ CCRect CCEGLView::getScissorRect() const {
 }
 
 void CCEGLView::applyViewport() const {
+  if (drawsWholeFrame()) {
+    glViewport(0, 0, roundToPixel(m_obFrameSize.width), roundToPixel(m_obFrameSize.height));
+    return;
+  }
   glViewport(roundToPixel(m_obViewPortRect.origin.x), roundToPixel(m_obViewPortRect.origin.y),
              roundToPixel(m_obViewPortRect.size.width), roundToPixel(m_obViewPortRect.size.height));
 }

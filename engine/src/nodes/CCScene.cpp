@@ -31,4 +31,12 @@ void CCScene::onScreenResize(const CCSize& winSize) {
   CCNode::onScreenResize(winSize);
 }
 
+bool CCScene::drawsWholeWindow() {
+  if (fillsWindow()) return true;
+  CCArray* children = getChildren();
+  for (unsigned int i = 0; children && i < children->count(); ++i)
+    if (static_cast<CCNode*>(children->objectAtIndex(i))->fillsWindow()) return true;
+  return false;
+}
+
 }  // namespace cocos2d

@@ -151,6 +151,11 @@ void CCTransitionScene::onScreenResize(const CCSize& winSize) {
   m_pInScene->onScreenResize(winSize);
 }
 
+bool CCTransitionScene::drawsWholeWindow() {
+  CCScene* shown = shownScene();
+  return shown && shown->drawsWholeWindow();
+}
+
 // ---- CCTransitionFade ----
 
 CCTransitionFade* CCTransitionFade::create(float duration, CCScene* scene) {
@@ -177,8 +182,11 @@ void CCTransitionFade::onEnter() {
 void CCTransitionFade::draw() {
   CCTransitionScene::draw();
   if (m_fCurtain <= 0.0f) return;
-  const CCSize size = CCDirector::sharedDirector()->getWinSize();
-  ccDrawSolidRect(CCPointZero, ccp(size.width, size.height), ccc4f(0.0f, 0.0f, 0.0f, m_fCurtain));
+  // The whole frame: a scene drawn over the bars fades there too.
+  CCDirector* director = CCDirector::sharedDirector();
+  const CCPoint origin = director->getVisibleOrigin();
+  const CCSize size = director->getVisibleSize();
+  ccDrawSolidRect(origin, ccp(origin.x + size.width, origin.y + size.height), ccc4f(0.0f, 0.0f, 0.0f, m_fCurtain));
 }
 
 }  // namespace cocos2d

@@ -45,6 +45,52 @@ INSTANTIATE_TEST_SUITE_P(
                       DesignCase{600, 900, 640, 0, 225, 600, 450},                // too narrow: top/bottom bars
                       DesignCase{853.333f * 2, 960, 853.333f, 0, 0, 1706.667f, 960}));
 
+// Outside the clamp the frame holds more than the design area: the visible
+// area is the whole frame in design points, the design origin where the
+// show-all viewport puts it. Only a scene that asks draws over the bars.
+TEST(ViewDesignSizeBars, TheVisibleAreaIsTheWholeFrameAndTheBarsAreDrawnOnRequest) {
+  struct Bars {
+    float frameW, frameH;
+    float visibleW, visibleH, originX, originY;
+  };
+  for (const Bars& c : {Bars{1024, 768, 640, 480, 0, 0}, Bars{600, 900, 640, 960, 0, -240},
+                        Bars{2000, 500, 2000 * 480.0f / 500, 480, -(2000 * 480.0f / 500 - 853.333f) / 2, 0}}) {
+    SCOPED_TRACE(c.frameW);
+    CCEGLView view;
+    view.setFrameSize(c.frameW, c.frameH);
+    view.setDesignResolutionSize(640, 480, kResolutionShowAll);
+    EXPECT_NEAR(view.getVisibleSize().width, c.visibleW, 0.01);
+    EXPECT_NEAR(view.getVisibleSize().height, c.visibleH, 0.01);
+    EXPECT_NEAR(view.getVisibleOrigin().x, c.originX, 0.01);
+    EXPECT_NEAR(view.getVisibleOrigin().y, c.originY, 0.01);
+    EXPECT_FALSE(view.drawsWholeFrame());
+    view.setDrawWholeFrame(true);
+    EXPECT_TRUE(view.drawsWholeFrame());
+  }
+  CCEGLView exact;
+  exact.setFrameSize(600, 900);
+  exact.setDesignResolutionSize(640, 480, kResolutionExactFit);
+  exact.setDrawWholeFrame(true);
+  EXPECT_FALSE(exact.drawsWholeFrame()) << "an exact fit has no bars";
+  EXPECT_TRUE(exact.getVisibleSize().equals(CCSize(640, 480)));
+}
+
+TEST(ViewDesignSizeBars, ASceneDrawsTheWholeWindowWhenItOrAChildFillsIt) {
+  {
+    CCScene* scene = CCScene::create();
+    CCNode* child = CCNode::create();
+    scene->addChild(child);
+    EXPECT_FALSE(scene->drawsWholeWindow());
+    child->setFillsWindow(true);
+    EXPECT_TRUE(scene->drawsWholeWindow());
+    CCScene* own = CCScene::create();
+    own->setFillsWindow(true);
+    EXPECT_TRUE(own->drawsWholeWindow());
+  }
+  CCDirector::purgeSharedDirector();
+  CCPoolManager::sharedPoolManager()->pop();
+}
+
 TEST(ViewDesignSizeRange, CustomAspectRangeIsUsed) {
   CCEGLView view;
   view.setFrameSize(100, 100);

@@ -130,8 +130,22 @@ TEST_F(StageScreenTest, EveryRegistryEntryIsBuiltWithItsOwnLayout) {
   EXPECT_EQ(closed.giftChest, nullptr);
 }
 
-TEST_F(StageScreenTest, EntriesArePlacedScaledAndFadedByTheirOffset) {
+// The carousel in windows of several widths: a 16:9 one (854) holds the
+// side cards as they stand; narrower ones (5:3, 4:3) shrink spacing and
+// scale together so the side cards stay whole.
+class StageCarouselWidthTest : public StageScreenTest, public ::testing::WithParamInterface<int> {
+ protected:
+  std::pair<int, int> windowSize() const override { return {GetParam(), 480}; }
+};
+
+TEST_P(StageCarouselWidthTest, EntriesArePlacedScaledAndFadedByTheirOffset) {
   ASSERT_NE(tabOn(3), nullptr);
+  const float fit = layer->entries[3].container->getScale() / 0.7f;
+  if (GetParam() >= 854) {
+    EXPECT_NEAR(fit, 1.0f, 1e-5);
+  } else {
+    EXPECT_LT(fit, 1.0f);
+  }
   const struct {
     int index;
     float scale;
@@ -140,16 +154,24 @@ TEST_F(StageScreenTest, EntriesArePlacedScaledAndFadedByTheirOffset) {
   for (const auto& c : cases) {
     const auto& entry = layer->entries[c.index];
     EXPECT_NEAR(entry.offset, c.index - 3, 1e-3) << c.index;
-    EXPECT_NEAR(entry.container->getPositionX(), centreX() + (c.index - 3) * 300.0f, 0.5f) << c.index;
+    EXPECT_NEAR(entry.container->getPositionX(), centreX() + (c.index - 3) * 300.0f * fit, 0.5f) << c.index;
     EXPECT_FLOAT_EQ(entry.container->getPositionY(), 250) << c.index;
-    EXPECT_NEAR(entry.container->getScale(), c.scale, 1e-3) << c.index;
+    EXPECT_NEAR(entry.container->getScale(), c.scale * fit, 1e-3) << c.index;
     EXPECT_EQ(entry.iconSprite->getOpacity(), c.opacity) << c.index;
+  }
+  for (int side : {2, 4}) {
+    CCSprite* icon = layer->entries[side].iconSprite;
+    const CCRect box = icon->boundingBox();
+    const CCPoint left = icon->getParent()->convertToWorldSpace(CCPoint(box.getMinX(), box.getMinY()));
+    const CCPoint right = icon->getParent()->convertToWorldSpace(CCPoint(box.getMaxX(), box.getMaxY()));
+    EXPECT_GE(left.x, 0.0f) << "entry " << side << " is whole";
+    EXPECT_LE(right.x, 2 * centreX()) << "entry " << side << " is whole";
   }
   // Half way between two entries: both at 0.55, the icons at half opacity + .
   layer->carouselPosition = 3.5f;
   layer->placeEntries();
-  EXPECT_NEAR(layer->entries[3].container->getScale(), 0.55f, 1e-3);
-  EXPECT_NEAR(layer->entries[4].container->getScale(), 0.55f, 1e-3);
+  EXPECT_NEAR(layer->entries[3].container->getScale(), 0.55f * fit, 1e-3);
+  EXPECT_NEAR(layer->entries[4].container->getScale(), 0.55f * fit, 1e-3);
   EXPECT_EQ(layer->entries[4].iconSprite->getOpacity(), 127);
   // The challenge's fee shows only while the challenge is in the middle.
   EXPECT_FALSE(layer->entries[0].feeLabel->isVisible());
@@ -157,6 +179,8 @@ TEST_F(StageScreenTest, EntriesArePlacedScaledAndFadedByTheirOffset) {
   layer->placeEntries();
   EXPECT_TRUE(layer->entries[0].feeLabel->isVisible());
 }
+
+INSTANTIATE_TEST_SUITE_P(Widths, StageCarouselWidthTest, ::testing::Values(854, 800, 640));
 
 TEST_F(StageScreenTest, IconFileFollowsTierAndHdAvailability) {
   StageInfo* desert = findStageInfo("desert");

@@ -102,7 +102,15 @@ TEST_F(VehicleTabTest, SelectionIsClampedAtBothEndsAndHeldWhileLocked) {
   EXPECT_EQ(selectedCarIndex, 5);
 }
 
-TEST_F(VehicleTabTest, ItemsShrinkAndFadeWithTheirDistanceFromTheMiddle) {
+// The carousel in windows of several widths: a 16:9 one (854) holds the
+// side cards as they stand; narrower ones (5:3, 4:3) shrink spacing and
+// scale together so the side cards stay whole.
+class VehicleCarouselTest : public VehicleTabTest, public ::testing::WithParamInterface<int> {
+ protected:
+  std::pair<int, int> windowSize() const override { return {GetParam(), 480}; }
+};
+
+TEST_P(VehicleCarouselTest, ItemsShrinkAndFadeWithTheirDistanceFromTheMiddle) {
   MainMenuSelectCarLayer* layer = tab();
   ASSERT_NE(layer, nullptr);
   layer->mSettingsPopup = nullptr;
@@ -110,6 +118,12 @@ TEST_F(VehicleTabTest, ItemsShrinkAndFadeWithTheirDistanceFromTheMiddle) {
   layer->setSelectedIndex(3);
   layer->updateTab(0);
   const CCSize win = CCDirector::sharedDirector()->getWinSize();
+  const float fit = layer->items[3].node->getScale() / 0.7f;
+  if (GetParam() >= 854) {
+    EXPECT_FLOAT_EQ(fit, 1.0f);
+  } else {
+    EXPECT_LT(fit, 1.0f);
+  }
   const struct {
     int item;
     float x;
@@ -119,17 +133,27 @@ TEST_F(VehicleTabTest, ItemsShrinkAndFadeWithTheirDistanceFromTheMiddle) {
   for (const auto& c : cases) {
     const auto& item = layer->items[c.item];
     ASSERT_NE(item.image, nullptr) << c.item;
-    EXPECT_FLOAT_EQ(item.node->getPositionX(), win.width / 2 + c.x) << c.item;
+    EXPECT_NEAR(item.node->getPositionX(), win.width / 2 + c.x * fit, 1e-3) << c.item;
     EXPECT_FLOAT_EQ(item.node->getPositionY(), 250) << c.item;
-    EXPECT_FLOAT_EQ(item.node->getScale(), c.scale) << c.item;
+    EXPECT_NEAR(item.node->getScale(), c.scale * fit, 1e-5) << c.item;
     EXPECT_EQ(item.image->getOpacity(), c.opacity) << c.item;
+  }
+  for (int side : {2, 4}) {
+    const auto& item = layer->items[side];
+    const CCRect card = item.image->boundingBox();
+    const CCPoint left = item.image->getParent()->convertToWorldSpace(CCPoint(card.getMinX(), card.getMinY()));
+    const CCPoint right = item.image->getParent()->convertToWorldSpace(CCPoint(card.getMaxX(), card.getMaxY()));
+    EXPECT_GE(left.x, 0.0f) << "card " << side << " is whole";
+    EXPECT_LE(right.x, win.width) << "card " << side << " is whole";
   }
   layer->scrollPosition = 2.5f;
   layer->velocity = 0;
   layer->updateTab(0);
-  EXPECT_NEAR(layer->items[3].node->getScale(), 0.55f, 1e-5);
+  EXPECT_NEAR(layer->items[3].node->getScale(), 0.55f * fit, 1e-5);
   EXPECT_EQ(layer->items[3].image->getOpacity(), 127);
 }
+
+INSTANTIATE_TEST_SUITE_P(Widths, VehicleCarouselTest, ::testing::Values(854, 800, 640));
 
 TEST_F(VehicleTabTest, LockedVehiclesCarryOverlayPriceAndCurrency) {
   MainMenuSelectCarLayer* layer = tab();

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "foundation/BitmapLabel.h"
+#include "foundation/AssetVariant.h"
 #include "foundation/MenuItemButton.h"
+#include "foundation/QZSprite.h"
 #include "widget_support.h"
 
 namespace {
@@ -34,6 +36,24 @@ TEST_F(MenuItemButtonTest, SizesItselfToThePictureAndKeepsItAsTaggedChild) {
   EXPECT_EQ(b->getImage()->getAnchorPoint().x, 0.0f);
   EXPECT_GT(b->getContentSize().width, 0.0f);
   EXPECT_FLOAT_EQ(b->getContentSize().width, b->getImage()->getContentSize().width);
+}
+
+// A new picture of either art variant keeps the button's size, and so its
+// place under an anchor other than the corner (the settings switches).
+TEST_F(MenuItemButtonTest, ANewPictureKeepsTheNormalSizeWhateverTheArtVariant) {
+  for (const bool hd : {false, true}) {
+    SCOPED_TRACE(hd ? "HD art" : "normal art");
+    overrideAssetRules(AssetRules{hd, false});
+    MenuItemButton* b = button("blue_switch");
+    b->setAnchorPoint(CCPoint(1.0f, 0.5f));
+    b->setPosition(CCPoint(600, 200));
+    const CCSize size = b->getContentSize();
+    const CCRect box = b->boundingBox();
+    b->setImage(QZSprite::create("grey_switch"));
+    EXPECT_FLOAT_EQ(b->getContentSize().width, size.width);
+    EXPECT_FLOAT_EQ(b->getContentSize().height, size.height);
+    EXPECT_TRUE(b->boundingBox().equals(box));
+  }
 }
 
 TEST_F(MenuItemButtonTest, MissingPictureLeavesAnEmptyButtonThatIgnoresTints) {

@@ -228,6 +228,38 @@ TEST_F(MessageBoxTest, ExtraButtonSitsBetweenExitAndOk) {
   box->release();
 }
 
+// Translated texts longer than their place shrink onto it: a title stays
+// clear of the corner exit button, a caption stays on its button. Short
+// ones keep their size.
+TEST_F(MessageBoxTest, LongTitlesAndCaptionsShrinkOntoTheirPlaces) {
+  struct Case {
+    const char* title;
+    const char* okText;
+    bool shrinks;
+  };
+  for (const Case& c : {Case{"EXIT?", "OK", false},
+                        Case{"DEBLOQUER LA GRANDE MOTO DE CROSS TURBO ?", "OBTENIR DES PIECES D'OR", true}}) {
+    SCOPED_TRACE(c.title);
+    UIMessageBox* box = UIMessageBox::create(c.title, "Text", nullptr, "icon-morecoins", c.okText, &listener,
+                                             callfuncO_selector(Listener::onOk), "icon-discard", "CANCEL", &listener,
+                                             callfuncO_selector(Listener::onCancel), 1.0f, false);
+    scene()->addChild(box, 5);
+    ASSERT_TRUE(box->hasExitButton);
+    const CCRect title = box->titleLabel->boundingBox();
+    const CCRect exit = box->cancelButton->boundingBox();
+    EXPECT_LT(title.getMaxX(), exit.getMinX());
+    EXPECT_GT(title.getMinX(), 0.0f);
+    EXPECT_EQ(box->titleLabel->CCNode::getScaleX() < 0.7f - 1e-4f, c.shrinks);
+
+    MenuItemButton* ok = box->okButton;
+    const CCRect caption = ok->getValue()->boundingBox();
+    EXPECT_LE(caption.getMaxX(), ok->getContentSize().width);
+    EXPECT_GE(caption.getMinX(), 0.0f);
+    EXPECT_EQ(ok->captionFit < 1.0f, c.shrinks);
+    box->removeFromParentAndCleanup(true);
+  }
+}
+
 TEST_F(MessageBoxTest, ExitButtonWithoutExtraUsesUpAndDown) {
   UIMessageBox* box = open("icon-discard", nullptr);
   press(kInputUp);

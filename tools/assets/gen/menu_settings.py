@@ -6,7 +6,8 @@ import vxgen
 import vxicons
 import vxstyle as st
 
-PANEL_W, PANEL_H = 600, 520
+# 0.83 of the height holds the title, 162 above the panel's middle, in the band.
+PANEL_W, PANEL_H = 600, 540
 SWITCH_W, SWITCH_H = 192, 96
 BUTTON_W, BUTTON_H = 256, 96
 ICON = 128

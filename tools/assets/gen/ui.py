@@ -280,12 +280,17 @@ def _panel(ctx, w, h, header=True):
     st.stroke(ctx, st.rgb("0c1424"), 8)
 
 
-@vxgen.image("MessageBoxBackground", 600, 640, hd=True)
+# 0.7 of it, 25 above the middle, fits a window 480 high with the corner
+# button, and the message box's text area (0.925 of the width from 260
+# left of the middle) stays on the panel; the boxes lay their contents out
+# from its edges and middle.
+@vxgen.image("MessageBoxBackground", 570, 560, hd=True)
 def message_box(ctx, w, h):
     _panel(ctx, w, h)
 
 
-@vxgen.image("PauseScreen", 440, 450, hd=True)
+# Centred 35 above the middle of a window 480 high, corner button included.
+@vxgen.image("PauseScreen", 440, 400, hd=True)
 def pause_screen(ctx, w, h):
     _panel(ctx, w, h)
 
