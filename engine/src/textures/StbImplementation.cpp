@@ -22,16 +22,23 @@ namespace {
 // The PNG decoder grows its picture buffer to whatever a chunk's length
 // field claims before it reads the chunk, so a file of a few bytes could ask
 // for gigabytes. A chunk that runs past the end of the data is refused here,
-// before the decoder sees it; a file that simply stops is left to it.
+// before the decoder sees it; a file that simply stops is left to it. An
+// empty picture chunk before any picture data is refused too: the decoder
+// would copy it into a buffer it has not made yet.
 bool pngChunksFitInside(const unsigned char* bytes, size_t length) {
   static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
   if (length < 8 || std::memcmp(bytes, kSignature, 8) != 0) return true;
   constexpr size_t kChunkFrame = 12;  // length, type, checksum
+  bool pictureData = false;
   for (size_t at = 8; length - at >= kChunkFrame;) {
     const size_t chunk = (size_t{bytes[at]} << 24) | (size_t{bytes[at + 1]} << 16) | (size_t{bytes[at + 2]} << 8) |
                          size_t{bytes[at + 3]};
     if (chunk > length - at - kChunkFrame) return false;
     if (std::memcmp(bytes + at + 4, "IEND", 4) == 0) return true;
+    if (std::memcmp(bytes + at + 4, "IDAT", 4) == 0) {
+      if (chunk == 0 && !pictureData) return false;
+      pictureData = true;
+    }
     at += kChunkFrame + chunk;
   }
   return true;
