@@ -28,17 +28,19 @@ namespace {
 bool pngChunksFitInside(const unsigned char* bytes, size_t length) {
   static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
   if (length < 8 || std::memcmp(bytes, kSignature, 8) != 0) return true;
+  constexpr size_t kChunkHead = 8;    // length, type
   constexpr size_t kChunkFrame = 12;  // length, type, checksum
   bool pictureData = false;
-  for (size_t at = 8; length - at >= kChunkFrame;) {
+  for (size_t at = 8; length - at >= kChunkHead;) {
     const size_t chunk = (size_t{bytes[at]} << 24) | (size_t{bytes[at + 1]} << 16) | (size_t{bytes[at + 2]} << 8) |
                          size_t{bytes[at + 3]};
-    if (chunk > length - at - kChunkFrame) return false;
+    if (chunk > length - at - kChunkHead) return false;
     if (std::memcmp(bytes + at + 4, "IEND", 4) == 0) return true;
     if (std::memcmp(bytes + at + 4, "IDAT", 4) == 0) {
       if (chunk == 0 && !pictureData) return false;
       pictureData = true;
     }
+    if (length - at - kChunkHead - chunk < kChunkFrame - kChunkHead) return true;  // the file stops here
     at += kChunkFrame + chunk;
   }
   return true;
