@@ -81,7 +81,6 @@ class GameContentLayer : public cocos2d::CCLayer, public PhysicsWorldOwner, publ
   bool isVehicleCrashed() const override;
   void crashVehicle() override;
   Stage* runStage() const override { return stage; }
-  float terrainHeightAt(float x) override { return getTerrainHeight(x, false, false); }
   // Where the car is drawn and the camera looks.
   VehicleLight vehicleLight() const override;
   cocos2d::CCPoint vehicleSpritePosition() const override;

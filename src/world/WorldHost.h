@@ -44,8 +44,6 @@ class WorldHost {
   virtual void crashVehicle() = 0;
   // The run's stage; null before it has one.
   virtual Stage* runStage() const = 0;
-  // The ground at x with the track components laid in.
-  virtual float terrainHeightAt(float x) = 0;
 
   // Where the car is drawn, with the angle its lights point; no car, no light.
   struct VehicleLight {

@@ -250,7 +250,8 @@ void NeonTerrain::addSynthTrees(int sectionIndex, int count, float x0, float y0,
     for (int redraw = 0; redraw < 10 && std::fabs(offset - previous) < 5.0f; ++redraw) offset = random01() * length;
     previous = offset;
     const float x = x0 - offset;
-    const float y = std::min(host->terrainHeightAt(x - 0.15f), host->terrainHeightAt(x + 0.15f)) + dy;
+    const float y =
+        std::min(host->getTerrainHeight(x - 0.15f, false, false), host->getTerrainHeight(x + 0.15f, false, false)) + dy;
     tree->setPosition(CCPoint(x, y));
     tree->setVisible(x >= limit);
     worldNode->addChild(tree, gameRand() % 2 == 1 ? -6 : 4);

@@ -29,7 +29,6 @@ class FakeWorldHost : public WorldHost {
   bool isVehicleCrashed() const override { return vehicle && crashed; }
   void crashVehicle() override { crashed = vehicle; }
   Stage* runStage() const override { return nullptr; }
-  float terrainHeightAt(float) override { return 0.0f; }
 
   PlayerCar* runVehicle() const override { return nullptr; }
   RunEvents* runEvents() const override { return nullptr; }
