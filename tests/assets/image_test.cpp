@@ -54,6 +54,16 @@ const ExpectedSize kSizes[] = {
     {"bike-motocross.png", 256, 128},  // 80 px/m; grip at (153.6, 7.2), peg at (118.4, 100)
     {"car-quadbike.png", 256, 128},    // 75 px/m
     {"bike-tire.png", 128, 128},
+    // The chopper at 75 px/m, so its draw offsets land each picture on its body.
+    {"bike-chopper-body.png", 256, 128},  // exhaust at (5, 75), draw offset (-41.6, 22.4)
+    {"bike-chopper-tire_front.png", 128, 128},
+    {"bike-chopper-tire_back.png", 128, 128},
+    {"bike-chopper-forktop.png", 75, 75},
+    {"bike-chopper-forkbottom.png", 15, 47},
+    {"bike-chopper-seatback.png", 22, 133},
+    {"bike-chopper-seattubetop.png", 18, 23},
+    {"bike-chopper-seattube.png", 64, 16},  // tiles along the bent tube
+    {"bike-chopper-forktube.png", 64, 16},
     // The rider's parts at the driver's 128 px for 0.96 m, so the draw
     // offsets (in these pixels) put each part over its body.
     {"bike-driver-body.png", 68, 128},
