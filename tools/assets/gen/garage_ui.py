@@ -5,8 +5,9 @@ import vxicons
 import vxstyle as st
 
 # The part catalogue: a column of cards beside the workbench.
-CATALOGUE_W, CATALOGUE_H = 310, 440
-CARD_W, CARD_H = 300, 84
+CATALOGUE_W, CATALOGUE_H = 256, 440
+# The key-focus frame (car-icon-focus.png at 0.48 x 0.35) fits round a card.
+CARD_W, CARD_H = 246, 90
 
 
 # ---- Workbench car and part catalogue ----
