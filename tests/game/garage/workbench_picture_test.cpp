@@ -50,17 +50,16 @@ TEST_P(WorkbenchPicture, CarAndCatalogueDrawnForReview) {
   CCPoolManager::sharedPoolManager()->push();
   GaragePartLibrary* library = GaragePartLibrary::getInstance();
   setState(10, 1, 0, 2);
-  setState(11, 0, 0, 0);                                        // locked
-  setState(12, 0, 0, 0);                                        // locked
-  setState(13, 40, 0, 1);                                       // upgradable and new
+  setState(11, 0, 0, 0);                                                // locked
+  setState(12, 0, 0, 0);                                                // locked
+  setState(13, 40, 0, 1);                                               // upgradable and new
   setState(14, 3, topLevelOfRarity(library->findTire(14)->rarity), 2);  // at the top
-  setState(15, 1, 2, 1);                                        // level 3, new
-  garage_test::putCarFile("GARAGE_CAR_1",
-                          R"({"chassis":{"lib":3,"type":0},"parts":[)"
-                          R"({"lib":13,"type":1,"px":-0.85,"py":-0.3,"slot":0},)"
-                          R"({"lib":13,"type":1,"px":0.9,"py":-0.3,"slot":1},)"
-                          R"({"lib":25,"type":2,"px":0.8,"py":0.08,"slot":0}]})"
-                          "\n");
+  setState(15, 1, 2, 1);                                                // level 3, new
+  garage_test::putCarFile("GARAGE_CAR_1", R"({"chassis":{"lib":3,"type":0},"parts":[)"
+                                          R"({"lib":13,"type":1,"px":-0.85,"py":-0.3,"slot":0},)"
+                                          R"({"lib":13,"type":1,"px":0.9,"py":-0.3,"slot":1},)"
+                                          R"({"lib":25,"type":2,"px":0.8,"py":0.08,"slot":0}]})"
+                                          "\n");
   garage_test::RecordingPartDelegate delegate;
 
   harness.scene()->addChild(UIFullScreenDim::create(ccColor4F{0.38f, 0.41f, 0.44f, 1.0f}));
