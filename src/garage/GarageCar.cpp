@@ -170,12 +170,14 @@ bool GarageCar::save() {
 }
 
 CCPoint GarageCar::toChassisFrame(const GaragePart* part, const CCPoint& point) const {
-  CCNode* frame = part && const_cast<GaragePart*>(part)->getParent() ? const_cast<GaragePart*>(part)->getParent() : const_cast<GarageCar*>(this);
+  CCNode* frame = part && const_cast<GaragePart*>(part)->getParent() ? const_cast<GaragePart*>(part)->getParent()
+                                                                     : const_cast<GarageCar*>(this);
   return chassis->convertToNodeSpace(frame->convertToWorldSpace(point));
 }
 
 CCPoint GarageCar::fromChassisFrame(const GaragePart* part, const CCPoint& point) const {
-  CCNode* frame = part && const_cast<GaragePart*>(part)->getParent() ? const_cast<GaragePart*>(part)->getParent() : const_cast<GarageCar*>(this);
+  CCNode* frame = part && const_cast<GaragePart*>(part)->getParent() ? const_cast<GaragePart*>(part)->getParent()
+                                                                     : const_cast<GarageCar*>(this);
   return frame->convertToNodeSpace(chassis->convertToWorldSpace(point));
 }
 

@@ -20,9 +20,7 @@ GarageChassis* GarageChassis::create(LibChassis* record, Delegate* delegate) {
     return nullptr;
   }
   chassis->createSlots();
-  CCTexture2D* texture = chassis->getTexture();
-  const float width = texture && texture->getPixelsWide() > 0 ? static_cast<float>(texture->getPixelsWide()) : 1.0f;
-  chassis->setScale(kPartPixelsPerUnit / width * record->imageScale);
+  chassis->setScale(kPartPixelsPerUnit / chassis->textureWidth() * record->imageScale);
   return chassis;
 }
 

@@ -11,11 +11,6 @@ namespace {
 
 constexpr float kSpinSeconds = 0.6f;
 
-float textureWidth(CCSprite* sprite) {
-  CCTexture2D* texture = sprite->getTexture();
-  return texture && texture->getPixelsWide() > 0 ? static_cast<float>(texture->getPixelsWide()) : 1.0f;
-}
-
 }  // namespace
 
 void playGarageEffect(const char* file) {
@@ -30,6 +25,11 @@ bool GaragePart::initWithRecord() {
   autorelease();
   setScale(1.0f);
   return true;
+}
+
+float GaragePart::textureWidth() {
+  CCTexture2D* texture = getTexture();
+  return texture && texture->getPixelsWide() > 0 ? static_cast<float>(texture->getPixelsWide()) : 1.0f;
 }
 
 void GaragePart::spin() {
@@ -108,7 +108,7 @@ GarageTire* GarageTire::create(LibTire* record, Delegate* delegate) {
   return tire;
 }
 
-void GarageTire::applySize(float size) { setScale(2 * kPartPixelsPerUnit / textureWidth(this) * size); }
+void GarageTire::applySize(float size) { setScale(2 * kPartPixelsPerUnit / textureWidth() * size); }
 
 GaragePart* GarageTire::createCopy() {
   GarageTire* copy = create(getTire(), delegate);
@@ -132,7 +132,7 @@ GarageEngine* GarageEngine::create(LibEngine* record, Delegate* delegate) {
     delete engine;
     return nullptr;
   }
-  engine->setScale(kPartPixelsPerUnit / textureWidth(engine) * record->imageScale);
+  engine->setScale(kPartPixelsPerUnit / engine->textureWidth() * record->imageScale);
   return engine;
 }
 

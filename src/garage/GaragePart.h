@@ -79,6 +79,8 @@ class GaragePart : public QZSprite {
   // Loads the record's picture; false when it cannot be loaded.
   bool initWithRecord();
   void spin();
+  // The picture's width in texels; the scales are set per texel.
+  float textureWidth();
 
   GaragePartDef* def = nullptr;
   std::unique_ptr<GaragePartDef> ownedDef;

@@ -27,7 +27,8 @@ constexpr int kWobbleTag = 0x6a7b;
 
 template <class Record>
 std::vector<Record*> byOrderId(std::vector<Record*> records) {
-  std::stable_sort(records.begin(), records.end(), [](const Record* a, const Record* b) { return a->orderid < b->orderid; });
+  std::stable_sort(records.begin(), records.end(),
+                   [](const Record* a, const Record* b) { return a->orderid < b->orderid; });
   return records;
 }
 

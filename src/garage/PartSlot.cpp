@@ -1,5 +1,7 @@
 #include "garage/PartSlot.h"
 
+#include <cmath>
+
 #include "garage/NodeCenterPoint.h"
 #include "gl/CCDrawingPrimitives.h"
 
@@ -46,7 +48,8 @@ bool PartSlot::initBox() {
     boxSprite->setScaleY(rect.size.height / image.height);
   }
   boxSprite->setPosition(CCPoint(rect.getMidX(), rect.getMidY()));
-  addChild(boxSprite);
+  // Beneath the slot's own drawing, so the outline stays on top of the box.
+  addChild(boxSprite, -1);
   return true;
 }
 
@@ -66,8 +69,11 @@ void PartSlot::setHighlighted(bool value) {
 
 void PartSlot::draw() {
   if (!highlighted) return;
-  // Filled strips: wide GL lines are optional on GLES2.
-  const float half = kSlotOutlineWidth / 2;
+  // Filled strips: wide GL lines are optional on GLES2. Their width is in
+  // window points, as a GL line's would be, whatever the car's scale.
+  const CCAffineTransform toWorld = nodeToWorldTransform();
+  const float scale = std::sqrt(toWorld.a * toWorld.a + toWorld.b * toWorld.b);
+  const float half = kSlotOutlineWidth / 2 / (scale > 0 ? scale : 1.0f);
   const float x0 = rect.getMinX(), x1 = rect.getMaxX(), y0 = rect.getMinY(), y1 = rect.getMaxY();
   const ccColor4F colour = lightOutline ? ccColor4F{1, 1, 1, 1} : ccColor4F{0, 0, 0, 1};
   ccDrawSolidRect(CCPoint(x0 - half, y0 - half), CCPoint(x1 + half, y0 + half), colour);  // bottom

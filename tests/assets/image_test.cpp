@@ -95,6 +95,12 @@ const ExpectedSize kSizes[] = {
     {"lowres-car-electric-chassis.png", 128, 64},  // half size, half the offsets
     {"lowres-car-hotrod-chassis.png", 256, 128},
     {"lowres-car-bigtharn.png", 256, 128},
+    // The part catalogue: a card's key-focus frame is car-icon-focus.png at
+    // 0.48 x 0.35, and the panel holds a card with 5 points either side.
+    {"garage/catalog_card_bg.png", 246, 90},
+    {"garage/itemboxbackground.png", 256, 440},
+    {"garage/garage-arrow-right.png", 128, 128},  // shown at 0.25
+    {"garage/garage-arrow_left.png", 128, 128},
 };
 
 void PrintTo(const ExpectedSize& size, std::ostream* out) { *out << size.file; }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/MenuNavigation.h"
+#include "garage/GarageChassis.h"
 #include "garage/GaragePartMenu.h"
 #include "garage/GarageStockBar.h"
 #include "garage/GarageStockCard.h"
@@ -47,9 +48,7 @@ class PartCatalogueTest : public WorkbenchTest {
     const CCPoint now = touch->getLocationInView();
     touch->setTouchInfo(0, now.x + worldStep.x, now.y - worldStep.y);
   }
-  CCPoint worldCentreOf(GarageStockCard* card) {
-    return card->getParent()->convertToWorldSpace(card->getPosition());
-  }
+  CCPoint worldCentreOf(GarageStockCard* card) { return card->getParent()->convertToWorldSpace(card->getPosition()); }
   static std::vector<int> idsOf(const GarageStockBar* bar) {
     std::vector<int> ids;
     for (GarageStockCard* card : bar->getCards()) ids.push_back(card->getPart()->libPart->libid);
@@ -147,6 +146,21 @@ TEST_F(PartCatalogueTest, ALockedPartIsFoundButNeitherWobblesNorDrags) {
   EXPECT_EQ(menu->beginTouch(touchAt(CCPoint(5, 5))), nullptr);
   EXPECT_EQ(owned->numberOfRunningActions(), 0u);
   EXPECT_EQ(owned->getRotation(), 0);
+}
+
+TEST_F(PartCatalogueTest, AnOwnedChassisCardIsPressedButNeverWobbles) {
+  setState(1, 1, 0);
+  GaragePartMenu* menu = catalogue();
+  ASSERT_NE(menu, nullptr);
+  GarageStockBar* bar = menu->getChassisPanel().stockBar;
+  bar->addCard(GarageChassis::create(library->findChassis(1), &delegate));
+  ASSERT_EQ(bar->getCards().size(), 1u);
+  menu->showKind(PART_CHASSIS);
+  harness->drawFrame();
+  GarageStockCard* card = bar->getCards()[0];
+  EXPECT_EQ(menu->beginTouch(touchAt(worldCentreOf(card))), card->getPart());
+  EXPECT_EQ(menu->getPressedPart(), card->getPart());
+  EXPECT_EQ(card->numberOfRunningActions(), 0u);
 }
 
 TEST_F(PartCatalogueTest, AMostlyUpwardMoveScrollsAndAMostlySidewaysOneDragsThePartOut) {

@@ -62,7 +62,8 @@ TEST_F(StockCardTest, StateTextColoursArrowAndPulseFollowTheRecord) {
       {"locked", 0, 0, GaragePartLibrary::getRarityName(record->rarity), true, false, false, true},
       {"upgradable", cost, 0, Localization::translate("UPGRADE"), false, true, true, false},
       {"top level with cards", 500, top, Localization::translate("MAX"), false, false, false, false},
-      {"level 2, too few cards", 0, 2, std::string(Localization::translate("LEVEL ")) + "3", false, false, false, false},
+      {"level 2, too few cards", 0, 2, std::string(Localization::translate("LEVEL ")) + "3", false, false, false,
+       false},
       {"level 0 with one card short", cost - 1, 0, std::string(Localization::translate("LEVEL ")) + "1", false, false,
        false, false},
   };
@@ -144,7 +145,8 @@ TEST_F(StockCardTest, EveryPictureFitsItsCardAndTwoEnginesAreShownLarger) {
     const bool large = part->libPart->sprite == "garage/card_item_engine_turbine_unit" ||
                        part->libPart->sprite == "garage/card_item_engine_straight4_unit";
     enlarged += large;
-    const float fit = std::min(cardSize.height / picture.height, cardSize.width / picture.width) * (large ? 1.2f : 0.95f);
+    const float fit = std::min(cardSize.height / picture.height, cardSize.width / picture.width) *
+                      (large ? 1.2f : 0.95f);
     EXPECT_NEAR(part->getScaleX(), fit, 1e-4f);
     EXPECT_FLOAT_EQ(part->getPositionX(), 44);
     EXPECT_FLOAT_EQ(part->getPositionY(), cardSize.height * 1.15f * 0.5f - 5);

@@ -43,8 +43,8 @@ Json::Value carFile(const std::string& name) {
   return parsed ? *parsed : Json::Value();
 }
 
-#define EXPECT_POINT_NEAR(a, b, tolerance)       \
-  do {                                           \
+#define EXPECT_POINT_NEAR(a, b, tolerance)      \
+  do {                                          \
     EXPECT_NEAR((a).x, (b).x, tolerance) << #a; \
     EXPECT_NEAR((a).y, (b).y, tolerance) << #a; \
   } while (0)
@@ -98,12 +98,11 @@ TEST_F(WorkbenchTest, SilentWhileSoundIsOff) {
 }
 
 TEST_F(WorkbenchTest, LoadedCarPutsItsPartsWhereTheFileSaysAndKeepsAPartWithoutASlot) {
-  putCarFile("GARAGE_CAR_1",
-             R"({"chassis":{"lib":1,"type":0,"AWD":2},"parts":[)"
-             R"({"lib":12,"type":1,"px":-0.8,"py":-0.3,"slot":0,"TRACTION":3},)"
-             R"({"lib":23,"type":2,"px":0.6,"py":0.12,"slot":0},)"
-             R"({"lib":13,"type":1,"px":0.1,"py":0.2,"slot":5}]})"
-             "\n");
+  putCarFile("GARAGE_CAR_1", R"({"chassis":{"lib":1,"type":0,"AWD":2},"parts":[)"
+                             R"({"lib":12,"type":1,"px":-0.8,"py":-0.3,"slot":0,"TRACTION":3},)"
+                             R"({"lib":23,"type":2,"px":0.6,"py":0.12,"slot":0},)"
+                             R"({"lib":13,"type":1,"px":0.1,"py":0.2,"slot":5}]})"
+                             "\n");
   GarageCar* car = placed(GarageCar::create("GARAGE_CAR_1", &delegate, false));
   ASSERT_NE(car, nullptr);
   EXPECT_FALSE(car->isNew);
@@ -116,8 +115,8 @@ TEST_F(WorkbenchTest, LoadedCarPutsItsPartsWhereTheFileSaysAndKeepsAPartWithoutA
   ASSERT_NE(car->getEngine(), nullptr);
   EXPECT_EQ(car->getEngine()->libPart->libid, 23);
   const float scale = car->getChassis()->getImageScale();
-  EXPECT_POINT_NEAR(toChassis(car, rear->getPosition()), toNodeCenterPoint(CCPoint(-0.8f, -0.3f), car->getChassis(), scale),
-                    1e-3f);
+  EXPECT_POINT_NEAR(toChassis(car, rear->getPosition()),
+                    toNodeCenterPoint(CCPoint(-0.8f, -0.3f), car->getChassis(), scale), 1e-3f);
   EXPECT_POINT_NEAR(rear->homePosition, rear->getPosition(), 1e-6f);
   EXPECT_POINT_NEAR(rear->getDef()->getPosition(), CCPoint(-0.8f, -0.3f), 1e-6f);
   // Slot 5 is not on this chassis: the tyre is shown where it was, unmounted.
@@ -127,8 +126,8 @@ TEST_F(WorkbenchTest, LoadedCarPutsItsPartsWhereTheFileSaysAndKeepsAPartWithoutA
   ASSERT_NE(loose, nullptr);
   EXPECT_EQ(loose->getSlot(), nullptr);
   EXPECT_EQ(std::count(car->getMountedParts().begin(), car->getMountedParts().end(), loose), 0);
-  EXPECT_POINT_NEAR(toChassis(car, loose->getPosition()), toNodeCenterPoint(CCPoint(0.1f, 0.2f), car->getChassis(), scale),
-                    1e-3f);
+  EXPECT_POINT_NEAR(toChassis(car, loose->getPosition()),
+                    toNodeCenterPoint(CCPoint(0.1f, 0.2f), car->getChassis(), scale), 1e-3f);
   ASSERT_TRUE(car->save());
   const Json::Value saved = carFile("GARAGE_CAR_1");
   ASSERT_EQ(saved["parts"].size(), 3u);
@@ -402,7 +401,8 @@ TEST_F(WorkbenchTest, SelectingAPartDimsTheOthersAndShowsOnlyItsSlot) {
   EXPECT_FALSE(engine->isDimmed());
   EXPECT_EQ(engine->getOpacity(), 255);
   EXPECT_EQ(engine->getZOrder(), kSelectedPartZOrder);
-  for (GaragePart* other : {static_cast<GaragePart*>(car->getTireAtSlot(0)), static_cast<GaragePart*>(car->getTireAtSlot(1))}) {
+  for (GaragePart* other :
+       {static_cast<GaragePart*>(car->getTireAtSlot(0)), static_cast<GaragePart*>(car->getTireAtSlot(1))}) {
     EXPECT_TRUE(other->isDimmed());
     EXPECT_EQ(other->getOpacity(), kDimmedPartOpacity);
     EXPECT_EQ(other->getZOrder(), kTireZOrder);
@@ -449,8 +449,8 @@ TEST_F(WorkbenchTest, ATouchFindsThePartNotDimmedBeforeADimmedOneThenTheChassis)
   EXPECT_EQ(car->partAtPoint(rear->getPosition()), front);
   car->selectPart(car->getChassis());
   EXPECT_EQ(car->partAtPoint(rear->getPosition()), rear);  // both dimmed: the first
-  const CCPoint body = toCar(car, CCPoint(car->getChassis()->getContentSize().width / 2,
-                                          car->getChassis()->getContentSize().height * 0.6f));
+  const CCPoint body = toCar(
+      car, CCPoint(car->getChassis()->getContentSize().width / 2, car->getChassis()->getContentSize().height * 0.6f));
   EXPECT_EQ(car->partAtPoint(body), car->getChassis());
   EXPECT_EQ(car->partAtPoint(CCPoint(-5000, -5000)), nullptr);
   // Through a real touch: view coordinates run down from the top.
@@ -544,8 +544,8 @@ TEST_F(WorkbenchTest, SnapshotLaysTheCopiesOutFromItsLowerLeftCorner) {
     auto* copy = static_cast<GaragePart*>(snapshot->getChildren()->objectAtIndex(i));
     GaragePart* original = car->getMountedParts()[i - 1];
     EXPECT_FLOAT_EQ(copy->getScale(), original->getScale());
-    EXPECT_POINT_NEAR(copy->getPosition() - body->getPosition(), original->getPosition() - car->getChassis()->getPosition(),
-                      1e-3f);
+    EXPECT_POINT_NEAR(copy->getPosition() - body->getPosition(),
+                      original->getPosition() - car->getChassis()->getPosition(), 1e-3f);
   }
 }
 

@@ -81,29 +81,31 @@ TEST_P(DamagedCarFileTest, ShowsWhatItCanAndKeepsTheRest) {
 
 INSTANTIATE_TEST_SUITE_P(
     Workbench, DamagedCarFileTest,
-    ::testing::Values(
-        DamagedCase{"UnknownChassisStartsANewCarBesideTheOldFile", kUnknownChassis, 2, true, 2, 3, 3, true,
-                    "names chassis 99"},
-        DamagedCase{"UnknownChassisForAPictureOnly", kUnknownChassis, 2, false, 0, 0, 0, false, "names chassis 99"},
-        DamagedCase{"UnknownTyre",
-                    std::string(R"({"chassis":{"lib":1,"type":0},"parts":[{"lib":77,"type":1,"slot":0},)"
-                                R"({"lib":21,"type":2,"slot":0}]})") + "\n",
-                    0, false, 1, 1, 2, false, "tyre 77"},
-        DamagedCase{"UnknownEngine",
-                    std::string(R"({"chassis":{"lib":1,"type":0},"parts":[{"lib":10,"type":1,"slot":1},)"
-                                R"({"lib":78,"type":2,"slot":0}]})") + "\n",
-                    0, true, 1, 1, 2, false, "engine 78"},
-        DamagedCase{"UnknownChosenChassis", std::nullopt, 99, true, 0, 0, 0, false, "chosen chassis 99"},
-        DamagedCase{"UnknownChosenChassisKeepsTheUnknownCar", kUnknownChassis, 99, true, 0, 0, 0, false,
-                    "chosen chassis 99"}),
+    ::testing::Values(DamagedCase{"UnknownChassisStartsANewCarBesideTheOldFile", kUnknownChassis, 2, true, 2, 3, 3,
+                                  true, "names chassis 99"},
+                      DamagedCase{"UnknownChassisForAPictureOnly", kUnknownChassis, 2, false, 0, 0, 0, false,
+                                  "names chassis 99"},
+                      DamagedCase{"UnknownTyre",
+                                  std::string(R"({"chassis":{"lib":1,"type":0},"parts":[{"lib":77,"type":1,"slot":0},)"
+                                              R"({"lib":21,"type":2,"slot":0}]})") +
+                                      "\n",
+                                  0, false, 1, 1, 2, false, "tyre 77"},
+                      DamagedCase{"UnknownEngine",
+                                  std::string(R"({"chassis":{"lib":1,"type":0},"parts":[{"lib":10,"type":1,"slot":1},)"
+                                              R"({"lib":78,"type":2,"slot":0}]})") +
+                                      "\n",
+                                  0, true, 1, 1, 2, false, "engine 78"},
+                      DamagedCase{"UnknownChosenChassis", std::nullopt, 99, true, 0, 0, 0, false, "chosen chassis 99"},
+                      DamagedCase{"UnknownChosenChassisKeepsTheUnknownCar", kUnknownChassis, 99, true, 0, 0, 0, false,
+                                  "chosen chassis 99"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The shipped library without the default tyre, with the shipped pictures.
 class LibraryWithoutDefaultTyre : public WorkbenchTest {
  protected:
   static std::string libraryWithout(int libid) {
-    std::optional<Json::Value> library =
-        platform::parseJson(wholeFile(foundation_test::sourceResources().parent_path() / "tools/garage/part_library.json"));
+    std::optional<Json::Value> library = platform::parseJson(
+        wholeFile(foundation_test::sourceResources().parent_path() / "tools/garage/part_library.json"));
     if (!library) return {};
     Json::Value kept(Json::arrayValue);
     for (const Json::Value& part : (*library)["parts"])
