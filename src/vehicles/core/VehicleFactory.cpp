@@ -4,6 +4,7 @@
 #include "vehicles/bikes/PlayerCarBike.h"
 #include "vehicles/bikes/PlayerCarChopperBike.h"
 #include "vehicles/bikes/PlayerCarQuadBike.h"
+#include "vehicles/bikes/PlayerCarSnowMobile.h"
 #include "vehicles/cars/PlayerCarBigMonster.h"
 #include "vehicles/cars/PlayerCarDieselTruck.h"
 #include "vehicles/cars/PlayerCarDragster.h"
@@ -56,7 +57,9 @@ Builder builderFor(int index) {
       nullptr,                             // 18
       build<PlayerCarChopperBike>,         // 19 chopper
       nullptr,                             // 20
-      nullptr, nullptr, nullptr,           // 21..23
+      nullptr,                             // 21
+      build<PlayerCarSnowMobile>,          // 22 snowmobile
+      nullptr,                             // 23
       build<PlayerCarTruck>,               // 24 truck
       build<PlayerCarDuneBuggy>,           // 25 dune buggy
       nullptr, nullptr,                    // 26, 27
