@@ -373,3 +373,41 @@ TEST_F(ChestScreenTest, EveryCardOfTheChestIsRevealedInDrawOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ChestScreenTest, RareEpicAndLegendaryCardsGlowBehindAndCommonOnesDoNot) {
+  struct Case {
+    int libid;
+    const char* glow;  // null: none
+  };
+  const Case cases[] = {{12, nullptr},
+                        {11, "garage/card_bg_rare_small_glow"},
+                        {14, "garage/card_bg_epic_small_glow"},
+                        {19, "garage/card_bg_legendary_small_glow"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.libid);
+    MenuGarageGacha* screen = open(CHEST_LUNCHBOX);
+    GachaCard draw;
+    draw.part = library->findPart(c.libid);
+    screen->showCard(draw);
+    CCSprite* glow = nullptr;
+    CCArray* children = screen->currentCard->getChildren();
+    for (unsigned i = 0; i < children->count(); ++i) {
+      auto* child = dynamic_cast<CCSprite*>(children->objectAtIndex(i));
+      if (child && child->getZOrder() == -1) glow = child;
+    }
+    if (!c.glow) {
+      EXPECT_EQ(glow, nullptr);
+    } else {
+      ASSERT_NE(glow, nullptr);
+      EXPECT_EQ(glow->getTexture(), CCTextureCache::sharedTextureCache()->addImage((std::string(c.glow) + ".png").c_str()));
+      EXPECT_NEAR(glow->getScale(), 4.1f, 0.001f);
+      advance(1.5);
+      EXPECT_NEAR(glow->getScale(), 4.3f, 0.01f);
+    }
+    screen->removeFromParentAndCleanup(true);
+  }
+}
+
+}  // namespace
