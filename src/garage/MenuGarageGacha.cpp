@@ -391,12 +391,21 @@ void MenuGarageGacha::onZoomOutDone() {
 
 void MenuGarageGacha::onConfirmKey() {
   if (doneButton) doneButton->setFocusVisible(doneButton->isVisible());
-  if (!pendingNavKeys[kInputSelect]) return;
+  // The directions mean nothing here; they are taken so none acts later.
+  for (int key : {kInputDown, kInputUp, kInputBrake, kInputGas}) pendingNavKeys[key] = 0;
+  const bool confirm = pendingNavKeys[kInputSelect] != 0;
+  const bool back = pendingNavKeys[kInputBack] != 0;
   pendingNavKeys[kInputSelect] = 0;
-  if (currentCard && !gridShown)
-    collectCard();
-  else if (gridShown || !opened)
+  pendingNavKeys[kInputBack] = 0;
+  if (confirm) {
+    if (currentCard && !gridShown)
+      collectCard();
+    else if (gridShown || !opened)
+      keyBackClicked();
+  } else if (back) {
+    // A desktop's Escape arrives as this flag, not through the keypad.
     keyBackClicked();
+  }
 }
 
 void MenuGarageGacha::onDoneButton(CCObject*) { keyBackClicked(); }

@@ -28,7 +28,8 @@ class MenuGarageGacha : public ChestScreen {
   // part library.
   bool init(bool moreChestsFollow) override;
   void setTouchEnabled(bool on) override;
-  // Confirm collects the shown card, opens the chest or closes the grid.
+  // Confirm collects the shown card, opens the chest or closes the grid;
+  // the back key acts as keyBackClicked.
   void onConfirmKey() override;
   void keyBackClicked() override;
   void ccTouchesEnded(cocos2d::CCSet* touches, cocos2d::CCEvent* event) override;

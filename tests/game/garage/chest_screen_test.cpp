@@ -411,3 +411,26 @@ TEST_F(ChestScreenTest, RareEpicAndLegendaryCardsGlowBehindAndCommonOnesDoNot) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ChestScreenTest, TheBackKeyFlagActsAsBackAndTheDirectionsAreTaken) {
+  MenuGarageGacha* screen = open(CHEST_LUNCHBOX);
+  for (int key : {kInputDown, kInputUp, kInputBrake, kInputGas}) pendingNavKeys[key] = 1;
+  pendingNavKeys[kInputBack] = 1;
+  screen->onConfirmKey();  // back before opening opens the chest
+  for (int key : {kInputDown, kInputUp, kInputBrake, kInputGas, kInputBack}) EXPECT_EQ(pendingNavKeys[key], 0) << key;
+  EXPECT_TRUE(screen->opened);
+  advance(0.5);
+  ASSERT_NE(screen->currentCard, nullptr);
+  pendingNavKeys[kInputBack] = 1;
+  screen->onConfirmKey();  // collects the shown card
+  EXPECT_EQ(screen->currentCard, nullptr);
+  EXPECT_EQ(screen->stack.size(), 1u);
+  collectAll(screen);
+  pendingNavKeys[kInputBack] = 1;
+  screen->onConfirmKey();  // closes the grid
+  EXPECT_EQ(delegate.closes, 1);
+}
+
+}  // namespace
