@@ -61,8 +61,9 @@ for _name, _col in CARD_RARITY.items():
     def _card_bg(ctx, w, h, col=_col):
         _card_face(ctx, w, h, col)
 
-    # The top band with the rarity name and the cards held.
-    @vxgen.image("garage/card_class_banner_%s" % _name, 380, 70, hd=True)
+    # The top band with the rarity name and the cards held; tall enough for
+    # the scripts whose marks reach above and below the line.
+    @vxgen.image("garage/card_class_banner_%s" % _name, 380, 80, hd=True)
     def _class_banner(ctx, w, h, col=_col):
         band = lambda c: st.rounded_rect(c, 4, 6, w - 8, h - 12, (h - 12) / 2)
         st.fill_outlined(ctx, band, st.body_grad(6, h - 6, st.darker(col, 0.15)), line=st.outline_of(col), width=4)
@@ -83,7 +84,8 @@ def card_headline_banner(ctx, w, h):
     st.gloss(ctx, band, 4, h * 0.45, 0.2)
 
 
-@vxgen.image("garage/card_feature_banner", 240, 100, hd=True)
+# Room for a system font's taller line (Chinese, Thai).
+@vxgen.image("garage/card_feature_banner", 250, 130, hd=True)
 def card_feature_banner(ctx, w, h):
     pts = [(14, 6), (w - 4, 6), (w - 14, h - 6), (4, h - 6)]
     st.fill_outlined(ctx, lambda c: st.polygon(c, pts), st.body_grad(6, h - 6, st.RED), line=st.RED_DARK, width=4,
