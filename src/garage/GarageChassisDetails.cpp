@@ -11,14 +11,6 @@
 
 using namespace cocos2d;
 
-namespace {
-bool takeKey(int action) {
-  const bool set = pendingNavKeys[action] != 0;
-  pendingNavKeys[action] = 0;
-  return set;
-}
-}  // namespace
-
 GarageChassisDetails* GarageChassisDetails::create(int chassisId, const char* imageName, const char* title,
                                                    const char* description) {
   auto* panel = new GarageChassisDetails();
@@ -89,10 +81,10 @@ void GarageChassisDetails::onClose(CCObject*) { finish(closeTarget, closeHandler
 void GarageChassisDetails::onSelect(CCObject*) { finish(selectTarget, selectHandler); }
 
 void GarageChassisDetails::updateNavigation() {
-  const bool right = takeKey(kInputGas);
-  const bool left = takeKey(kInputBrake);
-  const bool confirm = takeKey(kInputSelect);
-  const bool back = takeKey(kInputBack);
+  const bool right = takeNavKey(kInputGas);
+  const bool left = takeNavKey(kInputBrake);
+  const bool confirm = takeNavKey(kInputSelect);
+  const bool back = takeNavKey(kInputBack);
   if (right)
     focus = kFocusClose;
   else if (left)

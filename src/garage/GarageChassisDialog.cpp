@@ -20,11 +20,6 @@ namespace {
 constexpr float kRowGap = 70;
 constexpr float kLastRowTrim = 65;
 
-bool readKey(int action) {
-  const bool set = pendingNavKeys[action] != 0;
-  pendingNavKeys[action] = 0;
-  return set;
-}
 }  // namespace
 
 GarageChassisDialog* GarageChassisDialog::create() {
@@ -163,12 +158,12 @@ void GarageChassisDialog::updateNavigation() {
     details->updateNavigation();
     return;
   }
-  const bool down = readKey(kInputDown);
-  const bool up = readKey(kInputUp);
-  const bool left = readKey(kInputBrake);
-  const bool right = readKey(kInputGas);
-  const bool confirm = readKey(kInputSelect);
-  const bool back = readKey(kInputBack);
+  const bool down = takeNavKey(kInputDown);
+  const bool up = takeNavKey(kInputUp);
+  const bool left = takeNavKey(kInputBrake);
+  const bool right = takeNavKey(kInputGas);
+  const bool confirm = takeNavKey(kInputSelect);
+  const bool back = takeNavKey(kInputBack);
   if (up) {
     --focusIndex;
   } else if (down) {

@@ -15,21 +15,14 @@ CARD_RARITY = {"basic": st.GREY, "rare": st.BLUE, "epic": st.PURPLE, "legendary"
 CARD_W, CARD_H = 420, 600
 
 
+# The chest screen's glow is the shop's cartoon glow, turned behind the chest
+# at 2.5 times a larger picture.
+_shop_rewards = vxgen.borrow("shop_rewards")
+
+
 @vxgen.image("garage/cartoonglow_med", 256, 256, hd=True)
 def cartoon_glow_med(ctx, w, h):
-    cx, cy = w / 2, h / 2
-    ctx.set_source(st.rgrad(cx, cy, 0, w / 2, [(0, st.alpha(st.GOLD_LIGHT, 0.85)), (0.45, st.alpha(st.GOLD, 0.3)),
-                                               (1, st.alpha(st.GOLD, 0))]))
-    st.circle(ctx, cx, cy, w / 2)
-    ctx.fill()
-    for k in range(16):
-        a = k * math.pi / 8
-        ctx.move_to(cx, cy)
-        ctx.line_to(cx + math.cos(a - 0.09) * w / 2, cy + math.sin(a - 0.09) * h / 2)
-        ctx.line_to(cx + math.cos(a + 0.09) * w / 2, cy + math.sin(a + 0.09) * h / 2)
-        ctx.close_path()
-        ctx.set_source(st.rgrad(cx, cy, 0, w / 2, [(0, st.alpha(st.WHITE, 0.55)), (1, st.alpha(st.WHITE, 0))]))
-        ctx.fill()
+    _shop_rewards.cartoon_glow(ctx, w, h)
 
 
 def _card_face(ctx, w, h, colour):
