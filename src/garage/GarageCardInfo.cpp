@@ -29,6 +29,13 @@ DynamicFont* centredText(const std::string& text, int size, const CCSize& box = 
   return DynamicFont::create(text.c_str(), size, kCCTextAlignmentCenter, kCCVerticalTextAlignmentCenter, box, false);
 }
 
+// A feature's value stays as the library gives it ("+30%"), but a word the
+// game translates elsewhere ("AWD", a tuning) reads as it does there.
+std::string localWord(const std::string& value) {
+  const auto found = textMap.find(value);
+  return found != textMap.end() && !found->second.empty() ? found->second : value;
+}
+
 float shineCoordinate(float length) {
   const int range = static_cast<int>(length - 2 * kShineInset);
   if (range <= 0) return length / 2;
@@ -192,7 +199,7 @@ void GarageCardInfo::buildFeature(float w) {
   const float bf = featureBanner->resolutionFactor;
   const CCSize band = featureBanner->getContentSize();
   featureTitleFontSize = currentLanguageId == kTraditionalChinese ? 42 : 50;
-  featureTitle = centredText(cardPart->getAdValueText(), featureTitleFontSize);
+  featureTitle = centredText(localWord(cardPart->getAdValueText()), featureTitleFontSize);
   featureTitle->setScale(0.85f / bf);
   featureTitle->setPosition(CCPoint(band.width / 2, band.height / 2 + 17 / bf));
   featureBanner->addChild(featureTitle);

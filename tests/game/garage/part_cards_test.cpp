@@ -307,3 +307,19 @@ TEST_F(PartCardsTest, APartWhosePicturesAreMissingStillMakesACard) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PartCardsTest, AFeatureWordTheGameTranslatesReadsAsElsewhereAndValuesStay) {
+  if (languageTable.empty()) Localization::registerLanguages();
+  Localization::loadLanguage(Localization::languageByPoFile("translations/french.po"));
+  ASSERT_STRNE(Localization::translate("AWD"), "AWD");
+  GarageCardInfo* chassis = card(part(1, 1, 1));  // its feature is AWD
+  ASSERT_NE(chassis->featureTitle, nullptr);
+  EXPECT_EQ(textOf(chassis->featureTitle), Localization::translate("AWD"));
+  GarageCardInfo* engine = card(part(21, 1, 1));
+  EXPECT_EQ(textOf(engine->featureTitle), engine->cardPart->getAdValueText());  // "-50%" as the library has it
+  Localization::loadLanguage(Localization::languageById(1));
+}
+
+}  // namespace
