@@ -48,8 +48,6 @@ namespace {
 
 const char* const kPlaceholderTitle = "TEMP";
 
-int rarityIndex(int rarity) { return rarity >= 0 && rarity < 4 ? rarity : RARITY_COMMON; }
-
 }  // namespace
 
 int GarageGachaEngine::drawRarity() {
@@ -85,7 +83,7 @@ void GarageGachaEngine::addCard(std::vector<GachaCard>& cards, GachaCard card) {
   LibPart& part = *card.part;
   if (part.hasAllCards()) {
     card.isDust = true;
-    card.dust = dustByRarity[static_cast<std::size_t>(rarityIndex(part.rarity))];
+    card.dust = dustByRarity[static_cast<std::size_t>(knownRarityOrCommon(part.rarity))];
     // Credited here, before the chest is saved: coins shown later are never lost.
     addSaturating(totalCoins, card.dust);
   } else {

@@ -17,6 +17,8 @@ class CCSprite;
 
 enum PartType { PART_CHASSIS = 0, PART_TIRE = 1, PART_ENGINE = 2 };
 enum PartRarity { RARITY_COMMON = 0, RARITY_RARE = 1, RARITY_EPIC = 2, RARITY_LEGENDARY = 3 };
+// Tables indexed by rarity read COMMON's entry for a rarity outside 0..3.
+inline int knownRarityOrCommon(int rarity) { return rarity >= RARITY_COMMON && rarity <= RARITY_LEGENDARY ? rarity : RARITY_COMMON; }
 
 // Level steps of a part, by rarity; the library file may replace entries.
 extern std::array<int, 4> maxLevelsByRarity;

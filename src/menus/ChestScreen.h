@@ -25,6 +25,9 @@ class ChestScreen : public cocos2d::CCLayer {
   // cannot be shown (the caller then drops it).
   using cocos2d::CCLayer::init;
   virtual bool init(bool moreChestsFollow) = 0;
+  // Called every frame of the opener's key navigation while the screen is
+  // up: the screen reads the confirm key here (Back reaches its own keypad).
+  virtual void onConfirmKey() {}
 
   ChestItem* chest = nullptr;  // not owned
   Delegate* delegate = nullptr;

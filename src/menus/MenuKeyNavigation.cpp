@@ -123,6 +123,11 @@ void MainMenuLayer::confirmFocus() {
 }
 
 void MainMenuLayer::updateNavigation() {
+  if (mChestPopup) {
+    // The chest screen takes the keys; this screen's keypad is off meanwhile.
+    mChestPopup->onConfirmKey();
+    pendingNavKeys[kInputBack] = 0;
+  }
   if (mSettingsPopup) return;
   if (mModal) {
     if (auto* box = dynamic_cast<UIMessageBox*>(mModal)) box->updateKeyNavigation();

@@ -37,6 +37,7 @@ const ExpectedSize kSizes[] = {
     {"sky-bg.png", 512, 512},
     {"terrain-ground.png", 512, 512},
     {"MessageBoxBackground.png", 570, 560},  // 0.7 of it fits 480 high; the text area fits on it
+    {"garage/garage-card_bg_basic.png", 420, 600},  // 150 x 200 apart in the chest grid at 0.3
     {"PauseScreen.png", 440, 400},
     {"car-icon-jeep.png", 512, 256},   // the locked overlay is 512 x 256
     {"car-icon-focus.png", 512, 256},

@@ -47,6 +47,10 @@ bool Session::showMenu() {
   if (!m_options.presetInts.empty()) {
     totalCoins = SaveStore::getInt("coins", totalCoins);
     totalGems = SaveStore::getInt("gems", totalGems);
+    // Pending chests (chestr, chests, chestg) open over the menu shown.
+    pendingRedChests = SaveStore::getInt("chestr", pendingRedChests);
+    pendingSilverChests = SaveStore::getInt("chests", pendingSilverChests);
+    pendingGoldChests = SaveStore::getInt("chestg", pendingGoldChests);
     for (auto& stage : stageInfoList)
       if (stage) stage->load();
   }

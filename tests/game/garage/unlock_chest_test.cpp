@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "card_support.h"
 #include "cocos2d.h"
 #include "engine_testing/PixelHarness.h"
 #include "foundation/AppDelegate.h"
@@ -17,12 +18,7 @@ namespace {
 
 using namespace cocos2d;
 
-std::string textOf(DynamicFont* font) {
-  if (!font) return {};
-  if (font->bitmapLabel) return font->bitmapLabel->getString();
-  if (font->systemLabel) return font->systemLabel->getString();
-  return {};
-}
+using garage_test::textOf;
 
 class UnlockChestTest : public ::testing::Test {
  protected:

@@ -4,12 +4,15 @@
 
 #include <string>
 
+#include "ChestScreenDriving.h"
 #include "GameSession.h"
 #include "director/CCDirector.h"
 #include "director/CCEGLView.h"
 #include "foundation/MenuItemButton.h"
 #include "gameplay/GameLayer.h"
 #include "menus/MainMenuLayer.h"
+#include "foundation/GameState.h"
+#include "vehicles/core/CarCatalog.h"
 #include "winrt/Cocos2dRenderer.h"
 
 namespace {
@@ -30,6 +33,22 @@ TEST_P(WindowSizeTest, EveryScreenFillsTheWindow) {
   ASSERT_TRUE(game.waitForTab(kScreenVehicleTab));
   ASSERT_TRUE(game.frames(5));
   EXPECT_LT(game.blackInDesignArea("vehicle-tab"), 0.02);
+
+  // A pending chest's screen over the tab: mid-reveal and with its grid.
+  game.onGame([] {
+    carCatalog[0].unlocked = true;
+    pendingRedChests = 1;
+  });
+  auto chest = [&] { return veltrax_test::chestScreenOver(game.shownTab(kScreenVehicleTab)); };
+  ASSERT_TRUE(game.framesUntil([&] { return chest() != nullptr; }, 200));
+  ASSERT_TRUE(game.frames(10));
+  game.onGame([&] { chest()->keyBackClicked(); });
+  ASSERT_TRUE(game.frames(20));
+  EXPECT_LT(game.blackInDesignArea("chest-reveal"), 0.02);
+  ASSERT_TRUE(veltrax_test::collectEveryCard(game, chest));
+  EXPECT_LT(game.blackInDesignArea("chest-grid"), 0.02);
+  game.onGame([&] { chest()->keyBackClicked(); });
+  ASSERT_TRUE(game.framesUntil([&] { return !game.shownTab(kScreenVehicleTab)->mChestPopup; }, 30));
 
   // The exit question over the tab; back closes it again.
   game.onGame([&] { game.shownTab(kScreenVehicleTab)->keyBackClicked(); });

@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "cocos2d.h"
+#include "foundation/MenuNavigation.h"
 #include "foundation/SaveData.h"
 #include "foundation/SaveStore.h"
+#include "foundation/StartupTables.h"
 #include "menus/MenuScreenFactories.h"
 #include "menus/ShopItems.h"
 
@@ -45,6 +47,17 @@ class FakeChestScreen : public ChestScreen {
     SaveData::save(false);
   }
   void close() { delegate->onChestOpened(); }
+  // The opener's key navigation hands the keys over: note what was pending
+  // and take the confirm key, as the real screen does.
+  void onConfirmKey() override {
+    ++confirmCalls;
+    confirmSeen = pendingNavKeys[kInputSelect] != 0;
+    backSeen = pendingNavKeys[kInputBack] != 0;
+    pendingNavKeys[kInputSelect] = 0;
+  }
+  int confirmCalls = 0;
+  bool confirmSeen = false;
+  bool backSeen = false;
 };
 
 }  // namespace menu_test

@@ -552,3 +552,29 @@ INSTANTIATE_TEST_SUITE_P(WindowSizes, RewardReview,
                          ::testing::Values(std::make_pair(800, 480), std::make_pair(1280, 720)));
 
 }  // namespace
+
+namespace {
+
+TEST_F(RewardTest, AnOpenChestScreenTakesTheKeysBeforeAnyOtherStep) {
+  ASSERT_NE(tab(), nullptr);
+  pendingRedChests = 1;
+  seconds(2);
+  FakeChestScreen* shown = chestScreen();
+  ASSERT_NE(shown, nullptr);
+  ASSERT_FALSE(layer->isKeypadEnabled());
+  pendingNavKeys[kInputSelect] = 1;
+  pendingNavKeys[kInputBack] = 1;
+  layer->updateNavigation();
+  EXPECT_EQ(shown->confirmCalls, 1);
+  EXPECT_TRUE(shown->confirmSeen);
+  EXPECT_TRUE(shown->backSeen);  // the screen sees Back before it is dropped
+  EXPECT_EQ(pendingNavKeys[kInputSelect], 0);
+  EXPECT_EQ(pendingNavKeys[kInputBack], 0);
+  EXPECT_EQ(FakeChestScreen::made.size(), 1u);  // the tab did nothing with the keys
+  // Closed, the keys are the tab's again.
+  shown->close();
+  layer->updateNavigation();
+  EXPECT_EQ(shown->confirmCalls, 1);
+}
+
+}  // namespace

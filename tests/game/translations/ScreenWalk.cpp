@@ -1,6 +1,8 @@
 #include "ScreenWalk.h"
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "AutoplaySession.h"
 #include "CaptionBoxes.h"
@@ -16,6 +18,9 @@
 #include "foundation/StartupTables.h"
 #include "gameplay/AchievementChecks.h"
 #include "gameplay/GameLayer.h"
+#include "garage/GarageCard.h"
+#include "garage/GaragePartLibrary.h"
+#include "garage/MenuGarageGacha.h"
 #include "menus/ChestIapConfirmDialog.h"
 #include "menus/InAppPurchaseMenu.h"
 #include "menus/LanguageSwitch.h"
@@ -227,8 +232,47 @@ bool boosterDialog(Walker& w) {
   return dialog && !tab->mBoosterDialog;
 }
 
+// The chest screen of a shown chest: its cards as coins (every part holds
+// all it can use), the "+coins" splash of the first, the grid with DONE, and
+// the upgrade badge of a card that pays a level. The parts are put back.
+bool chestScreen(Walker& w, MainMenuLayer* opener) {
+  auto* chest = dynamic_cast<MenuGarageGacha*>(opener->mChestPopup);
+  if (!chest) return false;
+  w.frames(10);
+  chest->keyBackClicked();  // opens it
+  w.frames(50);             // spun in, its coin pile shown
+  w.checkCaptions();
+  w.picture("chest-surplus-card");
+  chest->keyBackClicked();  // collects it: the coins' splash
+  w.frames(10);
+  w.checkCaptions();
+  for (int guard = 0; guard < 40 && !chest->gridShown; ++guard) {
+    w.frames(50);
+    if (chest->currentCard) chest->keyBackClicked();
+  }
+  w.frames(10);
+  w.checkCaptions();
+  w.picture("chest-grid");
+  const bool laidOut = chest->gridShown;
+  if (LibPart* part = chest->draws.empty() ? nullptr : chest->draws.front().part) {
+    part->cards = part->getCardsForNextLevel();
+    part->level = 0;
+    GachaCard draw;
+    draw.part = part;
+    draw.cardsBefore = part->cards - 1;
+    chest->showCard(draw);
+    w.frames(40);
+    w.checkCaptions();
+    w.picture("chest-upgrade-badge");
+  }
+  chest->keyBackClicked();  // DONE
+  w.frames(5);
+  return laidOut && !opener->mChestPopup;
+}
+
 // A gift chest on an unlocked vehicle once the garage is open, and a tap on
-// it (no chest screen opens yet). The catalogue's flags are put back.
+// it opens its chest screen. The catalogue's flags and the parts' cards are
+// put back.
 bool giftChest(Walker& w) {
   MainMenuSelectCarLayer* tab = w.vehicleTab();
   constexpr int entry = 2;
@@ -239,16 +283,27 @@ bool giftChest(Walker& w) {
   carCatalog[0].unlocked = true;
   carCatalog[entry].unlocked = true;
   carCatalog[entry].chestConsumed = false;
+  std::vector<std::pair<LibPart*, std::pair<int, int>>> held;
+  for (const auto& [id, part] : GaragePartLibrary::getInstance()->parts()) {
+    held.push_back({part.get(), {part->cards, part->level}});
+    part->cards = 100000;
+  }
   tab->refreshVehicleItems();
   const int before = tab->selectedIndex;
   tab->setSelectedIndex(entry + tab->racePromo.promoSlots);
   w.frames(40);
-  const bool shown = tab->items[tab->selectedIndex].giftChest != nullptr;
+  bool shown = tab->items[tab->selectedIndex].giftChest != nullptr;
   w.picture("gift-chest");
   tab->openGiftChest(nullptr);
+  shown = chestScreen(w, tab) && shown;
+  for (const auto& [part, state] : held) {
+    part->cards = state.first;
+    part->level = state.second;
+  }
   carCatalog[0].unlocked = garageOpen;
   carCatalog[entry].unlocked = unlocked;
   carCatalog[entry].chestConsumed = consumed;
+  carCatalog[entry].save();
   tab->setSelectedIndex(before);
   w.frames(20);
   return shown;
@@ -264,7 +319,7 @@ const Step kVehicleTabPopups[] = {
     {"VEHICLE tab: unlock and not-enough prompts", unlockPrompts},
     {"purchase messages", purchaseMessages},
     {"booster dialog", boosterDialog},
-    {"VEHICLE tab: gift chest", giftChest},
+    {"VEHICLE tab: gift chest and its chest screen", giftChest},
 };
 
 // ---- a run ----

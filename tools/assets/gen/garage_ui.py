@@ -1,5 +1,8 @@
 """The garage screens' widget pictures: the workbench's slot box and move
-arrows, the part catalogue's panel, cards, badges and separator."""
+arrows, the part catalogue's panel, cards, badges and separator; the chest
+screen's glow, the part cards and the chassis chooser's list item."""
+import math
+
 import vxgen
 import vxicons
 import vxstyle as st
@@ -80,6 +83,97 @@ def separator(ctx, w, h):
                                          (1, st.alpha(st.WHITE, 0))]))
     ctx.rectangle(0, 1, w, 2)
     ctx.fill()
+
+
+# --- Chest screen, part cards and chassis chooser ---------------------------
+
+# The card's rarity colours, far apart so a glance tells them apart.
+CARD_RARITY = {"basic": st.GREY, "rare": st.BLUE, "epic": st.PURPLE, "legendary": st.GOLD}
+
+# The full card is 420 x 600 units: 150 x 200 apart in the chest screen's
+# grid at 0.3, and 0.7 of it fits under the window's top at 480 high.
+PART_CARD_W, PART_CARD_H = 420, 600
+
+
+# The chest screen's glow is the shop's cartoon glow, turned behind the chest
+# at 2.5 times a larger picture.
+_shop_rewards = vxgen.borrow("shop_rewards")
+
+
+@vxgen.image("garage/cartoonglow_med", 256, 256, hd=True)
+def cartoon_glow_med(ctx, w, h):
+    _shop_rewards.cartoon_glow(ctx, w, h)
+
+
+def _card_face(ctx, w, h, colour):
+    frame = lambda c: st.rounded_rect(c, 10, 10, w - 20, h - 20, 30)
+    st.fill_outlined(ctx, frame, st.vgrad(10, h - 10, [(0, st.lighter(colour, 0.3)), (1, st.darker(colour, 0.45))]),
+                     line=st.outline_of(colour), width=8, shadow=(0, 8, 0.3))
+    # The picture window: a darker field the part stands on.
+    window = lambda c: st.rounded_rect(c, 34, 200, w - 68, 300, 22)
+    st.fill_outlined(ctx, window, st.rgrad(w / 2, 350, 10, 220, [(0, st.lighter(colour, 0.15)),
+                                                                  (1, st.darker(colour, 0.6))]),
+                     line=st.alpha(st.WHITE, 0.35), width=3)
+    ctx.save()
+    window(ctx)
+    ctx.clip()
+    for k in range(14):
+        a = k * math.pi / 7
+        ctx.move_to(w / 2, 350)
+        ctx.line_to(w / 2 + math.cos(a) * w, 350 + math.sin(a) * w)
+        ctx.line_to(w / 2 + math.cos(a + 0.18) * w, 350 + math.sin(a + 0.18) * w)
+        ctx.close_path()
+        ctx.set_source_rgba(1, 1, 1, 0.07)
+        ctx.fill()
+    ctx.restore()
+    st.gloss(ctx, frame, 10, h * 0.3, 0.25)
+
+
+for _name, _col in CARD_RARITY.items():
+    @vxgen.image("garage/garage-card_bg_%s" % _name, PART_CARD_W, PART_CARD_H, hd=True)
+    def _card_bg(ctx, w, h, col=_col):
+        _card_face(ctx, w, h, col)
+
+    # The top band with the rarity name and the cards held; tall enough for
+    # the scripts whose marks reach above and below the line.
+    @vxgen.image("garage/card_class_banner_%s" % _name, 380, 80, hd=True)
+    def _class_banner(ctx, w, h, col=_col):
+        band = lambda c: st.rounded_rect(c, 4, 6, w - 8, h - 12, (h - 12) / 2)
+        st.fill_outlined(ctx, band, st.body_grad(6, h - 6, st.darker(col, 0.15)), line=st.outline_of(col), width=4)
+        st.gloss(ctx, band, 6, h * 0.5, 0.35)
+
+
+@vxgen.image("garage/card_amount_bg", 120, 64, hd=True)
+def card_amount_bg(ctx, w, h):
+    plate = lambda c: st.rounded_rect(c, 4, 4, w - 8, h - 8, (h - 8) / 2)
+    st.fill_outlined(ctx, plate, st.alpha(st.INK, 0.85), line=st.alpha(st.WHITE, 0.8), width=4)
+
+
+@vxgen.image("garage/card_headline_banner", 380, 130, hd=True)
+def card_headline_banner(ctx, w, h):
+    band = lambda c: st.rounded_rect(c, 4, 4, w - 8, h - 8, 18)
+    st.fill_outlined(ctx, band, st.vgrad(4, h - 4, [(0, st.alpha(st.PANEL_LIGHT, 0.95)), (1, st.alpha(st.PANEL, 0.95))]),
+                     line=st.INK, width=4)
+    st.gloss(ctx, band, 4, h * 0.45, 0.2)
+
+
+# Room for a system font's taller line (Chinese, Thai).
+@vxgen.image("garage/card_feature_banner", 250, 130, hd=True)
+def card_feature_banner(ctx, w, h):
+    pts = [(14, 6), (w - 4, 6), (w - 14, h - 6), (4, h - 6)]
+    st.fill_outlined(ctx, lambda c: st.polygon(c, pts), st.body_grad(6, h - 6, st.RED), line=st.RED_DARK, width=4,
+                     shadow=(0, 4, 0.3))
+
+
+# One chassis of the chooser: three to a row of the message box.
+@vxgen.image("garage/chassis-list-item-bg", 256, 240, hd=True)
+def chassis_list_item_bg(ctx, w, h):
+    tile = lambda c: st.rounded_rect(c, 8, 8, w - 16, h - 16, 20)
+    st.fill_outlined(ctx, tile, st.vgrad(8, h - 8, [(0, st.PANEL_LIGHT), (1, st.PANEL)]), line=st.INK, width=5,
+                     shadow=(0, 5, 0.3))
+    st.gloss(ctx, tile, 8, h * 0.4, 0.25)
+
+# --- end of the chest screen, part cards and chassis chooser ----------------
 
 
 if __name__ == "__main__":
