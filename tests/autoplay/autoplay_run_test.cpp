@@ -375,6 +375,8 @@ TEST(AutoplayRun, EveryVehicleDrivesThirtySecondsWithTheLevellingPilot) {
       {7, 1, 100},                  // quad bike: CountrySide (Forest's trees tip it over)
       {14, 5, 100},  {31, 5, 100},  // electric car, hot rod: Highway
       {8, 3, 100},   {28, 3, 100},  // trophy truck, big monster: Desert
+      {9, 1, 100},   {9, 5, 100},   // tourist bus: CountrySide, Highway
+      {9, 4, 100},                  // and Arctic (Desert's plank bridge at 131 m turns the tall bus over)
   };
   for (const Case& c : cases) {
     const std::string name = "pilot-" + std::to_string(c.car) + "-" + std::to_string(c.stage);

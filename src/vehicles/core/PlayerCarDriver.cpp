@@ -21,21 +21,6 @@ constexpr std::uint16_t kLinkCategory = collision::kCarAccessory;
 constexpr std::uint16_t kLinkMask = collision::kCoinPickup | collision::kFuelPickup | collision::kSensor;
 constexpr int kSleighIndex = 33;
 
-b2RevoluteJoint* hinge(b2World* world, b2Body* a, b2Body* b, const b2Vec2& localA, const b2Vec2& localB,
-                       float reference, float lower, float upper) {
-  b2RevoluteJointDef def;
-  def.bodyA = a;
-  def.bodyB = b;
-  def.localAnchorA = localA;
-  def.localAnchorB = localB;
-  def.referenceAngle = reference;
-  def.enableLimit = true;
-  def.lowerAngle = lower;
-  def.upperAngle = upper;
-  def.collideConnected = false;
-  return static_cast<b2RevoluteJoint*>(world->CreateJoint(&def));
-}
-
 // A spring between two anchors that start where they are (length as found).
 b2DistanceJoint* spring(b2World* world, b2Body* a, b2Body* b, const b2Vec2& worldA, const b2Vec2& worldB, float hz,
                         float ratio) {
@@ -128,7 +113,7 @@ void PlayerCar::hangChain(b2World* world, b2Body* anchorBody, b2Vec2 base, int l
     const b2Vec2 foot = link->GetWorldPoint(nearEnd);
     const b2Vec2 tip = link->GetWorldPoint(-nearEnd);
     const float reference = i == 0 ? firstReference : 0.0f;
-    hinge(world, previous, link, previous->GetLocalPoint(foot), nearEnd, reference, lower, upper);
+    limitedHinge(world, previous, link, previous->GetLocalPoint(foot), nearEnd, reference, lower, upper);
     spring(world, previous, link, tip, tip, 6.1f, 0.1f);
     chainLinks.push_back(link);
     if (sprites && spriteLayer && physics) {

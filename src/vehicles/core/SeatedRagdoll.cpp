@@ -31,8 +31,10 @@ b2Body* makeRagdollLink(b2World* world, PhysicsObject* owner, b2Vec2 at, bool he
   return body;
 }
 
-b2RevoluteJoint* ragdollHinge(b2World* world, b2Body* a, b2Body* b, b2Vec2 localA, b2Vec2 localB, float reference,
-                       const SeatedRagdollSpec& spec) {
+}  // namespace
+
+b2RevoluteJoint* limitedHinge(b2World* world, b2Body* a, b2Body* b, b2Vec2 localA, b2Vec2 localB, float reference,
+                              float lower, float upper) {
   b2RevoluteJointDef def;
   def.bodyA = a;
   def.bodyB = b;
@@ -40,14 +42,12 @@ b2RevoluteJoint* ragdollHinge(b2World* world, b2Body* a, b2Body* b, b2Vec2 local
   def.localAnchorB = localB;
   def.referenceAngle = reference;
   def.enableLimit = true;
-  def.lowerAngle = spec.lower;
-  def.upperAngle = spec.upper;
+  def.lowerAngle = lower;
+  def.upperAngle = upper;
   def.enableMotor = false;
   def.collideConnected = false;
   return static_cast<b2RevoluteJoint*>(world->CreateJoint(&def));
 }
-
-}  // namespace
 
 SeatedRagdoll SeatedRagdoll::build(b2World* world, PhysicsObject* owner, b2Body* anchor, b2Vec2 seat,
                                    const SeatedRagdollSpec& spec) {
@@ -61,7 +61,8 @@ SeatedRagdoll SeatedRagdoll::build(b2World* world, PhysicsObject* owner, b2Body*
                             head, spec);
     const b2Vec2 previousAnchor = head ? b2Vec2(0.0f, -half) : anchor->GetLocalPoint(seat);
     b2RevoluteJoint* joint =
-        ragdollHinge(world, previous, body, previousAnchor, b2Vec2(0.0f, half), head ? 0.0f : spec.seatReference, spec);
+        limitedHinge(world, previous, body, previousAnchor, b2Vec2(0.0f, half), head ? 0.0f : spec.seatReference,
+                     spec.lower, spec.upper);
     // Zero-length springs: both anchors start on one world point.
     const b2Vec2 springPoint = body->GetWorldPoint(b2Vec2(spec.springAnchorX, half));
     b2DistanceJoint* spring = b2compat::createDistanceJoint(world, previous, body, springPoint, springPoint,

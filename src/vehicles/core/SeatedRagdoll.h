@@ -35,6 +35,11 @@ struct SeatedRagdollSpec {
   float headRadius() const { return 0.33f * scale; }
 };
 
+// A hinge from a's local point to b's with its limit on and no motor; the
+// two bodies do not collide.
+b2RevoluteJoint* limitedHinge(b2World* world, b2Body* a, b2Body* b, b2Vec2 localA, b2Vec2 localB, float reference,
+                              float lower, float upper);
+
 struct SeatedRagdoll {
   b2Body* torso = nullptr;
   b2Body* head = nullptr;

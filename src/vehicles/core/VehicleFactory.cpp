@@ -3,6 +3,7 @@
 #include "foundation/GameState.h"
 #include "vehicles/bikes/PlayerCarBike.h"
 #include "vehicles/bikes/PlayerCarQuadBike.h"
+#include "vehicles/bikes/PlayerCarTouristbus.h"
 #include "vehicles/cars/PlayerCarBigMonster.h"
 #include "vehicles/cars/PlayerCarDieselTruck.h"
 #include "vehicles/cars/PlayerCarDragster.h"
@@ -45,7 +46,7 @@ Builder builderFor(int index) {
       nullptr, nullptr,                    // 5, 6
       build<PlayerCarQuadBike>,            // 7 quad bike
       build<PlayerCarTrophyTruck>,         // 8 trophy truck
-      nullptr,                             // 9
+      build<PlayerCarTouristbus>,          // 9 tourist bus
       build<PlayerCarRaceCar>,             // 10 race car
       nullptr, nullptr, nullptr,           // 11..13
       build<PlayerCarElectricCar>,         // 14 electric car
