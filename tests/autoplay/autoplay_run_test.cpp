@@ -377,6 +377,8 @@ TEST(AutoplayRun, EveryVehicleDrivesThirtySecondsWithTheLevellingPilot) {
       {8, 3, 100},   {28, 3, 100},  // trophy truck, big monster: Desert
       {9, 1, 100},   {9, 5, 100},   // tourist bus: CountrySide, Highway
       {9, 4, 100},                  // and Arctic (Desert's plank bridge at 131 m turns the tall bus over)
+      {13, 5, 100},  {13, 1, 100},  {13, 21, 100},  // ambulance: Highway, CountrySide, Night
+      {12, 5, 100},  {12, 21, 100},  {12, 1, 100},  // police car: Highway, Night, CountrySide
   };
   for (const Case& c : cases) {
     const std::string name = "pilot-" + std::to_string(c.car) + "-" + std::to_string(c.stage);

@@ -45,6 +45,9 @@ class PlayerCarCrewCar : public PlayerCarFourWheeler {
   // 1.45 b + 0.05 per second; no flutter.
   TurboBoost turbo() const;
 
+  float fuelFactor = 1.0f;
+  float centreDrop = 0.0f;  // from the suspension level
+
  protected:
   PlayerCarCrewCar(int vehicleIndex, PhysicsWorld* world, cocos2d::CCNode* spriteLayer, b2Body* groundBody,
                    Stage* stage);
@@ -61,7 +64,4 @@ class PlayerCarCrewCar : public PlayerCarFourWheeler {
   float idleRpm() const { return engineOn ? 1.0f : 0.0f; }
   CrewLevels levels() const { return {engineLevel, suspensionLevel, tiresLevel, fourthLevel}; }
   void applyTuning(const CrewTuning& tuning);
-
-  float fuelFactor = 1.0f;
-  float centreDrop = 0.0f;
 };

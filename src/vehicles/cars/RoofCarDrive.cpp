@@ -24,14 +24,6 @@ void setRoofCarEffects(PlayerCar& car) {
   std::copy(limits, limits + 4, car.dirtLimits);
 }
 
-b2Filter loosePartFilter() {
-  b2Filter filter;
-  filter.categoryBits = collision::kLoosePart;
-  filter.maskBits = collision::kCarMask;
-  filter.groupIndex = 0;
-  return filter;
-}
-
 void preloadCrashSounds() {
   if (!soundEnabled) return;
   SimpleAudioEngine::sharedEngine()->preloadEffect("audio/crash01.ogg");

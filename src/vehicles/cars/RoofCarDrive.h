@@ -6,13 +6,12 @@
 #include <box2d/box2d.h>
 
 #include "vehicles/core/CarDrive.h"
+#include "vehicles/core/CarPart.h"
 #include "vehicles/core/PlayerCarFourWheeler.h"
 
 // Air torque 100, liquid damping 2, the outer fire points below the ends of
 // the car and the dirt kind table [4000, 2000, 300, 20].
 void setRoofCarEffects(PlayerCar& car);
-// What a knocked-off part collides with once loose: not the car.
-b2Filter loosePartFilter();
 // The crash sounds of a dent and of a break, loaded ahead (with sound on).
 void preloadCrashSounds();
 

@@ -1,7 +1,9 @@
 #include "vehicles/core/VehicleFactory.h"
 
 #include "foundation/GameState.h"
+#include "vehicles/bikes/PlayerCarAmbulance.h"
 #include "vehicles/bikes/PlayerCarBike.h"
+#include "vehicles/bikes/PlayerCarPoliceCar.h"
 #include "vehicles/bikes/PlayerCarQuadBike.h"
 #include "vehicles/bikes/PlayerCarTouristbus.h"
 #include "vehicles/cars/PlayerCarBigMonster.h"
@@ -48,7 +50,9 @@ Builder builderFor(int index) {
       build<PlayerCarTrophyTruck>,         // 8 trophy truck
       build<PlayerCarTouristbus>,          // 9 tourist bus
       build<PlayerCarRaceCar>,             // 10 race car
-      nullptr, nullptr, nullptr,           // 11..13
+      nullptr,                             // 11
+      build<PlayerCarPoliceCar>,           // 12 police car
+      build<PlayerCarAmbulance>,           // 13 ambulance
       build<PlayerCarElectricCar>,         // 14 electric car
       build<PlayerCarDieselTruck>,         // 15 diesel truck
       build<PlayerCarRallyCar>,            // 16 rally car

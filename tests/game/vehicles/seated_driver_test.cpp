@@ -24,7 +24,7 @@ using vehicle_test::VehicleWorld;
 
 namespace {
 
-constexpr float kTol = 1e-5f;
+constexpr float kSeatTol = 1e-5f;
 
 // A chassis on a static body at (10, 5) with an optional 512 x 128 sprite.
 class SeatCar : public PlayerCar {
@@ -112,9 +112,9 @@ TEST_P(RagdollSizes, BodiesJointsAndSpringsFollowTheScale) {
   ASSERT_NE(doll.torso, nullptr);
   ASSERT_NE(doll.head, nullptr);
   const float half = 0.3f * c.scale;
-  EXPECT_NEAR(doll.torso->GetPosition().x, seat.x, kTol);
-  EXPECT_NEAR(doll.torso->GetPosition().y, seat.y + half, kTol);
-  EXPECT_NEAR(doll.head->GetPosition().y, seat.y + 3.0f * half, kTol);
+  EXPECT_NEAR(doll.torso->GetPosition().x, seat.x, kSeatTol);
+  EXPECT_NEAR(doll.torso->GetPosition().y, seat.y + half, kSeatTol);
+  EXPECT_NEAR(doll.head->GetPosition().y, seat.y + 3.0f * half, kSeatTol);
   for (b2Body* body : {doll.torso, doll.head}) {
     EXPECT_FLOAT_EQ(body->GetAngle(), 3.14159f);
     EXPECT_EQ(body->GetType(), b2_dynamicBody);
@@ -128,15 +128,15 @@ TEST_P(RagdollSizes, BodiesJointsAndSpringsFollowTheScale) {
     EXPECT_EQ(f->GetFilterData().maskBits, 0x21C6);
   }
   const auto* box = static_cast<const b2PolygonShape*>(doll.torso->GetFixtureList()->GetShape());
-  EXPECT_NEAR(std::fabs(box->m_vertices[0].x), half, kTol);
-  EXPECT_NEAR(doll.head->GetFixtureList()->GetShape()->m_radius, 0.33f * c.scale, kTol);
+  EXPECT_NEAR(std::fabs(box->m_vertices[0].x), half, kSeatTol);
+  EXPECT_NEAR(doll.head->GetFixtureList()->GetShape()->m_radius, 0.33f * c.scale, kSeatTol);
 
-  EXPECT_NEAR((worldAnchorA(doll.seatJoint) - seat).Length(), 0.0f, kTol);
-  EXPECT_NEAR((worldAnchorB(doll.seatJoint) - seat).Length(), 0.0f, kTol);
+  EXPECT_NEAR((worldAnchorA(doll.seatJoint) - seat).Length(), 0.0f, kSeatTol);
+  EXPECT_NEAR((worldAnchorB(doll.seatJoint) - seat).Length(), 0.0f, kSeatTol);
   EXPECT_FLOAT_EQ(doll.seatJoint->GetReferenceAngle(), 3.1415927f);
   const b2Vec2 neck(seat.x, seat.y + 2.0f * half);
-  EXPECT_NEAR((worldAnchorA(doll.neckJoint) - neck).Length(), 0.0f, kTol);
-  EXPECT_NEAR((worldAnchorB(doll.neckJoint) - neck).Length(), 0.0f, kTol);
+  EXPECT_NEAR((worldAnchorA(doll.neckJoint) - neck).Length(), 0.0f, kSeatTol);
+  EXPECT_NEAR((worldAnchorB(doll.neckJoint) - neck).Length(), 0.0f, kSeatTol);
   EXPECT_FLOAT_EQ(doll.neckJoint->GetReferenceAngle(), 0.0f);
   for (b2RevoluteJoint* hinge : {doll.seatJoint, doll.neckJoint}) {
     EXPECT_TRUE(hinge->IsLimitEnabled());
@@ -163,8 +163,8 @@ TEST_P(RagdollSizes, BodiesJointsAndSpringsFollowTheScale) {
     ASSERT_NE(s.spring, nullptr);
     EXPECT_EQ(s.spring->GetBodyA(), s.a);
     EXPECT_EQ(s.spring->GetBodyB(), s.b);
-    EXPECT_NEAR((s.spring->GetLocalAnchorB() - s.localB).Length(), 0.0f, kTol);
-    EXPECT_NEAR((worldAnchorA(s.spring) - worldAnchorB(s.spring)).Length(), 0.0f, kTol) << "starts at length 0";
+    EXPECT_NEAR((s.spring->GetLocalAnchorB() - s.localB).Length(), 0.0f, kSeatTol);
+    EXPECT_NEAR((worldAnchorA(s.spring) - worldAnchorB(s.spring)).Length(), 0.0f, kSeatTol) << "starts at length 0";
     EXPECT_LE(s.spring->GetLength(), b2_linearSlop) << "Box2D's shortest length";
     EXPECT_NEAR(b2compat::springFrequency(s.spring), s.hz, 1e-4f);
     EXPECT_NEAR(b2compat::springDampingRatio(s.spring), s.ratio, 1e-4f);
@@ -179,9 +179,9 @@ TEST_F(SeatedDriverTest, TheStandardDriverStaysAsItWasBuilt) {
   SeatCar& seatCar = make();
   seatCar.createDriver(CCPoint(10.0f, 5.5f), vw.world(), 0, nullptr, nullptr);
   ASSERT_NE(seatCar.torsoBody, nullptr);
-  EXPECT_NEAR(seatCar.torsoBody->GetPosition().y, 5.8f, kTol);
-  EXPECT_NEAR(seatCar.headBody->GetPosition().y, 6.4f, kTol);
-  EXPECT_NEAR(seatCar.headBody->GetFixtureList()->GetShape()->m_radius, 0.33f, kTol);
+  EXPECT_NEAR(seatCar.torsoBody->GetPosition().y, 5.8f, kSeatTol);
+  EXPECT_NEAR(seatCar.headBody->GetPosition().y, 6.4f, kSeatTol);
+  EXPECT_NEAR(seatCar.headBody->GetFixtureList()->GetShape()->m_radius, 0.33f, kSeatTol);
   // The standard seat hinge keeps its reference of 3.14159.
   for (b2JointEdge* e = seatCar.torsoBody->GetJointList(); e; e = e->next) {
     if (e->joint->GetType() != e_revoluteJoint || e->other != seatCar.chassisBody) continue;
@@ -201,11 +201,11 @@ TEST_F(SeatedDriverTest, TheCompactDriverKeepsHisTorsoToHimself) {
   auto* neck = static_cast<b2RevoluteJoint*>(seatCar.neckJoint);
   ASSERT_NE(neck, nullptr);
   EXPECT_EQ(neck->GetBodyB(), seatCar.headBody);
-  EXPECT_NEAR(seatCar.headBody->GetPosition().y, 5.6f + 0.855f, kTol);
-  EXPECT_NEAR(seatCar.headBody->GetFixtureList()->GetShape()->m_radius, 0.3135f, kTol);
+  EXPECT_NEAR(seatCar.headBody->GetPosition().y, 5.6f + 0.855f, kSeatTol);
+  EXPECT_NEAR(seatCar.headBody->GetFixtureList()->GetShape()->m_radius, 0.3135f, kSeatTol);
   // The torso is the head spring's other body.
   b2Body* torso = static_cast<b2Joint*>(seatCar.headSpring)->GetBodyA();
-  EXPECT_NEAR(torso->GetPosition().y, 5.6f + 0.285f, kTol);
+  EXPECT_NEAR(torso->GetPosition().y, 5.6f + 0.285f, kSeatTol);
 
   // The ambulance's look records the torso as the car's.
   SeatCar other(vw, &stage, nullptr);

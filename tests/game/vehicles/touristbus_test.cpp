@@ -20,7 +20,7 @@ using vehicle_test::VehicleWorld;
 namespace {
 
 using Bus = PlayerCarTouristbus;
-constexpr float kTol = 1e-5f;
+constexpr float kBusTol = 1e-5f;
 
 class TouristbusTest : public RoofCageTest {
  protected:
@@ -97,7 +97,7 @@ TEST_P(TouristbusLevels, TuningMassesAndSprings) {
   // The suspension moves the chassis's centre down; the inertia about the
   // origin stays.
   EXPECT_NEAR(flat.chassisBody->GetLocalCenter().y - bus.chassisBody->GetLocalCenter().y, c.centreDrop, 1e-5f);
-  EXPECT_NEAR(flat.chassisBody->GetLocalCenter().x, bus.chassisBody->GetLocalCenter().x, kTol);
+  EXPECT_NEAR(flat.chassisBody->GetLocalCenter().x, bus.chassisBody->GetLocalCenter().x, kBusTol);
   b2MassData a;
   b2MassData b;
   flat.chassisBody->GetMassData(&a);
@@ -117,9 +117,9 @@ TEST_F(TouristbusTest, BodiesJointsDriverAndPassengersWhereTheBusPutsThem) {
   setLevels(Bus::kIndex, 1);
   Bus& bus = make<Bus>(w, 10.0f, 2.0f);
   const b2Vec2 p(10.0f, 5.0f);
-  EXPECT_NEAR((bus.chassisBody->GetPosition() - (p + b2Vec2(0.0f, 1.0f))).Length(), 0.0f, kTol);
-  EXPECT_NEAR((bus.rearWheel->GetPosition() - (p + b2Vec2(-2.15f, -0.25f))).Length(), 0.0f, kTol);
-  EXPECT_NEAR((bus.frontWheel->GetPosition() - (p + b2Vec2(2.95f, -0.25f))).Length(), 0.0f, kTol);
+  EXPECT_NEAR((bus.chassisBody->GetPosition() - (p + b2Vec2(0.0f, 1.0f))).Length(), 0.0f, kBusTol);
+  EXPECT_NEAR((bus.rearWheel->GetPosition() - (p + b2Vec2(-2.15f, -0.25f))).Length(), 0.0f, kBusTol);
+  EXPECT_NEAR((bus.frontWheel->GetPosition() - (p + b2Vec2(2.95f, -0.25f))).Length(), 0.0f, kBusTol);
   struct BodyRow {
     b2Body* body;
     float density, friction;
@@ -137,24 +137,24 @@ TEST_F(TouristbusTest, BodiesJointsDriverAndPassengersWhereTheBusPutsThem) {
     EXPECT_EQ(f->GetFilterData().categoryBits, 0x0008);
     EXPECT_EQ(f->GetFilterData().maskBits, r.mask);
   }
-  EXPECT_NEAR(bus.rearWheel->GetFixtureList()->GetShape()->m_radius, 0.55f, kTol);
-  EXPECT_NEAR(bus.frontWheel->GetFixtureList()->GetShape()->m_radius, 0.55f, kTol);
+  EXPECT_NEAR(bus.rearWheel->GetFixtureList()->GetShape()->m_radius, 0.55f, kBusTol);
+  EXPECT_NEAR(bus.frontWheel->GetFixtureList()->GetShape()->m_radius, 0.55f, kBusTol);
   for (b2WheelJoint* joint : {bus.rearJoint, bus.frontJoint}) {
-    EXPECT_NEAR((joint->GetAnchorA() - joint->GetBodyB()->GetPosition()).Length(), 0.0f, kTol);
-    EXPECT_NEAR(joint->GetLocalAxisA().x, 0.0f, kTol);
-    EXPECT_NEAR(joint->GetLocalAxisA().y, 1.0f, kTol);
+    EXPECT_NEAR((joint->GetAnchorA() - joint->GetBodyB()->GetPosition()).Length(), 0.0f, kBusTol);
+    EXPECT_NEAR(joint->GetLocalAxisA().x, 0.0f, kBusTol);
+    EXPECT_NEAR(joint->GetLocalAxisA().y, 1.0f, kBusTol);
   }
   // The standard driver at p + (2.55, 2.55), in front of and above the passengers.
   ASSERT_NE(bus.torsoBody, nullptr);
-  EXPECT_NEAR((bus.torsoBody->GetPosition() - (p + b2Vec2(2.55f, 2.85f))).Length(), 0.0f, kTol);
-  EXPECT_NEAR(bus.headBody->GetFixtureList()->GetShape()->m_radius, 0.33f, kTol);
+  EXPECT_NEAR((bus.torsoBody->GetPosition() - (p + b2Vec2(2.55f, 2.85f))).Length(), 0.0f, kBusTol);
+  EXPECT_NEAR(bus.headBody->GetFixtureList()->GetShape()->m_radius, 0.33f, kBusTol);
   ASSERT_EQ(bus.passengers.passengers().size(), 3u);
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
     const PassengerRecord& r = *bus.passengers.passengers()[static_cast<std::size_t>(i)];
     const b2Vec2 seat = p + b2Vec2(-2.4f + 1.35f * static_cast<float>(i), 2.35f);
-    EXPECT_NEAR((r.torsoBody->GetPosition() - (seat + b2Vec2(0.0f, 0.3f))).Length(), 0.0f, kTol);
-    EXPECT_NEAR((r.headBody->GetPosition() - (seat + b2Vec2(0.0f, 0.9f))).Length(), 0.0f, kTol);
+    EXPECT_NEAR((r.torsoBody->GetPosition() - (seat + b2Vec2(0.0f, 0.3f))).Length(), 0.0f, kBusTol);
+    EXPECT_NEAR((r.headBody->GetPosition() - (seat + b2Vec2(0.0f, 0.9f))).Length(), 0.0f, kBusTol);
     for (b2Body* body : {r.torsoBody, r.headBody}) {
       EXPECT_EQ(body->GetFixtureList()->GetFilterData().categoryBits, 0x0020);
       EXPECT_EQ(body->GetFixtureList()->GetFilterData().maskBits, bus.getRiderMask());

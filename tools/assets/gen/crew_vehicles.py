@@ -117,66 +117,72 @@ def passenger3(ctx, w, h):
 
 @vxgen.image("car-ambulance-chassis", 512, 256)
 def ambulance_chassis(ctx, w, h):
-    """The box body and the bonnet; doors, roof, cockpit and lamp are pieces
-    of their own drawn over it."""
+    """The box body and the bonnet; doors, roof, cab and lamp are pieces of
+    their own drawn over it. A window behind the middle door shows the
+    patient."""
     m = vv.metres(w, h, AMBULANCE_PPM)
     hull = [(-3.105, 1.14), (-2.95, -0.33), (-2.79, -0.575), (2.79, -0.575), (2.95, -0.45), (2.95, 0.3),
             (1.0, 0.55), (1.0, 1.14)]
     vv.body_m(ctx, m, hull, AMBULANCE_WHITE, r=10)
+    vv.glass_m(ctx, m, [(-2.85, 0.95), (-2.25, 0.95), (-2.25, 0.45), (-2.85, 0.45)], 6)
     vv.stripe(ctx, *m(-3.0, -0.1), m(2.9, -0.1)[0], st.RED, 10)
     vv.lamp_m(ctx, m, 2.85, 0.05, 8)
     for x in (-1.45, 2.6):
         vv.wheel_arch(ctx, m, x, -1.05, 0.6, AMBULANCE_PPM, st.GREY_DARK)
 
 
-def _door(ctx, w, h, colour, window=True, cross=False):
-    st.fill_outlined(ctx, lambda c: st.rounded_rect(c, 3, 3, w - 6, h - 6, 6), st.body_grad(3, h - 3, colour),
-                     width=3)
-    if window and w > 40:
-        st.fill_outlined(ctx, lambda c: st.rounded_rect(c, w * 0.18, h * 0.1, w * 0.64, h * 0.3, 5),
-                         st.vgrad(0, h * 0.4, [(0, st.SKY_HORIZON), (1, st.GREY)]), width=3)
+def _piece(ctx, w, h, ppm, outline, colour, windows=(), cross=None, stripe=None):
+    """A knock-off piece in its body's metres: its outline, see-through
+    windows, a red cross and a stripe."""
+    m = vv.metres(w, h, ppm)
+    vv.body_m(ctx, m, outline, colour, r=max(3, ppm * 0.05))
+    for window in windows:
+        vv.glass_m(ctx, m, window, max(3, ppm * 0.04))
+    if stripe is not None:
+        x0 = min(p[0] for p in outline)
+        x1 = max(p[0] for p in outline)
+        vv.stripe(ctx, *m(x0 + 0.02, stripe), m(x1 - 0.02, stripe)[0], st.RED, max(3, ppm * 0.07))
     if cross:
-        cx, cy, s = w / 2, h * 0.62, min(w, h) * 0.16
-        for dx, dy in ((s, s * 0.33), (s * 0.33, s)):
-            ctx.rectangle(cx - dx, cy - dy, 2 * dx, 2 * dy)
+        cx, cy, size = cross
+        for dx, dy in ((size, size / 3), (size / 3, size)):
+            x0, y0 = m(cx - dx, cy + dy)
+            x1, y1 = m(cx + dx, cy - dy)
+            ctx.rectangle(x0, y0, x1 - x0, y1 - y0)
             ctx.set_source_rgba(*st.RED)
             ctx.fill()
 
 
 @vxgen.image("car-ambulance-backdoor", 32, 256)
 def ambulance_backdoor(ctx, w, h):
-    _door(ctx, w, h, AMBULANCE_WHITE, window=False)
-    ctx.rectangle(6, h * 0.55, w - 12, 10)
-    ctx.set_source_rgba(*st.RED)
-    ctx.fill()
+    """Box 0.1 x 2.0 m centred 0.3 m above the body (110 px/m)."""
+    _piece(ctx, w, h, 110, [(-0.05, -0.7), (0.05, -0.7), (0.05, 1.12), (-0.05, 1.12)], AMBULANCE_WHITE, stripe=0.0)
 
 
 @vxgen.image("car-ambulance-middledoor", 128, 256)
 def ambulance_middledoor(ctx, w, h):
-    _door(ctx, w, h, AMBULANCE_WHITE, cross=True)
+    """Box 0.8 x 1.2 m (140 px/m) with a window over the patient."""
+    _piece(ctx, w, h, 140, [(-0.4, -0.6), (0.4, -0.6), (0.4, 0.6), (-0.4, 0.6)], AMBULANCE_WHITE,
+           windows=[[(-0.3, 0.5), (0.3, 0.5), (0.3, 0.15), (-0.3, 0.15)]], cross=(0.0, -0.2, 0.2), stripe=-0.5)
 
 
 @vxgen.image("car-ambulance-frontdoor", 128, 256)
 def ambulance_frontdoor(ctx, w, h):
-    _door(ctx, w, h, AMBULANCE_WHITE)
+    """The cab door (110 px/m); the driver looks out of its window."""
+    _piece(ctx, w, h, 110, [(-0.5, -0.3), (0.4, -0.3), (0.2, 0.9), (-0.5, 0.9)], AMBULANCE_WHITE,
+           windows=[[(-0.42, 0.84), (0.19, 0.84), (0.27, 0.36), (-0.42, 0.36)]], stripe=-0.1)
 
 
 @vxgen.image("car-ambulance-roof", 256, 128)
 def ambulance_roof(ctx, w, h):
-    """The box's roof (3.0 x 1.0 m at the picture's middle third)."""
-    st.fill_outlined(ctx, lambda c: st.rounded_rect(c, 2, h / 3, w - 4, h / 3, 8),
-                     st.body_grad(h / 3, 2 * h / 3, AMBULANCE_WHITE), width=4)
-    ctx.rectangle(8, h / 2 - 4, w - 16, 8)
-    ctx.set_source_rgba(*st.RED)
-    ctx.fill()
+    """The box's top, 3.0 x 1.0 m (85.7 px/m)."""
+    _piece(ctx, w, h, 85.7, [(-1.49, -0.5), (1.49, -0.5), (1.49, 0.5), (-1.49, 0.5)], AMBULANCE_WHITE, stripe=0.1)
 
 
 @vxgen.image("car-ambulance-cockpit", 256, 128)
 def ambulance_cockpit(ctx, w, h):
-    """The cab's top with its slanted windscreen."""
-    m = vv.metres(w, h, 144)
-    vv.body_m(ctx, m, [(-0.8, -0.4), (0.8, -0.4), (-0.2, 0.4), (-0.8, 0.4)], AMBULANCE_WHITE, r=8)
-    vv.glass_m(ctx, m, [(-0.1, 0.28), (0.62, -0.32), (-0.1, -0.32)], 6)
+    """The cab's top (144 px/m): side window and slanted windscreen."""
+    _piece(ctx, w, h, 144, [(-0.8, -0.4), (0.8, -0.4), (-0.2, 0.4), (-0.8, 0.4)], AMBULANCE_WHITE,
+           windows=[[(-0.72, 0.32), (-0.25, 0.32), (0.5, -0.34), (-0.72, -0.34)]])
 
 
 @vxgen.image("car-ambulance-lamp", 64, 64)
@@ -228,29 +234,32 @@ def police_chassis(ctx, w, h):
 
 @vxgen.image("car-policecar-hood", 128, 16)
 def police_hood(ctx, w, h):
-    st.fill_outlined(ctx, lambda c: st.rounded_rect(c, 2, 3, w - 4, h - 6, 4), st.body_grad(3, h - 3, POLICE_BLUE),
-                     width=2)
+    """A 1.8 m panel (53 px/m), thicker than its thin body so it reads."""
+    st.fill_outlined(ctx, lambda c: st.rounded_rect(c, 16, 4, w - 32, h - 8, 3),
+                     st.body_grad(4, h - 4, POLICE_BLUE), width=2)
 
 
 @vxgen.image("car-policecar-frontdoor", 128, 128)
 def police_frontdoor(ctx, w, h):
+    _piece(ctx, w, h, POLICE_PPM, [(-0.8, -0.5), (0.7, -0.5), (0.2, 0.5), (-0.8, 0.5)], POLICE_WHITE,
+           windows=[[(-0.72, 0.44), (0.16, 0.44), (0.38, 0.06), (-0.72, 0.06)]])
     m = vv.metres(w, h, POLICE_PPM)
-    vv.body_m(ctx, m, [(-0.8, -0.5), (0.7, -0.5), (0.2, 0.5), (-0.8, 0.5)], POLICE_WHITE, r=6)
-    vv.glass_m(ctx, m, [(-0.7, 0.42), (0.18, 0.42), (0.45, -0.05), (-0.7, -0.05)], 6)
-    st.text(ctx, "POLICE", *m(-0.15, -0.28), 13, fill=POLICE_BLUE, outline=st.WHITE)
+    st.text(ctx, "POLICE", *m(-0.15, -0.22), 13, fill=POLICE_BLUE, outline=st.WHITE)
 
 
 @vxgen.image("car-policecar-reardoor", 128, 128)
 def police_reardoor(ctx, w, h):
-    m = vv.metres(w, h, 75.6)
-    vv.body_m(ctx, m, [(-0.4, -0.5), (0.4, -0.5), (0.4, 0.5), (-0.4, 0.5)], POLICE_WHITE, r=6)
-    vv.glass_m(ctx, m, [(-0.32, 0.42), (0.32, 0.42), (0.32, -0.05), (-0.32, -0.05)], 6)
+    _piece(ctx, w, h, 75.6, [(-0.4, -0.5), (0.4, -0.5), (0.4, 0.5), (-0.4, 0.5)], POLICE_WHITE,
+           windows=[[(-0.32, 0.44), (0.32, 0.44), (0.32, 0.06), (-0.32, 0.06)]])
 
 
 @vxgen.image("car-policecar-roof", 256, 64)
 def police_roof(ctx, w, h):
-    m = vv.metres(w, h, POLICE_PPM)
-    vv.body_m(ctx, m, [(-2.0, -0.3), (2.0, -0.3), (1.0, 0.3), (-1.0, 0.3)], POLICE_WHITE, r=8)
+    """The cabin over the doors with its side windows; the driver's head
+    shows through the front one."""
+    _piece(ctx, w, h, POLICE_PPM, [(-2.0, -0.3), (2.0, -0.3), (1.0, 0.3), (-1.0, 0.3)], POLICE_WHITE,
+           windows=[[(-0.2, 0.22), (0.95, 0.22), (1.6, -0.26), (-0.2, -0.26)],
+                    [(-0.95, 0.22), (-0.35, 0.22), (-0.35, -0.26), (-1.6, -0.26)]])
 
 
 @vxgen.image("car-policecar-tire", 128, 128)
