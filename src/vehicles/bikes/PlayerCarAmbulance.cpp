@@ -7,6 +7,8 @@
 #include "vehicles/cars/WeldedPart.h"
 #include "vehicles/core/CompactDriver.h"
 #include "vehicles/core/MassCentre.h"
+#include "vehicles/core/SeatedRagdoll.h"
+#include "world/CollisionBits.h"
 #include "vehicles/core/VehicleBodies.h"
 
 using cocos2d::CCPoint;
@@ -153,7 +155,119 @@ void PlayerCarAmbulance::buildAmbulance(CCPoint p) {
   }
   compact_driver::build(*this, CCPoint(p.x + 1.4f, p.y + 0.15f), world, compact_driver::legFrame(),
                         CompactDriverLook::ambulance());
+  createPatient(CCPoint(p.x - 1.9f, p.y + 0.9f));
   finishBuild();
+}
+
+b2Body* PlayerCarAmbulance::makePatientBody(b2Vec2 at, float angle, const b2Shape& shape, std::uint16_t category,
+                                            std::uint16_t mask) {
+  b2BodyDef def;
+  def.type = b2_dynamicBody;
+  def.position = at;
+  def.angle = angle;
+  b2Body* body = world->CreateBody(&def);
+  b2compat::setUserData<PhysicsObject>(body, this);
+  b2FixtureDef fixture;
+  fixture.shape = &shape;
+  fixture.density = 0.01f;
+  fixture.friction = 0.5f;
+  fixture.restitution = 0.0f;
+  fixture.filter.categoryBits = category;
+  fixture.filter.maskBits = mask;
+  body->CreateFixture(&fixture);
+  return body;
+}
+
+void PlayerCarAmbulance::createPatient(CCPoint q) {
+  patient = Patient{};
+  if (lowResolution || !world || !piece(stretcher).body) return;
+  b2Body* bed = piece(stretcher).body;
+  // Head and torso meet the car's own bodies; the cast limbs meet what a
+  // driver meets.
+  const std::uint16_t withCar = getChassisMask() | kType;
+  const std::uint16_t limbs = getRiderMask();
+  const b2Vec2 at(q.x, q.y);
+  b2PolygonShape box;
+  b2CircleShape circle;
+
+  box.SetAsBox(0.2f, 0.2f);
+  patient.torso = makePatientBody(at, 1.570795f, box, kType, withCar);
+  b2RevoluteJointDef hinge;
+  hinge.bodyA = bed;
+  hinge.bodyB = patient.torso;
+  hinge.localAnchorA = bed->GetLocalPoint(at);
+  hinge.localAnchorB = b2Vec2(0.0f, 0.2f);
+  hinge.referenceAngle = b2_pi;
+  hinge.enableLimit = false;
+  hinge.lowerAngle = -0.3f;
+  hinge.upperAngle = 0.3f;
+  patient.stretcherJoint = static_cast<b2RevoluteJoint*>(world->CreateJoint(&hinge));
+  patient.stretcherSpring =
+      b2compat::createDistanceJoint(world, bed, patient.torso, bed->GetWorldPoint(b2Vec2(-0.15f, -0.2f)),
+                                    patient.torso->GetWorldPoint(b2Vec2(-0.15f, 0.2f)), 10.1f, 10.0f, false);
+
+  circle.m_radius = 0.22f;
+  patient.head = makePatientBody(at + b2Vec2(0.5f, 0.0f), 3.14159f, circle, kType, withCar);
+  hinge = b2RevoluteJointDef();
+  hinge.bodyA = patient.torso;
+  hinge.bodyB = patient.head;
+  hinge.localAnchorA = b2Vec2(0.0f, -0.2f);
+  hinge.localAnchorB = b2Vec2(0.0f, 0.2f);
+  hinge.referenceAngle = 0.0f;
+  hinge.enableLimit = false;
+  hinge.lowerAngle = -0.3f;
+  hinge.upperAngle = 0.3f;
+  patient.neckJoint = static_cast<b2RevoluteJoint*>(world->CreateJoint(&hinge));
+  const b2Vec2 neckPoint = patient.head->GetWorldPoint(b2Vec2(-0.15f, 0.2f));
+  patient.neckSpring =
+      b2compat::createDistanceJoint(world, patient.torso, patient.head, neckPoint, neckPoint, 10.1f, 10.0f, false);
+
+  // The waist starts outside its limits; they turn the legs into range.
+  box.SetAsBox(0.175f, 0.325f);
+  patient.lowerTorso =
+      makePatientBody(patient.torso->GetWorldPoint(b2Vec2(-0.1f, 0.7f)), 0.0872665f, box, collision::kDriver, limbs);
+  limitedHinge(world, patient.torso, patient.lowerTorso, b2Vec2(0.0f, 0.4f), b2Vec2(0.0f, 0.325f), -3.1415875f,
+               -0.1745329f, 0.1745329f);
+  box.SetAsBox(0.1f, 0.225f);
+  patient.arm = makePatientBody(patient.torso->GetPosition(), 3.1415927f, box, collision::kDriver, limbs);
+  limitedHinge(world, patient.torso, patient.arm, b2Vec2(-0.1f, -0.125f), b2Vec2(0.0f, 0.225f), 0.0f, 1.5707964f,
+               3.1415927f);
+  box.SetAsBox(0.1f, 0.3f);
+  patient.hand = makePatientBody(patient.arm->GetWorldPoint(b2Vec2(0.75f, -0.25f)), 3.1415927f, box,
+                                 collision::kDriver, limbs);
+  limitedHinge(world, patient.arm, patient.hand, b2Vec2(0.0f, -0.3f), b2Vec2(0.0f, 0.3f), 0.0f, -1.5707964f, 0.0f);
+  dressPatient();
+}
+
+void PlayerCarAmbulance::dressPatient() {
+  if (!spriteLayer || !physics) return;
+  struct Dress {
+    const char* frame;
+    b2Body* body;
+    float width, height, angleOffset;
+  };
+  const Dress dress[] = {
+      {"passanger4-head", patient.head, 0.64f, 0.64f, b2_pi},
+      {"passenger4-torso", patient.torso, 0.48f, 0.76f, b2_pi},
+      {"passenger-lower-torso-cast", patient.lowerTorso, 1.0f, 1.0f, 0.0f},
+      {"passenger4-arm", patient.arm, 0.36f, 1.08f, 0.0f},
+      {"passenger-hand-cast", patient.hand, 0.6f, 1.08f, 0.0f},
+  };
+  for (const Dress& d : dress) {
+    PhysicsSprite* sprite = physics->createSpriteFromFile(d.frame, d.body, d.width, d.height);
+    sprite->angleOffset = d.angleOffset;
+    sprite->setFlipX(true);
+    spriteLayer->addChild(sprite, 0);
+    tintPart(sprite, stage, true);
+    patient.sprites.push_back(sprite);
+  }
+}
+
+float PlayerCarAmbulance::occupantsMass() {
+  float mass = 0.0f;
+  for (b2Body* body : {patient.head, patient.torso, patient.arm, patient.hand, patient.lowerTorso})
+    if (body) mass += body->GetMass();
+  return mass;
 }
 
 bool PlayerCarAmbulance::isHull(int index) const {

@@ -14,9 +14,7 @@
 
 using CocosDenshion::AudioCallKind;
 using CocosDenshion::AudioTestSeam;
-using roof_cage_test::plays;
 using roof_cage_test::RoofCageTest;
-using roof_cage_test::tuned;
 using vehicle_test::VehicleWorld;
 
 namespace {
@@ -64,13 +62,13 @@ TEST(EmergencyTuning, LevelsGiveTheTableValues) {
       {"ambulance level 0", Ambulance::tune, {0, 0, 0, 0}, 23.0f, 0.5f, 0.3f, 0.2f, 0.3f, 1.5f, -0.045f},
       {"ambulance level 1", Ambulance::tune, {1, 1, 1, 1}, 24.058f, 0.575f, 0.3f, 0.2206f, 0.3405f,
        1.5f - 0.92f / 25.0f, 0.0f},
-      {"ambulance top", Ambulance::tune, {16, 16, 20, 25}, tuned(23.0f, 1.046f, 16), tuned(0.5f, 1.15f, 16),
-       tuned(0.3f, 1.1f, 15), tuned(0.2f, 1.103f, 16), tuned(0.3f, 1.135f, 20), 0.58f, 0.675f},
+      {"ambulance top", Ambulance::tune, {16, 16, 20, 25}, roof_cage_test::tuned(23.0f, 1.046f, 16), roof_cage_test::tuned(0.5f, 1.15f, 16),
+       roof_cage_test::tuned(0.3f, 1.1f, 15), roof_cage_test::tuned(0.2f, 1.103f, 16), roof_cage_test::tuned(0.3f, 1.135f, 20), 0.58f, 0.675f},
       {"police level 0", Police::tune, {0, 0, 0, 0}, 21.0f, 0.5f, 0.3f, 0.2f, 0.25f, 1.5f, -0.045f},
       {"police level 1", Police::tune, {1, 1, 1, 1}, 22.05f, 0.575f, 0.3f, 0.222f, 0.27875f, 1.5f - 1.1f / 26.0f,
        0.0f},
-      {"police top", Police::tune, {15, 15, 25, 20}, tuned(21.0f, 1.05f, 15), tuned(0.5f, 1.15f, 15),
-       tuned(0.3f, 1.1f, 14), tuned(0.2f, 1.11f, 15), tuned(0.25f, 1.115f, 25), 0.65384614f, 0.63f},
+      {"police top", Police::tune, {15, 15, 25, 20}, roof_cage_test::tuned(21.0f, 1.05f, 15), roof_cage_test::tuned(0.5f, 1.15f, 15),
+       roof_cage_test::tuned(0.3f, 1.1f, 14), roof_cage_test::tuned(0.2f, 1.11f, 15), roof_cage_test::tuned(0.25f, 1.115f, 25), 0.65384614f, 0.63f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -372,9 +370,9 @@ TEST_F(EmergencyTest, TheBackDoorOpensAtItsFirstHitFreesTheSlideAndBreaksOnlyPas
   EXPECT_FLOAT_EQ(hinge->GetUpperLimit(), 0.0f);
   EXPECT_FLOAT_EQ(car.slide()->GetLowerLimit(), -1.0f);
   EXPECT_FLOAT_EQ(car.slide()->GetUpperLimit(), 0.0f);
-  EXPECT_EQ(plays("audio/crash01.ogg"), 1);
+  EXPECT_EQ(roof_cage_test::plays("audio/crash01.ogg"), 1);
   steps(car, 5);
-  EXPECT_EQ(plays("audio/crash01.ogg"), 1) << "it opens once";
+  EXPECT_EQ(roof_cage_test::plays("audio/crash01.ogg"), 1) << "it opens once";
   EXPECT_NE(door.joint, nullptr);
   // At 1.55 below the chassis it holds; pushed past 1.6 it breaks.
   const float chassisAngle = car.chassisBody->GetAngle();
@@ -386,7 +384,7 @@ TEST_F(EmergencyTest, TheBackDoorOpensAtItsFirstHitFreesTheSlideAndBreaksOnlyPas
   EXPECT_EQ(door.joint, nullptr);
   EXPECT_EQ(door.body->GetFixtureList()->GetFilterData().categoryBits, 0x0800);
   EXPECT_FLOAT_EQ(door.removeDelay, 6.0f);
-  EXPECT_EQ(plays("audio/crash01.ogg"), 2);
+  EXPECT_EQ(roof_cage_test::plays("audio/crash01.ogg"), 2);
   EXPECT_NE(car.breakSoundId, LoopSound::kNone) << "its break sound is kept";
 }
 
@@ -440,13 +438,13 @@ TEST_F(EmergencyTest, TwoPiecesBreakingTogetherSoundOnceASecond) {
   car.piece(Police::rearDoor).hit = true;
   car.update(kUpdate);
   EXPECT_EQ(car.piece(Police::rearDoor).joint, nullptr);
-  EXPECT_EQ(plays("audio/crash03.ogg"), 1) << "the front door's sound set the cooldown";
+  EXPECT_EQ(roof_cage_test::plays("audio/crash03.ogg"), 1) << "the front door's sound set the cooldown";
   EXPECT_NEAR(car.breakSoundCooldown, 1.0f, 1e-6f);
   // A second later another piece sounds again.
   steps(car, 61);
   car.piece(Police::roof).hit = true;
   car.update(kUpdate);
-  EXPECT_EQ(plays("audio/crash03.ogg"), 2) << "the roof, once the cooldown is over";
+  EXPECT_EQ(roof_cage_test::plays("audio/crash03.ogg"), 2) << "the roof, once the cooldown is over";
 }
 
 // Mended: a roof removed while its lamp is still welded takes the weld

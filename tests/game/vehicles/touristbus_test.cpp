@@ -12,8 +12,6 @@ using CocosDenshion::AudioCallKind;
 using CocosDenshion::AudioTestSeam;
 using cocos2d::CCPoint;
 using roof_cage_test::RoofCageTest;
-using roof_cage_test::plays;
-using roof_cage_test::tuned;
 using vehicle_test::Pedal;
 using vehicle_test::VehicleWorld;
 
@@ -43,8 +41,8 @@ struct LevelCase {
 const LevelCase kLevels[] = {
     {"level0", {0, 0, 0, 0}, 15.0f, 0.5f, 0.3f, 0.2f, 0.75f, 1.5f, -0.045f},
     {"level1", {1, 1, 1, 1}, 15.75f, 0.575f, 0.3f, 0.222f, 0.83625f, 1.4576923f, 0.0f},
-    {"top", {15, 15, 20, 25}, tuned(15.0f, 1.05f, 15), tuned(0.5f, 1.15f, 15), tuned(0.3f, 1.1f, 14),
-     tuned(0.2f, 1.11f, 15), tuned(0.75f, 1.115f, 20), 0.44230768f, 0.63f},
+    {"top", {15, 15, 20, 25}, roof_cage_test::tuned(15.0f, 1.05f, 15), roof_cage_test::tuned(0.5f, 1.15f, 15), roof_cage_test::tuned(0.3f, 1.1f, 14),
+     roof_cage_test::tuned(0.2f, 1.11f, 15), roof_cage_test::tuned(0.75f, 1.115f, 20), 0.44230768f, 0.63f},
 };
 
 TEST(TouristbusTuning, LevelsGiveTheTableValues) {
@@ -410,7 +408,7 @@ TEST_F(TouristbusTest, APassengersNeckBreaksOnceFromAnyContactWithoutCrashingThe
   const int joints = w.world()->GetJointCount();
   bus.update(1.0f / 60.0f);
   EXPECT_TRUE(bus.passengers.due().empty());
-  EXPECT_EQ(plays("audio/crack.ogg"), 1);
+  EXPECT_EQ(roof_cage_test::plays("audio/crack.ogg"), 1);
   const auto volumes = vehicle_test::callsOf(AudioCallKind::SetEffectVolume);
   ASSERT_FALSE(volumes.empty());
   EXPECT_FLOAT_EQ(volumes.front().volume, 1.0f);
@@ -425,7 +423,7 @@ TEST_F(TouristbusTest, APassengersNeckBreaksOnceFromAnyContactWithoutCrashingThe
   bus.onContact(&ground, second.headBody, nullptr);
   EXPECT_TRUE(bus.passengers.due().empty());
   bus.update(1.0f / 60.0f);
-  EXPECT_EQ(plays("audio/crack.ogg"), 1);
+  EXPECT_EQ(roof_cage_test::plays("audio/crack.ogg"), 1);
   // The driver's head ends the run as on every vehicle.
   bus.onContact(&ground, bus.headBody, nullptr);
   bus.update(1.0f / 60.0f);
