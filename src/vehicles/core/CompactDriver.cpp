@@ -29,8 +29,9 @@ CompactDriverLook CompactDriverLook::ambulance() {
 namespace compact_driver {
 
 const char* legFrame() {
-  return PlayerCar::chooseDriverVariant() == PlayerCar::DriverVariant::vampire ? "bike-driver-leg-full-vampire"
-                                                                             : "bike-driver-leg-full";
+  // The Halloween switches alone decide the leg, whatever the costume.
+  return halloweenContent && remoteSettingInt("halloween_mode", 0) == 1 ? "bike-driver-leg-full-vampire"
+                                                                         : "bike-driver-leg-full";
 }
 
 void build(PlayerCar& car, CCPoint seat, b2World* world, const char* legSprite, const CompactDriverLook& look) {

@@ -42,6 +42,7 @@ namespace compact_driver {
 // and the head lamp on stages that want one.
 void build(PlayerCar& car, cocos2d::CCPoint seat, b2World* world, const char* legSprite,
            const CompactDriverLook& look);
-// The leg sprite's frame: the vampire leg with the Halloween costume.
+// The leg sprite's frame: the vampire leg whenever the Halloween switches
+// are on (also under the Christmas costume).
 const char* legFrame();
 }  // namespace compact_driver

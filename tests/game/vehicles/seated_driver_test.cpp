@@ -333,7 +333,7 @@ TEST_F(SeatedDriverTest, ChristmasWinsOverHalloween) {
   if (!withSprites()) GTEST_SKIP() << harness->error();
   halloweenContent = true;
   EXPECT_EQ(PlayerCar::chooseDriverVariant(), PlayerCar::DriverVariant::santa);
-  EXPECT_STREQ(compact_driver::legFrame(), "bike-driver-leg-full");
+  EXPECT_STREQ(compact_driver::legFrame(), "bike-driver-leg-full-vampire") << "the leg follows Halloween alone";
   SeatCar& seatCar = make();
   compact_driver::build(seatCar, CCPoint(10.35f, 5.6f), vw.world(), compact_driver::legFrame(),
                         CompactDriverLook::standard());
