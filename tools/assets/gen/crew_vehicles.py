@@ -43,25 +43,27 @@ def _box(ctx, m, x0, y0, x1, y1, fill, r=6, width=4):
 @vxgen.image("car-touristbus", 1024, 512)
 def touristbus(ctx, w, h):
     """An open-top sightseeing bus: the passengers ride on the upper deck
-    behind a low rail, the driver sits high at the slanted front."""
+    behind glass panels, the driver sits high at the slanted front. The
+    body fills most of the canvas's height, as the junkyard's wreck of it
+    is drawn over a box of 9.0 x 3.6 m."""
     m = vv.metres(w, h, BUS_PPM)
-    hull = [(-3.285, 1.1), (-3.285, -0.55), (3.385, -0.55), (3.785, 1.25), (3.3, 1.35), (-3.2, 1.35)]
+    hull = [(-3.285, 1.1), (-3.285, -0.95), (3.385, -0.95), (3.785, 1.25), (3.3, 1.35), (-3.2, 1.35)]
     vv.body_m(ctx, m, hull, BUS_YELLOW, r=22)
     # Lower deck windows and the door.
     for k in range(5):
         x = -3.0 + k * 1.05
         vv.glass_m(ctx, m, [(x, 1.05), (x + 0.85, 1.05), (x + 0.85, 0.35), (x, 0.35)], 10)
-    _box(ctx, m, 2.3, -0.35, 2.95, 1.05, st.darker(BUS_YELLOW, 0.15), r=8)
+    _box(ctx, m, 2.3, -0.7, 2.95, 1.05, st.darker(BUS_YELLOW, 0.15), r=8)
     vv.glass_m(ctx, m, [(2.4, 0.95), (2.85, 0.95), (2.85, 0.2), (2.4, 0.2)], 6)
     vv.stripe(ctx, *m(-3.2, 0.1), m(3.45, 0.1)[0], st.RED, 14)
-    st.text(ctx, "CITY TOUR", *m(-0.6, -0.2), 38, fill=st.WHITE)
-    # Windscreen reaching up to the driver and the upper deck's rail.
+    st.text(ctx, "CITY TOUR", *m(-0.6, -0.3), 38, fill=st.WHITE)
+    # The upper deck: glass panels the passengers sit behind, the rail on top.
+    vv.glass_m(ctx, m, [(-3.2, 1.95), (2.55, 1.95), (2.55, 1.35), (-3.2, 1.35)], 8)
     vv.glass_m(ctx, m, [(3.05, 2.05), (3.7, 1.25), (3.0, 1.25)], 8)
-    for y in (1.75, 2.05):
-        vv.bar_m(ctx, m, [(-3.2, y), (2.55, y)], st.STEEL, 7)
+    vv.bar_m(ctx, m, [(-3.2, 2.02), (2.55, 2.02)], st.STEEL, 9)
     for k in range(9):
         x = -3.15 + k * 0.7
-        vv.bar_m(ctx, m, [(x, 1.35), (x, 2.05)], st.STEEL, 6)
+        vv.bar_m(ctx, m, [(x, 1.35), (x, 2.02)], st.STEEL, 6)
     vv.lamp_m(ctx, m, 3.65, 0.2, 12)
     st.fill_outlined(ctx, lambda c: st.rounded_rect(c, *m(-3.33, 0.55), 12, 30, 3), st.RED, width=3)
     for x in (-2.15, 2.95):
