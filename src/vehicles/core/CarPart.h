@@ -66,6 +66,7 @@ class CarPartList : public PhysicsWorld::GoodbyeListener {
   CarPartList& operator=(const CarPartList&) = delete;
 
   void jointGone(b2Joint* joint) override;
+  void worldGone() override { physics_ = nullptr; }
 
   // Processing order; add every piece before the run steps.
   std::vector<CarPart> parts;

@@ -395,6 +395,23 @@ TEST_F(CarPartTest, BreakingOffFreesThePieceAndKeepsItDrawn) {
   EXPECT_FALSE(pieces.parts[1].orphaned);
 }
 
+// A vehicle's piece list may outlive its world (a test's world on the
+// stack): it lets go of the world when the world goes, so its own end
+// touches nothing freed (checked under ASan).
+TEST(CarPartListTest, OutlivingItsWorldTouchesNothingFreed) {
+  auto world = std::make_unique<VehicleWorld>();
+  auto pieces = std::make_unique<CarPartList>(&world->physics);
+  struct Counter : PhysicsWorld::GoodbyeListener {
+    int gone = 0;
+    void jointGone(b2Joint*) override {}
+    void worldGone() override { ++gone; }
+  } counter;
+  world->physics.addGoodbyeListener(&counter);
+  world.reset();
+  EXPECT_EQ(counter.gone, 1);
+  pieces.reset();
+}
+
 // Set every update, not run as an action: the opacity follows the time left.
 TEST_F(CarPartTest, FadingSetsTheOpacityFromTheTimeLeft) {
   CarPart& piece = pieces.parts[0];
