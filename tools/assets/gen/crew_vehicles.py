@@ -120,13 +120,13 @@ def passenger3(ctx, w, h):
 @vxgen.image("car-ambulance-chassis", 512, 256)
 def ambulance_chassis(ctx, w, h):
     """The box body and the bonnet; doors, roof, cab and lamp are pieces of
-    their own drawn over it. A window behind the middle door shows the
-    patient."""
+    their own drawn over it. A side window below the roof shows the patient
+    on the stretcher."""
     m = vv.metres(w, h, AMBULANCE_PPM)
     hull = [(-3.105, 1.14), (-2.95, -0.33), (-2.79, -0.575), (2.79, -0.575), (2.95, -0.45), (2.95, 0.3),
             (1.0, 0.55), (1.0, 1.14)]
     vv.body_m(ctx, m, hull, AMBULANCE_WHITE, r=10)
-    vv.glass_m(ctx, m, [(-2.85, 0.95), (-2.25, 0.95), (-2.25, 0.45), (-2.85, 0.45)], 6)
+    vv.glass_m(ctx, m, [(-2.4, 0.45), (-1.0, 0.45), (-1.0, 0.1), (-2.4, 0.1)], 6)
     vv.stripe(ctx, *m(-3.0, -0.1), m(2.9, -0.1)[0], st.RED, 10)
     vv.lamp_m(ctx, m, 2.85, 0.05, 8)
     for x in (-1.45, 2.6):
