@@ -109,6 +109,9 @@ void BM_VehicleFixedStep(benchmark::State& state) { stepVehicle(state, static_ca
 BENCHMARK(BM_VehicleFixedStep)->Arg(3)->Arg(10)->Arg(15)->Arg(16)->Arg(24)->Arg(25)->Arg(17)->Arg(4);
 // Electric car, hot rod, trophy truck, big monster: impacts included.
 BENCHMARK(BM_VehicleFixedStep)->Name("BM_RoofCageFixedStep")->Arg(14)->Arg(31)->Arg(8)->Arg(28);
+// Tourist bus with three passengers, police car, ambulance: seated crews,
+// knock-off pieces and impacts.
+BENCHMARK(BM_VehicleFixedStep)->Name("BM_CrewFixedStep")->Arg(9)->Arg(12)->Arg(13);
 
 // The motocross bike with its seven-body rider; the quad on the same plan.
 void BM_MotocrossBikeFixedStep(benchmark::State& state) { stepVehicle(state, 2); }

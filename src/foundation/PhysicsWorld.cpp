@@ -38,6 +38,8 @@ PhysicsWorld::PhysicsWorld(const b2Vec2& gravity, PhysicsWorldOwner* owner, b2Dr
 }
 
 PhysicsWorld::~PhysicsWorld() {
+  for (GoodbyeListener* listener : std::vector<GoodbyeListener*>(goodbyeListeners_)) listener->worldGone();
+  goodbyeListeners_.clear();
   box2d_.reset();
   world = nullptr;
   // Whatever outlives the world must not call back into it.

@@ -26,6 +26,8 @@ class PhysicsWorld {
    public:
     virtual ~GoodbyeListener() = default;
     virtual void jointGone(b2Joint* joint) = 0;
+    // The world itself is going: a listener that outlives it lets go of it.
+    virtual void worldGone() {}
   };
 
   // The owner (may be null) becomes the contact listener; the debug

@@ -104,6 +104,34 @@ const ExpectedSize kSizes[] = {
     {"garage/itemboxbackground.png", 256, 440},
     {"garage/garage-arrow-right.png", 128, 128},  // shown at 0.25
     {"garage/garage-arrow_left.png", 128, 128},
+    // The crew vehicles: light and leg positions are points of these canvases.
+    {"car-touristbus.png", 1024, 512},          // 121 px/m
+    {"passanger1-head.png", 128, 128},
+    {"passanger2-head.png", 128, 128},
+    {"passanger3-head.png", 128, 128},
+    {"car-ambulance-chassis.png", 512, 256},    // 75 px/m; light at (264, 263), leg at (396, 96)
+    {"car-ambulance-backdoor.png", 32, 256},
+    {"car-ambulance-middledoor.png", 128, 256},
+    {"car-ambulance-frontdoor.png", 128, 256},
+    {"car-ambulance-stretcher.png", 256, 128},
+    {"car-ambulance-roof.png", 256, 128},
+    {"car-ambulance-cockpit.png", 256, 128},
+    {"car-ambulance-lamp.png", 64, 64},
+    {"car-ambulance-tire.png", 128, 128},
+    {"car-policecar-chassis.png", 512, 128},    // 65 px/m; light at (250, 170), leg at (316, 55)
+    {"car-policecar-hood.png", 128, 16},
+    {"car-policecar-frontdoor.png", 128, 128},
+    {"car-policecar-reardoor.png", 128, 128},
+    {"car-policecar-roof.png", 256, 64},
+    {"car-policecar-tire.png", 128, 128},
+    {"car-police-light.png", 256, 128},         // the beam grows from the right edge's middle
+    {"bike-driver-leg-full.png", 160, 96},
+    {"bike-driver-leg-full-vampire.png", 160, 96},
+    {"passanger4-head.png", 128, 128},
+    {"passenger4-torso.png", 64, 128},
+    {"passenger-lower-torso-cast.png", 128, 128},
+    {"passenger4-arm.png", 64, 192},
+    {"passenger-hand-cast.png", 64, 128},
 };
 
 void PrintTo(const ExpectedSize& size, std::ostream* out) { *out << size.file; }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "resource_files.h"
@@ -87,5 +88,19 @@ TEST(Sounds, NeonMusicIsWholeBarsAt128PerMinuteFromItsFirstSample) {
 INSTANTIATE_TEST_SUITE_P(RoofCageLoops, LoopedSound,
                          testing::Values("engine-electric.ogg", "turbo-electric3.ogg", "engine-hotrod.ogg",
                                          "engine-trophy.ogg", "engine-bigmonster.ogg"));
+
+// A siren sounds as long as the vehicle keeps its siren on.
+TEST(Sounds, SirensLastAsLongAsTheirTimers) {
+  const std::pair<const char*, double> sirens[] = {{"ambulance-siren.ogg", 5.0}, {"police-siren.ogg", 2.85}};
+  for (const auto& [file, seconds] : sirens) {
+    const auto samples = decode(asset_test::resourceDir() / "audio" / file);
+    EXPECT_NEAR(static_cast<double>(samples.size()) / 44100.0, seconds, 0.005) << file;
+  }
+}
+
+// The tourist bus's, the ambulance's and the police car's.
+INSTANTIATE_TEST_SUITE_P(CrewLoops, LoopedSound,
+                         testing::Values("engine-ambulance5.ogg", "engine-police.ogg", "police-siren.ogg",
+                                         "tire-squeal.ogg"));
 
 }  // namespace

@@ -377,6 +377,10 @@ TEST(AutoplayRun, EveryVehicleDrivesThirtySecondsWithTheLevellingPilot) {
       {8, 3, 100},   {28, 3, 100},  // trophy truck, big monster: Desert
       {19, 5, 100},  {19, 1, 100},  {19, 3, 100},  // chopper: Highway, CountrySide, Desert
       {22, 4, 100},  {22, 12, 100}, {22, 10, 100},  // snowmobile: the stages of its grip
+      {9, 1, 100},   {9, 5, 100},   // tourist bus: CountrySide, Highway
+      {9, 4, 100},                  // and Arctic (Desert's plank bridge at 131 m turns the tall bus over)
+      {13, 5, 100},  {13, 1, 100},  {13, 21, 100},  // ambulance: Highway, CountrySide, Night
+      {12, 5, 100},  {12, 21, 100},  {12, 1, 100},  // police car: Highway, Night, CountrySide
   };
   for (const Case& c : cases) {
     const std::string name = "pilot-" + std::to_string(c.car) + "-" + std::to_string(c.stage);

@@ -127,7 +127,7 @@ void PlayerCarBigMonster::onBrake() {
   if (!chassisBody) return;
   const float threshold = beginBrake();
   throttleState =
-      twinMotorsOf(*this, motorSpeed, motorSpeed).brake(chassisBody->GetLinearVelocity().x, threshold, airFrames, boost);
+      carDriveOf(*this, motorSpeed, motorSpeed).brake(chassisBody->GetLinearVelocity().x, threshold, airFrames, boost);
 }
 
 void PlayerCarBigMonster::updateSuspensionSprites() {

@@ -185,7 +185,7 @@ void PlayerCarElectricCar::addWheelGlows(PhysicsSprite* tire, int slot, GLubyte 
   wheelSoftGlow[slot] = soft;
 }
 
-TwinMotors PlayerCarElectricCar::motors() const { return twinMotorsOf(*this, rearMotorSpeed, frontMotorSpeed); }
+CarDrive PlayerCarElectricCar::motors() const { return carDriveOf(*this, rearMotorSpeed, frontMotorSpeed); }
 
 void PlayerCarElectricCar::onGas() {
   if (!chassisBody) return;

@@ -85,7 +85,7 @@ class PlayerCarElectricCar : public PlayerCarFourWheeler {
   b2Body* makeEngineBlock(cocos2d::CCPoint p, float x, float y, int level);
   PhysicsSprite* makeEngineSprite(b2Body* block, int level);
   void addWheelGlows(PhysicsSprite* tire, int slot, GLubyte glowOpacity);
-  TwinMotors motors() const;
+  CarDrive motors() const;
   float reverseThreshold();
   void updateRoof(float dt);
   void applyChargeDownforce();

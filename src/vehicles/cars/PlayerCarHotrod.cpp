@@ -147,7 +147,7 @@ void PlayerCarHotrod::buildHotrod(CCPoint p) {
   startEngineSound();
 }
 
-TwinMotors PlayerCarHotrod::motors() const { return twinMotorsOf(*this, rearMotorSpeed, frontMotorSpeed); }
+CarDrive PlayerCarHotrod::motors() const { return carDriveOf(*this, rearMotorSpeed, frontMotorSpeed); }
 
 void PlayerCarHotrod::onGas() {
   if (!chassisBody) return;

@@ -65,7 +65,7 @@ class PlayerCarHotrod : public PlayerCarFourWheeler {
 
  private:
   void buildHotrod(cocos2d::CCPoint p);
-  TwinMotors motors() const;
+  CarDrive motors() const;
   void updateRoof(float dt);
   void updateBoost(float dt);
   void updateFlame();

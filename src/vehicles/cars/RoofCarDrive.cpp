@@ -24,14 +24,6 @@ void setRoofCarEffects(PlayerCar& car) {
   std::copy(limits, limits + 4, car.dirtLimits);
 }
 
-b2Filter loosePartFilter() {
-  b2Filter filter;
-  filter.categoryBits = collision::kLoosePart;
-  filter.maskBits = collision::kCarMask;
-  filter.groupIndex = 0;
-  return filter;
-}
-
 void preloadCrashSounds() {
   if (!soundEnabled) return;
   SimpleAudioEngine::sharedEngine()->preloadEffect("audio/crash01.ogg");
@@ -97,59 +89,3 @@ b2WheelJoint* makeAxisWheelJoint(b2World* world, b2Body* chassis, b2Body* wheel,
   return b2compat::createWheelJoint(world, def);
 }
 
-namespace {
-float headroomOf(const b2Body* wheel, float top) {
-  return std::clamp(top - std::fabs(wheel->GetAngularVelocity()), 0.0f, 1.0f);
-}
-}  // namespace
-
-float TwinMotors::rearHeadroom() const { return headroomOf(rearWheel, rearTop); }
-float TwinMotors::frontHeadroom() const { return headroomOf(frontWheel, frontTop); }
-
-void TwinMotors::pull(float boostFactor, float scale) const {
-  rearJoint->SetMaxMotorTorque((1.0f - share) * torque * rearHeadroom() * boostFactor * scale);
-  rearJoint->SetMotorSpeed(-rearTop);
-  frontJoint->SetMaxMotorTorque(share * torque * frontHeadroom() * boostFactor * scale);
-  frontJoint->SetMotorSpeed(-frontTop);
-}
-
-void TwinMotors::reverse(float boostFactor) const {
-  rearJoint->SetMaxMotorTorque(std::pow(rearHeadroom(), 4.05f) * torque * (1.0f - share) * boostFactor);
-  rearJoint->SetMotorSpeed(rearTop);
-  frontJoint->SetMaxMotorTorque(std::pow(frontHeadroom(), 4.05f) * torque * share * boostFactor);
-  frontJoint->SetMotorSpeed(frontTop);
-}
-
-void TwinMotors::hold(float holdTorque) const {
-  for (b2WheelJoint* joint : {rearJoint, frontJoint}) {
-    joint->SetMaxMotorTorque(holdTorque);
-    joint->SetMotorSpeed(0.0f);
-  }
-}
-
-void TwinMotors::release() const {
-  if (rearJoint) rearJoint->SetMaxMotorTorque(0.0f);
-  if (frontJoint) frontJoint->SetMaxMotorTorque(0.0f);
-}
-
-int TwinMotors::brake(float forwardSpeed, float threshold, int airFrames, float boost) const {
-  if (forwardSpeed > threshold) {
-    hold(airFrames > 5 ? 6.0f : 120.0f);
-    return 0;
-  }
-  reverse(0.5f + 0.5f * boost);
-  return 1;
-}
-
-TwinMotors twinMotorsOf(const PlayerCarFourWheeler& car, float rearTop, float frontTop) {
-  TwinMotors m;
-  m.rearJoint = car.rearJoint;
-  m.frontJoint = car.frontJoint;
-  m.rearWheel = car.rearWheel;
-  m.frontWheel = car.frontWheel;
-  m.rearTop = rearTop;
-  m.frontTop = frontTop;
-  m.share = car.awdShare;
-  m.torque = car.motorTorque;
-  return m;
-}

@@ -5,13 +5,13 @@
 // air frames of their update, and the boost with its flutter.
 #include <box2d/box2d.h>
 
+#include "vehicles/core/CarDrive.h"
+#include "vehicles/core/CarPart.h"
 #include "vehicles/core/PlayerCarFourWheeler.h"
 
 // Air torque 100, liquid damping 2, the outer fire points below the ends of
 // the car and the dirt kind table [4000, 2000, 300, 20].
 void setRoofCarEffects(PlayerCar& car);
-// What a knocked-off part collides with once loose: not the car.
-b2Filter loosePartFilter();
 // The crash sounds of a dent and of a break, loaded ahead (with sound on).
 void preloadCrashSounds();
 
@@ -35,34 +35,3 @@ void setLoopSound(unsigned id, float volume, float rate);
 // tilted axis is not normalised), motor on at torque 500 and speed 0.
 b2WheelJoint* makeAxisWheelJoint(b2World* world, b2Body* chassis, b2Body* wheel, b2Vec2 axis, float frequency,
                                  float damping);
-
-// Two wheel motors with their own top speeds sharing one torque: the rear
-// wheel gets (1 − share), the front `share`.
-struct TwinMotors {
-  b2WheelJoint* rearJoint = nullptr;
-  b2WheelJoint* frontJoint = nullptr;
-  b2Body* rearWheel = nullptr;
-  b2Body* frontWheel = nullptr;
-  float rearTop = 0.0f;
-  float frontTop = 0.0f;
-  float share = 0.5f;
-  float torque = 0.0f;
-
-  // How much faster a wheel may still turn, 0..1.
-  float rearHeadroom() const;
-  float frontHeadroom() const;
-  // Forward: torque × share × headroom × boostFactor × scale, speed −top.
-  void pull(float boostFactor, float scale) const;
-  // Backwards, gently at first: headroom^4.05 × share × torque × boostFactor.
-  void reverse(float boostFactor) const;
-  // Both held at speed 0 with this torque (rear first).
-  void hold(float holdTorque) const;
-  void release() const;
-  // The brake: above the threshold both wheels held (with 120, or 6 after
-  // more than 5 air frames), else driven backwards. Gives the throttle
-  // state: 0 holding, 1 reversing.
-  int brake(float forwardSpeed, float threshold, int airFrames, float boost) const;
-};
-
-// The car's two wheel motors with their own top speeds.
-TwinMotors twinMotorsOf(const PlayerCarFourWheeler& car, float rearTop, float frontTop);

@@ -45,23 +45,6 @@ void breakWeld(b2World* world, b2WeldJoint*& weld, b2Body* part, const b2Filter*
   for (b2Fixture* f = part->GetFixtureList(); f; f = f->GetNext()) f->SetFilterData(*filter);
 }
 
-void removePart(PhysicsWorld* physics, b2Body*& body, cocos2d::CCSprite* sprite) {
-  if (body) {
-    if (physics) {
-      physics->destroyBody(body);
-    } else {
-      body->GetWorld()->DestroyBody(body);
-    }
-  }
-  body = nullptr;
-  if (sprite) sprite->setVisible(false);
-}
-
-void fadePart(cocos2d::CCSprite* sprite, float timer, float scale) {
-  if (!sprite) return;
-  sprite->setOpacity(static_cast<GLubyte>(static_cast<int>(timer * scale)));
-}
-
 void tintPart(cocos2d::CCSprite* sprite, Stage* stage, bool edgeGlow) {
   if (!sprite || !stage) return;
   if (stage->hasHeadlights()) sprite->setColor(cocos2d::ccc3(100, 100, 100));

@@ -8,14 +8,11 @@
 #include <span>
 
 #include "cocos2d.h"
+#include "vehicles/core/CarPart.h"
 
 class PhysicsObject;
 class PhysicsWorld;
 class Stage;
-
-// Seconds a loose part lies about, and the last stretch over which it fades.
-inline constexpr float kLoosePartLife = 6.0f;
-inline constexpr float kLoosePartFade = 2.0f;
 
 // A dynamic bullet body at `position` with one polygon fixture (density,
 // friction 0.2, restitution 0, category and mask), owned by `owner`.
@@ -26,11 +23,6 @@ b2WeldJoint* weldToChassis(b2World* world, b2Body* chassis, b2Body* part);
 // Breaks the weld; with a filter, every fixture of the part takes it so the
 // loose part no longer counts as the car.
 void breakWeld(b2World* world, b2WeldJoint*& weld, b2Body* part, const b2Filter* filter);
-// Destroys the part's body through the physics world (which first lets go of
-// every sprite reading it), then hides the sprite.
-void removePart(PhysicsWorld* physics, b2Body*& body, cocos2d::CCSprite* sprite);
-// The fading part's opacity over its last seconds: trunc(timer × scale).
-void fadePart(cocos2d::CCSprite* sprite, float timer, float scale);
 // Night grey or the hazard mode's black for parts the dirt never reaches,
 // plus the Neon stage's edge glow when asked.
 void tintPart(cocos2d::CCSprite* sprite, Stage* stage, bool edgeGlow);

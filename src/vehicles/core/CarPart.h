@@ -1,6 +1,7 @@
 #pragma once
 // A body piece that can break off a vehicle: held by one joint until it is
-// struck hard enough, then loose debris that fades and is removed.
+// struck hard enough, then loose debris that fades and is removed. Roofs,
+// cages and the crew cars' pieces all break off, fade and go this one way.
 #include <box2d/box2d.h>
 
 #include <vector>
@@ -9,6 +10,21 @@
 #include "foundation/PhysicsWorld.h"
 
 class PhysicsSprite;
+
+// Seconds a loose part lies about, and the last stretch over which it fades.
+inline constexpr float kLoosePartLife = 6.0f;
+inline constexpr float kLoosePartFade = 2.0f;
+// The fading part's opacity: trunc(timer x kLoosePartOpacityScale).
+inline constexpr float kLoosePartOpacityScale = 128.0f;
+
+// What a knocked-off part collides with once loose: not the car, nor the
+// other loose parts.
+b2Filter loosePartFilter();
+// Destroys the part's body through the physics world (which first lets go of
+// every sprite reading it), then hides the sprite.
+void removePart(PhysicsWorld* physics, b2Body*& body, cocos2d::CCSprite* sprite);
+// The fading part's opacity over its last seconds: trunc(timer x scale).
+void fadePart(cocos2d::CCSprite* sprite, float timer, float scale);
 
 struct CarPart {
   b2Body* body = nullptr;    // null once removed
@@ -24,8 +40,17 @@ struct CarPart {
 
   // Destroys the joint if it still holds, and clears it.
   void breakOff(b2World* world);
-  // Fades the sprite and the attachment out over `seconds`.
-  void fade(float seconds);
+  // Breaks the piece off as debris: the joint goes, the body's first fixture
+  // takes `filter`, the sprite moves to z 2 in whatever parent holds it and
+  // the countdown to its removal starts.
+  void detach(b2World* world, const b2Filter& filter);
+  // One update of a loose piece (no joint, a body): the countdown; over its
+  // last kLoosePartFade seconds the sprite and the attachment fade
+  // (opacity trunc(removeDelay x 128)); below 0 the piece is removed.
+  // Returns true when it was removed in this call.
+  bool stepLoose(PhysicsWorld& physics, float dt);
+  // The sprite's and the attachment's opacity for the time left.
+  void fade();
   // Destroys the body through the physics world (its sprites let go of it
   // first), clears body and joint, hides sprite and attachment.
   void remove(PhysicsWorld& physics);
@@ -41,6 +66,7 @@ class CarPartList : public PhysicsWorld::GoodbyeListener {
   CarPartList& operator=(const CarPartList&) = delete;
 
   void jointGone(b2Joint* joint) override;
+  void worldGone() override { physics_ = nullptr; }
 
   // Processing order; add every piece before the run steps.
   std::vector<CarPart> parts;

@@ -10,6 +10,12 @@ void LoopSound::start(const char* file, float volume, float rate) {
   id_ = SimpleAudioEngine::sharedEngine()->playEffect(file, true, volume, rate);
 }
 
+void LoopSound::restart(const char* file, bool loop, float volume, float rate) {
+  stop();
+  if (!soundEnabled) return;
+  id_ = SimpleAudioEngine::sharedEngine()->playEffect(file, loop, volume, rate);
+}
+
 void LoopSound::stop() {
   if (!playing()) return;
   SimpleAudioEngine::sharedEngine()->stopEffect(id_);

@@ -15,6 +15,9 @@ class LoopSound {
 
   // Starts the loop unless it already plays or sound is off.
   void start(const char* file, float volume, float rate);
+  // Stops what this id plays, then plays `file` (once or looping) and keeps
+  // its id; with sound off it only stops.
+  void restart(const char* file, bool loop, float volume, float rate);
   void stop();
   void setVolume(float volume);
   void setRate(float rate);

@@ -304,7 +304,6 @@ class PlayerCar : public PhysicsObject {
   void splat(DirtTarget& target, bool soot);
   std::vector<cocos2d::CCSprite*> dirtImages_;
   bool warnedUntexturedTarget_ = false;
-  b2Body* makeDriverBody(b2World* world, const b2Vec2& at, bool head);
   // Two or four thin links hinged and sprung one after the other.
   void hangChain(b2World* world, b2Body* anchorBody, b2Vec2 base, int links, float halfLength, float step,
                  float angle, float lower, float upper, float firstReference, const char* const* sprites,

@@ -8,6 +8,7 @@
 #include "foundation/PhysicsWorld.h"
 #include "vehicles/attachments/Cape.h"
 #include "vehicles/core/PlayerCar.h"
+#include "vehicles/core/SeatedRagdoll.h"
 #include "world/CollisionBits.h"
 #include "world/Stage.h"
 
@@ -16,27 +17,9 @@ using cocos2d::CCPoint;
 namespace {
 
 constexpr float kUpsideDown = 3.14159f;
-constexpr std::uint16_t kDriverCategory = collision::kDriver;
-constexpr std::uint16_t kDriverMask = collision::kCoinPickup | collision::kFuelPickup | collision::kGround |
-                                      collision::kPlank | collision::kSensor | collision::kObstacle;
 constexpr std::uint16_t kLinkCategory = collision::kCarAccessory;
 constexpr std::uint16_t kLinkMask = collision::kCoinPickup | collision::kFuelPickup | collision::kSensor;
 constexpr int kSleighIndex = 33;
-
-b2RevoluteJoint* hinge(b2World* world, b2Body* a, b2Body* b, const b2Vec2& localA, const b2Vec2& localB,
-                       float reference, float lower, float upper) {
-  b2RevoluteJointDef def;
-  def.bodyA = a;
-  def.bodyB = b;
-  def.localAnchorA = localA;
-  def.localAnchorB = localB;
-  def.referenceAngle = reference;
-  def.enableLimit = true;
-  def.lowerAngle = lower;
-  def.upperAngle = upper;
-  def.collideConnected = false;
-  return static_cast<b2RevoluteJoint*>(world->CreateJoint(&def));
-}
 
 // A spring between two anchors that start where they are (length as found).
 b2DistanceJoint* spring(b2World* world, b2Body* a, b2Body* b, const b2Vec2& worldA, const b2Vec2& worldB, float hz,
@@ -52,55 +35,18 @@ PlayerCar::DriverVariant PlayerCar::chooseDriverVariant() {
   return DriverVariant::normal;
 }
 
-b2Body* PlayerCar::makeDriverBody(b2World* world, const b2Vec2& at, bool head) {
-  b2BodyDef def;
-  def.type = b2_dynamicBody;
-  def.position = at;
-  def.angle = kUpsideDown;
-  def.allowSleep = true;
-  def.awake = true;
-  b2Body* body = world->CreateBody(&def);
-  b2compat::setUserData<PhysicsObject>(body, this);
-  b2PolygonShape box;
-  box.SetAsBox(0.3f, 0.3f);
-  b2CircleShape circle;
-  circle.m_radius = 0.33f;
-  b2FixtureDef fixture;
-  fixture.shape = head ? static_cast<b2Shape*>(&circle) : static_cast<b2Shape*>(&box);
-  fixture.density = 0.01f;
-  fixture.friction = 0.5f;
-  fixture.restitution = 0.0f;
-  fixture.filter.categoryBits = kDriverCategory;
-  fixture.filter.maskBits = kDriverMask;
-  body->CreateFixture(&fixture);
-  return body;
-}
-
 void PlayerCar::createDriver(CCPoint seat, b2World* world, int zOrder, const char* headName,
                              const char* torsoName) {
   if (!world || !chassisBody) return;
-  b2Body* previous = chassisBody;
-  float h = 0.0f;
-  for (int i = 0; i < 2; ++i) {
-    b2Body* body = makeDriverBody(world, b2Vec2(seat.x, seat.y + 0.3f + h), i == 1);
-    const b2Vec2 previousAnchor = i == 0 ? chassisBody->GetLocalPoint(b2Vec2(seat.x, seat.y)) : b2Vec2(0.0f, -0.3f);
-    b2RevoluteJoint* joint =
-        hinge(world, previous, body, previousAnchor, b2Vec2(0.0f, 0.3f), i == 0 ? kUpsideDown : 0.0f, -0.3f, 0.3f);
-    // Zero-length springs: both anchors start on the same world point.
-    const b2Vec2 springPoint = body->GetWorldPoint(b2Vec2(-0.15f, 0.3f));
-    const float soften = 1.0f + 0.25f * static_cast<float>(i);
-    b2DistanceJoint* holder = spring(world, previous, body, springPoint, springPoint, 10.1f / soften, 10.0f / soften);
-    if (i == 0) {
-      torsoSpring = holder;
-      torsoBody = body;
-    } else {
-      headSpring = holder;
-      neckJoint = joint;
-      headBody = body;
-    }
-    previous = body;
-    h += 0.6f;
-  }
+  SeatedRagdollSpec spec;
+  spec.mask = kSeatedDriverMask;
+  spec.seatReference = kUpsideDown;
+  const SeatedRagdoll doll = SeatedRagdoll::build(world, this, chassisBody, b2Vec2(seat.x, seat.y), spec);
+  torsoBody = doll.torso;
+  torsoSpring = doll.torsoSpring;
+  headBody = doll.head;
+  neckJoint = doll.neckJoint;
+  headSpring = doll.headSpring;
 
   const DriverVariant variant = chooseDriverVariant();
   if (!spriteLayer || !physics) {
@@ -167,7 +113,7 @@ void PlayerCar::hangChain(b2World* world, b2Body* anchorBody, b2Vec2 base, int l
     const b2Vec2 foot = link->GetWorldPoint(nearEnd);
     const b2Vec2 tip = link->GetWorldPoint(-nearEnd);
     const float reference = i == 0 ? firstReference : 0.0f;
-    hinge(world, previous, link, previous->GetLocalPoint(foot), nearEnd, reference, lower, upper);
+    limitedHinge(world, previous, link, previous->GetLocalPoint(foot), nearEnd, reference, lower, upper);
     spring(world, previous, link, tip, tip, 6.1f, 0.1f);
     chainLinks.push_back(link);
     if (sprites && spriteLayer && physics) {

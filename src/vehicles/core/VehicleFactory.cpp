@@ -1,10 +1,13 @@
 #include "vehicles/core/VehicleFactory.h"
 
 #include "foundation/GameState.h"
+#include "vehicles/bikes/PlayerCarAmbulance.h"
 #include "vehicles/bikes/PlayerCarBike.h"
 #include "vehicles/bikes/PlayerCarChopperBike.h"
+#include "vehicles/bikes/PlayerCarPoliceCar.h"
 #include "vehicles/bikes/PlayerCarQuadBike.h"
 #include "vehicles/bikes/PlayerCarSnowMobile.h"
+#include "vehicles/bikes/PlayerCarTouristbus.h"
 #include "vehicles/cars/PlayerCarBigMonster.h"
 #include "vehicles/cars/PlayerCarDieselTruck.h"
 #include "vehicles/cars/PlayerCarDragster.h"
@@ -47,9 +50,11 @@ Builder builderFor(int index) {
       nullptr, nullptr,                    // 5, 6
       build<PlayerCarQuadBike>,            // 7 quad bike
       build<PlayerCarTrophyTruck>,         // 8 trophy truck
-      nullptr,                             // 9
+      build<PlayerCarTouristbus>,          // 9 tourist bus
       build<PlayerCarRaceCar>,             // 10 race car
-      nullptr, nullptr, nullptr,           // 11..13
+      nullptr,                             // 11
+      build<PlayerCarPoliceCar>,           // 12 police car
+      build<PlayerCarAmbulance>,           // 13 ambulance
       build<PlayerCarElectricCar>,         // 14 electric car
       build<PlayerCarDieselTruck>,         // 15 diesel truck
       build<PlayerCarRallyCar>,            // 16 rally car

@@ -19,14 +19,17 @@ struct BuiltVehicle {
   StartPush push = StartPush::impulse;
 };
 
-inline constexpr std::array<BuiltVehicle, 17> kBuiltVehicles{{
+inline constexpr std::array<BuiltVehicle, 20> kBuiltVehicles{{
     {.index = 1, .name = "jeep", .treeFactor = 0.85f},
     {.index = 2, .name = "motocross bike", .treeFactor = 1.2f},
     {.index = 3, .name = "monster truck", .treeFactor = 0.45f},
     {.index = 4, .name = "tractor", .treeFactor = 0.75f, .lightningFactor = 2.5f},
     {.index = 7, .name = "quad bike"},
     {.index = 8, .name = "trophy truck", .treeFactor = 0.95f, .lightningFactor = 1.6f, .push = StartPush::force},
+    {.index = 9, .name = "tourist bus", .treeFactor = 0.35f, .cape = false, .push = StartPush::force},
     {.index = 10, .name = "race car", .treeFactor = 0.95f, .lightningFactor = 2.0f, .push = StartPush::force},
+    {.index = 12, .name = "police car", .treeFactor = 0.35f, .lightningFactor = 1.8f, .push = StartPush::force},
+    {.index = 13, .name = "ambulance", .treeFactor = 0.35f, .lightningFactor = 1.5f, .push = StartPush::force},
     {.index = 14, .name = "electric car", .treeFactor = 0.5f, .cape = false, .push = StartPush::force},
     {.index = 15, .name = "diesel truck", .treeFactor = 0.65f, .lightningFactor = 2.0f, .push = StartPush::force},
     {.index = 16, .name = "rally car", .treeFactor = 0.85f, .lightningFactor = 2.0f, .push = StartPush::force},

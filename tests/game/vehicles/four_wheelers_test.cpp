@@ -44,7 +44,7 @@ namespace {
 constexpr int kMonster = 3, kRace = 10, kDiesel = 15, kRally = 16, kTruck = 24, kBuggy = 25;
 constexpr int kSix[] = {kMonster, kRace, kDiesel, kRally, kTruck, kBuggy};
 
-float tuned(float base, float factor, int n) { return base * std::pow(factor, static_cast<float>(std::max(n, 0))); }
+float tunedByPower(float base, float factor, int n) { return base * std::pow(factor, static_cast<float>(std::max(n, 0))); }
 
 class FourWheelerTest : public testing::Test {
  protected:
@@ -167,12 +167,12 @@ TEST_F(FourWheelerTest, TuningAtTheFirstAndTheTopLevels) {
       const int l4 = up[3].tuningLevel();
       PlayerCarFourWheeler& car = make(t.index, x += 30.0f);
       const std::string at = std::to_string(t.index) + (top ? " top" : " first");
-      EXPECT_NEAR(car.motorSpeed, tuned(t.speedBase, 1.05f, le) * t.speedAfter, 1e-3f) << at;
-      EXPECT_NEAR(car.maxBoost, tuned(0.5f, 1.15f, le), 1e-4f) << at;
-      EXPECT_NEAR(car.turboRate, tuned(t.turboBase, 1.1f, le - 1), 1e-4f) << at;
+      EXPECT_NEAR(car.motorSpeed, tunedByPower(t.speedBase, 1.05f, le) * t.speedAfter, 1e-3f) << at;
+      EXPECT_NEAR(car.maxBoost, tunedByPower(0.5f, 1.15f, le), 1e-4f) << at;
+      EXPECT_NEAR(car.turboRate, tunedByPower(t.turboBase, 1.1f, le - 1), 1e-4f) << at;
       // No vehicle here stops the suspension at 14 levels.
-      EXPECT_NEAR(car.springDamping, tuned(0.2f, 1.11f, ls), 1e-4f) << at;
-      EXPECT_NEAR(car.wheelFriction, tuned(t.frictionBase, 1.115f, lt), 1e-3f) << at;
+      EXPECT_NEAR(car.springDamping, tunedByPower(0.2f, 1.11f, ls), 1e-4f) << at;
+      EXPECT_NEAR(car.wheelFriction, tunedByPower(t.frictionBase, 1.115f, lt), 1e-3f) << at;
       EXPECT_FLOAT_EQ(car.springFrequency, t.frequency) << at;
       EXPECT_FLOAT_EQ(car.motorTorque, t.torque) << at;
       EXPECT_NEAR(car.awdShare, t.share(l4), 1e-6f) << at;

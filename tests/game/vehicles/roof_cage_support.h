@@ -1,7 +1,7 @@
 #pragma once
 // What the tests of the vehicles with knock-off roofs and cages share: a
-// contact listener that also hands the impact impulses to the car as the
-// world layer does (terrain and breakables only), a fixture that builds any
+// test world that counts the impacts the shared router hands to the car as
+// the world layer does (terrain and breakables only), a fixture that builds any
 // of them by index at chosen upgrade levels, with or without a sprite layer
 // on a GL context, and the roof-first drop.
 #include <gtest/gtest.h>
@@ -26,30 +26,8 @@
 
 namespace roof_cage_test {
 
-// Contacts as the test world routes them, plus the world layer's impacts.
-class ImpactRouter : public b2ContactListener {
- public:
-  explicit ImpactRouter(PlayerCar*& car) : car_(car), contacts_(car) {}
-  void PreSolve(b2Contact* contact, const b2Manifold*) override { contacts_.route(contact); }
-  void BeginContact(b2Contact* contact) override { contacts_.route(contact); }
-  void PostSolve(b2Contact* contact, const b2ContactImpulse* impulse) override {
-    if (!car_ || !car_->wantsImpactCallbacks()) return;
-    b2Fixture* a = contact->GetFixtureA();
-    b2Fixture* b = contact->GetFixtureB();
-    if (b2compat::getUserData<PhysicsObject>(b->GetBody()) == car_) std::swap(a, b);
-    if (b2compat::getUserData<PhysicsObject>(a->GetBody()) != car_) return;
-    auto* other = b2compat::getUserData<PhysicsObject>(b->GetBody());
-    if (!other || other == car_) return;
-    const int type = other->getType();
-    if (type == 64 || type == 8192) car_->onImpact(type, a->GetBody(), impulse->normalImpulses[0]);
-    ++impacts;
-  }
-  int impacts = 0;
-
- private:
-  PlayerCar*& car_;
-  vehicle_test::ContactRouter contacts_;
-};
+// Contacts and impacts as the shared test world routes them.
+using vehicle_test::ImpactRouter;
 
 // A test world that reports impacts.
 struct ImpactWorld : vehicle_test::VehicleWorld {

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "audio/AudioTestSeam.h"
@@ -394,18 +395,67 @@ TEST_F(CarPartTest, BreakingOffFreesThePieceAndKeepsItDrawn) {
   EXPECT_FALSE(pieces.parts[1].orphaned);
 }
 
-TEST_F(CarPartTest, FadingTakesSpriteAndAttachmentOutOverTheGivenTime) {
+// A vehicle's piece list may outlive its world (a test's world on the
+// stack): it lets go of the world when the world goes, so its own end
+// touches nothing freed (checked under ASan).
+TEST(CarPartListTest, OutlivingItsWorldTouchesNothingFreed) {
+  auto world = std::make_unique<VehicleWorld>();
+  auto pieces = std::make_unique<CarPartList>(&world->physics);
+  struct Counter : PhysicsWorld::GoodbyeListener {
+    int gone = 0;
+    void jointGone(b2Joint*) override {}
+    void worldGone() override { ++gone; }
+  } counter;
+  world->physics.addGoodbyeListener(&counter);
+  world.reset();
+  EXPECT_EQ(counter.gone, 1);
+  pieces.reset();
+}
+
+// Set every update, not run as an action: the opacity follows the time left.
+TEST_F(CarPartTest, FadingSetsTheOpacityFromTheTimeLeft) {
   CarPart& piece = pieces.parts[0];
-  layer->onEnter();  // actions run on nodes that are on stage
-  piece.fade(2.0f);
-  auto* actions = cocos2d::CCDirector::sharedDirector()->getActionManager();
-  EXPECT_EQ(actions->numberOfRunningActionsInTarget(piece.sprite), 1u);
-  EXPECT_EQ(actions->numberOfRunningActionsInTarget(piece.attachment), 1u);
-  actions->update(1.0f);
-  EXPECT_NEAR(piece.sprite->getOpacity(), 127, 2);
-  actions->update(1.1f);
-  EXPECT_EQ(piece.sprite->getOpacity(), 0);
-  layer->onExit();
+  auto* attachment = cocos2d::CCSprite::create();
+  piece.attachment = attachment;
+  piece.sprite->addChild(attachment);
+  for (const auto& [left, opacity] : {std::pair{1.999f, 255}, std::pair{1.0f, 128}, std::pair{0.5f, 64},
+                                       std::pair{0.004f, 0}}) {
+    piece.removeDelay = left;
+    piece.fade();
+    EXPECT_EQ(piece.sprite->getOpacity(), opacity) << left;
+    EXPECT_EQ(attachment->getOpacity(), opacity) << left;
+  }
+}
+
+// Broken off as debris: filter, z 2 in its parent, 6 s; opaque until 4 s
+// have passed, then fading, removed once the countdown is below 0.
+TEST_F(CarPartTest, DetachedPieceFadesOverItsLastTwoSecondsAndGoesAfterSix) {
+  CarPart& piece = pieces.parts[1];
+  const b2Filter loose = loosePartFilter();
+  piece.detach(vw.world(), loose);
+  EXPECT_EQ(piece.joint, nullptr);
+  EXPECT_EQ(piece.body->GetFixtureList()->GetFilterData().categoryBits, 0x0800);
+  EXPECT_EQ(piece.body->GetFixtureList()->GetFilterData().maskBits, 0xB3C6);
+  EXPECT_EQ(piece.sprite->getZOrder(), 2);
+  EXPECT_EQ(piece.sprite->getParent(), layer);
+  EXPECT_FLOAT_EQ(piece.removeDelay, 6.0f);
+  int steps = 0;
+  bool removed = false;
+  while (!removed && steps < 1000) {
+    removed = piece.stepLoose(vw.physics, 1.0f / 60.0f);
+    ++steps;
+    if (steps == 239) {
+      EXPECT_EQ(piece.sprite->getOpacity(), 255) << "opaque until 4 s";
+    }
+    if (steps == 300) {
+      EXPECT_NEAR(piece.sprite->getOpacity(), 128, 2) << "half way through the fade";
+    }
+  }
+  EXPECT_TRUE(removed);
+  EXPECT_NEAR(steps, 360, 1) << "six seconds: the countdown below 0";
+  EXPECT_EQ(piece.body, nullptr);
+  EXPECT_FALSE(piece.sprite->isVisible());
+  EXPECT_FALSE(piece.stepLoose(vw.physics, 1.0f / 60.0f)) << "nothing left to remove";
 }
 
 TEST_F(CarPartTest, RemovalReleasesTheSpriteAndOrphansThePieceHeldByIt) {

@@ -1,6 +1,7 @@
 #include "vehicle_world.h"
 
 #include <cmath>
+#include <utility>
 
 #include "world/Stage.h"
 
@@ -30,6 +31,19 @@ void ContactRouter::route(b2Contact* contact) {
     auto* other = b2compat::getUserData<PhysicsObject>(otherFixture->GetBody());
     if (other && other != car_) car_->onContact(other, own, otherFixture);
   }
+}
+
+void ContactRouter::PostSolve(b2Contact* contact, const b2ContactImpulse* impulse) {
+  if (!car_ || !car_->wantsImpactCallbacks()) return;
+  b2Fixture* a = contact->GetFixtureA();
+  b2Fixture* b = contact->GetFixtureB();
+  if (b2compat::getUserData<PhysicsObject>(b->GetBody()) == car_) std::swap(a, b);
+  if (b2compat::getUserData<PhysicsObject>(a->GetBody()) != car_) return;
+  auto* other = b2compat::getUserData<PhysicsObject>(b->GetBody());
+  if (!other || other == car_) return;
+  const int type = other->getType();
+  if (type == 64 || type == 8192) car_->onImpact(type, a->GetBody(), impulse->normalImpulses[0]);
+  ++impacts;
 }
 
 VehicleWorld::VehicleWorld() { world()->SetContactListener(&router_); }

@@ -65,17 +65,22 @@ struct Liquid : PhysicsObject {
 };
 
 // Hands every touching contact of a car body to the car, each step, as the
-// world layer's dispatch does.
+// world layer's dispatch does, and the impact impulses of the terrain (64)
+// and of breakables (8192) to a car that wants them.
 class ContactRouter : public b2ContactListener {
  public:
   explicit ContactRouter(PlayerCar*& car) : car_(car) {}
   void PreSolve(b2Contact* contact, const b2Manifold*) override { route(contact); }
   void BeginContact(b2Contact* contact) override { route(contact); }
+  void PostSolve(b2Contact* contact, const b2ContactImpulse* impulse) override;
   void route(b2Contact* contact);
+  int impacts = 0;  // impacts handed on
 
  private:
   PlayerCar*& car_;
 };
+// The router as the impact tests name it.
+using ImpactRouter = ContactRouter;
 
 enum class Pedal { none, gas, brake, both };
 

@@ -94,6 +94,9 @@ SOUNDS = {
     "audio/turbo-electric3.ogg": lambda: _whine(((3200.0, 1.0), (4800.0, 0.25), (1600.0, 0.2)), 121, 0.05),
     "audio/engine-trophy.ogg": lambda: _combustion(70.0, 141, 0.2, 0.6, 0.5, 5600, 760),
     "audio/engine-bigmonster.ogg": lambda: _combustion(32.0, 151, 0.7, 0.65, 0.7, 2400, 230),
+    # The ambulance's big, smooth van engine and the police car's V8 burble.
+    "audio/engine-ambulance5.ogg": lambda: _combustion(42.0, 161, 0.45, 0.6, 0.4, 3000, 320),
+    "audio/engine-police.ogg": lambda: _combustion(52.0, 171, 0.5, 0.8, 0.5, 4200, 520),
 }
 
 

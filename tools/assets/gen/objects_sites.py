@@ -490,29 +490,6 @@ def wrecked_tractor(ctx, w, h):
         ctx.fill()
 
 
-@vxgen.image("car-touristbus", 512, 256)
-def touristbus(ctx, w, h):
-    """A dented tour bus in side view; the wreck stands it on its nose."""
-    top, bottom = 34, 228
-    st.fill_outlined(ctx, lambda c: st.rounded_rect(c, 13, top, 486, bottom - top, 26),
-                     st.body_grad(top, bottom, st.rgb("f0a030")), width=5)
-    for k in range(7):
-        x = 40 + k * 62
-        st.fill_outlined(ctx, lambda c, x=x: st.rounded_rect(c, x, top + 20, 50, 60, 6),
-                         st.vgrad(top + 20, top + 80, [(0, st.lighter(st.SKY_HORIZON, 0.1)), (1, st.GREY_DARK)]),
-                         width=3)
-    ctx.rectangle(13, top + 104, 486, 18)
-    ctx.set_source_rgba(*st.WHITE)
-    ctx.fill()
-    for x in (110, 402):
-        st.fill_outlined(ctx, lambda c, x=x: st.circle(c, x, bottom - 6, 30), st.body_grad(bottom - 36, bottom + 24,
-                                                                                         st.GREY_DARK), width=4)
-    for k in range(8):
-        st.circle(ctx, 40 + k * 58, top + 150 + (k % 3) * 14, 6)
-        ctx.set_source_rgba(*st.alpha(RUST, 0.8))
-        ctx.fill()
-
-
 # ---- sound -----------------------------------------------------------------
 
 @vxgen.asset("audio/crash03.ogg")

@@ -176,12 +176,57 @@ def steam_release():
     return hiss * env + 0.6 * boom
 
 
-@effect("audio/tire-squeal.ogg")
+def looped(name):
+    """A sound the game loops: no fades, so its end runs on into its start."""
+    def wrap(fn):
+        @vxgen.asset(name)
+        def write(out_dir):
+            au.write_ogg(os.path.join(out_dir, name), au.normalise(fn()),
+                         serial=zlib.crc32(name.encode()) & 0x7FFFFFFF)
+        return fn
+    return wrap
+
+
+def _loop_noise(n, seed, lo, hi):
+    """Band noise whose last samples blend into its first, so it loops."""
+    fade = au.seconds(0.05)
+    x = au.band(au.noise(n + fade, seed), lo, hi)
+    ramp = np.linspace(0.0, 1.0, fade)
+    out = x[:n].copy()
+    out[:fade] = x[:fade] * ramp + x[n:n + fade] * (1.0 - ramp)
+    return out
+
+
+@looped("audio/tire-squeal.ogg")
 def tire_squeal():
-    n = au.seconds(0.6)
+    # 1.2 s: the 1150 Hz squeal and its 12.5 Hz warble repeat whole times.
+    n = au.seconds(1.2)
     t = au.t_axis(n)
-    squeal = np.sin(2 * np.pi * (1150 * t + 8 * np.sin(2 * np.pi * 13 * t))) * au.env_adsr(n, 0.03, 0.1, 0.7, 0.2)
-    return squeal + 0.3 * au.band(au.noise(n, 17), 800, 5000) * au.env_adsr(n, 0.03, 0.1, 0.6, 0.2)
+    squeal = np.sin(2 * np.pi * (1150 * t + 8 / (2 * np.pi * 12.5) * np.sin(2 * np.pi * 12.5 * t)))
+    return 0.8 * squeal + 0.3 * _loop_noise(n, 17, 800, 5000)
+
+
+@effect("audio/ambulance-siren.ogg")
+def ambulance_siren():
+    """Five seconds of the two-tone call, high and low every half second."""
+    n = au.seconds(5.0)
+    t = au.t_axis(n)
+    freq = np.where(np.floor(t / 0.5) % 2 == 0, 960.0, 720.0)
+    phase = 2 * np.pi * np.cumsum(freq) / au.RATE
+    tone = np.sin(phase) + 0.35 * np.sin(2 * phase) + 0.15 * np.sin(3 * phase)
+    return tone * au.env_adsr(n, 0.02, 0.05, 1.0, 0.3)
+
+
+@looped("audio/police-siren.ogg")
+def police_siren():
+    """One 2.85 s rise and fall of the wail, twice; it loops seamlessly: the
+    900 Hz centre makes 2565 whole turns and the sweep returns to its start."""
+    n = au.seconds(2.85)
+    t = np.arange(n) / au.RATE
+    period = 2.85 / 2
+    phase = 2 * np.pi * (900.0 * t - 350.0 * period / (2 * np.pi) * np.cos(2 * np.pi * t / period)
+                         + 350.0 * period / (2 * np.pi))
+    return np.sin(phase) + 0.3 * np.sin(2 * phase) + 0.1 * np.sin(3 * phase)
 
 
 @effect("audio/wrench.ogg")
