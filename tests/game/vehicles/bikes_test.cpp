@@ -9,6 +9,7 @@
 #include "bike_test_support.h"
 #include "vehicles/core/PlayerCarFourWheeler.h"
 #include "world/stages/ProceduralStages.h"
+#include "conveyor_belt.h"
 
 using CocosDenshion::AudioCall;
 using CocosDenshion::AudioCallKind;
@@ -273,13 +274,8 @@ TEST_F(BikesTest, BrakeHoldsAboveTheThresholdAndReversesBelowIt) {
 }
 
 // A conveyor belt: the ground's type with the belt subtype and its speed.
-struct Belt : PhysicsObject {
-  float speed = 6.0f;
-  Belt() : PhysicsObject(64, 13) { userValue = &speed; }
-};
-
 TEST_F(BikesTest, OnABeltTheBrakeHoldsAtTheBeltsSpeed) {
-  Belt belt;
+  vehicle_test::ConveyorBelt belt(6.0f);
   b2Body* ground = vw.addFlatGround();
   b2compat::setUserData<PhysicsObject>(ground, &belt);
   PlayerCarBikeBase& bike = make(kBike, 0.0f, 0.0f);

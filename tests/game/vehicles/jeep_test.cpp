@@ -16,6 +16,7 @@
 #include "vehicles/cars/PlayerCarJeep.h"
 #include "vehicles/core/CarCatalog.h"
 #include "vehicles/core/VehicleFactory.h"
+#include "conveyor_belt.h"
 
 using cocos2d::CCPoint;
 using CocosDenshion::AudioCall;
@@ -165,13 +166,8 @@ TEST_F(JeepTest, BrakeCutsLateInTheAirAndReversesWhenSlow) {
   }
 }
 
-struct Belt : PhysicsObject {
-  Belt() : PhysicsObject(128, 13) { userValue = &speed; }
-  float speed = 5.0f;
-};
-
 TEST_F(JeepTest, OnAFasterBeltTheBrakeReversesAtOnce) {
-  Belt belt;
+  vehicle_test::ConveyorBelt belt(5.0f, 128);
   b2BodyDef def;
   b2Body* beltBody = vw.world()->CreateBody(&def);
   b2compat::setUserData<PhysicsObject>(beltBody, &belt);

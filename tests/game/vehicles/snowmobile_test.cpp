@@ -11,6 +11,7 @@
 #include "vehicles/core/PlayerCarFourWheeler.h"
 #include "vehicles/core/VehicleFactory.h"
 #include "world/stages/ProceduralStages.h"
+#include "conveyor_belt.h"
 
 using CocosDenshion::AudioCall;
 using CocosDenshion::AudioCallKind;
@@ -292,13 +293,8 @@ TEST_F(SnowmobileTest, BrakeHoldsEachWheelAboveItsThresholdAndReversesBelow) {
   EXPECT_EQ(car.throttleState, 1) << "reversing counts as driving";
 }
 
-struct Belt : PhysicsObject {
-  float speed = 6.0f;
-  Belt() : PhysicsObject(64, 13) { userValue = &speed; }
-};
-
 TEST_F(SnowmobileTest, AWheelOnABeltBrakesAtTheBeltsSpeed) {
-  Belt belt;
+  vehicle_test::ConveyorBelt belt(6.0f);
   b2Body* ground = vw.addFlatGround();
   b2compat::setUserData<PhysicsObject>(ground, &belt);
   PlayerCarSnowMobile& car = snowmobile();
