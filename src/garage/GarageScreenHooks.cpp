@@ -2,6 +2,8 @@
 
 #include "gameplay/RunScreenHooks.h"
 #include "garage/GarageWorkshop.h"
+#include "garage/PlayerCarCustom.h"
+#include "vehicles/core/VehicleFactory.h"
 
 using namespace cocos2d;
 
@@ -19,4 +21,7 @@ CCScene* workshopScene() {
 
 }  // namespace
 
-void installGarageScreenHooks() { RunScreenHooks::setWorkshopMaker(workshopScene); }
+void installGarageScreenHooks() {
+  RunScreenHooks::setWorkshopMaker(workshopScene);
+  setGarageVehicleMaker(makeGarageVehicle);
+}
