@@ -40,6 +40,11 @@ class PlayerCarCustom : public PlayerCar {
   // The car file loaded and the chassis was made.
   bool isBuilt() const { return loaded_ && chassisBody; }
 
+  void onGas() override;
+  void onBrake() override;
+  void onPedalsReleased() override;
+  void update(float stepTime) override;
+  void onContact(PhysicsObject* other, b2Body* ownBody, b2Fixture* otherFixture) override;
   float getNitroForceScale() override { return kNitroForceScale; }
   float getFactorA() override { return kFactorA; }
   float getFuelConsumptionFactor() override { return stats.fuelFactor; }
@@ -72,12 +77,29 @@ class PlayerCarCustom : public PlayerCar {
   LoopSound engineLoop;
   LoopSound turboLoop;
 
+  // ---- what driving keeps ----
+  int rearWheelContacts = 0;   // object types each wheel touched this step
+  int frontWheelContacts = 0;
+  float throttle = 0.0f;     // 0..1, eases the engine loops
+  float gasHeldTime = 0.0f;  // seconds of the current pull (the flutter)
+  bool airBrakeFlag = false;  // braked in the air since the last landing
+
+  // Boost over the turbo maximum; 0 for an engine without one.
+  float boostRatio() const;
+  // The loops' volume and rate from revs, throttle and boost, by engine kind.
+  void updateEngineSounds();
+  void updateExhaustSmoke();
+
  private:
   void buildFromPlan();
   void makeSprites();
   void placeDriver();
   void createExhaustSmoke();
   void createDirtEmitters();
+  float gasTorque(const CustomPartRecord& wheel) const;
+  float reverseTorque(const CustomPartRecord& wheel, float share) const;
+  void applyDownforce();
+  void updateTurbo(float dt);
   bool loaded_ = false;
 };
 

@@ -3,6 +3,8 @@
 // smoke type and the wheel dirt.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "custom_car_support.h"
 #include "engine_testing/PixelHarness.h"
 #include "foundation/DisplayFacts.h"
@@ -155,6 +157,32 @@ TEST_F(CustomCarSpritesTest, TwoDirtEmittersOfTheStagesFileGoBelowTheCarAndPause
   EXPECT_TRUE(car.frontDirtEmitter->isPaused());
   car.setEffectsPaused(false);
   EXPECT_FALSE(car.smokeEmitter->isPaused());
+}
+
+TEST_F(CustomCarSpritesTest, SmokeStopsWithTheEngineButTheDieselSmokeKeepsItsColour) {
+  PlayerCarCustom& car = build(slottedCarJson(1, 10, 27));  // DIESEL 4: type 3, smoke 2
+  ASSERT_NE(car.smokeEmitter, nullptr);
+  ASSERT_EQ(car.stats.smokeType, 3);
+  const float s = 2.0f;
+  for (float b : {0.0f, 0.3f}) {
+    car.boost = b;
+    car.startEngineSound();
+    car.updateExhaustSmoke();
+    EXPECT_NEAR(car.smokeEmitter->getEmissionRate(), (s + 10) + 20 * std::clamp(0.02f * b, 0.0f, 1.25f), 1e-4f);
+    EXPECT_NEAR(car.smokeEmitter->getEndSize(), 2.25f * std::clamp(0.1f * b, 0.0f, 1.0f) + 0.05f * (s - 20) + 1.75f,
+                1e-5f);
+    car.stopEngineSound();
+    car.boost = b + 0.5f;
+    car.updateExhaustSmoke();
+    EXPECT_FLOAT_EQ(car.smokeEmitter->getEmissionRate(), 0.0f) << "no smoke while the engine is off";
+    const float alpha = s / 40.0f * std::clamp(0.35f * (b + 0.5f + 0.5f), 0.0f, 1.0f);
+    EXPECT_NEAR(car.smokeEmitter->getStartColor().a, alpha, 1e-5f) << "the colour follows the boost still";
+    EXPECT_NEAR(car.smokeEmitter->getStartColor().r, 0.8f - 0.8f * alpha, 1e-5f);
+  }
+  // The smoke leaves where the chassis sprite puts the exhaust point.
+  const CCPoint expected = CCPointApplyAffineTransform(car.exhaustPoint, car.chassisSprite->nodeToParentTransform());
+  EXPECT_NEAR(car.smokeEmitter->getPosition().x, expected.x, 1e-4f);
+  EXPECT_NEAR(car.smokeEmitter->getPosition().y, expected.y, 1e-4f);
 }
 
 }  // namespace
