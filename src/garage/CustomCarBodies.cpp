@@ -76,7 +76,10 @@ void buildEngine(CustomCarBodies& bodies, const CustomCarPlan& plan, b2World* wo
 bool applyChassisStability(b2Body* chassis, float stability) {
   b2MassData mass;
   chassis->GetMassData(&mass);
-  const b2Vec2 centre(mass.center.x, 2.0f * mass.center.y - stability);
+  // Straight down from the outline's own centre: doubling that centre's
+  // height first would raise a chassis drawn above its origin (the big
+  // monster's by half a metre) instead of lowering it.
+  const b2Vec2 centre(mass.center.x, mass.center.y - stability);
   const float m = mass.mass != 0.0f ? mass.mass : 1.0f;
   if (!(mass.I - m * (centre.x * centre.x + centre.y * centre.y) > 0.0f)) return false;
   mass.center = centre;  // I stays about the body origin

@@ -25,9 +25,9 @@ struct CustomCarMasks {
   std::uint16_t wheel = 0xffff;
 };
 
-// Lowers the centre of mass by the chassis's STABILITY, the inertia about
-// the body origin kept; only when the inertia about the new centre stays
-// above 0. Says whether it did.
+// Lowers the centre of mass by the chassis's STABILITY (metres), the
+// inertia about the body origin kept; only when the inertia about the new
+// centre stays above 0. Says whether it did.
 bool applyChassisStability(b2Body* chassis, float stability);
 
 // The chassis at `chassisAt`, the parts at their mounts from it. The world

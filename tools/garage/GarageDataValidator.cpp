@@ -250,6 +250,9 @@ class Validator {
     if (part.type == "engine") {
       const int smokeType = (*part.json)["smoke_type"].asInt();
       if (smokeType < 1 || smokeType > 4) fail(name(part), "smoke_type is 1..4");
+      // The exhaust's rates and sizes are laid out around an amount of 20.
+      const double smoke = number((*part.json)["smoke"]);
+      if (smoke != 0 && (smoke < 10 || smoke > 50)) fail(name(part), "smoke is 0 (none) or 10..50");
       for (const char* member : {"acceleration", "speed_multiplier"}) {
         const double v = number((*part.json)[member]);
         if (v < 0 || (v == 0 && part.libid != 21 && std::string(member) == "acceleration" &&

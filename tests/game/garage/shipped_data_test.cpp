@@ -90,6 +90,8 @@ TEST(ShippedGarageData, RulesRefuseBrokenDataNamingPartAndRule) {
        [&](Json::Value& lib, Json::Value&) { partTitled(lib, "V12")["properties"][1]["max"] = 1.0; }},
       {"(V8): property 6 stays within 0..the top level",
        [&](Json::Value& lib, Json::Value&) { partTitled(lib, "V8")["properties"][6]["max"] = 8; }},
+      {"(V8): smoke is 0 (none) or 10..50",
+       [&](Json::Value& lib, Json::Value&) { partTitled(lib, "V8")["smoke"] = 2; }},
       {"(TURBINE): smoke_type is 1..4",
        [&](Json::Value& lib, Json::Value&) { partTitled(lib, "TURBINE")["smoke_type"] = 0; }},
       {"the engines reach all six sound kinds",

@@ -52,7 +52,7 @@ TEST_F(AssemblyTest, ThePropertyRuleStepsOnlyAdjustableValuesWithTheTuneKeptInIt
     PlayerCarCustom& car = build(jeepWith({tire(10, 0), tire(10, 1)}, {{"AWD", c.tune}, {"FLYTURNRATE", 9}}), x += 20);
     ASSERT_TRUE(car.isBuilt());
     EXPECT_NEAR(car.stats.awdShare, c.awd, 1e-6f) << "level " << c.level << " tune " << c.tune;
-    EXPECT_FLOAT_EQ(car.airTorque, 1.0f) << "a fixed value ignores its tune";
+    EXPECT_FLOAT_EQ(car.airTorque, library->findChassis(1)->properties[5].value) << "a fixed value ignores its tune";
   }
 }
 
@@ -199,21 +199,36 @@ TEST_F(AssemblyTest, TotalMassCountsChassisWheelsAndEngineAndTheStabilityGuardHo
   EXPECT_FLOAT_EQ(car.getTotalMass(), sum);
   EXPECT_GT(car.torsoBody->GetMass(), 0.0f) << "the driver is there, and not counted";
 
-  // STABILITY (0 at tune 0): the centre goes to (c.x, 2 c.y - STABILITY)
-  // from the outline's own centre c.
+  // STABILITY lowers the centre straight down from the outline's own centre
+  // (0 at tune 0), by metres; the big monster's centre sits half a metre
+  // above its origin, so a formula that doubled the height would raise it.
+  b2PolygonShape outline;
+  outline.Set(library->findChassis(1)->bodyShape.data(), static_cast<int>(library->findChassis(1)->bodyShape.size()));
+  b2MassData own;
+  outline.ComputeMass(&own, 1.0f);
+  const float ownCentreY = own.center.y;
   b2MassData plain;
   PlayerCarCustom& reference = build(jeepWith({}, {{"STABILITY", 0}}), 30);
   reference.chassisBody->GetMassData(&plain);
-  ASSERT_TRUE(reference.stabilityApplied);
-  const float ownCentreY = plain.center.y / 2;
+  EXPECT_NEAR(plain.center.y, ownCentreY, 1e-5f);
   changeChassis(1).level = 5;
   PlayerCarCustom& lowered = build(jeepWith({}, {{"STABILITY", 6}}), 60);  // 6 steps of 0.1 / 12
   b2MassData low;
   lowered.chassisBody->GetMassData(&low);
   EXPECT_TRUE(lowered.stabilityApplied);
-  EXPECT_NEAR(low.center.y, 2 * ownCentreY - 0.05f, 1e-5f);
+  EXPECT_NEAR(low.center.y, ownCentreY - 0.05f, 1e-5f);
   EXPECT_NEAR(low.center.x, plain.center.x, 1e-6f);
   EXPECT_NEAR(low.I, plain.I, 1e-4f) << "inertia about the body origin kept";
+  const PartOutline& monsterShape = library->findChassis(5)->bodyShape;
+  b2PolygonShape monsterOutline;
+  monsterOutline.Set(monsterShape.data(), static_cast<int>(monsterShape.size()));
+  b2MassData monsterOwn;
+  monsterOutline.ComputeMass(&monsterOwn, 1.0f);
+  ASSERT_GT(monsterOwn.center.y, 0.4f);
+  PlayerCarCustom& monster = build(carJson(5, {}, {{"STABILITY", 1}}), 120);  // one of 8 steps of 0.1
+  b2MassData high;
+  monster.chassisBody->GetMassData(&high);
+  EXPECT_NEAR(high.center.y, monsterOwn.center.y - 0.1f / 8, 1e-5f) << "lowered, not raised";
   // A STABILITY that leaves no inertia about the new centre changes nothing.
   LibChassis& jeep = changeChassis(1);
   jeep.properties[1] = {"STABILITY", 40.0f, 0.0f, 0.0f, false};

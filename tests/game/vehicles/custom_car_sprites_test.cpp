@@ -160,10 +160,11 @@ TEST_F(CustomCarSpritesTest, TwoDirtEmittersOfTheStagesFileGoBelowTheCarAndPause
 }
 
 TEST_F(CustomCarSpritesTest, SmokeStopsWithTheEngineButTheDieselSmokeKeepsItsColour) {
-  PlayerCarCustom& car = build(slottedCarJson(1, 10, 27));  // DIESEL 4: type 3, smoke 2
+  PlayerCarCustom& car = build(slottedCarJson(1, 10, 27));  // DIESEL 4: diesel smoke
   ASSERT_NE(car.smokeEmitter, nullptr);
   ASSERT_EQ(car.stats.smokeType, 3);
-  const float s = 2.0f;
+  const float s = std::min(static_cast<float>(car.stats.smoke), 50.0f);
+  ASSERT_GT(s, 0.0f);
   for (float b : {0.0f, 0.3f}) {
     car.boost = b;
     car.startEngineSound();
