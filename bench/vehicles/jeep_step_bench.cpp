@@ -1,11 +1,17 @@
 // One fixed physics step of a world holding a vehicle, its driver and a
 // 200-point stretch of CountrySide ground, with the gas held: the Jeep, and
-// each plain four-wheeler by its selection index, and the bikes. The
+// each plain four-wheeler by its selection index, the bikes and the garage
+// car (the default one, from a car file). The
 // ground's impacts reach the vehicles that ask for them (those with a roof or
 // cage to dent).
 #include <benchmark/benchmark.h>
 #include <b2compat/b2compat.h>
 
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <utility>
@@ -14,11 +20,30 @@
 #include "foundation/GameState.h"
 #include "foundation/PhysicsObject.h"
 #include "foundation/PhysicsWorld.h"
+#include "garage/GarageCarStore.h"
+#include "garage/GarageFiles.h"
+#include "garage/PlayerCarCustom.h"
 #include "vehicles/cars/PlayerCarJeep.h"
 #include "vehicles/core/VehicleFactory.h"
 #include "world/stages/ProceduralStages.h"
 
 namespace {
+
+// The garage car reads its car file and the selection from the data folder:
+// these benchmarks get a throw-away one, never the developer's own.
+const bool kPrivateHome = [] {
+  std::string pattern = (std::filesystem::temp_directory_path() / "veltrax-bench-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) return false;
+  static const std::filesystem::path home = pattern;
+  setenv("HOME", home.c_str(), 1);
+  setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+  std::atexit([] {
+    std::error_code ignored;
+    std::filesystem::remove_all(home, ignored);
+  });
+  return true;
+}();
 
 struct Ground : PhysicsObject {
   Ground() : PhysicsObject(64, 0) {}
@@ -112,6 +137,26 @@ BENCHMARK(BM_VehicleFixedStep)->Name("BM_RoofCageFixedStep")->Arg(14)->Arg(31)->
 // Tourist bus with three passengers, police car, ambulance: seated crews,
 // knock-off pieces and impacts.
 BENCHMARK(BM_VehicleFixedStep)->Name("BM_CrewFixedStep")->Arg(9)->Arg(12)->Arg(13);
+
+// The default garage car: Jeep chassis, gravel tyres and the four-cylinder,
+// each in its slot.
+void BM_GarageCarFixedStep(benchmark::State& state) {
+  if (!kPrivateHome) {
+    state.SkipWithError("no private data folder");
+    return;
+  }
+  std::ofstream(makeWritablePath("GARAGE_CAR_1"), std::ios::trunc)
+      << R"({"chassis":{"lib":1,"type":0},"parts":[{"lib":10,"px":-0.85,"py":-0.35,"slot":0,"type":1},)"
+         R"({"lib":10,"px":0.9,"py":-0.35,"slot":1,"type":1},{"lib":21,"px":0.675,"py":0.14,"slot":0,"type":2}]})"
+      << "\n";
+  setGarageCarSelection("GARAGE_CAR_1");
+  setGarageVehicleMaker(makeGarageVehicle);
+  selectedCarIndex = PlayerCarCustom::kIndex;
+  stepVehicle(state, PlayerCarCustom::kIndex);
+  setGarageVehicleMaker(nullptr);
+  if (selectedCarIndex != PlayerCarCustom::kIndex) state.SkipWithError("the garage car fell back to the Jeep");
+}
+BENCHMARK(BM_GarageCarFixedStep);
 
 // The motocross bike with its seven-body rider; the quad on the same plan.
 void BM_MotocrossBikeFixedStep(benchmark::State& state) { stepVehicle(state, 2); }

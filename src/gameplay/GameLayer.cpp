@@ -450,7 +450,12 @@ void GameLayer::saveForExit() {
 void GameLayer::leaveToMenus() {
   // The tabs are built (and kept) even on the way to the workshop.
   CCScene* target = RunScreenHooks::makeTab(displayFacts().menuVariant == 0);
-  if (selectedCarIndex == 0) target = RunScreenHooks::makeWorkshop();
+  if (selectedCarIndex == 0) {
+    // The garage car returns to its workshop; while there is none, to the
+    // VEHICLE tab it was chosen on.
+    CCScene* workshop = RunScreenHooks::makeWorkshop();
+    target = workshop ? workshop : RunScreenHooks::makeVehicleTab();
+  }
   if (target) CCDirector::sharedDirector()->replaceScene(CCTransitionFade::create(0.0f, target));
 }
 

@@ -327,8 +327,8 @@ class GameLayer : public cocos2d::CCLayer, public ValueBarOwner, public RunEvent
   // The daily challenge's attempt counters, saved as each changes.
   virtual void saveChallengeCounters();
   // The garage vehicle's engine kind (4 has no boost gauge) and whether its
-  // engine is electric; the garage answers once the custom vehicle exists.
-  virtual int customEngineKind() { return 0; }
+  // engine is electric, as the run's vehicle answers.
+  virtual int customEngineKind();
   virtual bool customEngineElectric();
   // From the vehicle to the next fuel canister (the world layer's).
   virtual float metresToNextFuel();

@@ -24,6 +24,7 @@
 #include "gameplay/NitroButton.h"
 #include "gameplay/RunScreenHooks.h"
 #include "objects/FuelCanister.h"
+#include "vehicles/core/PlayerCar.h"
 #include "world/Stage.h"
 #include "world/StageInfo.h"
 #include "world/postprocess/PostProcess.h"
@@ -457,7 +458,8 @@ void GameLayer::onFullScreenButton(CCObject*) {
   runOnUIThread([] { toggleFullScreen(); });
 }
 
-bool GameLayer::customEngineElectric() { return customVehicleIsElectric(); }
+bool GameLayer::customEngineElectric() { return vehicleIsElectric(car); }
+int GameLayer::customEngineKind() { return car ? car->getEngineSoundKind() : 0; }
 
 void GameLayer::countChallengeRun() {
   if (ChallengeEngine* engine = ChallengeEngine::getInstance()) engine->dayCheckEnabled = false;

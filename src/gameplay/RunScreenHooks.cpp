@@ -9,6 +9,7 @@ struct Installed {
   Action release;
   TabMaker tab;
   WorkshopMaker workshop;
+  VehicleTabMaker vehicleTab;
 };
 
 Installed& installed() {
@@ -21,6 +22,7 @@ Installed& installed() {
 void setKeptScreensRelease(Action release) { installed().release = std::move(release); }
 void setTabMaker(TabMaker maker) { installed().tab = std::move(maker); }
 void setWorkshopMaker(WorkshopMaker maker) { installed().workshop = std::move(maker); }
+void setVehicleTabMaker(VehicleTabMaker maker) { installed().vehicleTab = std::move(maker); }
 
 void releaseKeptScreens() {
   if (installed().release) installed().release();
@@ -28,5 +30,6 @@ void releaseKeptScreens() {
 
 cocos2d::CCScene* makeTab(bool backToLastTab) { return installed().tab ? installed().tab(backToLastTab) : nullptr; }
 cocos2d::CCScene* makeWorkshop() { return installed().workshop ? installed().workshop() : nullptr; }
+cocos2d::CCScene* makeVehicleTab() { return installed().vehicleTab ? installed().vehicleTab() : nullptr; }
 
 }  // namespace RunScreenHooks

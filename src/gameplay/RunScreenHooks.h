@@ -16,15 +16,20 @@ using Action = std::function<void()>;
 // No stage chosen (the daily challenge) always leads to the stage tab.
 using TabMaker = std::function<cocos2d::CCScene*(bool backToLastTab)>;
 using WorkshopMaker = std::function<cocos2d::CCScene*()>;
+// Builds all three main tabs as the tab maker does and answers the VEHICLE tab.
+using VehicleTabMaker = std::function<cocos2d::CCScene*()>;
 
 void setKeptScreensRelease(Action release);
 void setTabMaker(TabMaker maker);
 void setWorkshopMaker(WorkshopMaker maker);
+void setVehicleTabMaker(VehicleTabMaker maker);
 
 // A run starts: whatever the menus keep goes.
 void releaseKeptScreens();
 // Null without a maker.
 cocos2d::CCScene* makeTab(bool backToLastTab);
+// Null without a maker, or while the garage has no workshop screen.
 cocos2d::CCScene* makeWorkshop();
+cocos2d::CCScene* makeVehicleTab();
 
 }  // namespace RunScreenHooks

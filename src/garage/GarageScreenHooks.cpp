@@ -2,21 +2,10 @@
 
 #include "gameplay/RunScreenHooks.h"
 #include "garage/GarageWorkshop.h"
+#include "garage/PlayerCarCustom.h"
+#include "vehicles/core/VehicleFactory.h"
 
-using namespace cocos2d;
-
-namespace {
-
-CCScene* workshopScene() {
-  CCScene* scene = CCScene::create();
-  auto* workshop = new MenuGarageWorkshop();
-  workshop->init();
-  workshop->autorelease();
-  workshop->setTag(MenuGarageWorkshop::kNodeTag);
-  scene->addChild(workshop);
-  return scene;
+void installGarageScreenHooks() {
+  RunScreenHooks::setWorkshopMaker(&MenuGarageWorkshop::scene);
+  setGarageVehicleMaker(makeGarageVehicle);
 }
-
-}  // namespace
-
-void installGarageScreenHooks() { RunScreenHooks::setWorkshopMaker(workshopScene); }

@@ -8,5 +8,9 @@
 class MenuGarageWorkshop : public cocos2d::CCLayer {
  public:
   static constexpr int kNodeTag = 111222333;
+  // The screen and a new scene holding it, tagged kNodeTag. Both answer null
+  // while the workshop has no screen yet.
+  static MenuGarageWorkshop* create() { return nullptr; }
+  static cocos2d::CCScene* scene();
   GarageCar* workbenchCar = nullptr;  // not owned
 };

@@ -24,10 +24,19 @@ CCScene* tabAfterRun(bool backToLastTab) {
   return upgradeTab;
 }
 
+// A garage-car run without a workshop to return to.
+CCScene* vehicleTabAfterRun() {
+  CCScene* vehicleTab = MainMenuSelectCarLayer::scene();
+  MainMenuSelectStageLayer::scene(0);
+  MainMenuUpgradeCarLayer::scene();
+  return vehicleTab;
+}
+
 }  // namespace
 
 void installMenuScreenHooks() {
   AssetLoader::setFirstScreen([] { return MainMenuSelectCarLayer::scene(); });
   RunScreenHooks::setKeptScreensRelease(releaseMenuScenes);
   RunScreenHooks::setTabMaker(tabAfterRun);
+  RunScreenHooks::setVehicleTabMaker(vehicleTabAfterRun);
 }

@@ -1,10 +1,12 @@
 #include "objects/FuelCanister.h"
 
 #include "foundation/GameState.h"
+#include "vehicles/core/PlayerCar.h"
+#include "world/WorldHost.h"
 
 using namespace cocos2d;
 
-bool customVehicleIsElectric() { return false; }
+bool vehicleIsElectric(PlayerCar* car) { return car && car->hasElectricEngine(); }
 
 namespace {
 constexpr int kCustomVehicle = 0, kOneWheeler = 6, kElectricCar = 14, kSleigh = 33;
@@ -29,7 +31,7 @@ FuelCanister::Look FuelCanister::lookFor(int vehicleIndex, int stageIndex, bool 
 
 FuelCanister* FuelCanister::create(WorldHost* layer, b2World* world, const CCPoint& position) {
   auto* canister = new FuelCanister();
-  const Look look = lookFor(selectedCarIndex, selectedStageIndex, customVehicleIsElectric());
+  const Look look = lookFor(selectedCarIndex, selectedStageIndex, vehicleIsElectric(layer ? layer->runVehicle() : nullptr));
   canister->initPickup(layer, world, look.image.c_str(), position, CCSize(look.size, look.size), kFuelCategory, false);
   if (look.scaleFactor != 1.0f) canister->setScale(canister->getScale() * look.scaleFactor);
   return canister;

@@ -5,9 +5,11 @@
 
 #include "objects/Pickup.h"
 
-// Whether the player's own built vehicle runs on electricity. The garage
-// answers this once it exists; until then the custom vehicle burns fuel.
-bool customVehicleIsElectric();
+class PlayerCar;
+
+// Whether the run's vehicle has an electric engine (the garage car may);
+// no vehicle, no battery.
+bool vehicleIsElectric(PlayerCar* car);
 
 class FuelCanister : public Pickup {
  public:

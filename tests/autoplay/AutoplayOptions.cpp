@@ -186,6 +186,9 @@ const char* usageText() {
          "                         (e.g. halloween_mode) then apply\n"
          "  --host-config FILE     host configuration for the run (e.g. placeholder ad\n"
          "                         identifiers: house ads shown and played)\n"
+         "  --garage-car FILE      a garage car file, installed in the data folder and\n"
+         "                         selected, so --car 0 drives it (test cars live in\n"
+         "                         tests/autoplay/garage_cars)\n"
 "  --language CODE        the system's language, two letters (default en; e.g. de,\n"
          "                         ja): a fresh install starts in its translation\n"
          "  --preset KEY=N         store integer N under the user-default KEY before the\n"
@@ -293,6 +296,9 @@ bool parseCommandLine(int argc, const char* const* argv, Options* options, std::
       ok = !value.empty();
     } else if (flag == "--host-config") {
       options->hostConfigFile = value;
+      ok = !value.empty();
+    } else if (flag == "--garage-car") {
+      options->garageCarFile = value;
       ok = !value.empty();
     } else if (flag == "--language") {
       ok = value.size() == 2 && std::islower(static_cast<unsigned char>(value[0])) &&

@@ -55,6 +55,10 @@ struct Options {
   // A host-configuration file for the run (e.g. the ad networks' placeholder
   // identifiers, which turn the house ads on); empty: none.
   std::string hostConfigFile;
+  // A car file for the garage car (vehicle 0): installed in the data folder
+  // under a car key and selected before the run, so --car 0 drives it.
+  // Empty: none.
+  std::string garageCarFile;
   // The system language the game starts in, as a two-letter code ("de",
   // "ja"): start-up picks its translation as it does on a fresh install.
   std::string language = "en";

@@ -28,6 +28,8 @@
 #include "gameplay/GameController.h"
 #include "gameplay/GameLayer.h"
 #include "gameplay/ShareResult.h"
+#include "garage/GarageCarStore.h"
+#include "garage/GarageFiles.h"
 #include "menus/MainMenuLayer.h"
 #include "menus/MainMenuSelectCarLayer.h"
 #include "objects/Tree.h"
@@ -176,6 +178,10 @@ bool Session::boot() {
     m_error = "cannot read the host configuration " + m_options.hostConfigFile;
     return false;
   }
+  if (!m_options.garageCarFile.empty() && !fs::is_regular_file(m_options.garageCarFile, ec)) {
+    m_error = "cannot read the garage car " + m_options.garageCarFile;
+    return false;
+  }
   pinEnvironment(p.home, m_options.hostConfigFile, m_options.language);
 
   p.clock = std::make_unique<platform::ScopedManualClock>(m_options.clockMs);
@@ -250,6 +256,7 @@ bool Session::startRun() {
   if (!ok()) return false;
   selectedStageIndex = m_options.stageIndex;
   selectedCarIndex = m_options.carIndex;
+  if (!m_options.garageCarFile.empty()) installGarageCar();
   for (const auto& [key, value] : m_options.presetInts) SaveStore::setInt(key.c_str(), value);
   // Start-up read the achievement records and the car catalogue already: a
   // preset of their steps or upgrade levels (jeep_engine=13) reaches the run
@@ -270,6 +277,14 @@ bool Session::startRun() {
   // The vehicle tab's play action: a new run behind a short fade.
   switchScene(CCTransitionFade::create(0.2f, GameLayer::scene()));
   return currentGameLayer != nullptr;
+}
+
+void Session::installGarageCar() {
+  constexpr const char* kKey = "GARAGE_CAR_1";
+  std::error_code ec;
+  fs::copy_file(m_options.garageCarFile, makeWritablePath(kKey), fs::copy_options::overwrite_existing, ec);
+  if (ec) std::fprintf(stderr, "autoplay: the garage car could not be installed: %s\n", ec.message().c_str());
+  setGarageCarSelection(kKey);
 }
 
 void Session::stepFrame(bool draw) {

@@ -69,6 +69,8 @@ class Session {
   double simulatedSeconds() const { return m_runFrames * m_options.frameTime; }
 
  private:
+  // The --garage-car file as the garage's own car file, selected.
+  void installGarageCar();
   struct Platform;
 
   bool boot();

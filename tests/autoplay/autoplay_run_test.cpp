@@ -34,6 +34,13 @@ using autoplay_test::runAutoplay;
 using autoplay_test::runLog;
 using autoplay_test::workFolder;
 
+// A car file the garage car drives in these runs (tests/autoplay/garage_cars).
+fs::path garageCarFile(const std::string& name) {
+  const char* tests = std::getenv("VELTRAX_TEST_SOURCE_DIR");
+  const fs::path root = tests ? fs::path(tests) : fs::path(__FILE__).parent_path().parent_path();
+  return root / "autoplay" / "garage_cars" / (name + ".json");
+}
+
 std::string readBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -361,6 +368,7 @@ TEST(AutoplayRun, EveryVehicleDrivesThirtySecondsWithTheLevellingPilot) {
     int car;
     int stage;
     int minDistance;
+    const char* garageCar = nullptr;  // a car file of tests/autoplay/garage_cars for car 0
   };
   const Case cases[] = {
       {1, 1, 187},   // the Jeep past CountrySide's long jump at 186 m
@@ -381,11 +389,22 @@ TEST(AutoplayRun, EveryVehicleDrivesThirtySecondsWithTheLevellingPilot) {
       {9, 4, 100},                  // and Arctic (Desert's plank bridge at 131 m turns the tall bus over)
       {13, 5, 100},  {13, 1, 100},  {13, 21, 100},  // ambulance: Highway, CountrySide, Night
       {12, 5, 100},  {12, 21, 100},  {12, 1, 100},  // police car: Highway, Night, CountrySide
+      // The garage car: the default car, and the biggest chassis on monster
+      // tyres with a smoking diesel, on CountrySide, Arctic, Moon and Night.
+      {0, 1, 150, "default_car"},   {0, 4, 150, "default_car"},
+      {0, 7, 150, "default_car"},   {0, 21, 150, "default_car"},
+      {0, 1, 150, "big_monster_smoking"}, {0, 4, 150, "big_monster_smoking"},
+      {0, 7, 150, "big_monster_smoking"}, {0, 21, 150, "big_monster_smoking"},
   };
   for (const Case& c : cases) {
-    const std::string name = "pilot-" + std::to_string(c.car) + "-" + std::to_string(c.stage);
+    std::string name = "pilot-" + std::to_string(c.car) + "-" + std::to_string(c.stage);
+    std::string garage;
+    if (c.garageCar) {
+      name += std::string("-") + c.garageCar;
+      garage = " --garage-car '" + garageCarFile(c.garageCar).string() + "'";
+    }
     const ProgramRun run = runAutoplay("--car " + std::to_string(c.car) + " --stage " + std::to_string(c.stage) +
-                                           " --pilot level --stop-at 30 --draw never",
+                                           " --pilot level --stop-at 30 --draw never" + garage,
                                        name);
     ASSERT_EQ(run.status, 0) << name << logTail(run);
     const Json::Value& s = run.summary;

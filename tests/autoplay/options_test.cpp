@@ -64,7 +64,7 @@ TEST(AutoplayCommandLine, EveryOptionReachesTheRun) {
                      "--confirm-exit", "--menu-frames", "12", "--stop-at", "9", "--frame-cap", "100", "--shots-dir", "pics", "--shot-frames",
                      "10,5", "--result-shots", "0.5,2", "--pilot", "level", "--preset", "vtx1-nitro=3",
                      "--preset", "coins=-20", "--host-config", "/tmp/host.json", "--result-tap", "share@9,double@2.5",
-                     "--watch-videos", "--language", "de"},
+                     "--watch-videos", "--language", "de", "--garage-car", "cars/mine.json"},
                     &options, &error))
       << error;
   EXPECT_EQ(options.stageIndex, 2);
@@ -97,6 +97,7 @@ TEST(AutoplayCommandLine, EveryOptionReachesTheRun) {
   EXPECT_EQ(options.resultTaps[1].target, "share");
   EXPECT_TRUE(options.watchVideos);
   EXPECT_EQ(options.language, "de");
+  EXPECT_EQ(options.garageCarFile, "cars/mine.json");
 }
 
 TEST(AutoplayScript, TheLevellingPilotDrivesWithoutTheDefaultGas) {
@@ -112,7 +113,7 @@ TEST(AutoplayCommandLine, BadValuesAreRefused) {
       {"--stage", "-1"},       {"--stop-at", "soon"},  {"--frame-cap"},           {"--no-such-option", "1"},
       {"--pilot", "auto"},     {"--preset", "=3"},     {"--preset", "vtx1-nitro"}, {"--preset", "k=three"},
       {"--preset", "k="},      {"--clock", "2026-3-5"}, {"--clock", "2026-04-31"}, {"--clock", "2026-03-05T25:00"},
-      {"--clock", "yesterday"}, {"--clock", "2026-03-05T13:30:15Z"}, {"--host-config", ""},
+      {"--clock", "yesterday"}, {"--clock", "2026-03-05T13:30:15Z"}, {"--host-config", ""}, {"--garage-car", ""},
       {"--result-tap", "pause"}, {"--result-tap", "share@-1"}, {"--result-tap", "share@soon"},
       {"--language", "german"}, {"--language", "DE"}, {"--language", ""},
   };

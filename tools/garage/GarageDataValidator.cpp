@@ -240,9 +240,19 @@ class Validator {
       }
     }
     if (part.type == "tire" && value(part, 0) <= 0) fail(name(part), "SIZE is a radius above 0");
+    // The car's tyre factor and equal-mass density both divide by this range.
+    if (part.type == "tire") {
+      const Json::Value& size = slot(part, 0);
+      const double lo = number(size["min"]), hi = number(size["max"]);
+      if (!(lo > 0 && lo <= value(part, 0) && value(part, 0) < hi))
+        fail(name(part), "SIZE runs from a minimum above 0, at or below its value, to a maximum above it");
+    }
     if (part.type == "engine") {
       const int smokeType = (*part.json)["smoke_type"].asInt();
       if (smokeType < 1 || smokeType > 4) fail(name(part), "smoke_type is 1..4");
+      // The exhaust's rates and sizes are laid out around an amount of 20.
+      const double smoke = number((*part.json)["smoke"]);
+      if (smoke != 0 && (smoke < 10 || smoke > 50)) fail(name(part), "smoke is 0 (none) or 10..50");
       for (const char* member : {"acceleration", "speed_multiplier"}) {
         const double v = number((*part.json)[member]);
         if (v < 0 || (v == 0 && part.libid != 21 && std::string(member) == "acceleration" &&

@@ -112,6 +112,10 @@ class PlayerCar : public PhysicsObject {
   virtual void applyToSprites(cocos2d::ccColor3B colour);
   virtual void startJumpMeasure();
   virtual float getTotalMass() { return 0.0f; }
+  // What the run shows for the garage car's engine (the battery icon, the
+  // boost gauge); every other vehicle answers no electric engine, kind 0.
+  virtual bool hasElectricEngine() { return false; }
+  virtual int getEngineSoundKind() { return 0; }
   virtual void setDownforceEnabled(bool enabled) { downforceEnabled = enabled; }
   virtual void applyCentreForce(b2Vec2 force);
   // Wheel fire on burning ground; comes with the fire effects.

@@ -38,11 +38,18 @@ PlayerCar* build(PhysicsWorld* world, cocos2d::CCNode* layer, b2Body* ground, St
   return new Car(world, layer, ground, stage, spawn);
 }
 
+GarageVehicleMaker garageMaker = nullptr;
+
+PlayerCar* buildGarageCar(PhysicsWorld* world, cocos2d::CCNode* layer, b2Body* ground, Stage* stage,
+                          cocos2d::CCPoint spawn, bool) {
+  return garageMaker ? garageMaker(world, layer, ground, stage, spawn) : nullptr;
+}
+
 // One entry per selection index; each vehicle adds itself when it lands.
 constexpr int kVehicleSlots = 34;
 Builder builderFor(int index) {
   static const Builder table[kVehicleSlots] = {
-      nullptr,                             // 0 garage
+      buildGarageCar,                      // 0 garage
       buildJeep,                           // 1 jeep
       build<PlayerCarBike>,                // 2 motocross bike
       build<PlayerCarMonsterTruck>,        // 3 monster truck
@@ -78,15 +85,21 @@ Builder builderFor(int index) {
 
 }  // namespace
 
-bool isVehicleAvailable(int index) { return builderFor(index) != nullptr; }
+void setGarageVehicleMaker(GarageVehicleMaker maker) { garageMaker = maker; }
+
+bool isVehicleAvailable(int index) {
+  if (index == 0) return garageMaker != nullptr;
+  return builderFor(index) != nullptr;
+}
 
 PlayerCar* createVehicle(int index, PhysicsWorld* world, cocos2d::CCNode* spriteLayer, b2Body* groundBody,
                          Stage* stage, cocos2d::CCPoint spawn, bool festiveSkin) {
   Builder build = builderFor(index);
-  if (!build) {
+  PlayerCar* car = build ? build(world, spriteLayer, groundBody, stage, spawn, festiveSkin) : nullptr;
+  if (!car) {
     cocos2d::CCLog("Vehicle %d cannot be built yet; driving the Jeep", index);
     selectedCarIndex = PlayerCarJeep::kIndex;
-    build = buildJeep;
+    car = buildJeep(world, spriteLayer, groundBody, stage, spawn, festiveSkin);
   }
-  return build(world, spriteLayer, groundBody, stage, spawn, festiveSkin);
+  return car;
 }

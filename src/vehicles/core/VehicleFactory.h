@@ -9,6 +9,13 @@ class PlayerCar;
 class Stage;
 class b2Body;
 
+// The garage car (index 0) lives in the garage, above the vehicles; the
+// garage installs its maker at start-up. The maker answers null for a car it
+// could not build, which then drives the Jeep like an unbuilt index.
+using GarageVehicleMaker = PlayerCar* (*)(PhysicsWorld* world, cocos2d::CCNode* spriteLayer, b2Body* groundBody,
+                                          Stage* stage, cocos2d::CCPoint spawn);
+void setGarageVehicleMaker(GarageVehicleMaker maker);
+
 // Whether a vehicle class exists for this selection index.
 bool isVehicleAvailable(int index);
 

@@ -22,6 +22,8 @@ class FakeCar : public PlayerCar {
   float getBoostMeterValue() override { return boostValue; }
   float getRpmMeterValue() override { return 0.0f; }
   bool isWarningLightOn() override { return warningLight; }
+  bool hasElectricEngine() override { return electric; }
+  int getEngineSoundKind() override { return engineKind; }
 
   bool crashedNow = false;
   float consumption = 1.0f;
@@ -29,6 +31,8 @@ class FakeCar : public PlayerCar {
   float heatLevel = -1.0f;
   float boostValue = 0.0f;
   bool warningLight = false;
+  bool electric = false;
+  int engineKind = 0;
   int engineStarts = 0;
   int engineStops = 0;
 };
@@ -36,14 +40,14 @@ class FakeCar : public PlayerCar {
 class CountingGameLayer : public GameLayer {
  public:
   CountingGameLayer() : GameLayer(nullptr) {}
-  // engineKind is the garage vehicle's, read while the HUD is built; Layer
-  // may be a test's own kind of counting layer.
+  // engineKind is the garage vehicle's, read from the car while the HUD is
+  // built; Layer may be a test's own kind of counting layer.
   template <class Layer = CountingGameLayer>
   static Layer* create(PlayerCar* car, Stage* stage = nullptr, int engineKind = 0) {
     auto* layer = new Layer();
     layer->car = car;
     layer->stage = stage;
-    layer->engineKind = engineKind;
+    if (auto* fake = dynamic_cast<FakeCar*>(car)) fake->engineKind = engineKind;
     if (!layer->init()) {
       layer->release();
       return nullptr;
@@ -63,10 +67,11 @@ class CountingGameLayer : public GameLayer {
   }
 
   void activateNitro() override { ++nitroStarts; }
+  using GameLayer::customEngineElectric;
+  using GameLayer::customEngineKind;
 
   float airTime = 0.0f;
   float fuelAhead = 0.0f;
-  int engineKind = 0;
 
   int nitroStarts = 0;
   int runSaves = 0;
@@ -78,7 +83,6 @@ class CountingGameLayer : public GameLayer {
  protected:
   float currentAirTime() override { return airTime; }
   float metresToNextFuel() override { return fuelAhead; }
-  int customEngineKind() override { return engineKind; }
   void saveRunProgress() override { ++runSaves; }
   void saveForExit() override { ++exitSaves; }
   void leaveToMenus() override { ++menuLeaves; }

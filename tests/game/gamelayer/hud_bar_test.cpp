@@ -142,6 +142,25 @@ TEST_F(GameLayerTest, AGarageVehicleWithoutBoostShowsOneGaugeNearTheCentre) {
   EXPECT_EQ(jeep->rpmGauge->getPosition(), CCPoint(-85.0f, -185.0f));
 }
 
+// The HUD asks the run's vehicle: only the garage car answers an electric
+// engine or an engine kind; every other vehicle keeps the base's answers.
+TEST_F(GameLayerTest, TheGarageCarsEngineQuestionsGoToTheRunsVehicle) {
+  selectedCarIndex = 0;
+  car.electric = true;
+  CountingGameLayer* run = CountingGameLayer::create(&car, nullptr, 4);
+  EXPECT_TRUE(run->customEngineElectric());
+  EXPECT_EQ(run->customEngineKind(), 4);
+  PlayerCar plain;
+  CountingGameLayer* other = CountingGameLayer::create(&plain);
+  EXPECT_FALSE(other->customEngineElectric());
+  EXPECT_EQ(other->customEngineKind(), 0);
+  CountingGameLayer* none = CountingGameLayer::create(nullptr);
+  EXPECT_FALSE(none->customEngineElectric());
+  EXPECT_EQ(none->customEngineKind(), 0);
+  car.electric = false;
+  selectedCarIndex = 1;
+}
+
 struct NitroCase {
   int boosters;
   float gauge;

@@ -1,6 +1,7 @@
 // The way back from a run, as the menus and the garage install it for the
 // run: the main tab by the selected stage and the tab last shown, all three
-// tabs kept whichever is shown, and the workshop for the custom car.
+// tabs kept whichever is shown, and the VEHICLE tab for the custom car while
+// the garage has no workshop screen.
 #include <gtest/gtest.h>
 
 #include "gameplay/RunScreenHooks.h"
@@ -56,14 +57,21 @@ TEST_F(RunReturnTest, AStartingRunDropsTheKeptTabs) {
   for (int tab : {kScreenVehicleTab, kScreenStageTab, kScreenUpgradeTab}) EXPECT_EQ(cachedTabLayer(tab), nullptr) << tab;
 }
 
-TEST_F(RunReturnTest, TheCustomCarReturnsToANewWorkshop) {
-  CCScene* first = RunScreenHooks::makeWorkshop();
-  ASSERT_NE(first, nullptr);
-  ASSERT_EQ(first->getChildrenCount(), 1u);
-  auto* workshop = dynamic_cast<MenuGarageWorkshop*>(first->getChildByTag(MenuGarageWorkshop::kNodeTag));
-  ASSERT_NE(workshop, nullptr);
-  EXPECT_EQ(workshop->workbenchCar, nullptr);
-  EXPECT_NE(RunScreenHooks::makeWorkshop(), first) << "each return makes its own";
+// The workshop has no screen yet: a garage-car run ends on the VEHICLE tab,
+// with all three tabs kept, whichever tab was shown last.
+TEST_F(RunReturnTest, TheCustomCarReturnsToTheVehicleTabUntilTheWorkshopExists) {
+  EXPECT_EQ(MenuGarageWorkshop::create(), nullptr);
+  EXPECT_EQ(MenuGarageWorkshop::scene(), nullptr);
+  EXPECT_EQ(RunScreenHooks::makeWorkshop(), nullptr);
+  for (int lastTab : {kScreenUpgradeTab, kScreenStageTab, kScreenVehicleTab}) {
+    releaseMenuScenes();
+    lastMainMenuTab = lastTab;
+    CCScene* shown = RunScreenHooks::makeVehicleTab();
+    ASSERT_NE(shown, nullptr) << lastTab;
+    for (int tab : {kScreenVehicleTab, kScreenStageTab, kScreenUpgradeTab})
+      ASSERT_NE(cachedTabLayer(tab), nullptr) << "every tab is kept, " << tab;
+    EXPECT_EQ(shown, cachedTabLayer(kScreenVehicleTab)->getParent()) << lastTab;
+  }
 }
 
 }  // namespace

@@ -110,6 +110,29 @@ TEST_F(PickupLifeTest, FuelCanisterFillsTheTank) {
   EXPECT_GE(riseUntilRemovalAsked(canister), 59);
 }
 
+// The canister asks the run's vehicle: a garage car with an electric engine
+// picks up batteries, as the electric car does; one burning fuel, canisters.
+TEST_F(PickupLifeTest, AnElectricGarageCarFindsBatteries) {
+  struct GarageCar : runworld_test::StubCar {
+    bool electric = false;
+    bool hasElectricEngine() override { return electric; }
+  };
+  auto* garage = new GarageCar();
+  delete layer->car;
+  layer->car = car = garage;
+  const int previous = selectedCarIndex;
+  selectedCarIndex = 14;
+  FuelCanister* battery = place(FuelCanister::create(layer, physics->world, CCPoint(0.3f, 0.0f)));
+  selectedCarIndex = 0;
+  FuelCanister* plain = place(FuelCanister::create(layer, physics->world, CCPoint(3.0f, 0.0f)));
+  garage->electric = true;
+  FuelCanister* electric = place(FuelCanister::create(layer, physics->world, CCPoint(6.0f, 0.0f)));
+  selectedCarIndex = previous;
+  ASSERT_NE(battery->getTexture(), nullptr);
+  EXPECT_EQ(electric->getTexture(), battery->getTexture());
+  EXPECT_NE(plain->getTexture(), battery->getTexture());
+}
+
 TEST_F(PickupLifeTest, GemAddsItsValueToTheGems) {
   totalGems = 0;
   Wrench* gem = place(Wrench::create(layer, physics->world, CCPoint(0.3f, 0.0f)));

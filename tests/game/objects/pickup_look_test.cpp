@@ -3,6 +3,7 @@
 
 #include "objects/Coin.h"
 #include "objects/FuelCanister.h"
+#include "vehicles/core/PlayerCar.h"
 
 namespace {
 
@@ -48,7 +49,9 @@ TEST(FuelCanisterLook, ImageSizeAndScaleByVehicleAndStage) {
     EXPECT_FLOAT_EQ(look.size, c.size) << c.vehicle << "/" << c.stage;
     EXPECT_FLOAT_EQ(look.scaleFactor, c.scale) << c.vehicle << "/" << c.stage;
   }
-  EXPECT_FALSE(customVehicleIsElectric());
+  PlayerCar plain;
+  EXPECT_FALSE(vehicleIsElectric(&plain)) << "only the garage car may be electric";
+  EXPECT_FALSE(vehicleIsElectric(nullptr));
 }
 
 }  // namespace
