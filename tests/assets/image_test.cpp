@@ -54,6 +54,9 @@ const ExpectedSize kSizes[] = {
     {"bike-motocross.png", 256, 128},  // 80 px/m; grip at (153.6, 7.2), peg at (118.4, 100)
     {"car-quadbike.png", 256, 128},    // 75 px/m
     {"bike-tire.png", 128, 128},
+    {"minibike_small.png", 512, 256},       // 200 px/m; exhaust at (-5, 170) from the bottom-left
+    {"car-onewheeler.png", 128, 256},       // 90 px/m
+    {"car-monster-tire-hd.png", 128, 128},  // round, centred
     // The rider's parts at the driver's 128 px for 0.96 m, so the draw
     // offsets (in these pixels) put each part over its body.
     {"bike-driver-body.png", 68, 128},

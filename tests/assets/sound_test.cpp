@@ -88,4 +88,8 @@ INSTANTIATE_TEST_SUITE_P(RoofCageLoops, LoopedSound,
                          testing::Values("engine-electric.ogg", "turbo-electric3.ogg", "engine-hotrod.ogg",
                                          "engine-trophy.ogg", "engine-bigmonster.ogg"));
 
+// The mini bike's idle and running loops.
+INSTANTIATE_TEST_SUITE_P(MiniBikeLoops, LoopedSound,
+                         testing::Values("minibike_idle.ogg", "minibike_running.ogg"));
+
 }  // namespace

@@ -34,7 +34,27 @@ struct RiderSprite {
   std::array<cocos2d::CCSize, 3> sizes{};
   std::array<cocos2d::CCPoint, 3> offsets{};
   float angleOffset = 0.0f;
-  int z = 1;
+  std::array<int, 3> z{1, 1, 1};  // per costume
+};
+
+// A standing rider is held up by a rigid rod between the chassis's and the
+// torso's centres of mass, with a rope that is slack until the torso gets
+// ropeLength away from a chassis point ropeOffset from its centre of mass.
+struct RiderRod {
+  bool used = false;
+  b2Vec2 ropeOffset{-2.0f, 2.0f};
+  float ropeLength = 2.0f;
+};
+
+// A torso spring between its own anchors (chassis and torso frames) whose
+// rest length is their distance at creation, in place of the zero-length
+// one; the vehicle may change the length while riding.
+struct RiderBodySpring {
+  bool used = false;
+  b2Vec2 chassisAnchor{0.5f, 0.7f};
+  b2Vec2 torsoAnchor{0.0f, 0.0f};
+  float frequencyHz = 5.1f;
+  float dampingRatio = 1.0f;
 };
 
 struct RiderSpec {
@@ -67,6 +87,8 @@ struct RiderSpec {
   // Posture springs: the head's is this one softened by 1.25.
   float bodySpringHz = 10.1f;
   float bodySpringRatio = 10.0f;
+  RiderRod rod;                // used: no seat hinge
+  RiderBodySpring bodySpring;  // used: the torso's spring
 
   // The hand grips with this forearm point; the chassis anchor lies under
   // handTarget (a forearm point) at creation, so the joint may pull.
@@ -90,6 +112,8 @@ struct RiderSpec {
 
   static RiderSpec motocross();
   static RiderSpec quad();
+  static RiderSpec miniBike();
+  static RiderSpec oneWheeler();
 };
 
 // What a vehicle keeps of its rider; the neck and the posture springs live
@@ -97,7 +121,8 @@ struct RiderSpec {
 struct BikeRider {
   std::array<b2Body*, kRiderPartCount> bodies{};
   std::array<PhysicsSprite*, kRiderPartCount> sprites{};
-  b2Joint* seatJoint = nullptr;
+  b2Joint* seatJoint = nullptr;  // the seat hinge, or the rod
+  b2DistanceJoint* seatRope = nullptr;
   b2Joint* handJoint = nullptr;
   b2Joint* footJoint = nullptr;
   b2Joint* elbowJoint = nullptr;

@@ -22,7 +22,14 @@ struct BikeTuning {
   float wheelRadius = 0.0f;
   float wheelBase = 0.0f;     // each wheel this far from the build point
   float centreDrop = 0.0f;    // the chassis's centre of mass lowered by
+  float centreShiftX = 0.0f;  // and moved forward by
 };
 
 BikeTuning tuneMotocross(const BikeLevels& levels);
 BikeTuning tuneQuad(const BikeLevels& levels);
+// The mini bike: both wheels driven, the centre moving back and down with
+// the suspension.
+BikeTuning tuneMiniBike(const BikeLevels& levels);
+// The mini bike's rev build-up per second: faster in the heat (climate 0),
+// slower in the cold (2).
+float miniBikeRevRate(int engineLevel, int climate);

@@ -48,7 +48,7 @@ PlayerCarBikeBase::PlayerCarBikeBase(int vehicleIndex, PhysicsWorld* world, coco
   wheelOffsetY = t.wheelOffsetY;
   wheelRadius = t.wheelRadius;
   wheelBase = t.wheelBase;
-  centreDrop_ = t.centreDrop;
+  centreShift_ = b2Vec2(t.centreShiftX, -t.centreDrop);
   rpm = 0.0f;
   boost = 0.0f;
 }
@@ -62,18 +62,19 @@ DriveTrain PlayerCarBikeBase::driveTrain() const {
 
 void PlayerCarBikeBase::buildBody(CCPoint p, const BodyPlan& plan) {
   if (!world) return;
-  chassisBody = makeVehicleChassis(*this, b2Vec2(p.x, p.y + 1.0f), plan.outline, 1.0f, 1.5f);
+  chassisBody = makeVehicleChassis(*this, b2Vec2(p.x, p.y + plan.chassisHeight), plan.outline, plan.chassisDensity,
+                                   1.5f);
   // A better suspension sits lower.
-  shiftCentreOfMass(chassisBody, b2Vec2(0.0f, -centreDrop_));
+  shiftCentreOfMass(chassisBody, centreShift_);
 
   const float wheelY = p.y - wheelOffsetY;
-  rearWheelBody =
-      makeVehicleWheel(*this, b2Vec2(p.x - wheelBase, wheelY), wheelRadius, plan.wheelDensity, tireFriction);
-  frontWheelBody =
-      makeVehicleWheel(*this, b2Vec2(p.x + wheelBase, wheelY), wheelRadius, plan.wheelDensity, tireFriction * 0.15f);
+  rearWheelBody = makeVehicleWheel(*this, b2Vec2(p.x - wheelBase - plan.rearWheelExtra, wheelY), wheelRadius,
+                                   plan.wheelDensity, tireFriction);
+  frontWheelBody = makeVehicleWheel(*this, b2Vec2(p.x + wheelBase + plan.frontWheelExtra, wheelY), wheelRadius,
+                                    plan.wheelDensity, tireFriction * 0.15f);
   rearWheelJoint = makeVehicleWheelJoint(world, chassisBody, rearWheelBody, b2Vec2(0.0f, 1.0f), suspensionFrequency,
                                          suspensionDamping);
-  b2Vec2 fork(-0.45f, 1.0f);  // the front fork leans back
+  b2Vec2 fork = plan.forkAxis;
   fork.Normalize();
   frontWheelJoint =
       makeVehicleWheelJoint(world, chassisBody, frontWheelBody, fork, suspensionFrequency, suspensionDamping);
@@ -81,6 +82,7 @@ void PlayerCarBikeBase::buildBody(CCPoint p, const BodyPlan& plan) {
   if (spriteLayer && physics) {
     chassisSprite = physics->createSpriteFromFile(plan.chassisImage, chassisBody, plan.chassisSize.width,
                                                   plan.chassisSize.height);
+    chassisSprite->offset = plan.chassisOffset;
     const float side = 2.15f * wheelRadius;
     frontWheelSprite = physics->createSpriteFromFile(plan.tireImage, frontWheelBody, side, side);
     rearWheelSprite = physics->createSpriteFromFile(plan.tireImage, rearWheelBody, side, side);
@@ -96,7 +98,7 @@ void PlayerCarBikeBase::buildBody(CCPoint p, const BodyPlan& plan) {
     registerWheelSprite(frontWheelSprite);
     registerWheelSprite(rearWheelSprite);
   }
-  rider = buildBikeRider(*this, CCPoint(p.x - 0.3f, p.y + 1.35f), world, plan.rider);
+  rider = buildBikeRider(*this, CCPoint(p.x + plan.riderAt.x, p.y + plan.riderAt.y), world, plan.rider);
   startEngineSound();
 }
 

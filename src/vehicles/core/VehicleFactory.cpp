@@ -2,6 +2,7 @@
 
 #include "foundation/GameState.h"
 #include "vehicles/bikes/PlayerCarBike.h"
+#include "vehicles/bikes/PlayerCarMiniBike.h"
 #include "vehicles/bikes/PlayerCarQuadBike.h"
 #include "vehicles/cars/PlayerCarBigMonster.h"
 #include "vehicles/cars/PlayerCarDieselTruck.h"
@@ -56,7 +57,8 @@ Builder builderFor(int index) {
       nullptr, nullptr, nullptr,           // 21..23
       build<PlayerCarTruck>,               // 24 truck
       build<PlayerCarDuneBuggy>,           // 25 dune buggy
-      nullptr, nullptr,                    // 26, 27
+      nullptr,                             // 26
+      build<PlayerCarMiniBike>,            // 27 mini bike
       build<PlayerCarBigMonster>,          // 28 big monster
       nullptr, nullptr,                    // 29, 30
       build<PlayerCarHotrod>,              // 31 hot rod

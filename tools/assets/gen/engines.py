@@ -94,6 +94,9 @@ SOUNDS = {
     "audio/turbo-electric3.ogg": lambda: _whine(((3200.0, 1.0), (4800.0, 0.25), (1600.0, 0.2)), 121, 0.05),
     "audio/engine-trophy.ogg": lambda: _combustion(70.0, 141, 0.2, 0.6, 0.5, 5600, 760),
     "audio/engine-bigmonster.ogg": lambda: _combustion(32.0, 151, 0.7, 0.65, 0.7, 2400, 230),
+    # The mini bike's little single: a loping idle and a bright, buzzing pull.
+    "audio/minibike_idle.ogg": lambda: _combustion(26.0, 161, 0.55, 0.75, 0.45, 3000, 420),
+    "audio/minibike_running.ogg": lambda: _combustion(54.0, 171, 0.2, 0.5, 0.75, 6400, 1150),
 }
 
 
