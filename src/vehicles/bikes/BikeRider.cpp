@@ -315,7 +315,9 @@ RiderSpec RiderSpec::oneWheeler() {
   spec.elbow = {{0.0f, -0.3f}, {0.0f, 0.3f}, 0.0f, true, 0.1745329f, 2.0943952f};
   spec.hip = {{0.0f, 0.4f}, {0.0f, 0.325f}, -3.1415875f, true, -0.7853982f, 2.268928f};
   spec.knee = {{0.0f, -0.2275f}, {0.0f, 0.325f}, 0.0f, true, -1.3962634f, -0.0872665f};
-  spec.ankle = {{0.0f, -0.325f}, {0, 0}, 0.0f, true, 0.0f, 0.0f};
+  // Locked where the foot is made: from 0 the lock would turn the foot a
+  // quarter turn against its peg and the two would fight for good.
+  spec.ankle = {{0.0f, -0.325f}, {0, 0}, spec.footAngle - spec.shinAngle, true, 0.0f, 0.0f};
   spec.handTarget = b2Vec2(0.1f, -0.1f);
   spec.rod.used = true;
   spec.bodySpring.used = true;

@@ -8,6 +8,10 @@ struct BikeLevels {
   int fourth = 1;  // the bike's mid-air control, the quad's four-wheel drive
 };
 
+// The four levels of a catalogue entry in its order; level 1 for an index
+// the catalogue does not have.
+BikeLevels catalogueLevels(int index);
+
 struct BikeTuning {
   float suspensionFrequency = 0.0f;
   float suspensionDamping = 0.0f;

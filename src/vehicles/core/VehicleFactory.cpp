@@ -3,6 +3,7 @@
 #include "foundation/GameState.h"
 #include "vehicles/bikes/PlayerCarBike.h"
 #include "vehicles/bikes/PlayerCarMiniBike.h"
+#include "vehicles/bikes/PlayerCarOneWheeler.h"
 #include "vehicles/bikes/PlayerCarQuadBike.h"
 #include "vehicles/cars/PlayerCarBigMonster.h"
 #include "vehicles/cars/PlayerCarDieselTruck.h"
@@ -43,7 +44,8 @@ Builder builderFor(int index) {
       build<PlayerCarBike>,                // 2 motocross bike
       build<PlayerCarMonsterTruck>,        // 3 monster truck
       build<PlayerCarTractor>,             // 4 tractor
-      nullptr, nullptr,                    // 5, 6
+      nullptr,                             // 5
+      build<PlayerCarOneWheeler>,          // 6 one-wheeler
       build<PlayerCarQuadBike>,            // 7 quad bike
       build<PlayerCarTrophyTruck>,         // 8 trophy truck
       nullptr,                             // 9
