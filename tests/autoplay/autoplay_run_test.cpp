@@ -375,6 +375,8 @@ TEST(AutoplayRun, EveryVehicleDrivesThirtySecondsWithTheLevellingPilot) {
       {7, 1, 100},                  // quad bike: CountrySide (Forest's trees tip it over)
       {14, 5, 100},  {31, 5, 100},  // electric car, hot rod: Highway
       {8, 3, 100},   {28, 3, 100},  // trophy truck, big monster: Desert
+      {27, 1, 100},  {27, 3, 100},  {27, 5, 100},  // mini bike: CountrySide, Desert, Highway
+      {6, 5, 100},   {6, 1, 100},   {6, 20, 100},  // one-wheeler: Highway, CountrySide, Rollercoaster's loops
   };
   for (const Case& c : cases) {
     const std::string name = "pilot-" + std::to_string(c.car) + "-" + std::to_string(c.stage);
@@ -418,10 +420,11 @@ TEST(AutoplayRun, MonsterTruckGoesOverBackwardsWithTheGasHeldButTheLevellingPilo
   EXPECT_GT(levelled.summary["distance"].asInt(), 150);
 }
 
-// The bike and the quad played to the end with the levelling pilot: the
-// rider stays on for half a minute at least, and the run reaches its result.
+// The bike, the quad, the mini bike and the one-wheeler played to the end
+// with the levelling pilot: the rider stays on for half a minute at least,
+// and the run reaches its result.
 TEST(AutoplayRun, TheBikesRideToTheResultScreen) {
-  for (const auto& [car, stage] : {std::pair{2, 3}, std::pair{7, 1}}) {
+  for (const auto& [car, stage] : {std::pair{2, 3}, std::pair{7, 1}, std::pair{27, 3}, std::pair{6, 5}}) {
     const std::string name = "to-result-" + std::to_string(car) + "-" + std::to_string(stage);
     const ProgramRun run =
         runAutoplay("--car " + std::to_string(car) + " --stage " + std::to_string(stage) + " --pilot level --draw never",

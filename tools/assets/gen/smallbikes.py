@@ -1,11 +1,13 @@
 """The mini bike, the one-wheeler and the one-wheeler's big tyre.
 
-Bodies are drawn in chassis metres (origin at the canvas centre, y up). The
-mini bike is 512 x 256 at 200 px/m (2.56 m x 1.28 m); its wheels turn below
-the picture at (-0.8, -0.75) and (0.85, -0.75), the front fork rakes back
-along (-0.95, 1.0), the rider sits at (-0.4, 0.45), and the exhaust ends at
-the sprite point (-5, 170) from the bottom-left, just behind the left edge,
-where the flame starts. The one-wheeler is 128 x 256 at 90 px/m: a narrow
+Bodies are drawn in picture metres (origin at the canvas centre, y up). The
+mini bike is 512 x 256 at 200 px/m (2.56 m x 1.28 m), drawn 10 px forward
+and 14 px down of its chassis, so in the picture its axles lie at
+(-0.85, -0.68) and (0.8, -0.68) (the wheels turn below it), the front fork
+rakes back along (-0.95, 1.0), the rider's hand grips at (0.39, 0.57), his
+foot rests at (-0.29, -0.43), and the exhaust ends at the sprite point
+(-5, 170) from the bottom-left, just behind the left edge, where the flame
+starts. The one-wheeler is 128 x 256 at 90 px/m: a narrow
 casing over its wheel at (-0.1, -1.1) (radius 0.7) whose stem leans forward
 to the handle at (0.612, 1.1); the rider stands on the foot plates."""
 import math
@@ -19,7 +21,10 @@ MINI_PPM = 200
 MINI_ORANGE = st.rgb("ff8a1f")
 RUBBER = st.rgb("2b2a30")
 FORK = (-0.95, 1.0)
-FRONT_AXLE = (0.85, -0.75)
+FRONT_AXLE = (0.8, -0.68)
+REAR_AXLE = (-0.85, -0.68)
+GRIP = (0.39, 0.57)
+PEG = (-0.29, -0.43)
 
 WHEEL_PPM = 90
 CASING = st.rgb("2f3442")
@@ -39,10 +44,10 @@ def mini_bike(ctx, w, h):
     vv.exhaust_tip(ctx, tip, m(-0.85, 0.1), 12)
     vv.bar_m(ctx, m, [(0.05, -0.3), (-0.5, -0.25), (-0.85, 0.1)], st.STEEL, 10)
     # Swingarm to the rear wheel below the picture; the fork along its axis.
-    vv.bar_m(ctx, m, [(-0.2, -0.25), (-0.8, -0.64)], st.GREY_DARK, 12)
-    fork_top = _along_fork(1.5)
-    vv.bar_m(ctx, m, [_along_fork(0.12), fork_top], st.STEEL, 11)
-    vv.bar_m(ctx, m, [_along_fork(0.4), _along_fork(1.2)], st.GOLD, 14)
+    vv.bar_m(ctx, m, [(-0.2, -0.25), (REAR_AXLE[0] * 0.92, -0.62)], st.GREY_DARK, 12)
+    fork_top = _along_fork(1.3)
+    vv.bar_m(ctx, m, [_along_fork(0.05), fork_top], st.STEEL, 11)
+    vv.bar_m(ctx, m, [_along_fork(0.3), _along_fork(1.0)], st.GOLD, 14)
     # Engine block under the frame.
     st.fill_outlined(ctx, lambda c: st.rounded_rect(c, *m(-0.3, 0.02), 0.55 * MINI_PPM, 0.36 * MINI_PPM, 14),
                      st.body_grad(120, 190, st.GREY), width=4)
@@ -51,24 +56,23 @@ def mini_bike(ctx, w, h):
         ctx.move_to(x, y)
         ctx.line_to(x, y + 0.24 * MINI_PPM)
         st.stroke(ctx, st.GREY_DARK, 3)
-    # Frame, rear fender with the seat, tank and front number plate.
-    vv.bar_m(ctx, m, [(-0.45, 0.15), (0.1, -0.2), (fork_top[0] + 0.05, fork_top[1] - 0.1)], st.GREY_DARK, 10)
-    vv.body_m(ctx, m, [(-0.2, 0.18), (-1.05, 0.3), (-1.1, 0.18), (-0.6, -0.02), (-0.2, -0.02)], MINI_ORANGE, r=10)
-    seat = [(-0.85, 0.34), (-0.05, 0.3), (0.0, 0.2), (-0.8, 0.22)]
+    # Frame, rear fender with the seat, tank and the front fender.
+    vv.bar_m(ctx, m, [(-0.45, 0.15), (0.1, -0.2), fork_top], st.GREY_DARK, 10)
+    vv.body_m(ctx, m, [(-0.2, 0.2), (-1.05, 0.32), (-1.1, 0.2), (-0.6, 0.0), (-0.2, 0.0)], MINI_ORANGE, r=10)
+    seat = [(-0.85, 0.36), (-0.05, 0.32), (0.0, 0.22), (-0.8, 0.24)]
     st.fill_outlined(ctx, lambda c: vv.smooth_polygon(c, [m(*p) for p in seat], 10),
                      st.body_grad(60, 90, RUBBER), width=4)
-    vv.body_m(ctx, m, [(-0.05, 0.26), (0.1, 0.38), (0.42, 0.34), (0.45, 0.16), (0.1, 0.06)], MINI_ORANGE, r=12)
-    st.text(ctx, "3", *m(0.22, 0.22), 34, fill=st.WHITE)
-    vv.body_m(ctx, m, [(0.62, -0.5), (0.95, -0.46), (1.1, -0.58), (0.85, -0.62)], MINI_ORANGE, r=8)
-    # Handlebar with its grip at the fork's top, the foot peg below the seat.
-    grip = (fork_top[0] + 0.12, fork_top[1] + 0.06)
-    vv.bar_m(ctx, m, [fork_top, grip], st.GREY_DARK, 9)
-    gx, gy = m(*grip)
-    st.fill_outlined(ctx, lambda c: st.circle(c, gx, gy, 9), RUBBER, width=3)
-    vv.lamp_m(ctx, m, fork_top[0] + 0.2, fork_top[1] - 0.25, 10)
-    px, py = m(-0.15, -0.36)
+    vv.body_m(ctx, m, [(-0.05, 0.28), (0.05, 0.4), (0.3, 0.38), (0.32, 0.18), (0.0, 0.1)], MINI_ORANGE, r=12)
+    st.text(ctx, "3", *m(0.15, 0.26), 34, fill=st.WHITE)
+    vv.body_m(ctx, m, [(0.55, -0.46), (0.9, -0.4), (1.08, -0.52), (0.8, -0.56)], MINI_ORANGE, r=8)
+    # Riser from the fork's top to the bar the rider holds, the lamp below it.
+    vv.bar_m(ctx, m, [fork_top, (GRIP[0] - 0.06, GRIP[1] - 0.04)], st.GREY_DARK, 9)
+    gx, gy = m(*GRIP)
+    st.fill_outlined(ctx, lambda c: st.circle(c, gx, gy, 10), RUBBER, width=3)
+    vv.lamp_m(ctx, m, 0.4, 0.16, 10)
+    px, py = m(*PEG)
     st.fill_outlined(ctx, lambda c: st.rounded_rect(c, px - 16, py - 5, 32, 10, 5), st.GREY, width=3)
-    st.fill_outlined(ctx, lambda c: st.rounded_rect(c, *m(-1.12, 0.26), 10, 16, 3), st.RED, width=3)
+    st.fill_outlined(ctx, lambda c: st.rounded_rect(c, *m(-1.12, 0.28), 10, 16, 3), st.RED, width=3)
 
 
 @vxgen.image("car-onewheeler", 128, 256)
