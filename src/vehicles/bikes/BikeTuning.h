@@ -1,12 +1,19 @@
 #pragma once
-// Tuning of the bike and the quad from their four upgrade levels, as pure
-// functions so every level (0 and past the maximum too) can be checked.
+// Tuning of the bikes from their four upgrade levels, as pure functions so
+// every level (0 and past the maximum too) can be checked.
+#include <cstdint>
+
 struct BikeLevels {
   int engine = 1;
   int suspension = 1;
   int tires = 1;
   int fourth = 1;  // the bike's mid-air control, the quad's four-wheel drive
 };
+
+// The small vehicles' mud: shares of the four dirt groups (body, wheels,
+// rider, thin parts) and how much each may take.
+inline constexpr std::uint16_t kSmallVehicleDirtWeights[4] = {25, 40, 35, 0};
+inline constexpr int kSmallVehicleDirtLimits[4] = {1200, 200, 550, 50};
 
 // The four levels of a catalogue entry in its order; level 1 for an index
 // the catalogue does not have.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "foundation/PhysicsSprite.h"
 #include "foundation/PhysicsWorld.h"
@@ -19,10 +20,8 @@ PlayerCarBikeBase::PlayerCarBikeBase(int vehicleIndex, PhysicsWorld* world, coco
                                      b2Body* groundBody, Stage* stage, BikeTuning (*tune)(const BikeLevels&))
     : PlayerCar(vehicleIndex, world, spriteLayer, groundBody, stage) {
   engineSoundOn = true;
-  const int limits[4] = {1200, 200, 550, 50};
-  const std::uint16_t weights[4] = {25, 40, 35, 0};
-  std::copy(limits, limits + 4, dirtLimits);
-  std::copy(weights, weights + 4, dirtWeights);
+  std::copy(std::begin(kSmallVehicleDirtLimits), std::end(kSmallVehicleDirtLimits), dirtLimits);
+  std::copy(std::begin(kSmallVehicleDirtWeights), std::end(kSmallVehicleDirtWeights), dirtWeights);
   levels = catalogueLevels(vehicleIndex);
   const BikeTuning t = tune(levels);
   suspensionFrequency = t.suspensionFrequency;

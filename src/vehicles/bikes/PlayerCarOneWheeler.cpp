@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "foundation/PhysicsSprite.h"
 #include "foundation/PhysicsWorld.h"
@@ -45,10 +46,8 @@ OneWheelerTuning tuneOneWheeler(const BikeLevels& levels) {
 PlayerCarOneWheeler::PlayerCarOneWheeler(PhysicsWorld* world, cocos2d::CCNode* spriteLayer, b2Body* groundBody,
                                          Stage* stage, CCPoint spawn)
     : PlayerCar(kIndex, world, spriteLayer, groundBody, stage) {
-  const int limits[4] = {1200, 200, 550, 50};
-  const std::uint16_t weights[4] = {25, 40, 35, 0};
-  std::copy(limits, limits + 4, dirtLimits);
-  std::copy(weights, weights + 4, dirtWeights);
+  std::copy(std::begin(kSmallVehicleDirtLimits), std::end(kSmallVehicleDirtLimits), dirtLimits);
+  std::copy(std::begin(kSmallVehicleDirtWeights), std::end(kSmallVehicleDirtWeights), dirtWeights);
   liquidDamping = 5.5f;
   // Either side of the wheel, whose centre lies at (-0.1, -1.1).
   fireOffsets[0] = CCPoint(-0.55f, -1.2f);

@@ -12,6 +12,7 @@
 #include "engine_testing/PixelHarness.h"
 #include "foundation/GameState.h"
 #include "foundation/PhysicsSprite.h"
+#include "cape_watch.h"
 #include "remote_settings.h"
 #include "test_stage.h"
 #include "vehicle_world.h"
@@ -26,19 +27,7 @@ using vehicle_test::VehicleWorld;
 
 namespace {
 
-// Counts the capes the rider builder hangs and where.
-struct CapeCount : PlayerCar {
-  CapeCount(PhysicsWorld* world, CCNode* layer, Stage* stage) : PlayerCar(6, world, layer, nullptr, stage) {}
-  void addHauntedCape(PhysicsSprite* torso, b2World*, int z) override {
-    capes.push_back({torso, spriteLayer->getChildrenCount(), z});
-  }
-  struct Cape {
-    PhysicsSprite* torso;
-    unsigned spritesBefore;
-    int z;
-  };
-  std::vector<Cape> capes;
-};
+using vehicle_test::CapeWatch;
 
 class OneWheelerSpritesTest : public testing::Test {
  protected:
@@ -171,7 +160,7 @@ TEST_F(OneWheelerSpritesTest, InHalloweenTheCapeFollowsTheTorsoAndTheSleeveHangs
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     layer->removeAllChildrenWithCleanup(true);
-    CapeCount watch(&vw.physics, layer, &stage);
+    CapeWatch watch(&vw.physics, layer, &stage, PlayerCarOneWheeler::kIndex);
     b2BodyDef def;
     def.type = b2_dynamicBody;
     watch.chassisBody = vw.world()->CreateBody(&def);
