@@ -376,7 +376,9 @@ TEST(AutoplayRun, EveryVehicleDrivesThirtySecondsWithTheLevellingPilot) {
       {14, 5, 100},  {31, 5, 100},  // electric car, hot rod: Highway
       {8, 3, 100},   {28, 3, 100},  // trophy truck, big monster: Desert
       {27, 1, 100},  {27, 3, 100},  {27, 5, 100},  // mini bike: CountrySide, Desert, Highway
-      {6, 5, 100},   {6, 1, 100},   {6, 20, 100},  // one-wheeler: Highway, CountrySide, Rollercoaster's loops
+      // One-wheeler: Highway, CountrySide, Rollercoaster (thirty seconds end
+      // before its first loop, which the vehicle tests ride in their place).
+      {6, 5, 100},   {6, 1, 100},   {6, 20, 100},
   };
   for (const Case& c : cases) {
     const std::string name = "pilot-" + std::to_string(c.car) + "-" + std::to_string(c.stage);
