@@ -55,29 +55,42 @@ TEST_F(MiniBikeRiderTest, StartAnglesAndJointsAsSpecified) {
   struct Case {
     const char* name;
     b2RevoluteJoint* joint;
-    b2Vec2 anchorA;
+    b2Vec2 anchorA, anchorB;
     float reference, lower, upper;
   };
   auto* seat = static_cast<b2RevoluteJoint*>(r.seatJoint);
   const Case cases[] = {
-      {"seat", seat, chassis->GetLocalPoint(p), 3.1415927f, -0.6f, 0.2f},
-      {"neck", hinge(RiderPart::torso, RiderPart::head), {0, -0.3f}, 0.0872665f, -0.55f, 0.15f},
+      {"seat", seat, chassis->GetLocalPoint(p), {0, 0.3f}, 3.1415927f, -0.6f, 0.2f},
+      {"neck", hinge(RiderPart::torso, RiderPart::head), {0, -0.3f}, {0, 0.3f}, 0.0872665f, -0.55f, 0.15f},
       // Measured from the turned torso as on the bike (its start pose lies in range).
-      {"shoulder", hinge(RiderPart::torso, RiderPart::upperArm), {0, -0.25f}, -3.1415875f, -0.3490658f, 0.3490658f},
-      {"elbow", hinge(RiderPart::upperArm, RiderPart::forearm), {0, -0.3f}, 1.0471976f, -0.4363323f, 0.4363323f},
-      {"hip", hinge(RiderPart::torso, RiderPart::thigh), {0.05f, 0.4f}, -3.1415875f, -0.7853982f, 2.268928f},
-      {"knee", hinge(RiderPart::thigh, RiderPart::shin), {0, -0.2275f}, -3.1415875f, 0.5235988f, 1.5707964f},
+      {"shoulder", hinge(RiderPart::torso, RiderPart::upperArm), {0, -0.25f}, {0, 0.25f}, -3.1415875f, -0.3490658f,
+       0.3490658f},
+      {"elbow", hinge(RiderPart::upperArm, RiderPart::forearm), {0, -0.3f}, {0, 0.3f}, 1.0471976f, -0.4363323f,
+       0.4363323f},
+      {"hip", hinge(RiderPart::torso, RiderPart::thigh), {0.05f, 0.4f}, {0, 0.325f}, -3.1415875f, -0.7853982f,
+       2.268928f},
+      {"knee", hinge(RiderPart::thigh, RiderPart::shin), {0, -0.2275f}, {0, 0.325f}, -3.1415875f, 0.5235988f,
+       1.5707964f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_NE(c.joint, nullptr);
     EXPECT_NEAR((c.joint->GetLocalAnchorA() - c.anchorA).Length(), 0.0f, kMiniRiderTol);
+    EXPECT_NEAR((c.joint->GetLocalAnchorB() - c.anchorB).Length(), 0.0f, kMiniRiderTol);
     EXPECT_NEAR(c.joint->GetReferenceAngle(), c.reference, kMiniRiderTol);
     EXPECT_TRUE(c.joint->IsLimitEnabled());
     EXPECT_NEAR(c.joint->GetLowerLimit(), c.lower, kMiniRiderTol);
     EXPECT_NEAR(c.joint->GetUpperLimit(), c.upper, kMiniRiderTol);
   }
   EXPECT_EQ(r.elbowJoint, hinge(RiderPart::upperArm, RiderPart::forearm)) << "the elbow is kept";
+  // The bike rider's light parts and posture springs.
+  for (b2Body* body : r.bodies) EXPECT_FLOAT_EQ(body->GetFixtureList()->GetDensity(), 0.01f);
+  EXPECT_NEAR(r.body(RiderPart::torso)->GetMass(), 0.01f * 0.6f * 0.6f, 1e-6f);
+  EXPECT_NEAR(b2compat::springFrequency(car.torsoSpring), 10.1f, 1e-4f);
+  EXPECT_NEAR(b2compat::springDampingRatio(car.torsoSpring), 10.0f, 1e-4f);
+  EXPECT_NEAR(b2compat::springFrequency(car.headSpring), 8.08f, 1e-4f);
+  EXPECT_NEAR(b2compat::springDampingRatio(car.headSpring), 8.0f, 1e-4f);
+  EXPECT_LE(static_cast<b2DistanceJoint*>(car.torsoSpring)->GetLength(), b2_linearSlop);
   EXPECT_EQ(car.torsoBody, r.body(RiderPart::torso));
   EXPECT_EQ(car.neckJoint, hinge(RiderPart::torso, RiderPart::head));
   // Grip and peg start apart: each pulls its point onto a chassis point.

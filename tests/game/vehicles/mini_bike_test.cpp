@@ -132,6 +132,7 @@ TEST_F(MiniBikeTest, BodiesJointsAndFiguresAsBuilt) {
   EXPECT_NEAR(moved.center.x - own.center.x, 0.0f, 1e-5f);
   EXPECT_NEAR(moved.center.y - own.center.y, -0.1f, 1e-5f);
   EXPECT_FLOAT_EQ(moved.mass, own.mass);
+  EXPECT_NEAR(moved.mass, 1.6f * 0.95f, 1e-4f) << "density 1.6 over the hull's 0.95 square metres";
   EXPECT_NEAR(moved.I, own.I, 1e-3f) << "inertia about the origin kept";
 
   const float friction = repeatMul(0.9f, 1.11f, 7);
