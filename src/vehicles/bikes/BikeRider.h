@@ -34,7 +34,9 @@ struct RiderSprite {
   std::array<cocos2d::CCSize, 3> sizes{};
   std::array<cocos2d::CCPoint, 3> offsets{};
   float angleOffset = 0.0f;
-  std::array<int, 3> z{1, 1, 1};  // per costume
+  int z = 1;
+  // A costume's own depth where it differs from z (-1: z).
+  std::array<int, 3> costumeZ{-1, -1, -1};
 };
 
 // A standing rider is held up by a rigid rod between the chassis's and the
@@ -44,17 +46,6 @@ struct RiderRod {
   bool used = false;
   b2Vec2 ropeOffset{-2.0f, 2.0f};
   float ropeLength = 2.0f;
-};
-
-// A torso spring between its own anchors (chassis and torso frames) whose
-// rest length is their distance at creation, in place of the zero-length
-// one; the vehicle may change the length while riding.
-struct RiderBodySpring {
-  bool used = false;
-  b2Vec2 chassisAnchor{0.5f, 0.7f};
-  b2Vec2 torsoAnchor{0.0f, 0.0f};
-  float frequencyHz = 5.1f;
-  float dampingRatio = 1.0f;
 };
 
 struct RiderSpec {
@@ -87,13 +78,36 @@ struct RiderSpec {
   // Posture springs: the head's is this one softened by 1.25.
   float bodySpringHz = 10.1f;
   float bodySpringRatio = 10.0f;
-  RiderRod rod;                // used: no seat hinge
-  RiderBodySpring bodySpring;  // used: the torso's spring
+  // The seat hinge lets the torso touch the chassis.
+  bool seatCollides = false;
+  RiderRod rod;  // used: no seat hinge
+
+  // A spring between fixed anchors with its own rest length, in place of a
+  // pinned point (unused unless `used`).
+  struct Spring {
+    // As a length: the anchors' distance when the spring is made.
+    static constexpr float kLengthAtCreation = -1.0f;
+    bool used = false;
+    b2Vec2 anchorA{0.0f, 0.0f};
+    b2Vec2 anchorB{0.0f, 0.0f};
+    float length = 0.0f;
+    float hz = 0.0f;
+    float ratio = 0.0f;
+    bool collide = false;
+  };
+  // Chassis (A) - torso (B), instead of the zero-length body spring.
+  Spring torsoSpring;
+  // Foot (A) - chassis (B), a sprung peg instead of the peg hinge.
+  Spring footSpring;
 
   // The hand grips with this forearm point; the chassis anchor lies under
   // handTarget (a forearm point) at creation, so the joint may pull.
   b2Vec2 handPoint{0.1f, -0.3f};
   b2Vec2 handTarget{0.1f, -0.3f};
+  // Or the grip's hinge (anchor A on the forearm, B on the held body)
+  // with its reference and limits, when handFixed.
+  bool handFixed = false;
+  RiderHinge hand{{0.1f, -0.3f}, {0.0f, 0.0f}, 0.0f, false, 0.0f, 0.0f};
   // The same for the foot on its peg.
   b2Vec2 footPoint{0.0f, 0.0f};
   b2Vec2 footTarget{0.0f, 0.0f};
@@ -134,5 +148,6 @@ struct BikeRider {
 // Builds the rider at P (world) on car.chassisBody: bodies, joints, the
 // costume's sprites (when the car has a sprite layer), and sets the car's
 // headBody, neckJoint, torsoSpring, headSpring and, per spec, torsoBody and
-// headSprite.
-BikeRider buildBikeRider(PlayerCar& car, cocos2d::CCPoint anchor, b2World* world, const RiderSpec& spec);
+// headSprite. The hand holds handHold, or the chassis when it is null.
+BikeRider buildBikeRider(PlayerCar& car, cocos2d::CCPoint anchor, b2World* world, const RiderSpec& spec,
+                         b2Body* handHold = nullptr);

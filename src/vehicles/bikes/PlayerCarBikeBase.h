@@ -85,7 +85,9 @@ class PlayerCarBikeBase : public PlayerCar {
   // startEngineSound.
   void buildBody(cocos2d::CCPoint p, const BodyPlan& plan);
 
+  // Engine and turbo loops from the engine speed and the boost.
+  void updateSounds(float idle);
+
  private:
   b2Vec2 centreShift_{0.0f, 0.0f};
-  void updateSounds(float idle);
 };

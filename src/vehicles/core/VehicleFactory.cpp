@@ -2,6 +2,7 @@
 
 #include "foundation/GameState.h"
 #include "vehicles/bikes/PlayerCarBike.h"
+#include "vehicles/bikes/PlayerCarChopperBike.h"
 #include "vehicles/bikes/PlayerCarMiniBike.h"
 #include "vehicles/bikes/PlayerCarOneWheeler.h"
 #include "vehicles/bikes/PlayerCarQuadBike.h"
@@ -55,7 +56,9 @@ Builder builderFor(int index) {
       build<PlayerCarDieselTruck>,         // 15 diesel truck
       build<PlayerCarRallyCar>,            // 16 rally car
       build<PlayerCarDragster>,            // 17 dragster
-      nullptr, nullptr, nullptr,           // 18..20
+      nullptr,                             // 18
+      build<PlayerCarChopperBike>,         // 19 chopper
+      nullptr,                             // 20
       nullptr, nullptr, nullptr,           // 21..23
       build<PlayerCarTruck>,               // 24 truck
       build<PlayerCarDuneBuggy>,           // 25 dune buggy

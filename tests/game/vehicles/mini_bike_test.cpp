@@ -26,7 +26,7 @@ namespace {
 constexpr int kMini = PlayerCarMiniBike::kIndex;
 constexpr float kMiniTol = 1e-4f;
 
-struct ClimateStage : vehicle_test::TestStage {
+struct MiniBikeClimateStage : vehicle_test::TestStage {
   int climate = 1;
   int getClimate() override { return climate; }
 };
@@ -91,7 +91,7 @@ TEST_F(MiniBikeTest, TheRevRateFollowsEngineAndClimate) {
   const Case cases[] = {{1, 1, 0.0575f}, {1, 0, 0.071875f}, {1, 2, 0.02875f}, {20, 1, 0.2f}, {20, 0, 0.25f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.engine << " climate " << c.climate);
-    ClimateStage on;
+    MiniBikeClimateStage on;
     on.climate = c.climate;
     setLevels(kMini, c.engine, 1, 1, 1);
     EXPECT_NEAR(miniBikeRevRate(c.engine, c.climate), c.rate, 1e-6f);
@@ -198,7 +198,7 @@ TEST_F(MiniBikeTest, TheFactoryBuildsItWithoutTheJeep) {
 
 // The chassis's spin after one step from rest in a world without gravity,
 // with the wheels already at top speed so only the air turn acts.
-float turnAfterOneStep(Stage* stageUsed, int airFrames, bool gas) {
+float miniTurnAfterOneStep(Stage* stageUsed, int airFrames, bool gas) {
   VehicleWorld world;
   world.world()->SetGravity(b2Vec2(0, 0));
   PlayerCarMiniBike bike(&world.physics, nullptr, nullptr, stageUsed, {0, 0});
@@ -227,7 +227,7 @@ TEST_F(MiniBikeTest, TheAirTurnStartsLaterForTheGasThanForTheBrake) {
     const float target = 2.1f * ramp;
     return 20.0f * target * std::min(target, 1.0f);
   };
-  const float unit = turnAfterOneStep(&stage, 22, true) / torque(1.0f);
+  const float unit = miniTurnAfterOneStep(&stage, 22, true) / torque(1.0f);
   ASSERT_GT(unit, 0.0f) << "the gas lifts the nose";
   struct Case {
     int airFrames;
@@ -240,7 +240,7 @@ TEST_F(MiniBikeTest, TheAirTurnStartsLaterForTheGasThanForTheBrake) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.airFrames << (c.gas ? " gas" : " brake"));
     const float expected = (c.ramp < 0 ? -1.0f : 1.0f) * torque(std::fabs(c.ramp)) * unit;
-    EXPECT_NEAR(turnAfterOneStep(&stage, c.airFrames, c.gas), expected, 1e-4f + 1e-3f * std::fabs(expected));
+    EXPECT_NEAR(miniTurnAfterOneStep(&stage, c.airFrames, c.gas), expected, 1e-4f + 1e-3f * std::fabs(expected));
   }
 }
 

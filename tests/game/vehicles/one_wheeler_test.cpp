@@ -25,8 +25,8 @@ constexpr int kOne = PlayerCarOneWheeler::kIndex;
 constexpr float kDt = 1.0f / 60.0f;
 constexpr float kDegree = 0.017453292f;
 
-struct Touch : PhysicsObject {
-  explicit Touch(int type, int subtype = 0) : PhysicsObject(type, subtype) {}
+struct OneWheelerTouch : PhysicsObject {
+  explicit OneWheelerTouch(int type, int subtype = 0) : PhysicsObject(type, subtype) {}
 };
 
 class OneWheelerTest : public BikeFixture {
@@ -53,7 +53,7 @@ class OneWheelerTest : public BikeFixture {
     car.chassisBody->SetTransform(car.chassisBody->GetPosition(), degrees * kDegree);
     car.onContact(&ground, car.wheelBody, nullptr);
   }
-  Touch ground{64};
+  OneWheelerTouch ground{64};
   std::vector<std::unique_ptr<VehicleWorld>> worlds;
   std::vector<std::unique_ptr<PlayerCarOneWheeler>> ones;
 };
@@ -284,7 +284,7 @@ TEST_F(OneWheelerTest, TenUpdatesInTheAirSwitchBalanceAndMotorOffAndOneContactOn
 
 // The chassis's spin after one step from rest without gravity, the wheel
 // free, from the given pedal at the given air count.
-float turnAfterOneStep(Stage* on, int airFrames, bool gas) {
+float oneWheelerTurnAfterOneStep(Stage* on, int airFrames, bool gas) {
   VehicleWorld world;
   world.world()->SetGravity(b2Vec2(0, 0));
   PlayerCarOneWheeler car(&world.physics, nullptr, nullptr, on, {0, 0});
@@ -313,7 +313,7 @@ TEST_F(OneWheelerTest, InTheAirTheBrakeTipsItBackAfterTenUpdatesAndTheGasForward
     const float a = gas ? std::clamp((air - 20.0f) / 10.0f, 0.0f, 1.0f) : 1.0f;
     return (gas ? -1.0f : 1.0f) * a * 20.0f * target * std::min(target, 1.0f);
   };
-  const float unit = turnAfterOneStep(&stage, 40, false) / torque(40, false);
+  const float unit = oneWheelerTurnAfterOneStep(&stage, 40, false) / torque(40, false);
   ASSERT_GT(unit, 0.0f);
   struct Case {
     int air;
@@ -324,7 +324,7 @@ TEST_F(OneWheelerTest, InTheAirTheBrakeTipsItBackAfterTenUpdatesAndTheGasForward
                         {21, true, true},   {25, true, true},  {30, true, true},  {45, true, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.air << (c.gas ? " gas" : " brake"));
-    const float spin = turnAfterOneStep(&stage, c.air, c.gas);
+    const float spin = oneWheelerTurnAfterOneStep(&stage, c.air, c.gas);
     const float expected = c.turns ? torque(c.air, c.gas) * unit : 0.0f;
     // The wheel's joint couples a little of the wheel in: within 1 %.
     EXPECT_NEAR(spin, expected, 1e-4f + 1e-2f * std::fabs(expected));
@@ -368,7 +368,7 @@ TEST_F(OneWheelerTest, TheGasOnTheGroundAndTheBrakeAboveTheThresholdSetThePedalS
 TEST_F(OneWheelerTest, OnTheRollerCoasterTheLoopSetsTheOffsetAndHoldsItTwentyUpdates) {
   stage.stageId = 20;
   PlayerCarOneWheeler& car = one();
-  Touch loop(PlayerCar::kLoopBit);
+  OneWheelerTouch loop(PlayerCar::kLoopBit);
   const b2Vec2 at = car.chassisBody->GetPosition();
   // No loop component found: the centre stays.
   car.loopCentre = cocos2d::CCPoint(-7.0f, -7.0f);
@@ -406,9 +406,9 @@ TEST_F(OneWheelerTest, OnTheRainbowOnlyASectionsLoopEdgeIsALoop) {
   const cocos2d::CCPoint centre(3.0f, 8.0f);
   SectionLoopRecord loopRecord(nullptr, &origin);
   SectionLoopRecord noCentre(nullptr, &origin);
-  Touch terrain(64);
-  Touch noCoins(64, JsonComponent::kNoCoinsSubtype);
-  Touch loopObject(PlayerCar::kLoopBit);  // a level object of the loop type
+  OneWheelerTouch terrain(64);
+  OneWheelerTouch noCoins(64, JsonComponent::kNoCoinsSubtype);
+  OneWheelerTouch loopObject(PlayerCar::kLoopBit);  // a level object of the loop type
   struct Case {
     const char* name;
     PhysicsObject* data;
