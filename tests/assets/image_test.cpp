@@ -67,6 +67,8 @@ const ExpectedSize kSizes[] = {
     {"bike-chopper-seattubetop.png", 18, 23},
     {"bike-chopper-seattube.png", 64, 16},  // tiles along the bent tube
     {"bike-chopper-forktube.png", 64, 16},
+    {"car-snowmobile-body.png", 512, 230},  // 90 px/m, centred on the chassis
+    {"car-tank-tire.png", 128, 128},
     // The rider's parts at the driver's 128 px for 0.96 m, so the draw
     // offsets (in these pixels) put each part over its body.
     {"bike-driver-body.png", 68, 128},

@@ -376,6 +376,7 @@ TEST(AutoplayRun, EveryVehicleDrivesThirtySecondsWithTheLevellingPilot) {
       {14, 5, 100},  {31, 5, 100},  // electric car, hot rod: Highway
       {8, 3, 100},   {28, 3, 100},  // trophy truck, big monster: Desert
       {19, 5, 100},  {19, 1, 100},  {19, 3, 100},  // chopper: Highway, CountrySide, Desert
+      {22, 4, 100},  {22, 12, 100}, {22, 10, 100},  // snowmobile: the stages of its grip
       {27, 1, 100},  {27, 3, 100},  {27, 5, 100},  // mini bike: CountrySide, Desert, Highway
       // One-wheeler: Highway, CountrySide, Rollercoaster (thirty seconds end
       // before its first loop, which the vehicle tests ride in their place).

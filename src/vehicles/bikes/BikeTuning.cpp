@@ -2,17 +2,7 @@
 
 #include <algorithm>
 
-#include "vehicles/core/CarCatalog.h"
 #include "vehicles/core/PlayerCarFourWheeler.h"
-
-BikeLevels catalogueLevels(int index) {
-  BikeLevels levels;
-  if (index < 0 || static_cast<int>(carCatalog.size()) <= index) return levels;  // no catalogue: level 1
-  const auto& upgrades = carCatalog[static_cast<std::size_t>(index)].upgrades;
-  int* fields[] = {&levels.engine, &levels.suspension, &levels.tires, &levels.fourth};
-  for (std::size_t i = 0; i < 4 && i < upgrades.size(); ++i) *fields[i] = upgrades[i].tuningLevel();
-  return levels;
-}
 
 namespace {
 // What the two share; the quad then changes its own values.

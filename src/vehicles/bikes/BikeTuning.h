@@ -15,10 +15,6 @@ struct BikeLevels {
 inline constexpr std::uint16_t kSmallVehicleDirtWeights[4] = {25, 40, 35, 0};
 inline constexpr int kSmallVehicleDirtLimits[4] = {1200, 200, 550, 50};
 
-// The four levels of a catalogue entry in its order; level 1 for an index
-// the catalogue does not have.
-BikeLevels catalogueLevels(int index);
-
 struct BikeTuning {
   float suspensionFrequency = 0.0f;
   float suspensionDamping = 0.0f;

@@ -6,6 +6,7 @@
 
 #include "foundation/PhysicsSprite.h"
 #include "foundation/PhysicsWorld.h"
+#include "vehicles/bikes/UpgradeLevels.h"
 #include "vehicles/core/MassCentre.h"
 #include "vehicles/core/NeckBreak.h"
 #include "vehicles/core/StartPush.h"
@@ -14,7 +15,6 @@
 #include "world/Stage.h"
 
 using cocos2d::CCPoint;
-
 
 PlayerCarBikeBase::PlayerCarBikeBase(int vehicleIndex, PhysicsWorld* world, cocos2d::CCNode* spriteLayer,
                                      b2Body* groundBody, Stage* stage, BikeTuning (*tune)(const BikeLevels&))

@@ -6,6 +6,7 @@
 
 #include "foundation/PhysicsSprite.h"
 #include "foundation/PhysicsWorld.h"
+#include "vehicles/bikes/UpgradeLevels.h"
 #include "vehicles/core/MassCentre.h"
 #include "vehicles/core/NeckBreak.h"
 #include "vehicles/core/PlayerCarFourWheeler.h"

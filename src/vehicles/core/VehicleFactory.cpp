@@ -6,6 +6,7 @@
 #include "vehicles/bikes/PlayerCarMiniBike.h"
 #include "vehicles/bikes/PlayerCarOneWheeler.h"
 #include "vehicles/bikes/PlayerCarQuadBike.h"
+#include "vehicles/bikes/PlayerCarSnowMobile.h"
 #include "vehicles/cars/PlayerCarBigMonster.h"
 #include "vehicles/cars/PlayerCarDieselTruck.h"
 #include "vehicles/cars/PlayerCarDragster.h"
@@ -59,7 +60,9 @@ Builder builderFor(int index) {
       nullptr,                             // 18
       build<PlayerCarChopperBike>,         // 19 chopper
       nullptr,                             // 20
-      nullptr, nullptr, nullptr,           // 21..23
+      nullptr,                             // 21
+      build<PlayerCarSnowMobile>,          // 22 snowmobile
+      nullptr,                             // 23
       build<PlayerCarTruck>,               // 24 truck
       build<PlayerCarDuneBuggy>,           // 25 dune buggy
       nullptr,                             // 26
