@@ -157,6 +157,8 @@ void BM_GarageCarFixedStep(benchmark::State& state) {
   if (selectedCarIndex != PlayerCarCustom::kIndex) state.SkipWithError("the garage car fell back to the Jeep");
 }
 BENCHMARK(BM_GarageCarFixedStep);
+// The mini bike with the bike rider; the one-wheeler balancing its standing one.
+BENCHMARK(BM_VehicleFixedStep)->Arg(27)->Arg(6);
 
 // The motocross bike with its seven-body rider; the quad on the same plan.
 void BM_MotocrossBikeFixedStep(benchmark::State& state) { stepVehicle(state, 2); }

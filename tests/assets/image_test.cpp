@@ -55,6 +55,9 @@ const ExpectedSize kSizes[] = {
     {"bike-motocross.png", 256, 128},  // 80 px/m; grip at (153.6, 7.2), peg at (118.4, 100)
     {"car-quadbike.png", 256, 128},    // 75 px/m
     {"bike-tire.png", 128, 128},
+    {"minibike_small.png", 512, 256},       // 200 px/m; exhaust at (-5, 170) from the bottom-left
+    {"car-onewheeler.png", 128, 256},       // 90 px/m
+    {"car-monster-tire-hd.png", 128, 128},  // round, centred
     // The chopper at 75 px/m, so its draw offsets land each picture on its body.
     {"bike-chopper-body.png", 256, 128},  // exhaust at (5, 75), draw offset (-41.6, 22.4)
     {"bike-chopper-tire_front.png", 128, 128},

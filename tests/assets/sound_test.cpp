@@ -103,4 +103,7 @@ INSTANTIATE_TEST_SUITE_P(CrewLoops, LoopedSound,
                          testing::Values("engine-ambulance5.ogg", "engine-police.ogg", "police-siren.ogg",
                                          "tire-squeal.ogg"));
 
+// The mini bike's idle and running loops.
+INSTANTIATE_TEST_SUITE_P(MiniBikeLoops, LoopedSound,
+                         testing::Values("minibike_idle.ogg", "minibike_running.ogg"));
 }  // namespace

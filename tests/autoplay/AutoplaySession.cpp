@@ -33,6 +33,7 @@
 #include "menus/MainMenuLayer.h"
 #include "menus/MainMenuSelectCarLayer.h"
 #include "objects/Tree.h"
+#include "vehicles/bikes/PlayerCarOneWheeler.h"
 #include "platform/Clock.h"
 #include "world/stages/StageChallenge.h"
 #include "platform/Dispatcher.h"
@@ -356,6 +357,8 @@ void Session::flyLevel() {
     const float off = std::remainder(car->chassisBody->GetAngle() - slope, 2.0f * static_cast<float>(M_PI));
     gas = off < -0.2f;
     brake = off > 0.2f;
+    // The one-wheeler's pedals lean it in the air too: its gas tips it forward.
+    if (dynamic_cast<PlayerCarOneWheeler*>(car)) std::swap(gas, brake);
   }
   holdKey(kVirtualKeyRight, gas);
   holdKey(kVirtualKeyLeft, brake);

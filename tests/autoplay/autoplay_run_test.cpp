@@ -395,6 +395,10 @@ TEST(AutoplayRun, EveryVehicleDrivesThirtySecondsWithTheLevellingPilot) {
       {0, 7, 150, "default_car"},   {0, 21, 150, "default_car"},
       {0, 1, 150, "big_monster_smoking"}, {0, 4, 150, "big_monster_smoking"},
       {0, 7, 150, "big_monster_smoking"}, {0, 21, 150, "big_monster_smoking"},
+      {27, 1, 100},  {27, 3, 100},  {27, 5, 100},  // mini bike: CountrySide, Desert, Highway
+      // One-wheeler: Highway, CountrySide, Rollercoaster (thirty seconds end
+      // before its first loop, which the vehicle tests ride in their place).
+      {6, 5, 100},   {6, 1, 100},   {6, 20, 100},
   };
   for (const Case& c : cases) {
     std::string name = "pilot-" + std::to_string(c.car) + "-" + std::to_string(c.stage);
@@ -443,10 +447,11 @@ TEST(AutoplayRun, MonsterTruckGoesOverBackwardsWithTheGasHeldButTheLevellingPilo
   EXPECT_GT(levelled.summary["distance"].asInt(), 150);
 }
 
-// The bike and the quad played to the end with the levelling pilot: the
-// rider stays on for half a minute at least, and the run reaches its result.
+// The bike, the quad, the mini bike and the one-wheeler played to the end
+// with the levelling pilot: the rider stays on for half a minute at least,
+// and the run reaches its result.
 TEST(AutoplayRun, TheBikesRideToTheResultScreen) {
-  for (const auto& [car, stage] : {std::pair{2, 3}, std::pair{7, 1}}) {
+  for (const auto& [car, stage] : {std::pair{2, 3}, std::pair{7, 1}, std::pair{27, 3}, std::pair{6, 5}}) {
     const std::string name = "to-result-" + std::to_string(car) + "-" + std::to_string(stage);
     const ProgramRun run =
         runAutoplay("--car " + std::to_string(car) + " --stage " + std::to_string(stage) + " --pilot level --draw never",

@@ -70,7 +70,7 @@ b2Joint* fixedSpring(b2World* world, b2Body* a, b2Body* b, const RiderSpec::Spri
   def.bodyB = b;
   def.localAnchorA = s.anchorA;
   def.localAnchorB = s.anchorB;
-  def.length = s.length;
+  def.length = s.length < 0.0f ? (a->GetWorldPoint(s.anchorA) - b->GetWorldPoint(s.anchorB)).Length() : s.length;
   def.frequencyHz = s.hz;
   def.dampingRatio = s.ratio;
   def.collideConnected = s.collide;
@@ -98,19 +98,21 @@ void addSprites(PlayerCar& car, BikeRider& rider, const RiderSpec& spec, b2World
                                                               rider.body(part), size.width, size.height);
     sprite->angleOffset = look.angleOffset;
     sprite->offset = look.offsets[static_cast<std::size_t>(costume)];
+    const int own = look.costumeZ[static_cast<std::size_t>(costume)];
+    const int z = own >= 0 ? own : look.z;
     rider.sprites[static_cast<std::size_t>(at(part))] = sprite;
     if (part == RiderPart::head) {
       // Only the costumes own the head sprite; the plain one gets it from the lamp.
       if (variant != PlayerCar::DriverVariant::normal) car.headSprite = sprite;
       const bool santa = variant == PlayerCar::DriverVariant::santa;
-      if (santa) car.addHatExtension(sprite, world, look.z);
-      car.spriteLayer->addChild(sprite, look.z);
-      if (santa && spec.beardBeforeDirt) car.addBeard(sprite, world, look.z);
+      if (santa) car.addHatExtension(sprite, world, z);
+      car.spriteLayer->addChild(sprite, z);
+      if (santa && spec.beardBeforeDirt) car.addBeard(sprite, world, z);
       car.registerDirtSprite(sprite);
-      if (santa && !spec.beardBeforeDirt) car.addBeard(sprite, world, look.z);
+      if (santa && !spec.beardBeforeDirt) car.addBeard(sprite, world, z);
       if (headLamp) car.addHeadLamp(sprite);
     } else {
-      car.spriteLayer->addChild(sprite, look.z);
+      car.spriteLayer->addChild(sprite, z);
       car.registerDirtSprite(sprite);
     }
     if (spec.capeAfter[static_cast<std::size_t>(costume)] == i)
@@ -139,9 +141,23 @@ BikeRider buildBikeRider(PlayerCar& car, CCPoint anchor, b2World* world, const R
       circle.m_radius = 0.33f;
       body = makePart(car, world, spec, circle, where, spec.torsoAngle);
     }
-    const RiderHinge& h = i == 0 ? spec.seat : spec.neck;
-    const b2Vec2 anchorA = i == 0 ? chassis->GetLocalPoint(p) : h.anchorA;
-    b2Joint* joint = hinge(world, previous, body, h, anchorA, h.anchorB, i == 0 && spec.seatCollides);
+    b2Joint* joint = nullptr;
+    if (i == 0 && spec.rod.used) {
+      const b2Vec2 chassisCentre = chassis->GetWorldCenter();
+      joint = b2compat::createDistanceJoint(world, chassis, body, chassisCentre, body->GetWorldCenter(), 0.0f, 0.0f,
+                                            false);
+      b2compat::RopeJointDef rope;
+      rope.bodyA = chassis;
+      rope.bodyB = body;
+      rope.localAnchorA = chassis->GetLocalCenter() + spec.rod.ropeOffset;
+      rope.localAnchorB = body->GetLocalCenter();
+      rope.maxLength = spec.rod.ropeLength;
+      rider.seatRope = b2compat::createRopeJoint(world, rope);
+    } else {
+      const RiderHinge& h = i == 0 ? spec.seat : spec.neck;
+      const b2Vec2 anchorA = i == 0 ? chassis->GetLocalPoint(p) : h.anchorA;
+      joint = hinge(world, previous, body, h, anchorA, h.anchorB, i == 0 && spec.seatCollides);
+    }
     b2Joint* posture = nullptr;
     if (i == 0 && spec.torsoSpring.used) {
       posture = fixedSpring(world, previous, body, spec.torsoSpring);
@@ -259,6 +275,90 @@ RiderSpec RiderSpec::quad() {
   for (CCPoint& offset : spec.sprites[at(RiderPart::thigh)].offsets) offset = CCPoint(0, -5);
   spec.sprites[at(RiderPart::torso)].offsets[2] = CCPoint(1, -13);
   spec.beardBeforeDirt = true;
+  spec.capeAfter = {-1, -1, 1};  // right after the torso
+  spec.capeZ = 2;
+  return spec;
+}
+
+// Leaning over a small bike: the arm reaches down to the bar, the knee is
+// bent tight, and the elbow is kept so the crash can loosen it.
+RiderSpec RiderSpec::miniBike() {
+  RiderSpec spec = motocross();
+  spec.torsoAngle = 2.94159f;
+  spec.seat.lower = -0.6f;
+  spec.seat.upper = 0.2f;
+  spec.neck = {{0.0f, -0.3f}, {0.0f, 0.3f}, 0.0872665f, true, -0.55f, 0.15f};
+  spec.upperArmAngle = 0.1745329f;
+  // Measured from the turned torso, as on the bike: from 0 the arm would
+  // start 160 degrees outside its ±20 and fight the grip for good.
+  spec.shoulder.lower = -0.3490658f;
+  spec.shoulder.upper = 0.3490658f;
+  spec.forearmAngle = 1.7453293f;
+  spec.elbow = {{0.0f, -0.3f}, {0.0f, 0.3f}, 1.0471976f, true, -0.4363323f, 0.4363323f};
+  spec.handTarget = b2Vec2(-0.14f, -0.48f);
+  spec.thighAngle = 1.7453293f;
+  spec.hip.anchorA = b2Vec2(0.05f, 0.4f);
+  spec.shinAngle = -0.6981317f;
+  spec.knee.lower = 0.5235988f;
+  spec.knee.upper = 1.5707964f;
+  spec.footTarget = b2Vec2(0.0f, -0.2f);
+  spec.sprites[at(RiderPart::head)].offsets[2] = CCPoint(0, 0);
+  spec.sprites[at(RiderPart::torso)].offsets[2] = CCPoint(1, -3);
+  spec.sprites[at(RiderPart::upperArm)].offsets[2] = CCPoint(0, -5);
+  spec.sprites[at(RiderPart::forearm)].offsets[2] = CCPoint(0, -5);
+  spec.capeAfter = {-1, -1, -1};
+  return spec;
+}
+
+// Standing upright on a platform, eight times as heavy as the bike's rider,
+// held on a rod and a rope with a body spring the vehicle leans with.
+RiderSpec RiderSpec::oneWheeler() {
+  RiderSpec spec = motocross();
+  spec.density = 0.08f;
+  spec.upperArmAngle = 0.1745329f;
+  spec.forearmAngle = 1.9198622f;
+  spec.thighAngle = 0.0872665f;
+  spec.shinAngle = -0.0872665f;
+  spec.footAngle = -1.5707964f;
+  spec.forearmAt = b2Vec2(0.75f, -0.25f);
+  spec.thighAt = b2Vec2(-0.1f, 0.7f);
+  spec.shinAt = b2Vec2(-0.125f, -0.2925f);
+  spec.footAt = b2Vec2(0.125f, -0.475f);
+  spec.neck = {{0.0f, -0.3f}, {0.0f, 0.3f}, 0.0f, true, -0.4f, 0.0f};
+  spec.shoulder = {{0.0f, -0.25f}, {0.0f, 0.25f}, 0.0f, true, -4.1887903f, 0.0872665f};
+  spec.elbow = {{0.0f, -0.3f}, {0.0f, 0.3f}, 0.0f, true, 0.1745329f, 2.0943952f};
+  spec.hip = {{0.0f, 0.4f}, {0.0f, 0.325f}, -3.1415875f, true, -0.7853982f, 2.268928f};
+  spec.knee = {{0.0f, -0.2275f}, {0.0f, 0.325f}, 0.0f, true, -1.3962634f, -0.0872665f};
+  // Locked where the foot is made: from 0 the lock would turn the foot a
+  // quarter turn against its peg and the two would fight for good.
+  spec.ankle = {{0.0f, -0.325f}, {0, 0}, spec.footAngle - spec.shinAngle, true, 0.0f, 0.0f};
+  spec.handTarget = b2Vec2(0.1f, -0.1f);
+  spec.rod.used = true;
+  // Chassis (0.5, 0.7) to the torso's centre; the vehicle changes its length with the lean.
+  spec.torsoSpring = {true, {0.5f, 0.7f}, {0.0f, 0.0f}, RiderSpec::Spring::kLengthAtCreation, 5.1f, 1.0f, false};
+
+  // The bike rider's pictures, drawn larger on the standing rider.
+  auto dress = [&spec](RiderPart part, CCSize plain, CCSize costume, CCPoint offset, CCPoint vampireOffset) {
+    RiderSprite& look = spec.sprites[static_cast<std::size_t>(at(part))];
+    look.sizes = {plain, costume, costume};
+    look.offsets = {offset, offset, vampireOffset};
+  };
+  const CCSize leg(0.3675f, 0.78f);
+  dress(RiderPart::head, CCSize(0.96f, 0.96f), CCSize(0.96f, 0.96f), CCPoint(0, 0), CCPoint(5, 0));
+  dress(RiderPart::torso, CCSize(0.5016f, 1.083f), CCSize(0.7524f, 1.083f), CCPoint(1, -15), CCPoint(1, -5));
+  dress(RiderPart::thigh, leg, leg, CCPoint(0, -15), CCPoint(0, -15));
+  dress(RiderPart::shin, leg, leg, CCPoint(0, 0), CCPoint(0, 0));
+  dress(RiderPart::foot, CCSize(0.6375f, 0.51f), CCSize(0.6375f, 0.51f), CCPoint(-4, -35), CCPoint(-4, -35));
+  dress(RiderPart::upperArm, CCSize(0.325f, 0.75f), CCSize(0.3125f, 0.72f), CCPoint(0, -5), CCPoint(0, -10));
+  const CCSize forearm(0.3828125f, 0.853125f);
+  dress(RiderPart::forearm, forearm, forearm, CCPoint(0, -5), CCPoint(0, -10));
+  // Over the vehicle until the crash; Halloween's sleeve hangs under it.
+  spec.sprites[at(RiderPart::forearm)].z = 2;
+  spec.sprites[at(RiderPart::forearm)].costumeZ[2] = 1;
+  using P = RiderPart;
+  spec.order[0] = {P::head, P::torso, P::thigh, P::shin, P::foot, P::upperArm, P::forearm};
+  spec.order[1] = {P::head, P::thigh, P::shin, P::foot, P::torso, P::upperArm, P::forearm};
+  spec.order[2] = spec.order[0];
   spec.capeAfter = {-1, -1, 1};  // right after the torso
   spec.capeZ = 2;
   return spec;

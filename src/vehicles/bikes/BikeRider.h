@@ -35,6 +35,17 @@ struct RiderSprite {
   std::array<cocos2d::CCPoint, 3> offsets{};
   float angleOffset = 0.0f;
   int z = 1;
+  // A costume's own depth where it differs from z (-1: z).
+  std::array<int, 3> costumeZ{-1, -1, -1};
+};
+
+// A standing rider is held up by a rigid rod between the chassis's and the
+// torso's centres of mass, with a rope that is slack until the torso gets
+// ropeLength away from a chassis point ropeOffset from its centre of mass.
+struct RiderRod {
+  bool used = false;
+  b2Vec2 ropeOffset{-2.0f, 2.0f};
+  float ropeLength = 2.0f;
 };
 
 struct RiderSpec {
@@ -69,10 +80,13 @@ struct RiderSpec {
   float bodySpringRatio = 10.0f;
   // The seat hinge lets the torso touch the chassis.
   bool seatCollides = false;
+  RiderRod rod;  // used: no seat hinge
 
   // A spring between fixed anchors with its own rest length, in place of a
   // pinned point (unused unless `used`).
   struct Spring {
+    // As a length: the anchors' distance when the spring is made.
+    static constexpr float kLengthAtCreation = -1.0f;
     bool used = false;
     b2Vec2 anchorA{0.0f, 0.0f};
     b2Vec2 anchorB{0.0f, 0.0f};
@@ -112,6 +126,8 @@ struct RiderSpec {
 
   static RiderSpec motocross();
   static RiderSpec quad();
+  static RiderSpec miniBike();
+  static RiderSpec oneWheeler();
 };
 
 // What a vehicle keeps of its rider; the neck and the posture springs live
@@ -119,7 +135,8 @@ struct RiderSpec {
 struct BikeRider {
   std::array<b2Body*, kRiderPartCount> bodies{};
   std::array<PhysicsSprite*, kRiderPartCount> sprites{};
-  b2Joint* seatJoint = nullptr;
+  b2Joint* seatJoint = nullptr;  // the seat hinge, or the rod
+  b2DistanceJoint* seatRope = nullptr;
   b2Joint* handJoint = nullptr;
   b2Joint* footJoint = nullptr;
   b2Joint* elbowJoint = nullptr;

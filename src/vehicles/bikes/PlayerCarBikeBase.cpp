@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "foundation/PhysicsSprite.h"
 #include "foundation/PhysicsWorld.h"
@@ -19,10 +20,8 @@ PlayerCarBikeBase::PlayerCarBikeBase(int vehicleIndex, PhysicsWorld* world, coco
                                      b2Body* groundBody, Stage* stage, BikeTuning (*tune)(const BikeLevels&))
     : PlayerCar(vehicleIndex, world, spriteLayer, groundBody, stage) {
   engineSoundOn = true;
-  const int limits[4] = {1200, 200, 550, 50};
-  const std::uint16_t weights[4] = {25, 40, 35, 0};
-  std::copy(limits, limits + 4, dirtLimits);
-  std::copy(weights, weights + 4, dirtWeights);
+  std::copy(std::begin(kSmallVehicleDirtLimits), std::end(kSmallVehicleDirtLimits), dirtLimits);
+  std::copy(std::begin(kSmallVehicleDirtWeights), std::end(kSmallVehicleDirtWeights), dirtWeights);
   levels = catalogueLevels(vehicleIndex);
   const BikeTuning t = tune(levels);
   suspensionFrequency = t.suspensionFrequency;
@@ -37,7 +36,7 @@ PlayerCarBikeBase::PlayerCarBikeBase(int vehicleIndex, PhysicsWorld* world, coco
   wheelOffsetY = t.wheelOffsetY;
   wheelRadius = t.wheelRadius;
   wheelBase = t.wheelBase;
-  centreDrop_ = t.centreDrop;
+  centreShift_ = b2Vec2(t.centreShiftX, -t.centreDrop);
   rpm = 0.0f;
   boost = 0.0f;
 }
@@ -51,18 +50,19 @@ DriveTrain PlayerCarBikeBase::driveTrain() const {
 
 void PlayerCarBikeBase::buildBody(CCPoint p, const BodyPlan& plan) {
   if (!world) return;
-  chassisBody = makeVehicleChassis(*this, b2Vec2(p.x, p.y + 1.0f), plan.outline, 1.0f, 1.5f);
+  chassisBody = makeVehicleChassis(*this, b2Vec2(p.x, p.y + plan.chassisHeight), plan.outline, plan.chassisDensity,
+                                   1.5f);
   // A better suspension sits lower.
-  shiftCentreOfMass(chassisBody, b2Vec2(0.0f, -centreDrop_));
+  shiftCentreOfMass(chassisBody, centreShift_);
 
   const float wheelY = p.y - wheelOffsetY;
-  rearWheelBody =
-      makeVehicleWheel(*this, b2Vec2(p.x - wheelBase, wheelY), wheelRadius, plan.wheelDensity, tireFriction);
-  frontWheelBody =
-      makeVehicleWheel(*this, b2Vec2(p.x + wheelBase, wheelY), wheelRadius, plan.wheelDensity, tireFriction * 0.15f);
+  rearWheelBody = makeVehicleWheel(*this, b2Vec2(p.x - wheelBase - plan.rearWheelExtra, wheelY), wheelRadius,
+                                   plan.wheelDensity, tireFriction);
+  frontWheelBody = makeVehicleWheel(*this, b2Vec2(p.x + wheelBase + plan.frontWheelExtra, wheelY), wheelRadius,
+                                    plan.wheelDensity, tireFriction * 0.15f);
   rearWheelJoint = makeVehicleWheelJoint(world, chassisBody, rearWheelBody, b2Vec2(0.0f, 1.0f), suspensionFrequency,
                                          suspensionDamping);
-  b2Vec2 fork(-0.45f, 1.0f);  // the front fork leans back
+  b2Vec2 fork = plan.forkAxis;
   fork.Normalize();
   frontWheelJoint =
       makeVehicleWheelJoint(world, chassisBody, frontWheelBody, fork, suspensionFrequency, suspensionDamping);
@@ -70,6 +70,7 @@ void PlayerCarBikeBase::buildBody(CCPoint p, const BodyPlan& plan) {
   if (spriteLayer && physics) {
     chassisSprite = physics->createSpriteFromFile(plan.chassisImage, chassisBody, plan.chassisSize.width,
                                                   plan.chassisSize.height);
+    chassisSprite->offset = plan.chassisOffset;
     const float side = 2.15f * wheelRadius;
     frontWheelSprite = physics->createSpriteFromFile(plan.tireImage, frontWheelBody, side, side);
     rearWheelSprite = physics->createSpriteFromFile(plan.tireImage, rearWheelBody, side, side);
@@ -85,7 +86,7 @@ void PlayerCarBikeBase::buildBody(CCPoint p, const BodyPlan& plan) {
     registerWheelSprite(frontWheelSprite);
     registerWheelSprite(rearWheelSprite);
   }
-  rider = buildBikeRider(*this, CCPoint(p.x - 0.3f, p.y + 1.35f), world, plan.rider);
+  rider = buildBikeRider(*this, CCPoint(p.x + plan.riderAt.x, p.y + plan.riderAt.y), world, plan.rider);
   startEngineSound();
 }
 

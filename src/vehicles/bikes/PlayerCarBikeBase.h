@@ -64,22 +64,30 @@ class PlayerCarBikeBase : public PlayerCar {
   // What buildBody makes; positions relative to the build point P.
   struct BodyPlan {
     std::vector<b2Vec2> outline;
+    float chassisDensity = 1.0f;
+    float chassisHeight = 1.0f;  // chassis at P + (0, chassisHeight)
     float wheelDensity = 0.6f;
+    // Each wheel sits wheelBase plus its own extra from P.
+    float rearWheelExtra = 0.0f;
+    float frontWheelExtra = 0.0f;
+    b2Vec2 forkAxis{-0.45f, 1.0f};  // the front fork leans back
     const char* chassisImage = nullptr;
     cocos2d::CCSize chassisSize;
+    cocos2d::CCPoint chassisOffset;  // the chassis sprite's draw offset
     const char* tireImage = nullptr;
+    b2Vec2 riderAt{-0.3f, 1.35f};
     RiderSpec rider;
   };
 
   PlayerCarBikeBase(int vehicleIndex, PhysicsWorld* world, cocos2d::CCNode* spriteLayer, b2Body* groundBody,
                     Stage* stage, BikeTuning (*tune)(const BikeLevels&));
-  // Chassis at P + (0, 1), wheels, joints, sprites, dust, the rider at
-  // P + (-0.3, 1.35); ends with startEngineSound.
+  // Chassis, wheels, joints, sprites, dust, the rider; ends with
+  // startEngineSound.
   void buildBody(cocos2d::CCPoint p, const BodyPlan& plan);
 
   // Engine and turbo loops from the engine speed and the boost.
   void updateSounds(float idle);
 
  private:
-  float centreDrop_ = 0.0f;
+  b2Vec2 centreShift_{0.0f, 0.0f};
 };

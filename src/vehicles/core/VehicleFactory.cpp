@@ -5,6 +5,8 @@
 #include "vehicles/bikes/PlayerCarBike.h"
 #include "vehicles/bikes/PlayerCarChopperBike.h"
 #include "vehicles/bikes/PlayerCarPoliceCar.h"
+#include "vehicles/bikes/PlayerCarMiniBike.h"
+#include "vehicles/bikes/PlayerCarOneWheeler.h"
 #include "vehicles/bikes/PlayerCarQuadBike.h"
 #include "vehicles/bikes/PlayerCarSnowMobile.h"
 #include "vehicles/bikes/PlayerCarTouristbus.h"
@@ -54,7 +56,8 @@ Builder builderFor(int index) {
       build<PlayerCarBike>,                // 2 motocross bike
       build<PlayerCarMonsterTruck>,        // 3 monster truck
       build<PlayerCarTractor>,             // 4 tractor
-      nullptr, nullptr,                    // 5, 6
+      nullptr,                             // 5
+      build<PlayerCarOneWheeler>,          // 6 one-wheeler
       build<PlayerCarQuadBike>,            // 7 quad bike
       build<PlayerCarTrophyTruck>,         // 8 trophy truck
       build<PlayerCarTouristbus>,          // 9 tourist bus
@@ -74,7 +77,8 @@ Builder builderFor(int index) {
       nullptr,                             // 23
       build<PlayerCarTruck>,               // 24 truck
       build<PlayerCarDuneBuggy>,           // 25 dune buggy
-      nullptr, nullptr,                    // 26, 27
+      nullptr,                             // 26
+      build<PlayerCarMiniBike>,            // 27 mini bike
       build<PlayerCarBigMonster>,          // 28 big monster
       nullptr, nullptr,                    // 29, 30
       build<PlayerCarHotrod>,              // 31 hot rod

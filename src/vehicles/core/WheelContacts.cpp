@@ -14,6 +14,8 @@ void WheelContacts::groundStep(PlayerCar& car, b2WheelJoint* rearJoint, b2WheelJ
                                float springFrequency, float loopSpringLimit) {
   if (rear == 0 && front == 0 && car.chassisContacts == 0) {
     ++car.airFrames;
+  } else if (wheelieKeepsTakeOff && rear != 0 && front == 0) {
+    car.airFrames = 0;
   } else {
     car.adjustSpringForLoop(rear, rearJoint, loopSpringLimit, springFrequency);
     car.adjustSpringForLoop(front, frontJoint, loopSpringLimit, springFrequency);

@@ -10,6 +10,9 @@ class PlayerCar;
 struct WheelContacts {
   int front = 0;
   int rear = 0;
+  // A wheelie (the rear wheel alone touching) ends the air time but neither
+  // refreshes the springs nor moves the take-off point.
+  bool wheelieKeepsTakeOff = false;
 
   // After the base car's own contact handling: the type goes to the wheel
   // the vehicle's body is, if it is one.

@@ -15,6 +15,7 @@
 #include "foundation/GameState.h"
 #include "foundation/PhysicsSprite.h"
 #include "platform/LocalSettings.h"
+#include "cape_watch.h"
 #include "remote_settings.h"
 #include "test_stage.h"
 #include "vehicle_world.h"
@@ -31,20 +32,7 @@ using vehicle_test::VehicleWorld;
 
 namespace {
 
-// Records where the rider builder hangs the cape: how many sprites the
-// layer held then, and at which depth.
-struct CapeWatch : PlayerCar {
-  CapeWatch(PhysicsWorld* world, CCNode* layer, Stage* stage) : PlayerCar(2, world, layer, nullptr, stage) {}
-  void addHauntedCape(PhysicsSprite* torso, b2World*, int z) override {
-    capes.push_back({torso, spriteLayer->getChildrenCount(), z});
-  }
-  struct Cape {
-    PhysicsSprite* torso;
-    unsigned spritesBefore;
-    int z;
-  };
-  std::vector<Cape> capes;
-};
+using vehicle_test::CapeWatch;
 
 class BikeSpritesTest : public testing::Test {
  protected:

@@ -8,7 +8,7 @@
 
 namespace vehicle_test {
 
-enum class StartPush { impulse, force };
+enum class StartPush { impulse, force, none };
 
 struct BuiltVehicle {
   int index = -1;
@@ -19,11 +19,12 @@ struct BuiltVehicle {
   StartPush push = StartPush::impulse;
 };
 
-inline constexpr std::array<BuiltVehicle, 20> kBuiltVehicles{{
+inline constexpr std::array<BuiltVehicle, 22> kBuiltVehicles{{
     {.index = 1, .name = "jeep", .treeFactor = 0.85f},
     {.index = 2, .name = "motocross bike", .treeFactor = 1.2f},
     {.index = 3, .name = "monster truck", .treeFactor = 0.45f},
     {.index = 4, .name = "tractor", .treeFactor = 0.75f, .lightningFactor = 2.5f},
+    {.index = 6, .name = "one-wheeler", .treeFactor = 0.7f, .lightningFactor = 1.2f},
     {.index = 7, .name = "quad bike"},
     {.index = 8, .name = "trophy truck", .treeFactor = 0.95f, .lightningFactor = 1.6f, .push = StartPush::force},
     {.index = 9, .name = "tourist bus", .treeFactor = 0.35f, .cape = false, .push = StartPush::force},
@@ -38,6 +39,7 @@ inline constexpr std::array<BuiltVehicle, 20> kBuiltVehicles{{
     {.index = 22, .name = "snowmobile", .treeFactor = 2.0f, .lightningFactor = 2.0f},
     {.index = 24, .name = "truck", .treeFactor = 0.35f, .cape = false, .push = StartPush::force},
     {.index = 25, .name = "dune buggy", .treeFactor = 0.95f, .lightningFactor = 1.6f, .push = StartPush::force},
+    {.index = 27, .name = "mini bike", .treeFactor = 1.2f, .push = StartPush::none},
     {.index = 28, .name = "big monster", .treeFactor = 0.5f, .cape = false, .push = StartPush::force},
     {.index = 31, .name = "hot rod", .treeFactor = 0.5f, .cape = false, .push = StartPush::force},
 }};

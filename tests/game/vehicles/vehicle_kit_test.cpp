@@ -257,7 +257,8 @@ TEST_F(KitTest, StartPushesMoveOnlyDynamicChassis) {
 
 // Which built vehicle gets which start push: the impulse moves the chassis at
 // once and tips it; the force leaves it still until the next step and then
-// moves the whole car on, against a twin that got no push.
+// moves the whole car on, against a twin that got no push; without a push
+// the two stay alike.
 TEST_F(KitTest, EachBuiltVehicleGetsItsStartPush) {
   float x = 0.0f;
   for (const auto& v : vehicle_test::kBuiltVehicles) {
@@ -282,6 +283,12 @@ TEST_F(KitTest, EachBuiltVehicleGetsItsStartPush) {
     }
     EXPECT_EQ(v0, b2Vec2(0.0f, 0.0f)) << "a force acts in the next step";
     EXPECT_EQ(chassis->GetAngularVelocity(), 0.0f);
+    if (v.push == vehicle_test::StartPush::none) {
+      pushedWorld.box2d.step(1.0f / 60.0f);
+      twinWorld.box2d.step(1.0f / 60.0f);
+      EXPECT_EQ(chassis->GetLinearVelocity(), twin->chassisBody->GetLinearVelocity()) << "no push at all";
+      continue;
+    }
     float carMass = 0.0f;
     for (b2Body* body = pushedWorld.world()->GetBodyList(); body; body = body->GetNext()) carMass += body->GetMass();
     pushedWorld.box2d.step(1.0f / 60.0f);

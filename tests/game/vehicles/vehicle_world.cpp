@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "vehicles/bikes/PlayerCarOneWheeler.h"
 #include "world/Stage.h"
 
 namespace vehicle_test {
@@ -16,8 +17,10 @@ Pedal levellingPedal(PlayerCar& car, Stage& stage) {
   // Where the nose will be a moment from now, so a slow frame rate does not
   // overshoot.
   const float ahead = angle + 0.15f * car.chassisBody->GetAngularVelocity();
-  if (ahead > slope + 0.2f) return Pedal::brake;
-  if (ahead < slope - 0.2f) return Pedal::gas;
+  // The one-wheeler's pedals lean it in the air too: its gas tips it forward.
+  const bool leans = dynamic_cast<PlayerCarOneWheeler*>(&car) != nullptr;
+  if (ahead > slope + 0.2f) return leans ? Pedal::gas : Pedal::brake;
+  if (ahead < slope - 0.2f) return leans ? Pedal::brake : Pedal::gas;
   return Pedal::none;
 }
 

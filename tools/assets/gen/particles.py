@@ -142,5 +142,26 @@ THEMED_EFFECTS["dirt-grayscale.plist"] = ("particle-grit.png", dict(DIRT))
 for _name, (_tex, _props) in THEMED_EFFECTS.items():
     _register(_name, _tex, _props)
 
+# The mini bike's exhaust: small grey puffs (the bike sets size, rate and
+# colour every step) and a short additive flame blown back along it.
+MINI_BIKE_EFFECTS = {
+    "minibikesmoke.plist": ("particle-puff.png", dict(maxParticles=40, angle=180.0, angleVariance=15.0, speed=0.8,
+                                                       speedVariance=0.3, gravityy=0.0, particleLifespan=0.5,
+                                                       startParticleSize=0.1, startParticleSizeVariance=0.05,
+                                                       finishParticleSize=0.5, finishParticleSizeVariance=0.2,
+                                                       startColorRed=0.8, startColorGreen=0.8, startColorBlue=0.8,
+                                                       startColorAlpha=0.4, finishColorRed=0.6, finishColorGreen=0.6,
+                                                       finishColorBlue=0.6, finishColorAlpha=0.0)),
+    "minibikefire.plist": ("particle-spark.png", dict(maxParticles=30, angle=180.0, angleVariance=6.0, speed=5.0,
+                                                       speedVariance=1.0, gravityy=0.0, particleLifespan=0.1,
+                                                       particleLifespanVariance=0.04, startParticleSize=0.6,
+                                                       finishParticleSize=0.35, startColorRed=1.0,
+                                                       startColorGreen=0.6, startColorBlue=0.6, startColorAlpha=0.1,
+                                                       finishColorRed=1.0, finishColorGreen=0.6, finishColorBlue=0.6,
+                                                       finishColorAlpha=0.0, blendFuncDestination=1)),
+}
+for _name, (_tex, _props) in MINI_BIKE_EFFECTS.items():
+    _register(_name, _tex, _props)
+
 if __name__ == "__main__":
     vxgen.run()
