@@ -88,4 +88,7 @@ INSTANTIATE_TEST_SUITE_P(RoofCageLoops, LoopedSound,
                          testing::Values("engine-electric.ogg", "turbo-electric3.ogg", "engine-hotrod.ogg",
                                          "engine-trophy.ogg", "engine-bigmonster.ogg"));
 
+// The moon lander's wheel motors and thrusters.
+INSTANTIATE_TEST_SUITE_P(MoonLanderLoops, LoopedSound, testing::Values("engine-moonlander2.ogg", "thruster.ogg"));
+
 }  // namespace

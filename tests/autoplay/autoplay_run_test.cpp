@@ -375,6 +375,7 @@ TEST(AutoplayRun, EveryVehicleDrivesThirtySecondsWithTheLevellingPilot) {
       {7, 1, 100},                  // quad bike: CountrySide (Forest's trees tip it over)
       {14, 5, 100},  {31, 5, 100},  // electric car, hot rod: Highway
       {8, 3, 100},   {28, 3, 100},  // trophy truck, big monster: Desert
+      {30, 7, 100},  {30, 9, 100},  {30, 11, 100},  // moon lander: Moon, Mars, AlienPlanet
   };
   for (const Case& c : cases) {
     const std::string name = "pilot-" + std::to_string(c.car) + "-" + std::to_string(c.stage);
@@ -388,6 +389,24 @@ TEST(AutoplayRun, EveryVehicleDrivesThirtySecondsWithTheLevellingPilot) {
     EXPECT_EQ(s["run_end"].asString(), "none") << name << ": the driver is still seated";
     EXPECT_GE(s["distance"].asInt(), c.minDistance) << name;
   }
+}
+
+// The moon lander on the Moon with the gas held and both pedals pulsed: each
+// pulse fires both thrusters and lifts it off, the held gas then keeps the
+// front thruster firing in the air, and the thrust burns fuel (the FUEL
+// upgrade at its top, so the fuel lasts the half minute).
+TEST(AutoplayRun, MoonLanderFliesOnItsThrustersForThirtySeconds) {
+  std::string script = "0s:right:down";
+  for (int t = 3; t < 30; t += 6)
+    script += "," + std::to_string(t) + "s:left:down," + std::to_string(t) + ".4s:left:up";
+  const ProgramRun run = runAutoplay("--car 30 --stage 7 --script " + script +
+                                         " --preset moonlander_fuel=25 --stop-at 30 --draw never",
+                                     "moonlander-thrusters");
+  ASSERT_EQ(run.status, 0) << logTail(run);
+  EXPECT_EQ(run.summary["car"].asInt(), 30);
+  EXPECT_GE(run.summary["simulated_seconds"].asDouble(), 30.0);
+  EXPECT_NE(run.summary["run_end"].asString(), "driver_down");
+  EXPECT_GE(run.summary["distance"].asInt(), 100);
 }
 
 // With the gas simply held over CountrySide's hills the hot rod rears up,

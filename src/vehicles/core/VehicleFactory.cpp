@@ -16,6 +16,7 @@
 #include "vehicles/cars/PlayerCarTractor.h"
 #include "vehicles/cars/PlayerCarTrophyTruck.h"
 #include "vehicles/cars/PlayerCarTruck.h"
+#include "vehicles/special/PlayerCarMoonLander.h"
 
 namespace {
 
@@ -58,7 +59,8 @@ Builder builderFor(int index) {
       build<PlayerCarDuneBuggy>,           // 25 dune buggy
       nullptr, nullptr,                    // 26, 27
       build<PlayerCarBigMonster>,          // 28 big monster
-      nullptr, nullptr,                    // 29, 30
+      nullptr,                             // 29
+      build<PlayerCarMoonLander>,          // 30 moon lander
       build<PlayerCarHotrod>,              // 31 hot rod
   };
   if (index < 0 || index >= kVehicleSlots) return nullptr;

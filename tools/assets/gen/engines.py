@@ -64,6 +64,18 @@ def _turbine(seed):
     return au.normalise(au.band(x, 20, 8000), 0.75)
 
 
+def _rocket(seed):
+    """A thruster's roar: broad low noise with a slowly breathing flame."""
+    n = au.seconds(LOOP)
+    t = au.t_axis(n)
+    roar = au.shaped_noise(n, seed, 30, 5000, tilt=-3.5)
+    crackle = au.shaped_noise(n, seed + 1, 900, 7000, tilt=-1.0)
+    x = roar / np.max(np.abs(roar)) + 0.25 * crackle / np.max(np.abs(crackle))
+    x += 0.15 * np.sin(2 * np.pi * 55.0 * t)
+    x *= _slow_wobble(n, seed + 2, 0.15)
+    return au.normalise(au.band(x, 20, 7000), 0.75)
+
+
 def _whine(freqs, seed, hiss):
     n = au.seconds(LOOP)
     t = au.t_axis(n)
@@ -94,6 +106,10 @@ SOUNDS = {
     "audio/turbo-electric3.ogg": lambda: _whine(((3200.0, 1.0), (4800.0, 0.25), (1600.0, 0.2)), 121, 0.05),
     "audio/engine-trophy.ogg": lambda: _combustion(70.0, 141, 0.2, 0.6, 0.5, 5600, 760),
     "audio/engine-bigmonster.ogg": lambda: _combustion(32.0, 151, 0.7, 0.65, 0.7, 2400, 230),
+    # The moon lander's electric wheel motors and its thrusters.
+    "audio/engine-moonlander2.ogg": lambda: _whine(((240.0, 1.0), (480.0, 0.45), (720.0, 0.3), (1440.0, 0.12)),
+                                                   161, 0.15),
+    "audio/thruster.ogg": lambda: _rocket(171),
 }
 
 
