@@ -17,6 +17,7 @@
 #include "vehicles/cars/PlayerCarTrophyTruck.h"
 #include "vehicles/cars/PlayerCarTruck.h"
 #include "vehicles/special/PlayerCarMoonLander.h"
+#include "vehicles/special/PlayerCarTank.h"
 
 namespace {
 
@@ -54,7 +55,8 @@ Builder builderFor(int index) {
       build<PlayerCarRallyCar>,            // 16 rally car
       build<PlayerCarDragster>,            // 17 dragster
       nullptr, nullptr, nullptr,           // 18..20
-      nullptr, nullptr, nullptr,           // 21..23
+      build<PlayerCarTank>,                // 21 tank
+      nullptr, nullptr,                    // 22, 23
       build<PlayerCarTruck>,               // 24 truck
       build<PlayerCarDuneBuggy>,           // 25 dune buggy
       nullptr, nullptr,                    // 26, 27

@@ -17,6 +17,7 @@
 #include "vehicles/core/UpgradeLevels.h"
 #include "vehicles/core/VehicleBodies.h"
 #include "vehicles/core/VehicleEmitters.h"
+#include "vehicles/special/SpecialParts.h"
 #include "world/Stage.h"
 
 using cocos2d::CCPoint;
@@ -27,31 +28,11 @@ using engine_angles::kRadiansPerDegree;
 
 namespace moon_lander_parts {
 
-// A dynamic bullet part of the lander with one polygon fixture.
+// A part of the lander in the vehicle category with the chassis mask.
 b2Body* makeLanderPart(PlayerCar& car, const b2Vec2& at, std::span<const b2Vec2> outline, float density,
                        std::uint16_t category, std::uint16_t mask, std::int16_t group, const char* name) {
-  b2BodyDef def;
-  def.type = b2_dynamicBody;
-  def.bullet = true;
-  def.position = at;
-  b2Body* body = car.world->CreateBody(&def);
-  b2compat::setUserData<PhysicsObject>(body, &car);
-  b2FixtureDef fixture;
-  fixture.density = density;
-  fixture.friction = 0.2f;
-  fixture.restitution = 0.0f;
-  fixture.filter.categoryBits = category;
-  fixture.filter.maskBits = mask;
-  fixture.filter.groupIndex = group;
-  b2compat::addPolygon(body, fixture, outline, name);
-  return body;
-}
-
-// The four corners of a turned box, counter-clockwise.
-std::array<b2Vec2, 4> boxOutline(float hx, float hy, const b2Vec2& centre, float angle) {
-  b2PolygonShape box;
-  box.SetAsBox(hx, hy, centre, angle);
-  return {box.m_vertices[0], box.m_vertices[1], box.m_vertices[2], box.m_vertices[3]};
+  return makeSpecialPart(car, at, outline, {.density = density, .category = category, .mask = mask, .group = group},
+                         name);
 }
 
 b2RevoluteJoint* pivot(b2World* world, b2Body* a, b2Body* b, const b2Vec2& anchor) {

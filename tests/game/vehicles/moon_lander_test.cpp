@@ -10,6 +10,7 @@
 #include "audio_calls.h"
 #include "foundation/GameRandom.h"
 #include "roof_cage_support.h"
+#include "special_test_support.h"
 #include "vehicles/special/PlayerCarMoonLander.h"
 
 using CocosDenshion::AudioCallKind;
@@ -17,6 +18,9 @@ using CocosDenshion::AudioTestSeam;
 using roof_cage_test::plays;
 using roof_cage_test::RoofCageTest;
 using roof_cage_test::tuned;
+using special_test::Momentum;
+using special_test::momentumOfOneStep;
+using special_test::turnCar;
 using vehicle_test::Pedal;
 using vehicle_test::VehicleWorld;
 
@@ -25,23 +29,6 @@ namespace moon_lander_test {
 constexpr int kLander = PlayerCarMoonLander::kIndex;
 constexpr float kStep = 1.0f / 60.0f;
 using Slot = PlayerCarMoonLander::WheelSlot;
-
-// The car's total momentum and its angular momentum about a point.
-struct Momentum {
-  b2Vec2 linear{0.0f, 0.0f};
-  float angular = 0.0f;
-};
-Momentum momentumOf(b2World* world, const PlayerCar& car, const b2Vec2& about) {
-  Momentum m;
-  for (b2Body* b = world->GetBodyList(); b; b = b->GetNext()) {
-    if (b2compat::getUserData<PhysicsObject>(b) != &car || b->GetType() != b2_dynamicBody) continue;
-    const b2Vec2 p = b->GetMass() * b->GetLinearVelocity();
-    m.linear += p;
-    const float inertiaAboutCentre = b->GetInertia() - b->GetMass() * b->GetLocalCenter().LengthSquared();
-    m.angular += inertiaAboutCentre * b->GetAngularVelocity() + b2Cross(b->GetWorldCenter() - about, p);
-  }
-  return m;
-}
 
 float polygonArea(const std::vector<b2Vec2>& points) {
   float twice = 0.0f;
@@ -308,7 +295,7 @@ TEST_F(MoonLanderTest, BrakeHoldsAboveTheThresholdWithTheMiddleWheelsShareAndRev
   car.boost = 0.2f;
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.forward << " m/s, air " << c.air);
-    for (b2Body* b = w.world()->GetBodyList(); b; b = b->GetNext()) b->SetLinearVelocity(b2Vec2(c.forward, 0.0f));
+    special_test::setCarVelocity(w.world(), car, b2Vec2(c.forward, 0.0f));
     car.airFrames = c.air;
     car.onBrake();
     for (int k = 0; k < 3; ++k) {
@@ -327,7 +314,7 @@ TEST_F(MoonLanderTest, BrakeHoldsAboveTheThresholdWithTheMiddleWheelsShareAndRev
     EXPECT_EQ(car.throttleState, c.forward <= 2.5f ? 1 : 0);
   }
   // Reverse torque falls steeply (power 4.05) near the top speed.
-  for (b2Body* b = w.world()->GetBodyList(); b; b = b->GetNext()) b->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
+  special_test::setCarVelocity(w.world(), car, b2Vec2(0.0f, 0.0f));
   car.wheels[0].body->SetAngularVelocity(car.tuning.wheelSpeed - 0.5f);
   car.onBrake();
   EXPECT_NEAR(car.wheels[0].joint->GetMaxMotorTorque(), std::pow(0.5, 4.05) * 0.5 * 19.0 * 0.6 + 2.0 / 3.0, 1e-4);
@@ -369,21 +356,13 @@ TEST_F(MoonLanderTest, HullPressAndBogieTiltAfterRelease) {
     if (c.last == Pedal::gas) car.onGas();
     if (c.last == Pedal::brake) car.onBrake();
     car.onPedalsReleased();
-    const b2Vec2 pivot = car.chassisBody->GetPosition();
-    for (b2Body* b = w.world()->GetBodyList(); b; b = b->GetNext()) {
-      if (b2compat::getUserData<PhysicsObject>(b) != &car) continue;
-      b->SetTransform(pivot + b2Mul(b2Rot(c.hullAngle), b->GetPosition() - pivot), b->GetAngle() + c.hullAngle);
-    }
+    turnCar(w.world(), car, c.hullAngle);
     car.airFrames = 0;
     car.update(kStep);  // forces of this update act in the next step
-    const b2Vec2 about = car.chassisBody->GetWorldCenter();
-    const Momentum before = momentumOf(w.world(), car, about);
-    w.box2d.step(kStep, 8, 3);
-    const Momentum after = momentumOf(w.world(), car, about);
-    const b2Vec2 dp = after.linear - before.linear;
-    EXPECT_NEAR(dp.x, 5.5f * std::sin(c.hullAngle) * kStep, 2e-4f);
-    EXPECT_NEAR(dp.y, -5.5f * std::cos(c.hullAngle) * kStep, 2e-4f);
-    EXPECT_NEAR(after.angular - before.angular, c.tilt * kStep, 2e-3f);
+    const Momentum gained = momentumOfOneStep(w.box2d, car);
+    EXPECT_NEAR(gained.linear.x, 5.5f * std::sin(c.hullAngle) * kStep, 2e-4f);
+    EXPECT_NEAR(gained.linear.y, -5.5f * std::cos(c.hullAngle) * kStep, 2e-4f);
+    EXPECT_NEAR(gained.angular, c.tilt * kStep, 2e-3f);
     w.car = nullptr;
   }
 }
@@ -462,10 +441,7 @@ TEST_F(MoonLanderTest, AFiringStepPushesTheHullUpwardsLeaningForwards) {
     else
       car.onGas();
     car.update(kStep);
-    const b2Vec2 about = car.chassisBody->GetWorldCenter();
-    const Momentum before = momentumOf(w.world(), car, about);
-    w.box2d.step(kStep, 8, 3);
-    const b2Vec2 dp = momentumOf(w.world(), car, about).linear - before.linear;
+    const b2Vec2 dp = momentumOfOneStep(w.box2d, car).linear;
     // Upright the thrust leans forwards by 0.1 rad; the hull press points down.
     const float k = both ? 43.7f : 21.85f;
     const float theta = 0.5f * b2_pi - 0.1f;
@@ -491,10 +467,7 @@ TEST_F(MoonLanderTest, ThrustersTurnTheHullUprightAndUpsideDown) {
     SCOPED_TRACE(testing::Message() << c.angle << " " << c.front << c.rear << " w " << c.omega);
     VehicleWorld w;
     PlayerCarMoonLander& car = floating(w);
-    const b2Vec2 pivot = car.chassisBody->GetPosition();
-    for (b2Body* b = w.world()->GetBodyList(); b; b = b->GetNext())
-      if (b2compat::getUserData<PhysicsObject>(b) == &car)
-        b->SetTransform(pivot + b2Mul(b2Rot(c.angle), b->GetPosition() - pivot), b->GetAngle() + c.angle);
+    turnCar(w.world(), car, c.angle);
     car.chassisBody->SetAngularVelocity(c.omega);
     car.airFrames = 50;
     car.thrusters.front = c.front;
@@ -692,10 +665,10 @@ TEST_F(MoonLanderTest, LoopsStartSilentlyOnlyWithSoundAndFollowTheThrust) {
   }
 }
 
-TEST_F(MoonLanderTest, DrivesOverRoughGroundWithTheLevellingPilot) {
+TEST_F(MoonLanderTest, DrivesCountrySideWithTheLevellingPilot) {
   VehicleWorld w;
-  w.addGround([](float x) { return 0.6f * std::sin(0.35f * x) + 0.3f * std::sin(1.3f * x); }, -40.0f, 600.0f, 0.5f);
-  PlayerCarMoonLander& car = make<PlayerCarMoonLander>(w);
+  w.addGround([this](float x) { return stage.getHeight(x); }, -40.0f, 1500.0f, 0.5f, stage.getGroundFriction(0));
+  PlayerCarMoonLander& car = make<PlayerCarMoonLander>(w, 0.0f, stage.getHeight(0.0f));
   car.gameLayer = &w.run;
   for (int frame = 0; frame < 60 * 20; ++frame) w.drive(vehicle_test::levellingPedal(car, stage), 1.0 / 60.0);
   EXPECT_GT(car.chassisBody->GetPosition().x, 40.0f);
