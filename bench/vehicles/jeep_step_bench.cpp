@@ -111,7 +111,7 @@ BENCHMARK(BM_VehicleFixedStep)->Arg(3)->Arg(10)->Arg(15)->Arg(16)->Arg(24)->Arg(
 BENCHMARK(BM_VehicleFixedStep)->Name("BM_RoofCageFixedStep")->Arg(14)->Arg(31)->Arg(8)->Arg(28);
 // Moon lander (eight bodies on point springs), tank, super offroad (six
 // tracked wheels each).
-BENCHMARK(BM_VehicleFixedStep)->Name("BM_SpecialFixedStep")->Arg(30)->Arg(21);
+BENCHMARK(BM_VehicleFixedStep)->Name("BM_SpecialFixedStep")->Arg(30)->Arg(21)->Arg(23);
 
 // The motocross bike with its seven-body rider; the quad on the same plan.
 void BM_MotocrossBikeFixedStep(benchmark::State& state) { stepVehicle(state, 2); }

@@ -377,6 +377,7 @@ TEST(AutoplayRun, EveryVehicleDrivesThirtySecondsWithTheLevellingPilot) {
       {8, 3, 100},   {28, 3, 100},  // trophy truck, big monster: Desert
       {30, 7, 100},  {30, 9, 100},  {30, 11, 100},  // moon lander: Moon, Mars, AlienPlanet
       {21, 3, 100},  {21, 5, 100},  {21, 1, 100},   // tank: Desert, Highway, CountrySide
+      {23, 3, 100},  {23, 5, 100},  {23, 16, 100},  // super offroad: Desert, Highway, MudPool's muddy track
   };
   for (const Case& c : cases) {
     const std::string name = "pilot-" + std::to_string(c.car) + "-" + std::to_string(c.stage);

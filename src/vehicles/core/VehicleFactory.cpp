@@ -17,6 +17,7 @@
 #include "vehicles/cars/PlayerCarTrophyTruck.h"
 #include "vehicles/cars/PlayerCarTruck.h"
 #include "vehicles/special/PlayerCarMoonLander.h"
+#include "vehicles/special/PlayerCarSuperOffroad.h"
 #include "vehicles/special/PlayerCarTank.h"
 
 namespace {
@@ -56,7 +57,8 @@ Builder builderFor(int index) {
       build<PlayerCarDragster>,            // 17 dragster
       nullptr, nullptr, nullptr,           // 18..20
       build<PlayerCarTank>,                // 21 tank
-      nullptr, nullptr,                    // 22, 23
+      nullptr,                             // 22
+      build<PlayerCarSuperOffroad>,        // 23 super offroad
       build<PlayerCarTruck>,               // 24 truck
       build<PlayerCarDuneBuggy>,           // 25 dune buggy
       nullptr, nullptr,                    // 26, 27

@@ -614,16 +614,8 @@ TEST_F(MoonLanderTest, ExhaustLeavesAgainstTheThrustAndDriftsWithTheCar) {
 }
 
 TEST_F(MoonLanderTest, MidAirRotationPerSecondIsTheSameAtEveryFrameRate) {
-  std::vector<float> angles;
-  for (double fps : {30.0, 60.0, 144.0}) {
-    VehicleWorld w;
-    PlayerCarMoonLander& car = floating(w);
-    car.airFrames = 50;
-    car.thrusters.timeSinceThrust = 1.0f;
-    w.drive(Pedal::gas, 1.0, fps);
-    angles.push_back(car.chassisBody->GetAngle());
-    w.car = nullptr;
-  }
+  const auto angles =
+      special_test::airRotationAtFrameRates(Pedal::gas, [this](VehicleWorld& w) -> PlayerCar& { return floating(w); });
   EXPECT_GT(angles[1], 0.05f) << "the front thruster lifts the nose";
   // The thrust acts per fixed step; only the wheel motors' reaction, whose
   // torque the pedal sets once per frame, differs a little (0.2 %).

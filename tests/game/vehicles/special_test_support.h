@@ -4,8 +4,13 @@
 // whole car about its chassis, and a conveyor belt under the wheels.
 #include <b2compat/b2compat.h>
 
+#include <array>
+#include <span>
+
 #include "foundation/PhysicsObject.h"
+#include "vehicle_world.h"
 #include "vehicles/core/PlayerCar.h"
+#include "vehicles/core/TrackWheel.h"
 
 namespace special_test {
 
@@ -47,6 +52,29 @@ inline void turnCar(b2World* world, const PlayerCar& car, float angle) {
 inline void setCarVelocity(b2World* world, const PlayerCar& car, const b2Vec2& velocity) {
   for (b2Body* b = world->GetBodyList(); b; b = b->GetNext())
     if (b2compat::getUserData<PhysicsObject>(b) == &car) b->SetLinearVelocity(velocity);
+}
+
+// Each wheel's spin, rear to front.
+inline void setWheelSpins(std::span<const TrackWheel> wheels, std::span<const float> spins) {
+  for (std::size_t i = 0; i < wheels.size() && i < spins.size(); ++i) wheels[i].body->SetAngularVelocity(spins[i]);
+}
+
+// The chassis angle after one second of `pedal` high in the air, at 30, 60
+// and 144 frames per second; `floating` builds the car in a world without
+// gravity.
+template <class Floating>
+std::array<float, 3> airRotationAtFrameRates(vehicle_test::Pedal pedal, Floating floating) {
+  std::array<float, 3> angles{};
+  std::size_t n = 0;
+  for (double fps : {30.0, 60.0, 144.0}) {
+    vehicle_test::VehicleWorld w;
+    PlayerCar& car = floating(w);
+    car.airFrames = 50;
+    w.drive(pedal, 1.0, fps);
+    angles[n++] = car.chassisBody->GetAngle();
+    w.car = nullptr;
+  }
+  return angles;
 }
 
 // Ground that is a conveyor belt running at `speed`.
