@@ -116,6 +116,15 @@ TEST_F(MoonLanderTest, TuningAtTheFirstAndTheTopLevels) {
       EXPECT_NEAR(wheel.joint->GetLocalAxisA().x, 0.0f, 1e-6f);
       EXPECT_NEAR(wheel.joint->GetLocalAxisA().y, 1.0f, 1e-6f);
     }
+    // Per wheel at rest on the ground: drive share plus the wheel's bonus.
+    car.airFrames = 0;
+    car.onGas();
+    for (int k = 0; k < 3; ++k) {
+      const b2WheelJoint* joint = car.wheels[static_cast<std::size_t>(k)].joint;
+      EXPECT_NEAR(joint->GetMaxMotorTorque(), 0.5f * 19.0f * 0.5f + static_cast<float>(k + 1) / 3.0f * 2.0f, 1e-5f);
+      EXPECT_NEAR(joint->GetMotorSpeed(), -c.wheelSpeed, 2e-4f);
+    }
+    car.onPedalsReleased();
     w.car = nullptr;
   }
 }

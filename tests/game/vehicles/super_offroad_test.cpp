@@ -96,6 +96,16 @@ TEST_F(SuperOffroadTest, TuningAtTheFirstAndTheTopLevels) {
     for (int i = 0; i < 6; ++i)
       EXPECT_FLOAT_EQ(car.trackWheels[static_cast<std::size_t>(i)].body->GetFixtureList()->GetFriction(),
                       t.trackFriction * (1.0f - 0.25f * static_cast<float>(i + 1) / 6.0f));
+    // Per wheel at rest with the power at its top: the sum is 0, so each
+    // wheel's share is 1 and its torque the whole scale.
+    car.airFrames = 0;
+    car.boost = t.maxPower;
+    car.onGas();
+    const float k = ((t.topSpeed - 1e-06f / 6.0f) / t.topSpeed + 0.05f) * t.maxPower * 0.5f * 4.5f;
+    for (const TrackWheel& wheel : car.trackWheels) {
+      EXPECT_NEAR(wheel.joint->GetMaxMotorTorque(), k, 1e-4f * k);
+      EXPECT_FLOAT_EQ(wheel.joint->GetMotorSpeed(), -t.topSpeed);
+    }
     w.car = nullptr;
   }
 }

@@ -82,6 +82,14 @@ TEST_F(TankTest, TuningAtTheFirstAndTheTopLevels) {
     ASSERT_EQ(car.trackWheels.size(), 6u);
     EXPECT_NEAR(car.trackWheels[0].body->GetFixtureList()->GetFriction(), c.rearGrip, 1e-4f);
     EXPECT_NEAR(car.trackWheels[5].body->GetFixtureList()->GetFriction(), c.frontGrip, 1e-4f);
+    // Per wheel at rest on the ground, no power yet: 1.5 plus the hold share.
+    car.airFrames = 0;
+    car.onGas();
+    for (int i = 0; i < 6; ++i) {
+      const b2WheelJoint* joint = car.trackWheels[static_cast<std::size_t>(i)].joint;
+      EXPECT_NEAR(joint->GetMaxMotorTorque(), 0.5f * 6.0f * 0.5f + static_cast<float>(i + 1) / 3.0f, 1e-5f);
+      EXPECT_NEAR(joint->GetMotorSpeed(), -c.topSpeed, 2e-4f);
+    }
     // The hull's centre of mass lies below its polygon's centroid by the drop.
     const b2Vec2 hull[] = {{-1.2750001f, -0.4f}, {1.2750001f, -0.4f}, {2.0400002f, 0.5f},
                            {0.0f, 1.0f},          {-2.1675f, 0.5f},    {-2.0400002f, 0.2f}};
