@@ -33,8 +33,6 @@ void driveTurnedDrift(cocos2d::CCParticleSystemQuad* smoke, cocos2d::CCSprite* c
 
 }  // namespace diesel_smoke
 
-using diesel_smoke::driveTurnedDrift;
-
 cocos2d::CCParticleSystemQuad* makeDieselSmoke() {
   cocos2d::CCParticleSystemQuad* smoke = cocos2d::CCParticleSystemQuad::create("dieselsmoke.plist");
   if (!smoke) return nullptr;
@@ -50,7 +48,7 @@ void driveDieselSmoke(cocos2d::CCParticleSystemQuad* smoke, cocos2d::CCSprite* c
     smoke->setSourcePosition(cocos2d::CCPointApplyAffineTransform(s.stack, chassis->nodeToParentTransform()));
   const float g = s.drive;
   if (s.turnedDrift) {
-    driveTurnedDrift(smoke, chassis, velocity, s);
+    diesel_smoke::driveTurnedDrift(smoke, chassis, velocity, s);
   } else {
     const float driftX = 0.35f * velocity.x + 0.01f * static_cast<float>(gameRand() % 200 - 100) - 0.75f * g;
     const float driftY = 0.35f * velocity.y + 0.01f * static_cast<float>(gameRand() % 200 - 100) + 0.85f * g;

@@ -6,18 +6,18 @@
 
 struct MoonLanderThrusterRules {
   float thrustBase = 2.3f;
-  float rampSteps = 30.0f;      // thrust grows by 1 / rampSteps per step
+  float rampSteps = 30.0f;  // thrust grows by 1 / rampSteps per step
   float thrustFactor = 0.95f;
-  int rampStepsPerLevel = 10;   // ramp limit 10 × level − 10 steps
-  float gravityBase = 5.0f;     // gravity factor 5 − 0.5 × g
+  int rampStepsPerLevel = 10;  // ramp limit 10 × level − 10 steps
+  float gravityBase = 5.0f;    // gravity factor 5 − 0.5 × g
   float gravityShare = 0.5f;
-  float turnFactor = 3.0f;      // × the air-control torque
-  float gimbalLean = 0.1f;      // radians
+  float turnFactor = 3.0f;  // × the air-control torque
+  float gimbalLean = 0.1f;  // radians
   float fuelPerUnit = 0.02f;
   int fuelFreeSteps = 15;
   int fuelUnitCap = 5;
-  int warningAfter = 10;        // thrust steps before the fuel bar blinks
-  float airTimeGrace = 0.2f;    // seconds the air time stays 0 after thrust
+  int warningAfter = 10;      // thrust steps before the fuel bar blinks
+  float airTimeGrace = 0.2f;  // seconds the air time stays 0 after thrust
   float speedLimit = 18.0f;
   float dampingPerSpeed = 0.1f;
 };

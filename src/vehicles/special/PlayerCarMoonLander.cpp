@@ -22,11 +22,7 @@
 
 using cocos2d::CCPoint;
 
-using engine_angles::kDegreesPerRadian;
-using engine_angles::kHalfTurn;
-using engine_angles::kRadiansPerDegree;
-
-namespace moon_lander_parts {
+namespace lander {
 
 // A part of the lander in the vehicle category with the chassis mask.
 b2Body* makeLanderPart(PlayerCar& car, const b2Vec2& at, std::span<const b2Vec2> outline, float density,
@@ -51,16 +47,14 @@ float repeatSub(float base, float step, int n) {
   return base;
 }
 
-}  // namespace moon_lander_parts
-
-using namespace moon_lander_parts;
+}  // namespace lander
 
 MoonLanderTuning MoonLanderTuning::forLevels(int engine, int suspension, int thruster, int fuel) {
   MoonLanderTuning t;
   t.wheelSpeed = repeatMul(21.0f, 1.048f, engine);
   t.turboCeiling = repeatMul(0.87f, 1.008f, engine);
   t.turboRate = repeatMul(1.023f, 1.05f, engine - 1);
-  t.wheelSpringHz = repeatSub(9.0f, 0.26666668f, suspension);
+  t.wheelSpringHz = lander::repeatSub(9.0f, 0.26666668f, suspension);
   t.beamSpringHz = 3.0f + 3.0f * static_cast<float>(suspension - 1) / 14.0f;
   t.hullCentreShift = -0.05f * static_cast<float>(suspension - 1);
   t.thrusterLevel = thruster;
@@ -95,17 +89,18 @@ void PlayerCarMoonLander::buildBody(CCPoint p) {
   if (!world) return;
   const b2Vec2 b(p.x, p.y);
   const std::uint16_t chassisMask = getChassisMask();
-  const b2Vec2 hull[] = {{1.36f, -1.1f},     {1.445f, 0.3f}, {-1.19f, 0.9f},
+  const b2Vec2 hull[] = {{1.36f, -1.1f},    {1.445f, 0.3f},  {-1.19f, 0.9f},
                          {-1.66175f, 0.7f}, {-1.885f, 0.2f}, {-1.285f, -1.1f}};
-  chassisBody = makeLanderPart(*this, b + b2Vec2(-0.58f, 1.53f), hull, 0.25f, kType, chassisMask, 1, "lander hull");
+  chassisBody = lander::makeLanderPart(*this, b + b2Vec2(-0.58f, 1.53f), hull, 0.25f, kType, chassisMask, 1,
+                                       "lander hull");
   shiftCentreOfMass(chassisBody, b2Vec2(0.0f, tuning.hullCentreShift));
   const b2Vec2 beam[] = {{-1.7f, 0.14f}, {1.7f, 0.14f}, {0.0f, 0.78f}};
-  beamBody = makeLanderPart(*this, b + b2Vec2(0.0f, 0.5f), beam, 1.0f, kType, chassisMask, -1, "lander beam");
+  beamBody = lander::makeLanderPart(*this, b + b2Vec2(0.0f, 0.5f), beam, 1.0f, kType, chassisMask, -1, "lander beam");
   const b2Vec2 bogie[] = {{-0.7f, 0.38f}, {1.0f, -0.28f}, {0.2f, 0.38f}};
   // The bogie touches nothing; only its wheels do.
-  bogieBody = makeLanderPart(*this, b + b2Vec2(-1.9f, 0.4f), bogie, 5.0f, 0, 0, -1, "lander bogie");
+  bogieBody = lander::makeLanderPart(*this, b + b2Vec2(-1.9f, 0.4f), bogie, 5.0f, 0, 0, -1, "lander bogie");
 
-  beamPivot = pivot(world, chassisBody, beamBody, beamBody->GetPosition() + b2Vec2(0.1f, 0.55f));
+  beamPivot = lander::pivot(world, chassisBody, beamBody, beamBody->GetPosition() + b2Vec2(0.1f, 0.55f));
   b2RevoluteJointDef bogieDef;
   bogieDef.Initialize(beamBody, bogieBody, bogieBody->GetPosition() + b2Vec2(0.2f, 0.25f));
   bogieDef.enableLimit = true;
@@ -115,17 +110,18 @@ void PlayerCarMoonLander::buildBody(CCPoint p) {
   bogieDef.maxMotorTorque = 3.5f;
   bogiePivot = static_cast<b2RevoluteJoint*>(world->CreateJoint(&bogieDef));
   // Each point spring sits 2.5 behind its part, against its turning.
-  beamSpring = pointSpring(world, chassisBody, beamBody, beamBody->GetWorldCenter() + b2Vec2(-2.5f, 0.0f),
-                           tuning.beamSpringHz);
-  bogieSpring = pointSpring(world, beamBody, bogieBody, bogieBody->GetWorldCenter() + b2Vec2(-2.5f, 0.0f), 2.1f);
+  beamSpring = lander::pointSpring(world, chassisBody, beamBody, beamBody->GetWorldCenter() + b2Vec2(-2.5f, 0.0f),
+                                   tuning.beamSpringHz);
+  bogieSpring = lander::pointSpring(world, beamBody, bogieBody, bogieBody->GetWorldCenter() + b2Vec2(-2.5f, 0.0f),
+                                    2.1f);
 
   const auto arm = boxOutline(0.805f, 0.038f, b2Vec2(0.0f, 0.0f), 0.9250245f);
-  armBody = makeLanderPart(*this, b + b2Vec2(1.6f, 2.0f), arm, 0.5f, kType, chassisMask, -1, "lander arm");
+  armBody = lander::makeLanderPart(*this, b + b2Vec2(1.6f, 2.0f), arm, 0.5f, kType, chassisMask, -1, "lander arm");
   const auto leg = boxOutline(0.805f, 0.038f, b2Vec2(0.0f, 0.2f), -1.396263f);
-  legBody = makeLanderPart(*this, b + b2Vec2(2.2f, 1.65f), leg, 0.5f, kType, chassisMask, -1, "lander leg");
-  armPivot = pivot(world, chassisBody, armBody, armBody->GetPosition() + b2Vec2(-0.5f, -0.55f));
-  armSpring = pointSpring(world, chassisBody, armBody, armBody->GetWorldCenter() + b2Vec2(-2.5f, 0.0f), 6.0f);
-  legPivot = pivot(world, armBody, legBody, legBody->GetPosition() + b2Vec2(-0.15f, 0.95549995f));
+  legBody = lander::makeLanderPart(*this, b + b2Vec2(2.2f, 1.65f), leg, 0.5f, kType, chassisMask, -1, "lander leg");
+  armPivot = lander::pivot(world, chassisBody, armBody, armBody->GetPosition() + b2Vec2(-0.5f, -0.55f));
+  armSpring = lander::pointSpring(world, chassisBody, armBody, armBody->GetWorldCenter() + b2Vec2(-2.5f, 0.0f), 6.0f);
+  legPivot = lander::pivot(world, armBody, legBody, legBody->GetPosition() + b2Vec2(-0.15f, 0.95549995f));
   const b2Vec2 legCentre = legBody->GetWorldCenter();
   legSpring = b2compat::createDistanceJoint(world, chassisBody, legBody, legCentre + b2Vec2(2.5f, 1.0f),
                                             legCentre + b2Vec2(0.25f, -0.55f), 3.75f, 1.0f, false);
@@ -254,8 +250,8 @@ void PlayerCarMoonLander::onBrake() {
       wheels[i].joint->SetMaxMotorTorque(torque);
       wheels[i].joint->SetMotorSpeed(0.0f);
     } else {
-      const float fall = static_cast<float>(std::pow(static_cast<double>(speedHeadroom(wheels[i])),
-                                                     static_cast<double>(tuning.reverseExponent)));
+      const float fall = static_cast<float>(
+          std::pow(static_cast<double>(speedHeadroom(wheels[i])), static_cast<double>(tuning.reverseExponent)));
       wheels[i].joint->SetMaxMotorTorque(fall * share * tuning.driveTorque * (0.5f * boost + 0.5f) +
                                          k / 3.0f * tuning.bonusTorque);
       wheels[i].joint->SetMotorSpeed(tuning.wheelSpeed);
@@ -310,9 +306,7 @@ void PlayerCarMoonLander::update(float dt) {
   engineLoop.setRate(rate);
 
   // Pressed down along its own axis, on the ground and in the air.
-  const float a = chassisBody->GetAngle();
-  chassisBody->ApplyForce(tuning.hullPress * b2Vec2(-std::sin(a + kHalfTurn), std::cos(a + kHalfTurn)),
-                          chassisBody->GetWorldCenter(), true);
+  pressDownOwnAxis(chassisBody, tuning.hullPress);
   bogiePivot->SetMotorSpeed(-bogiePivot->GetJointAngle());
   if (airFrames < tuning.airStepsForThrust) {
     if (lastPedalGas)
@@ -322,8 +316,8 @@ void PlayerCarMoonLander::update(float dt) {
   }
 }
 
-float PlayerCarMoonLander::thrustAngle() const {
-  return chassisBody->GetAngle() - (thrusterRotation - 90.0f) * kRadiansPerDegree;
+float PlayerCarMoonLander::thrustAngle(float thrusterDegrees) const {
+  return chassisBody->GetAngle() - (thrusterDegrees - 90.0f) * engine_angles::kRadiansPerDegree;
 }
 
 void PlayerCarMoonLander::updateThrusters(float dt) {
@@ -333,8 +327,8 @@ void PlayerCarMoonLander::updateThrusters(float dt) {
   if (speed > r.speedLimit) dryDamping = r.dampingPerSpeed * (speed - r.speedLimit);
 
   const float a = chassisBody->GetAngle();
-  thrusterRotation = (a + r.gimbalLean) * kDegreesPerRadian;
-  if (std::sin(a) > 0.0f) thrusterRotation += std::sin(a) * r.gimbalLean * kDegreesPerRadian;
+  thrusterRotation = (a + r.gimbalLean) * engine_angles::kDegreesPerRadian;
+  if (std::sin(a) > 0.0f) thrusterRotation += std::sin(a) * r.gimbalLean * engine_angles::kDegreesPerRadian;
   if (rearThrusterSprite) rearThrusterSprite->setRotation(thrusterRotation);
   if (frontThrusterSprite) frontThrusterSprite->setRotation(thrusterRotation);
   updateThrusterEmitter(thrusters.front, frontThrusterSprite, frontExhaust, CCPoint(203.0f, 20.0f));
@@ -353,7 +347,7 @@ void PlayerCarMoonLander::updateThrusters(float dt) {
   thrusters.timeSinceThrust = 0.0f;
 
   const float k = thrusters.force(tuning.thrusterLevel, stage ? stage->getGravity() : -10.0f);
-  const float theta = thrustAngle();
+  const float theta = thrustAngle(frontThrusterSprite ? frontThrusterSprite->getRotation() : thrusterRotation);
   chassisBody->ApplyForce(k * 60.0f * dt * b2Vec2(std::cos(theta), std::sin(theta)), chassisBody->GetWorldCenter(),
                           true);
 
@@ -372,15 +366,14 @@ void PlayerCarMoonLander::updateThrusters(float dt) {
   thrustLoop.setRate(1.0f);
 }
 
-void PlayerCarMoonLander::updateThrusterEmitter(bool firing, QZSprite* thruster,
-                                                cocos2d::CCParticleSystemQuad* exhaust, CCPoint nozzle) {
-  (void)thruster;  // its rotation is thrusterRotation, set this step
+void PlayerCarMoonLander::updateThrusterEmitter(bool firing, QZSprite* thruster, cocos2d::CCParticleSystemQuad* exhaust,
+                                                CCPoint nozzle) {
   if (!exhaust) return;
   if (!firing) {
     exhaust->setEmissionRate(0.0f);
     return;
   }
-  const float theta = thrustAngle();
+  const float theta = thrustAngle(thruster ? thruster->getRotation() : thrusterRotation);
   const b2Vec2 along(std::cos(theta), std::sin(theta));
   CCPoint source = hullImagePoint(CCPoint(nozzle.x, nozzle.y + 45.0f));
   if (chassisSprite) source = cocos2d::CCPointApplyAffineTransform(source, chassisSprite->nodeToParentTransform());
@@ -403,10 +396,14 @@ void PlayerCarMoonLander::onContact(PhysicsObject* other, b2Body* ownBody, b2Fix
     wheels[k].contacts |= type;
     wheelContacts[k] |= type;
   }
-  if (ownBody == beamBody) beamContacts |= type;
-  else if (ownBody == bogieBody) bogieContacts |= type;
-  else if (ownBody == armBody) armContacts |= type;
-  else if (ownBody == legBody) legContacts |= type;
+  if (ownBody == beamBody)
+    beamContacts |= type;
+  else if (ownBody == bogieBody)
+    bogieContacts |= type;
+  else if (ownBody == armBody)
+    armContacts |= type;
+  else if (ownBody == legBody)
+    legContacts |= type;
 }
 
 void PlayerCarMoonLander::startEngineSound() {

@@ -18,20 +18,20 @@ class QZSprite;
 // The lander's numbers at given upgrade levels (engine, suspension,
 // thruster, fuel), and the ones no upgrade changes.
 struct MoonLanderTuning {
-  float wheelSpeed = 0.0f;        // rad/s, every wheel joint's motor
+  float wheelSpeed = 0.0f;  // rad/s, every wheel joint's motor
   float turboCeiling = 0.0f;
   float turboRate = 0.0f;
   float wheelSpringHz = 0.0f;
   float beamSpringHz = 0.0f;
-  float hullCentreShift = 0.0f;   // y, body frame
+  float hullCentreShift = 0.0f;  // y, body frame
   int thrusterLevel = 1;
   float fuelFactor = 0.0f;
 
   float driveTorque = 19.0f;
-  float frontShare = 0.5f;        // every wheel gets its complement
-  float bonusTorque = 2.0f;       // the k-th of three wheels adds k/3 of it
+  float frontShare = 0.5f;   // every wheel gets its complement
+  float bonusTorque = 2.0f;  // the k-th of three wheels adds k/3 of it
   float wheelRadius = 0.6f;
-  float wheelFriction = 0.0f;     // the same at every level
+  float wheelFriction = 0.0f;  // the same at every level
   float airTorque = 16.0f;
   float liquidDamping = 10.0f;
   float brakeTorque = 20.0f;
@@ -40,9 +40,9 @@ struct MoonLanderTuning {
   float reverseThreshold = 2.5f;  // forward speed above which the brake holds
   float reverseExponent = 4.05f;
   float hullPress = 5.5f;
-  float gasTilt = -8.0f;          // bogie torque per 1/60 s after gas
-  float brakeTilt = 5.0f;         // and after brake
-  int airStepsForThrust = 5;      // airborne steps before one pedal fires
+  float gasTilt = -8.0f;      // bogie torque per 1/60 s after gas
+  float brakeTilt = 5.0f;     // and after brake
+  int airStepsForThrust = 5;  // airborne steps before one pedal fires
 
   static MoonLanderTuning forLevels(int engine, int suspension, int thruster, int fuel);
 };
@@ -127,8 +127,9 @@ class PlayerCarMoonLander : public PlayerCar {
   void updateThrusterEmitter(bool firing, QZSprite* thruster, cocos2d::CCParticleSystemQuad* exhaust,
                              cocos2d::CCPoint nozzle);
   static void setupThrusterEmitter(cocos2d::CCParticleSystemQuad* exhaust);
-  // The thrust direction: upwards, leaning forwards by the gimbal.
-  float thrustAngle() const;
+  // The thrust direction for a thruster turned so against the hull sprite:
+  // upwards, leaning forwards by the gimbal.
+  float thrustAngle(float thrusterDegrees) const;
   // A point of the hull image in the hull sprite's own units.
   cocos2d::CCPoint hullImagePoint(cocos2d::CCPoint point) const;
 };

@@ -6,7 +6,6 @@
 #include "foundation/PhysicsSprite.h"
 #include "foundation/PhysicsWorld.h"
 #include "vehicles/core/DieselSmoke.h"
-#include "vehicles/core/EngineAngles.h"
 #include "vehicles/core/PlayerCarFourWheeler.h"
 #include "vehicles/core/UpgradeLevels.h"
 #include "vehicles/core/VehicleEmitters.h"
@@ -55,8 +54,8 @@ PlayerCarSuperOffroad::PlayerCarSuperOffroad(PhysicsWorld* world, cocos2d::CCNod
 
 void PlayerCarSuperOffroad::buildBody(CCPoint p) {
   if (!world) return;
-  const b2Vec2 chassis[] = {{-1.275f, -0.4f}, {1.275f, -0.4f},   {2.04f, 0.0f},
-                            {-1.7f, 0.4f},    {-2.9325f, 0.2f},  {-2.6775f, -0.2f}};
+  const b2Vec2 chassis[] = {{-1.275f, -0.4f}, {1.275f, -0.4f},  {2.04f, 0.0f},
+                            {-1.7f, 0.4f},    {-2.9325f, 0.2f}, {-2.6775f, -0.2f}};
   buildHull(p, chassis, tuning.centreDrop);
   const auto wing = boxOutline(0.7320001f, 1.0065f, b2Vec2(-0.35f, 0.0f), 0.0f);
   partBody = makeSpecialPart(*this, chassisBody->GetWorldPoint(b2Vec2(-1.83f, 0.915f)), wing,
@@ -77,9 +76,10 @@ void PlayerCarSuperOffroad::buildBody(CCPoint p) {
     registerBodySprite(wingSprite);
   }
   const float hz = tuning.suspensionHz;
-  const TrackedWheelPlan plan[kWheelCount] = {{{-2.5f, 0.35f}, {0.0f, 1.0f}, hz}, {{-1.5f, 0.1f}, {0.0f, 1.0f}, hz},
-                                              {{-0.5f, 0.0f}, {0.0f, 1.0f}, hz * 1.5f}, {{0.5f, 0.0f}, {0.0f, 1.0f}, hz * 1.5f},
-                                              {{1.5f, 0.1f}, {0.0f, 1.0f}, hz},        {{2.2f, 1.0f}, {-0.8f, 0.2f}, 10.1f}};
+  const TrackedWheelPlan plan[kWheelCount] = {
+      {{-2.5f, 0.35f}, {0.0f, 1.0f}, hz},       {{-1.5f, 0.1f}, {0.0f, 1.0f}, hz},
+      {{-0.5f, 0.0f}, {0.0f, 1.0f}, hz * 1.5f}, {{0.5f, 0.0f}, {0.0f, 1.0f}, hz * 1.5f},
+      {{1.5f, 0.1f}, {0.0f, 1.0f}, hz},         {{2.2f, 1.0f}, {-0.8f, 0.2f}, 10.1f}};
   float frictions[kWheelCount];
   for (int i = 0; i < kWheelCount; ++i) frictions[i] = tuning.wheelFriction(i);
   buildWheels(p, plan, frictions);
@@ -149,10 +149,7 @@ void PlayerCarSuperOffroad::update(float dt) {
   checkWingBreak();
   const float press = downforce();
   if (press > 0.0f) {
-    const float a = chassisBody->GetAngle();
-    chassisBody->ApplyForce(
-        press * b2Vec2(-std::sin(a + engine_angles::kHalfTurn), std::cos(a + engine_angles::kHalfTurn)),
-        chassisBody->GetWorldCenter(), true);
+    pressDownOwnAxis(chassisBody, press);
   }
   finishContactStep();
   if (throttleState != 1 && boost > 0.3f && power.holdTime > 0.15f) playBlowOff();

@@ -53,8 +53,7 @@ class PlayerCarSuperOffroad : public PlayerCarTracked {
   // front) and power; never negative.
   static std::array<float, kWheelCount> gasTorques(const std::array<float, kWheelCount>& spins, float topSpeed,
                                                    float power, const SuperOffroadTuning& tuning);
-  static float reverseTorque(int wheel, float spin, float fastestSpin, float power,
-                             const SuperOffroadTuning& tuning);
+  static float reverseTorque(int wheel, float spin, float fastestSpin, float power, const SuperOffroadTuning& tuning);
   // The press down the chassis's own axis this step (0 without the wing).
   float downforce() const;
 

@@ -8,7 +8,6 @@
 #include "foundation/PhysicsSprite.h"
 #include "foundation/PhysicsWorld.h"
 #include "foundation/StageIds.h"
-#include "vehicles/core/EngineAngles.h"
 #include "vehicles/core/PlayerCarFourWheeler.h"
 #include "vehicles/core/UpgradeLevels.h"
 #include "vehicles/special/SpecialParts.h"
@@ -50,7 +49,7 @@ PlayerCarTank::PlayerCarTank(PhysicsWorld* world, cocos2d::CCNode* spriteLayer, 
 void PlayerCarTank::buildBody(CCPoint p) {
   if (!world) return;
   const b2Vec2 hull[] = {{-1.2750001f, -0.4f}, {1.2750001f, -0.4f}, {2.0400002f, 0.5f},
-                         {0.0f, 1.0f},          {-2.1675f, 0.5f},    {-2.0400002f, 0.2f}};
+                         {0.0f, 1.0f},         {-2.1675f, 0.5f},    {-2.0400002f, 0.2f}};
   buildHull(p, hull, tuning.centreDrop);
   const auto barrel = boxOutline(1.05f, 0.08f, b2Vec2(0.0f, 0.0f), 0.0f);
   partBody = makeSpecialPart(*this, chassisBody->GetWorldPoint(b2Vec2(1.6f, 0.8f)), barrel,
@@ -72,12 +71,14 @@ void PlayerCarTank::buildBody(CCPoint p) {
   spring.dampingRatio = 1.0f;
   cannonSpring = b2compat::createDistanceJoint(world, spring);
 
-  if (spriteLayer && physics) cannonSprite = physics->createSpriteFromFile("car-tank-cannon", partBody, 2.3272727f, 1.1636363f);
+  if (spriteLayer && physics)
+    cannonSprite = physics->createSpriteFromFile("car-tank-cannon", partBody, 2.3272727f, 1.1636363f);
   buildBodyLayers("car-tank-bg", "car-tank-fg");
   const float hz = tuning.suspensionHz;
-  const TrackedWheelPlan plan[kWheelCount] = {{{-2.2f, 1.0f}, {0.8f, 0.2f}, 10.1f}, {{-1.5f, 0.1f}, {0.0f, 1.0f}, hz},
-                                              {{-0.5f, 0.0f}, {0.0f, 1.0f}, 1.5f * hz}, {{0.5f, 0.0f}, {0.0f, 1.0f}, 1.5f * hz},
-                                              {{1.5f, 0.1f}, {0.0f, 1.0f}, hz},         {{2.2f, 1.0f}, {-0.8f, 0.2f}, 10.1f}};
+  const TrackedWheelPlan plan[kWheelCount] = {
+      {{-2.2f, 1.0f}, {0.8f, 0.2f}, 10.1f},     {{-1.5f, 0.1f}, {0.0f, 1.0f}, hz},
+      {{-0.5f, 0.0f}, {0.0f, 1.0f}, 1.5f * hz}, {{0.5f, 0.0f}, {0.0f, 1.0f}, 1.5f * hz},
+      {{1.5f, 0.1f}, {0.0f, 1.0f}, hz},         {{2.2f, 1.0f}, {-0.8f, 0.2f}, 10.1f}};
   float frictions[kWheelCount];
   for (int i = 0; i < kWheelCount; ++i) frictions[i] = tuning.wheelFriction(i);
   buildWheels(p, plan, frictions);
@@ -105,8 +106,7 @@ void PlayerCarTank::onBrake() {
   if (!chassisBody) return;
   const float share = 1.0f - tuning.torqueSplit;
   brakeOrReverse([&](int i) {
-    const double fall =
-        std::pow(static_cast<double>(speedHeadroom(i)), static_cast<double>(tuning.reverseExponent));
+    const double fall = std::pow(static_cast<double>(speedHeadroom(i)), static_cast<double>(tuning.reverseExponent));
     return (static_cast<float>(fall) * share * tuning.driveTorque * (boost * 0.5f + 0.5f) +
             static_cast<float>(i + 1) / 6.0f * tuning.holdTorque) *
            0.5f;
@@ -125,11 +125,8 @@ void PlayerCarTank::update(float dt) {
   finishContactStep();
   power.step(boost, throttleState == 1, dt);
   updateSounds(engineRunning ? 1.0f : 0.0f);
-  const float a = chassisBody->GetAngle();
   const float k = onRails ? tuning.railPressDown : tuning.pressDown;
-  chassisBody->ApplyForce(
-      k * b2Vec2(-std::sin(a + engine_angles::kHalfTurn), std::cos(a + engine_angles::kHalfTurn)),
-      chassisBody->GetWorldCenter(), true);
+  pressDownOwnAxis(chassisBody, k);
 }
 
 void PlayerCarTank::updateSounds(float on) {

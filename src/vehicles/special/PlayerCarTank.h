@@ -9,11 +9,11 @@
 // The tank's numbers at given upgrade levels (engine, suspension, tracks,
 // fuel), and the ones no upgrade changes.
 struct TankTuning {
-  float topSpeed = 0.0f;     // rad/s
+  float topSpeed = 0.0f;  // rad/s
   float maxPower = 0.0f;
   float powerRise = 0.0f;
   float trackFriction = 0.0f;
-  float centreDrop = 0.0f;   // y of the hull's centre of mass
+  float centreDrop = 0.0f;  // y of the hull's centre of mass
   int fuelLevel = 1;
 
   float driveTorque = 6.0f;
@@ -21,8 +21,8 @@ struct TankTuning {
   float holdTorque = 2.0f;
   float suspensionHz = 3.0f;
   float reverseExponent = 4.05f;
-  float pressDown = 1.5f;       // along the hull's own axis
-  float railPressDown = 4.5f;   // on the coaster's rails
+  float pressDown = 1.5f;          // along the hull's own axis
+  float railPressDown = 4.5f;      // on the coaster's rails
   float cannonBendMargin = 0.35f;  // beyond the hinge's limits
   // The blow-off's volume before the boost's share.
   float flutterVolume = 1.1f * 0.45000002f * 0.5f;

@@ -177,7 +177,8 @@ void PlayerCarTracked::brakeOrReverse(const std::function<float(int wheel)>& rev
 void PlayerCarTracked::updateTracks(float dt) {
   if (trackWheels.size() != kWheelCount) return;
   float sum = 0.0f;
-  for (int i = kRearWheel; i <= kFrontWheel; ++i) sum += trackWheels[static_cast<std::size_t>(i)].body->GetAngularVelocity();
+  for (int i = kRearWheel; i <= kFrontWheel; ++i)
+    sum += trackWheels[static_cast<std::size_t>(i)].body->GetAngularVelocity();
   meanWheelSpin = sum / static_cast<float>(kWheelCount - 2);
   const float travel = -meanWheelSpin * dt * tracked_vehicle::kTrackTravelPerRadian;
   if (!chainTrack) return;
@@ -215,9 +216,7 @@ void PlayerCarTracked::stopEngineSound() {
   engineRunning = false;
 }
 
-float PlayerCarTracked::getFuelConsumptionFactor() {
-  return 1.5f - static_cast<float>(fuelLevel) * 0.9f / 21.0f;
-}
+float PlayerCarTracked::getFuelConsumptionFactor() { return 1.5f - static_cast<float>(fuelLevel) * 0.9f / 21.0f; }
 
 void PlayerCarTracked::setEffectsPaused(bool paused) {
   PlayerCar::setEffectsPaused(paused);

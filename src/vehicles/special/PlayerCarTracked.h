@@ -33,8 +33,8 @@ class PlayerCarTracked : public PlayerCar {
   static constexpr float kWheelRadius = 0.35f;
   static constexpr float kBodyWidth = 5.688889f;  // both body layers' size
   static constexpr float kBodyHeight = 2.56f;
-  static constexpr float kAirTorque = 3.5f;       // once per road wheel
-  static constexpr float kHoldTorque = 2.0f;      // (i + 1) / 6 of it per wheel
+  static constexpr float kAirTorque = 3.5f;   // once per road wheel
+  static constexpr float kHoldTorque = 2.0f;  // (i + 1) / 6 of it per wheel
   static constexpr float kReverseThreshold = 2.5f;
   static constexpr float kCentreDropPerLevel = -0.07071428f;
 
@@ -75,7 +75,7 @@ class PlayerCarTracked : public PlayerCar {
   LoopSound firstLoop;
   LoopSound secondLoop;
   bool engineRunning = true;
-  TurboBoost power;      // max, rise and the gas-hold timer
+  TurboBoost power;  // max, rise and the gas-hold timer
 
  protected:
   PlayerCarTracked(int vehicleIndex, PhysicsWorld* world, cocos2d::CCNode* spriteLayer, b2Body* groundBody,

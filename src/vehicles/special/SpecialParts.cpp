@@ -2,6 +2,9 @@
 
 #include <b2compat/b2compat.h>
 
+#include <cmath>
+
+#include "vehicles/core/EngineAngles.h"
 #include "vehicles/core/PlayerCar.h"
 
 b2Body* makeSpecialPart(PlayerCar& car, const b2Vec2& at, std::span<const b2Vec2> outline,
@@ -27,4 +30,9 @@ std::array<b2Vec2, 4> boxOutline(float hx, float hy, const b2Vec2& centre, float
   b2PolygonShape box;
   box.SetAsBox(hx, hy, centre, angle);
   return {box.m_vertices[0], box.m_vertices[1], box.m_vertices[2], box.m_vertices[3]};
+}
+
+void pressDownOwnAxis(b2Body* body, float force) {
+  const float a = body->GetAngle() + engine_angles::kHalfTurn;
+  body->ApplyForce(force * b2Vec2(-std::sin(a), std::cos(a)), body->GetWorldCenter(), true);
 }

@@ -21,6 +21,10 @@ struct SpecialPartShape {
 b2Body* makeSpecialPart(PlayerCar& car, const b2Vec2& at, std::span<const b2Vec2> outline,
                         const SpecialPartShape& shape, const char* name);
 
+// Pushes `force` along the body's own downward axis at its centre of mass,
+// waking it: a press that turns with the body.
+void pressDownOwnAxis(b2Body* body, float force);
+
 // The four corners of a box with half extents hx × hy about `centre`,
 // turned by `angle`, counter-clockwise.
 std::array<b2Vec2, 4> boxOutline(float hx, float hy, const b2Vec2& centre, float angle);
