@@ -77,6 +77,10 @@ TEST_F(MoonLanderTest, TheFactoryBuildsIt) {
   EXPECT_FLOAT_EQ(car.fireStrengths[3], 5.0f);
   EXPECT_FLOAT_EQ(car.fireMaxAlphas[3], 0.2f);
   EXPECT_FALSE(car.airBrakeFlag);
+  car.rpm = 150.0f;
+  car.boost = 0.5f;
+  EXPECT_FLOAT_EQ(car.getRpmMeterValue(), 100.0f * 0.125f * 6.6f * 0.8f);
+  EXPECT_FLOAT_EQ(car.getBoostMeterValue(), 1.5f);
   w.car = nullptr;
 }
 
@@ -618,6 +622,11 @@ TEST_F(MoonLanderTest, ExhaustLeavesAgainstTheThrustAndDriftsWithTheCar) {
   EXPECT_FLOAT_EQ(front->getEndSpin(), endSpin);
   EXPECT_FLOAT_EQ(front->getEmissionRate(), 1.0f * 10.0f) << "min(6, level 1) × effect level";
   EXPECT_FLOAT_EQ(rear->getEmissionRate(), 0.0f);
+  car.setEffectsPaused(true);
+  EXPECT_TRUE(front->isPaused());
+  EXPECT_TRUE(rear->isPaused());
+  car.setEffectsPaused(false);
+  EXPECT_FALSE(front->isPaused());
   car.frontExhaust = car.rearExhaust = nullptr;
   w.car = nullptr;
 }

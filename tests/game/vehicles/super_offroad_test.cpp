@@ -65,6 +65,10 @@ TEST_F(SuperOffroadTest, TheFactoryBuildsIt) {
   EXPECT_FLOAT_EQ(car.getFactorA(), 0.6f);
   EXPECT_FLOAT_EQ(car.getLightningPushFactor(), 0.5f);
   EXPECT_FALSE(car.allowsCape());
+  car.rpm = 120.0f;
+  car.boost = 10.0f;
+  EXPECT_FLOAT_EQ(car.getRpmMeterValue(), 100.0f * 1.7f - 0.8f);
+  EXPECT_FLOAT_EQ(car.getBoostMeterValue(), 1.95f);
   w.car = nullptr;
 }
 

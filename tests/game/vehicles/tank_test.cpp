@@ -55,6 +55,12 @@ TEST_F(TankTest, TheFactoryBuildsIt) {
   EXPECT_FLOAT_EQ(car.getLightningPushFactor(), 0.5f);
   EXPECT_FALSE(car.allowsCape());
   EXPECT_FLOAT_EQ(car.getWheelRadius(), 0.35f);
+  car.rpm = 2.0f;
+  car.boost = 3.0f;
+  EXPECT_FLOAT_EQ(car.getRpmMeterValue(), static_cast<float>(2.0 * 1.25 * 3.3 - 3.0));
+  EXPECT_FLOAT_EQ(car.getBoostMeterValue(), 3.0f * 0.44f);
+  car.rpm = -1.0f;
+  EXPECT_FLOAT_EQ(car.getRpmMeterValue(), -3.0f);
   w.car = nullptr;
 }
 
