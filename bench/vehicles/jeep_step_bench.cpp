@@ -118,5 +118,7 @@ void BM_MotocrossBikeFixedStep(benchmark::State& state) { stepVehicle(state, 2);
 BENCHMARK(BM_MotocrossBikeFixedStep);
 void BM_QuadBikeFixedStep(benchmark::State& state) { stepVehicle(state, 7); }
 BENCHMARK(BM_QuadBikeFixedStep);
+// The chopper: fork, sissy bar and flag on top of the bike's plan.
+BENCHMARK(BM_VehicleFixedStep)->Name("BM_ChopperFixedStep")->Arg(19);
 
 }  // namespace

@@ -24,6 +24,10 @@ class CurvedSprite : public PhysicsSprite {
             int segments, bool flip);
 
   void draw() override;
+  // The band reads both end bodies; once released from them it forgets
+  // both and draws nothing more.
+  bool readsBody(const b2Body* candidate) const override;
+  void releaseBody() override;
   // The band's tint; opaque.
   void setColor(const cocos2d::ccColor3B& color) override;
 

@@ -2,6 +2,7 @@
 
 #include "foundation/GameState.h"
 #include "vehicles/bikes/PlayerCarBike.h"
+#include "vehicles/bikes/PlayerCarChopperBike.h"
 #include "vehicles/bikes/PlayerCarQuadBike.h"
 #include "vehicles/cars/PlayerCarBigMonster.h"
 #include "vehicles/cars/PlayerCarDieselTruck.h"
@@ -55,7 +56,9 @@ Builder builderFor(int index) {
       build<PlayerCarDieselTruck>,         // 15 diesel truck
       build<PlayerCarRallyCar>,            // 16 rally car
       build<PlayerCarDragster>,            // 17 dragster
-      nullptr, nullptr, nullptr,           // 18..20
+      nullptr,                             // 18
+      build<PlayerCarChopperBike>,         // 19 chopper
+      nullptr,                             // 20
       build<PlayerCarTank>,                // 21 tank
       nullptr,                             // 22
       build<PlayerCarSuperOffroad>,        // 23 super offroad

@@ -213,15 +213,20 @@ void PlayerCarSuperOffroad::updateExhaust() {
   DieselSmokeSettings smoke;
   smoke.stack = CCPoint(10.5f * scale, 90.0f * scale);
   smoke.drive = boost;
-  smoke.darkness = (boost + 0.5f) * 0.25f;
-  smoke.engineOn = engineRunning;
+  // Backwards out of the pipe in the body's frame, faster with the power:
+  // (rx - (B × 5.8 + 5.5) × 5.75, ry), rx drawn before ry.
+  smoke.drift.firstWeight = b2Vec2(0.01f, 0.0f);
+  smoke.drift.secondRange = 400;
+  smoke.drift.secondWeight = b2Vec2(0.0f, 0.35f);
+  smoke.drift.base = b2Vec2(-5.5f * 5.75f, 0.0f);
+  smoke.drift.perDrive = b2Vec2(-5.8f * 5.75f, 0.0f);
+  smoke.drift.velocityShare = 0.55f;
+  smoke.drift.inSpriteFrame = true;
+  smoke.drift.asBaseVelocity = true;
   smoke.rateScale = 0.025f;
   smoke.rateCap = 1.25f;
-  smoke.turnedDrift = true;
-  smoke.spriteDrift = CCPoint(-(boost * 5.8f + 5.5f) * 5.75f, 0.0f);
-  smoke.noiseModulusY = 400;
-  smoke.noiseScaleY = 0.35f;
-  smoke.velocityShare = 0.55f;
+  smoke.darkness = (boost + 0.5f) * 0.25f;
+  smoke.engineOn = engineRunning;
   driveDieselSmoke(exhaust, chassisSprite, chassisBody->GetLinearVelocity(), smoke);
 }
 
