@@ -37,7 +37,7 @@ class SuperOffroadTest : public RoofCageTest {
   }
 };
 
-// The Part's gas factor, before the bound: |1 − ω_i / S|.
+// The old gas factor, before the bound: |1 − ω_i / S|.
 float unboundedShare(const Spins& spins, int i) {
   float sum = 0.0f;
   for (float s : spins) sum += s;
@@ -251,7 +251,7 @@ TEST_F(SuperOffroadTest, CoastingOnTheGroundBrakesTheTrackUpToTen) {
 }
 
 // Wheel speeds that nearly cancel on rough ground asked an unbounded torque
-// of the Part's rule; the share is held to 2, which changes nothing while
+// of the old rule; the share is held to 2, which changes nothing while
 // every wheel turns the same way.
 TEST_F(SuperOffroadTest, GasTorquesAreBoundedWhenWheelSpeedsCancel) {
   VehicleWorld w;
@@ -297,7 +297,7 @@ TEST_F(SuperOffroadTest, GasTorquesAreBoundedWhenWheelSpeedsCancel) {
 }
 
 // Reversing at low power, a wheel spinning forward near the fastest one got
-// a negative maximum motor torque from the Part's rule, which Box2D takes as
+// a negative maximum motor torque from the old rule, which Box2D takes as
 // a push one way whatever the wheel's speed; it counts as 0.
 TEST_F(SuperOffroadTest, ReverseTorquesAreNeverNegative) {
   VehicleWorld w;
@@ -327,7 +327,7 @@ TEST_F(SuperOffroadTest, ReverseTorquesAreNeverNegative) {
       EXPECT_FLOAT_EQ(torque, std::max(rule, 0.0f)) << "wheel " << i;
     }
   }
-  EXPECT_TRUE(sawNegativeRule) << "the table holds a case the Part's rule gets wrong";
+  EXPECT_TRUE(sawNegativeRule) << "the table holds a case the old rule gets wrong";
   // Through the pedal, standing still: every wheel reverses, none below 0.
   special_test::setWheelSpins(car.trackWheels, cases[0].spins);
   car.boost = 0.0f;
