@@ -40,6 +40,8 @@ class CurvedSprite : public PhysicsSprite {
 
   int vertexCount() const { return 2 * static_cast<int>(segments) + 2; }
   VertexBuffer* vertexBuffer() { return buffer.get(); }
+  // The strip's picture (null when it failed to load).
+  cocos2d::CCTexture2D* bandTexture() const { return texture; }
 
   b2Body* bodyA = nullptr;
   b2Body* bodyB = nullptr;

@@ -64,6 +64,8 @@ const ExpectedSize kSizes[] = {
     {"bike-chopper-seattubetop.png", 18, 23},
     {"bike-chopper-seattube.png", 64, 16},  // tiles along the bent tube
     {"bike-chopper-forktube.png", 64, 16},
+    {"car-snowmobile-body.png", 512, 230},  // 90 px/m, centred on the chassis
+    {"car-tank-tire.png", 128, 128},
     // The rider's parts at the driver's 128 px for 0.96 m, so the draw
     // offsets (in these pixels) put each part over its body.
     {"bike-driver-body.png", 68, 128},
@@ -102,7 +104,6 @@ const ExpectedSize kSizes[] = {
     {"car-tank-bg.png", 512, 230},              // 90 px/m, as the front layer
     {"car-tank-fg.png", 512, 230},
     {"car-tank-cannon.png", 256, 128},
-    {"car-tank-tire.png", 128, 128},
     {"car-superoffroad-bg.png", 512, 230},
     {"car-superoffroad-fg.png", 512, 230},      // exhaust leaves at (10.5, 90)
     {"car-superoffroad-wing.png", 256, 256},

@@ -376,6 +376,7 @@ TEST(AutoplayRun, EveryVehicleDrivesThirtySecondsWithTheLevellingPilot) {
       {14, 5, 100},  {31, 5, 100},  // electric car, hot rod: Highway
       {8, 3, 100},   {28, 3, 100},  // trophy truck, big monster: Desert
       {19, 5, 100},  {19, 1, 100},  {19, 3, 100},  // chopper: Highway, CountrySide, Desert
+      {22, 4, 100},  {22, 12, 100}, {22, 10, 100},  // snowmobile: the stages of its grip
       // Moon lander: Moon, AlienPlanet and Desert. On Mars the pilot's gas in
       // the air fires the front thruster, whose long flights in the low
       // gravity burn the tank before the half minute in some builds.

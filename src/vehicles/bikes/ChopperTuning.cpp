@@ -32,7 +32,8 @@ ChopperTuning tuneChopper(const BikeLevels& levels, const ChopperMaxLevels& max)
   b.centreDrop = static_cast<float>(s - 1) * 0.045f;
 
   t.seatDurability = fraction(seat, max.seat) * 1.5f + 0.5f;
-  const float forkStep = max.fork > 0 ? (T::kForkExtensionMax - T::kForkExtensionMin) / static_cast<float>(max.fork) : 0.0f;
+  const float forkStep = max.fork > 0 ? (T::kForkExtensionMax - T::kForkExtensionMin) / static_cast<float>(max.fork)
+                                      : 0.0f;
   t.forkExtension = forkStep * static_cast<float>(f - 1);
   t.longFork = t.forkExtension > T::kLongForkExtension;
   t.forkReach = t.forkExtension + T::kForkHalfLength;

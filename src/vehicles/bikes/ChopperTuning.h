@@ -29,9 +29,9 @@ struct ChopperTuning {
   float seatDurability = 0.0f;  // seconds of obstacle contact the bar survives
   float forkExtension = 0.0f;
   bool longFork = false;
-  float forkReach = 0.0f;   // extension + the fork's half length
-  float forkDepth = 0.0f;   // d: how far the fork boxes reach past their half length
-  float forkLift = 0.0f;    // the fork mount's extra travel
+  float forkReach = 0.0f;  // extension + the fork's half length
+  float forkDepth = 0.0f;  // d: how far the fork boxes reach past their half length
+  float forkLift = 0.0f;   // the fork mount's extra travel
   float forkSpringHz = 0.0f;
   float forkHingeLower = 0.0f;  // long fork only, radians
   float forkHingeUpper = 0.0f;

@@ -10,7 +10,7 @@
 #include "foundation/PhysicsWorld.h"
 #include "foundation/StageIds.h"
 #include "vehicles/attachments/Cape.h"
-#include "vehicles/core/CarCatalog.h"
+#include "vehicles/bikes/UpgradeLevels.h"
 #include "vehicles/core/VehicleBodies.h"
 #include "vehicles/core/VehicleEmitters.h"
 #include "world/Stage.h"
@@ -23,13 +23,8 @@ namespace {
 BikeTuning chopperBikeTuning(const BikeLevels& levels) { return tuneChopper(levels, ChopperMaxLevels{}).bike; }
 
 ChopperMaxLevels chopperMaxima() {
-  ChopperMaxLevels max;
-  const auto index = static_cast<std::size_t>(PlayerCarChopperBike::kIndex);
-  if (carCatalog.size() <= index) return max;
-  const auto& upgrades = carCatalog[index].upgrades;
-  int* fields[] = {&max.engine, &max.suspension, &max.seat, &max.fork};
-  for (std::size_t i = 0; i < 4 && i < upgrades.size(); ++i) *fields[i] = upgrades[i].maxLevel;
-  return max;
+  const BikeLevels max = catalogueMaxLevels(PlayerCarChopperBike::kIndex);
+  return ChopperMaxLevels{max.engine, max.suspension, max.tires, max.fourth};
 }
 
 // The offsets of the fork and seat tubes are summed in double precision.
@@ -51,8 +46,8 @@ b2Body* makeChopperBody(PlayerCar& car, const b2Vec2& at, float angle) {
 }
 
 // A box from x -halfWidth..halfWidth and y bottom..top of the body.
-void addChopperTube(b2Body* body, const ChopperBody& spec, float halfWidth, float bottom, float top, std::uint16_t category,
-             std::uint16_t mask) {
+void addChopperTube(b2Body* body, const ChopperBody& spec, float halfWidth, float bottom, float top,
+                    std::uint16_t category, std::uint16_t mask) {
   b2PolygonShape box;
   box.SetAsBox(halfWidth, 0.5f * (top - bottom), b2Vec2(0.0f, 0.5f * (top + bottom)), 0.0f);
   b2FixtureDef fixture;
@@ -76,7 +71,7 @@ void setChopperMass(b2Body* body, float mass, const b2Vec2& shift = b2Vec2(0.0f,
 }
 
 b2RevoluteJoint* chopperHinge(b2World* world, b2Body* a, b2Body* b, const b2Vec2& localA, const b2Vec2& localB,
-                          float lower, float upper) {
+                              float lower, float upper) {
   b2RevoluteJointDef def;
   def.bodyA = a;
   def.bodyB = b;
@@ -89,8 +84,8 @@ b2RevoluteJoint* chopperHinge(b2World* world, b2Body* a, b2Body* b, const b2Vec2
   return static_cast<b2RevoluteJoint*>(world->CreateJoint(&def));
 }
 
-b2PrismaticJoint* chopperSlide(b2World* world, b2Body* a, b2Body* b, const b2Vec2& anchor, const b2Vec2& axis, bool limit,
-                        float lower, float upper) {
+b2PrismaticJoint* chopperSlide(b2World* world, b2Body* a, b2Body* b, const b2Vec2& anchor, const b2Vec2& axis,
+                               bool limit, float lower, float upper) {
   b2PrismaticJointDef def;
   def.Initialize(a, b, anchor, axis);
   def.enableLimit = limit;
@@ -197,9 +192,9 @@ void PlayerCarChopperBike::buildChopper(CCPoint p) {
   // Joints, in their order: fork mount, slider, spring, long fork's hinge.
   b2Vec2 axis = spec.forkAxis;
   forkMount = chopperSlide(world, chassisBody, forkTop, forkTop->GetWorldCenter(), axis, true, tuning.forkLift + 0.5f,
-                    tuning.forkLift + 0.55f);
+                           tuning.forkLift + 0.55f);
   forkSlider = chopperSlide(world, forkBottom, forkTop, forkBottom->GetWorldCenter(), axis, false,
-                     tuning.forkExtension - 1.0f, tuning.forkExtension + 1.0f);
+                            tuning.forkExtension - 1.0f, tuning.forkExtension + 1.0f);
   b2compat::DistanceJointDef spring;
   spring.bodyA = forkBottom;
   spring.bodyB = forkTop;
@@ -211,15 +206,14 @@ void PlayerCarChopperBike::buildChopper(CCPoint p) {
   forkSpring = b2compat::createDistanceJoint(world, spring);
   if (tuning.longFork)
     chopperHinge(world, forkBottom, forkTop, b2Vec2(0.0f, tuning.forkExtension * 0.5f),
-             b2Vec2(0.0f, -tuning.forkExtension * 0.5f), tuning.forkHingeLower, tuning.forkHingeUpper);
+                 b2Vec2(0.0f, -tuning.forkExtension * 0.5f), tuning.forkHingeLower, tuning.forkHingeUpper);
 
   // The sissy bar's hinges and spring.
   const float L = tuning.seatLength;
   b2Body* lower = seatLower().body;
   b2Body* upper = seatUpper().body;
-  seatUpper().joint =
-      chopperHinge(world, lower, upper, b2Vec2(0.0f, 0.5f * L), b2Vec2(0.0f, -0.5f * L), -spec.seatHingeLimit,
-               spec.seatHingeLimit);
+  seatUpper().joint = chopperHinge(world, lower, upper, b2Vec2(0.0f, 0.5f * L), b2Vec2(0.0f, -0.5f * L),
+                                   -spec.seatHingeLimit, spec.seatHingeLimit);
   b2compat::DistanceJointDef seatSpring;
   seatSpring.bodyA = lower;
   seatSpring.bodyB = upper;
@@ -238,14 +232,14 @@ void PlayerCarChopperBike::buildChopper(CCPoint p) {
 
   b2Vec2 rearAxis = spec.rearAxis;
   rearAxis.Normalize();
-  rearWheelJoint =
-      makeVehicleWheelJoint(world, chassisBody, rearWheelBody, rearAxis, suspensionFrequency, suspensionDamping);
+  rearWheelJoint = makeVehicleWheelJoint(world, chassisBody, rearWheelBody, rearAxis, suspensionFrequency,
+                                         suspensionDamping);
   const b2Vec2 hub = forkBottom->GetWorldPoint(b2Vec2(0.0f, -half));
   frontWheelBody->SetTransform(hub, 0.0f);
   b2Vec2 frontAxis = hub - forkTop->GetPosition();
   frontAxis.Normalize();
-  frontWheelJoint =
-      makeVehicleWheelJoint(world, forkBottom, frontWheelBody, frontAxis, suspensionFrequency, suspensionDamping);
+  frontWheelJoint = makeVehicleWheelJoint(world, forkBottom, frontWheelBody, frontAxis, suspensionFrequency,
+                                          suspensionDamping);
 
   if (spriteLayer && physics) addSprites();
   rider = buildBikeRider(*this, CCPoint(p.x - 0.836206f, p.y + 1.61089f), world, chopperRider(tuning.forkReach),
@@ -297,9 +291,14 @@ void PlayerCarChopperBike::addSprites() {
       {"bike-chopper-tire_front", frontWheelBody, {front, front}, {0, 0}, 0, 0, false, &frontWheelSprite},
       {"bike-chopper-tire_back", rearWheelBody, {back, back}, {0, 0}, 0, 0, false, &rearWheelSprite},
       {"bike-chopper-forktop", forkTop, {1.0f, 1.0f}, {-41.25f, 41.25f}, -0.6981317f, 2, true, &forkTopSprite},
-      {"bike-chopper-forkbottom", forkBottom, {0.2015764f, 0.631606f}, {0, -81.1267f}, 0, 2, true,
-       &forkBottomSprite},
-      {"bike-chopper-seattubetop", seatUpper().body, {0.2453597f, 0.312276f}, {-5.150674f, 95.00108f}, 0, 2, true,
+      {"bike-chopper-forkbottom", forkBottom, {0.2015764f, 0.631606f}, {0, -81.1267f}, 0, 2, true, &forkBottomSprite},
+      {"bike-chopper-seattubetop",
+       seatUpper().body,
+       {0.2453597f, 0.312276f},
+       {-5.150674f, 95.00108f},
+       0,
+       2,
+       true,
        &seatTubeTopSprite},
   };
   for (const Look& look : looks) {
@@ -316,8 +315,8 @@ void PlayerCarChopperBike::addSprites() {
                                         0.0550595f, 8, false);
   physics->addSprite(seatTubeSprite);
   spriteLayer->addChild(seatTubeSprite, 0);
-  forkTubeSprite =
-      CurvedSprite::create("bike-chopper-forktube", forkTop, forkBottom, 0.4f, -1.0f, 0.0601208f, 16, false);
+  forkTubeSprite = CurvedSprite::create("bike-chopper-forktube", forkTop, forkBottom, 0.4f, -1.0f, 0.0601208f, 16,
+                                        false);
   physics->addSprite(forkTubeSprite);
   spriteLayer->addChild(forkTubeSprite, 1);
 

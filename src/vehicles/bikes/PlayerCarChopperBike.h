@@ -25,19 +25,19 @@ struct ChopperBody {
   float tubeFriction = 1.5f;
   float forkHalfWidth = 0.0801611f;
   float seatTubeHalfWidth = 0.0797426f;
-  float forkAngle = 0.8726646f;     // 50 degrees
+  float forkAngle = 0.8726646f;  // 50 degrees
   float seatTubeAngle = 0.232799f;
   b2Vec2 forkAxis{-0.764824f, 0.644239f};  // the fork's own length direction
   b2Vec2 rearAxis{0.25f, 1.0f};
-  float seatHingeLimit = 0.4363323f;      // 25 degrees
-  float loosenedLimit = 0.0872665f;       // 5 degrees, after the first hit
-  float breakTwist = 0.3490658f;          // 20 degrees off the chassis
-  float breakImpulse = 5.0f;              // per unit of mass
-  float forkGrowthRate = 8.0f;            // spring length per second
+  float seatHingeLimit = 0.4363323f;  // 25 degrees
+  float loosenedLimit = 0.0872665f;   // 5 degrees, after the first hit
+  float breakTwist = 0.3490658f;      // 20 degrees off the chassis
+  float breakImpulse = 5.0f;          // per unit of mass
+  float forkGrowthRate = 8.0f;        // spring length per second
   float settleTime = 0.5f;
-  float removeDelay = 3.0f;               // seconds from breaking off to removal
-  float handLower = -1.9198622f;          // -110 degrees
-  float handUpper = -0.3490659f;          // -20 degrees
+  float removeDelay = 3.0f;       // seconds from breaking off to removal
+  float handLower = -1.9198622f;  // -110 degrees
+  float handUpper = -0.3490659f;  // -20 degrees
   float releasedSpringHz = 4.0f;
   float footFirmHz = 15.0f;
   float footLooseHz = 0.5f;

@@ -1,8 +1,8 @@
 #pragma once
-// One wheel of a vehicle with many: its body, its wheel joint, its tyre
-// sprite and what it touched since the last update (object-type bits). The
-// vehicle keeps them rear to front and owns them; the body and the joint
-// belong to the physics world.
+// One wheel under a drawn track: its body, its wheel joint to the chassis,
+// its tyre sprite and what touched it since the last update. The tracked
+// vehicles own these records; the bodies, joints and sprites belong to the
+// world and the layers.
 #include <box2d/box2d.h>
 
 class PhysicsSprite;
@@ -12,7 +12,7 @@ struct TrackWheel {
   b2Body* body = nullptr;
   b2WheelJoint* joint = nullptr;
   PhysicsSprite* sprite = nullptr;
-  int contacts = 0;
+  int contactBits = 0;
 };
 
 // A round wheel in the vehicle category with the car's wheel mask, in the

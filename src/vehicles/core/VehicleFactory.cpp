@@ -4,6 +4,7 @@
 #include "vehicles/bikes/PlayerCarBike.h"
 #include "vehicles/bikes/PlayerCarChopperBike.h"
 #include "vehicles/bikes/PlayerCarQuadBike.h"
+#include "vehicles/bikes/PlayerCarSnowMobile.h"
 #include "vehicles/cars/PlayerCarBigMonster.h"
 #include "vehicles/cars/PlayerCarDieselTruck.h"
 #include "vehicles/cars/PlayerCarDragster.h"
@@ -60,7 +61,7 @@ Builder builderFor(int index) {
       build<PlayerCarChopperBike>,         // 19 chopper
       nullptr,                             // 20
       build<PlayerCarTank>,                // 21 tank
-      nullptr,                             // 22
+      build<PlayerCarSnowMobile>,          // 22 snowmobile
       build<PlayerCarSuperOffroad>,        // 23 super offroad
       build<PlayerCarTruck>,               // 24 truck
       build<PlayerCarDuneBuggy>,           // 25 dune buggy

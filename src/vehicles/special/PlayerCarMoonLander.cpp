@@ -285,8 +285,8 @@ void PlayerCarMoonLander::update(float dt) {
 
   int touched = chassisContacts | beamContacts | bogieContacts | armContacts | legContacts;
   for (TrackWheel& wheel : wheels) {
-    touched |= wheel.contacts;
-    wheel.contacts = 0;
+    touched |= wheel.contactBits;
+    wheel.contactBits = 0;
   }
   if (touched != 0) {
     airBrakeFlag = false;
@@ -393,7 +393,7 @@ void PlayerCarMoonLander::onContact(PhysicsObject* other, b2Body* ownBody, b2Fix
   const int type = other->getType();
   for (std::size_t k = 0; k < wheels.size(); ++k) {
     if (wheels[k].body != ownBody) continue;
-    wheels[k].contacts |= type;
+    wheels[k].contactBits |= type;
     wheelContacts[k] |= type;
   }
   if (ownBody == beamBody)

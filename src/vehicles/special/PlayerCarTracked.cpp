@@ -111,8 +111,8 @@ void PlayerCarTracked::stepTrackStart(float dt) {
   updateWheelEffects(frontDust, trackWheels[kFrontWheel].body, frontContacts, kWheelRadius, 0.0f);
   int wheelsTouched = 0;
   for (TrackWheel& wheel : trackWheels) {
-    wheelsTouched |= wheel.contacts;
-    wheel.contacts = 0;
+    wheelsTouched |= wheel.contactBits;
+    wheel.contactBits = 0;
   }
   const bool partTouched = partJoint && partContacts != 0;
   if (chassisContacts == 0 && !partTouched && wheelsTouched == 0) {
@@ -195,7 +195,7 @@ void PlayerCarTracked::onContact(PhysicsObject* other, b2Body* ownBody, b2Fixtur
   if (!other || !ownBody || trackWheels.size() != kWheelCount) return;
   const int type = other->getType();
   for (TrackWheel& wheel : trackWheels)
-    if (wheel.body == ownBody) wheel.contacts |= type;
+    if (wheel.body == ownBody) wheel.contactBits |= type;
   if (ownBody == trackWheels[kFrontWheel].body)
     frontContacts |= type;
   else if (ownBody == trackWheels[kRearWheel].body)

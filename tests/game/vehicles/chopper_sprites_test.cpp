@@ -1,60 +1,25 @@
 // The chopper drawn: its pictures at their sizes, offsets and depths, the
 // tube strips' stage tints, and the sissy bar's removal, after which
 // nothing draws from or reads a seat tube (run under AddressSanitizer).
-#include <gtest/gtest.h>
+#include <cmath>
 
-#include <memory>
-
-#include "engine_testing/PixelHarness.h"
 #include "foundation/CurvedSprite.h"
-#include "foundation/GameState.h"
 #include "foundation/PhysicsSprite.h"
-#include "test_stage.h"
-#include "vehicle_world.h"
+#include "sprite_layer_fixture.h"
 #include "vehicles/attachments/Cape.h"
 #include "vehicles/bikes/PlayerCarChopperBike.h"
-#include "vehicles/core/VehicleFactory.h"
 
-using cocos2d::CCNode;
-using cocos2d::CCPoint;
 using vehicle_test::Pedal;
-using vehicle_test::TestStage;
-using vehicle_test::VehicleWorld;
 
 namespace {
 
-class ChopperSpritesTest : public testing::Test {
+class ChopperSpritesTest : public vehicle_test::SpriteLayerFixture {
  protected:
-  void SetUp() override {
-    harness = std::make_unique<cocos2d::PixelHarness>(256, 160);
-    if (!harness->ok()) GTEST_SKIP() << harness->error();
-    cocos2d::CCPoolManager::sharedPoolManager()->push();
-    layer = CCNode::create();
-    layer->retain();
-    soundEnabled = false;
-    halloweenContent = false;
-  }
-  void TearDown() override {
-    if (!harness || !harness->ok()) return;
-    car.reset();
-    layer->release();
-    cocos2d::CCPoolManager::sharedPoolManager()->pop();
-    selectedCarIndex = 1;
-  }
   PlayerCarChopperBike& build() {
-    selectedCarIndex = PlayerCarChopperBike::kIndex;
-    car.reset(createVehicle(PlayerCarChopperBike::kIndex, &vw.physics, layer, nullptr, &stage, CCPoint(0, 0), false));
-    vw.car = car.get();
-    return dynamic_cast<PlayerCarChopperBike&>(*car);
+    return SpriteLayerFixture::build<PlayerCarChopperBike>(PlayerCarChopperBike::kIndex);
   }
   static float metresWide(const cocos2d::CCSprite* s) { return std::fabs(s->getContentSize().width * s->getScaleX()); }
   static float metresHigh(const cocos2d::CCSprite* s) { return std::fabs(s->getContentSize().height * s->getScaleY()); }
-
-  std::unique_ptr<cocos2d::PixelHarness> harness;
-  VehicleWorld vw;
-  TestStage stage;
-  CCNode* layer = nullptr;
-  std::unique_ptr<PlayerCar> car;
 };
 
 TEST_F(ChopperSpritesTest, PicturesAtTheirSizesOffsetsAndDepths) {
@@ -114,8 +79,8 @@ TEST_F(ChopperSpritesTest, TheTubeStripsTakeTheStagesTint) {
     int stageId, gameMode;
     float red, green, blue;
   };
-  const Case cases[] = {{1, 0, 1, 1, 1}, {21, 0, 100 / 255.0f, 100 / 255.0f, 100 / 255.0f}, {21, 1, 0, 0, 0},
-                        {31, 1, 1, 0, 1}};
+  const Case cases[] = {
+      {1, 0, 1, 1, 1}, {21, 0, 100 / 255.0f, 100 / 255.0f, 100 / 255.0f}, {21, 1, 0, 0, 0}, {31, 1, 1, 0, 1}};
   for (const Case& k : cases) {
     SCOPED_TRACE(k.stageId * 10 + k.gameMode);
     stage.stageId = k.stageId;

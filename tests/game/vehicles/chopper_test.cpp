@@ -22,19 +22,88 @@ TEST(ChopperTuningTest, LevelsGiveTheTableValuesAtTheEdges) {
     bool longFork;
   };
   const Case cases[] = {
-      {"nothing bought", {1, 1, 1, 1}, 4.42f, 0.224f, 26.875f, 0.575f, 2.0f, 2.0627f, 2.0f, 0.05f, 0.65f, 0.0f,
-       0.0f, 0.0f, 9.0f, false},
-      {"all at the top", {12, 14, 10, 10}, repeatMul(4.25f, 1.04f, 14), repeatMul(0.2f, 1.12f, 14),
-       repeatMul(25.0f, 1.075f, 12), repeatMul(0.5f, 1.15f, 12), repeatMul(2.0f, 1.1f, 11),
-       repeatMul(1.85f, 1.115f, 12), repeatMul(2.0f, 1.15f, 9), 0.5f, 2.0f, 6.3f, 2.11594f, 0.3472f, 10.0f, true},
+      {"nothing bought",
+       {1, 1, 1, 1},
+       4.42f,
+       0.224f,
+       26.875f,
+       0.575f,
+       2.0f,
+       2.0627f,
+       2.0f,
+       0.05f,
+       0.65f,
+       0.0f,
+       0.0f,
+       0.0f,
+       9.0f,
+       false},
+      {"all at the top",
+       {12, 14, 10, 10},
+       repeatMul(4.25f, 1.04f, 14),
+       repeatMul(0.2f, 1.12f, 14),
+       repeatMul(25.0f, 1.075f, 12),
+       repeatMul(0.5f, 1.15f, 12),
+       repeatMul(2.0f, 1.1f, 11),
+       repeatMul(1.85f, 1.115f, 12),
+       repeatMul(2.0f, 1.15f, 9),
+       0.5f,
+       2.0f,
+       6.3f,
+       2.11594f,
+       0.3472f,
+       10.0f,
+       true},
       // Past 14 the springs stop growing.
-      {"suspension past its top", {1, 20, 1, 1}, repeatMul(4.25f, 1.04f, 14), repeatMul(0.2f, 1.12f, 14), 26.875f,
-       0.575f, 2.0f, 2.0627f, 2.0f, 0.05f, 0.65f, 0.0f, 0.0f, 0.0f, 9.0f, false},
+      {"suspension past its top",
+       {1, 20, 1, 1},
+       repeatMul(4.25f, 1.04f, 14),
+       repeatMul(0.2f, 1.12f, 14),
+       26.875f,
+       0.575f,
+       2.0f,
+       2.0627f,
+       2.0f,
+       0.05f,
+       0.65f,
+       0.0f,
+       0.0f,
+       0.0f,
+       9.0f,
+       false},
       // Level 4 reaches 2.1 (short); level 5 reaches 2.8: long, its spring from the suspension.
-      {"fork level 4", {1, 1, 1, 4}, 4.42f, 0.224f, 26.875f, 0.575f, 2.0f, 2.0627f, repeatMul(2.0f, 1.15f, 3), 0.2f,
-       0.65f, 2.1f, 0.0f, 0.0f, 9.0f, false},
-      {"fork level 5", {1, 8, 1, 5}, repeatMul(4.25f, 1.04f, 8), repeatMul(0.2f, 1.12f, 8), 26.875f, 0.575f, 2.0f,
-       2.0627f, repeatMul(2.0f, 1.15f, 4), 0.25f, 0.65f, 2.8f, 0.0f, 0.0f, 4.0f + 6.0f / 13.0f * 7.0f, true},
+      {"fork level 4",
+       {1, 1, 1, 4},
+       4.42f,
+       0.224f,
+       26.875f,
+       0.575f,
+       2.0f,
+       2.0627f,
+       repeatMul(2.0f, 1.15f, 3),
+       0.2f,
+       0.65f,
+       2.1f,
+       0.0f,
+       0.0f,
+       9.0f,
+       false},
+      {"fork level 5",
+       {1, 8, 1, 5},
+       repeatMul(4.25f, 1.04f, 8),
+       repeatMul(0.2f, 1.12f, 8),
+       26.875f,
+       0.575f,
+       2.0f,
+       2.0627f,
+       repeatMul(2.0f, 1.15f, 4),
+       0.25f,
+       0.65f,
+       2.8f,
+       0.0f,
+       0.0f,
+       4.0f + 6.0f / 13.0f * 7.0f,
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -113,8 +182,8 @@ TEST_F(ChopperTest, EveryBodyHasItsMassCentreAndPlace) {
     EXPECT_FLOAT_EQ(car.frontWheelBody->GetFixtureList()->GetFriction(), 0.15f * car.tireFriction);
     EXPECT_FLOAT_EQ(car.rearWheelBody->GetFixtureList()->GetFriction(), car.tireFriction);
     // The front wheel hangs at the fork bottom's foot.
-    EXPECT_NEAR((car.frontWheelBody->GetPosition() - car.forkBottom->GetWorldPoint(b2Vec2(0, -1.3261f))).Length(),
-                0.0f, 1e-5f);
+    EXPECT_NEAR((car.frontWheelBody->GetPosition() - car.forkBottom->GetWorldPoint(b2Vec2(0, -1.3261f))).Length(), 0.0f,
+                1e-5f);
     // The chassis's own centre: its frame's area centre, lowered.
     b2MassData data;
     car.chassisBody->GetMassData(&data);
@@ -283,9 +352,9 @@ TEST_F(ChopperTest, TheSissyBarGrowsWithTheSeatAndHangsOnTwoHinges) {
     EXPECT_EQ(chassisHinge->GetLowerLimit(), 0.0f);
     EXPECT_EQ(chassisHinge->GetUpperLimit(), 0.0f);
     EXPECT_NEAR(chassisHinge->GetReferenceAngle(), 0.232799f, 1e-6f);
-    EXPECT_NEAR((chassisHinge->GetAnchorA() - (car.chassisBody->GetWorldCenter() + b2Vec2(-1.0997f, 0.05104f)))
-                    .Length(),
-                0.0f, 1e-5f);
+    EXPECT_NEAR(
+        (chassisHinge->GetAnchorA() - (car.chassisBody->GetWorldCenter() + b2Vec2(-1.0997f, 0.05104f))).Length(), 0.0f,
+        1e-5f);
     EXPECT_FLOAT_EQ(car.seatDurability, seat / 10.0f * 1.5f + 0.5f);
     EXPECT_FLOAT_EQ(car.seatLower().removeDelay, 3.0f);
     EXPECT_STREQ(car.seatLower().impactSound, "audio/crash02.ogg");
@@ -347,8 +416,8 @@ TEST_F(ChopperTest, TheRiderLeansWithTheForkAndHoldsTheForkTop) {
     auto* elbow = static_cast<b2RevoluteJoint*>(car.rider.elbowJoint);
     EXPECT_NEAR(elbow->GetLowerLimit(), -70.0f * kDegrees, 1e-5f);
     EXPECT_NEAR(elbow->GetUpperLimit(), 30.0f * kDegrees, 1e-5f);
-    auto* knee = static_cast<b2RevoluteJoint*>(jointOfType(car.rider.body(RiderPart::thigh),
-                                                           car.rider.body(RiderPart::shin), e_revoluteJoint));
+    auto* knee = static_cast<b2RevoluteJoint*>(
+        jointOfType(car.rider.body(RiderPart::thigh), car.rider.body(RiderPart::shin), e_revoluteJoint));
     EXPECT_NEAR(knee->GetLowerLimit(), 75.0f * kDegrees, 1e-5f);
     EXPECT_NEAR(knee->GetUpperLimit(), 160.0f * kDegrees, 1e-5f);
   }

@@ -21,8 +21,8 @@ class ChopperFixture : public BikeFixture {
     setLevels(kChopper, engine, suspension, seat, fork);
     VehicleWorld& w = in ? *in : vw;
     selectedCarIndex = kChopper;
-    choppers.emplace_back(createVehicle(kChopper, &w.physics, nullptr, nullptr, on ? on : &stage,
-                                        cocos2d::CCPoint(x, y), false));
+    choppers.emplace_back(
+        createVehicle(kChopper, &w.physics, nullptr, nullptr, on ? on : &stage, cocos2d::CCPoint(x, y), false));
     w.car = choppers.back().get();
     return dynamic_cast<PlayerCarChopperBike&>(*choppers.back());
   }

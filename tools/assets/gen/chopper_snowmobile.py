@@ -1,5 +1,7 @@
-"""The chopper's in-run pictures: its body, tyres, fork pieces, seat back,
-the finial atop its sissy bar and the chrome strips bent along its tubes.
+"""The chopper's and the snowmobile's in-run pictures.
+
+The chopper: its body, tyres, fork pieces, seat back, the finial atop its
+sissy bar and the chrome strips bent along its tubes.
 
 Everything is drawn at 75 px per metre, so the code's draw offsets (in
 these pixels) land each picture on its body: a body-local point (x, y) in
@@ -8,7 +10,12 @@ the bottom-left, (ox, oy) being the picture's draw offset; cairo counts y
 down, so it is drawn at h minus that. The fork top's picture is turned by
 -40 degrees against its body, so its points are turned by +40 first.
 
-The rider wears the bike rider's pictures (gen/bikes.py) at their sizes."""
+The snowmobile's body is centred on its chassis at 90 px per metre; its
+track runs over five small road wheels ("car-tank-tire", which the tank
+shares) and is drawn by the game as a band around them, the ski comes from
+gen/objects_attachments.py.
+
+Both riders wear the bike rider's pictures (gen/bikes.py) at their sizes."""
 import math
 
 import vxgen
@@ -140,6 +147,51 @@ def chopper_seattube(ctx, w, h):
 @vxgen.image("bike-chopper-forktube", 64, 16)
 def chopper_forktube(ctx, w, h):
     _chrome_strip(ctx, w, h)
+
+
+SNOW_YELLOW = st.rgb("f2b705")
+
+
+@vxgen.image("car-snowmobile-body", 512, 230)
+def snowmobile_body(ctx, w, h):
+    m = vv.metres(w, h, 90)
+    # The ski's strut from under the hood down to the ski.
+    vv.bar_m(ctx, m, [(1.55, -0.35), (2.05, -0.98)], st.GREY_DARK, 10)
+    vv.bar_m(ctx, m, [(1.2, -0.4), (2.0, -0.95)], st.STEEL, 6)
+    # The tunnel over the track, then the seat on it.
+    vv.body_m(ctx, m, [(-2.25, 0.08), (0.6, 0.05), (0.55, -0.32), (-2.2, -0.2)], CHOPPER_BLACK, r=10)
+    seat = [(-1.95, 0.34), (0.15, 0.34), (0.3, 0.14), (-1.95, 0.1)]
+    st.fill_outlined(ctx, lambda c: vv.smooth_polygon(c, [m(*p) for p in seat], 8),
+                     st.body_grad(0, h, st.rgb("3a3742")), width=3)
+    # Hood and nose, a stripe and the lamp.
+    hood = [(0.15, -0.38), (2.25, -0.58), (2.5, -0.18), (1.7, 0.45), (0.8, 0.72), (0.2, 0.4)]
+    vv.body_m(ctx, m, hood, SNOW_YELLOW, r=14)
+    vv.stripe(ctx, *m(0.5, 0.0), m(2.1, -0.3)[0], CHOPPER_BLACK, 7)
+    vv.lamp_m(ctx, m, 2.2, -0.15, 8)
+    # Windscreen and the handlebar the rider holds.
+    vv.glass_m(ctx, m, [(0.85, 0.7), (1.0, 1.12), (1.2, 1.15), (1.25, 0.55)])
+    vv.bar_m(ctx, m, [(1.0, 0.62), (0.7, 1.0)], st.GREY_DARK, 7)
+    gx, gy = m(0.7, 1.0)
+    st.fill_outlined(ctx, lambda c: st.circle(c, gx, gy, 6), CHOPPER_BLACK, width=2)
+    # Rear flap and tail lamp.
+    vv.body_m(ctx, m, [(-2.3, 0.1), (-2.05, 0.1), (-2.05, -0.45), (-2.3, -0.5)], st.GREY_DARK, r=4, gloss=False)
+    st.fill_outlined(ctx, lambda c: st.rounded_rect(c, *m(-2.35, 0.2), 10, 8, 2), st.RED, width=2)
+
+
+@vxgen.image("car-tank-tire", 128, 128)
+def tank_tire(ctx, w, h):
+    """A small road wheel: rubber rim, steel disc and bolts, so turning shows."""
+    cx, cy = w / 2, h / 2
+    st.fill_outlined(ctx, lambda c: st.circle(c, cx, cy, 60), st.rgrad(cx, cy, 30, 60, [(0, CHOPPER_BLACK),
+                                                                                       (1, st.rgb("1b1a20"))]),
+                     width=3)
+    st.fill_outlined(ctx, lambda c: st.circle(c, cx, cy, 42), st.body_grad(cy - 42, cy + 42, st.GREY), width=3)
+    st.fill_outlined(ctx, lambda c: st.circle(c, cx, cy, 14), st.GREY_DARK, width=2)
+    for k in range(6):
+        a = 2 * math.pi * k / 6
+        st.circle(ctx, cx + 28 * math.cos(a), cy + 28 * math.sin(a), 4.5)
+        ctx.set_source_rgba(*st.GREY_DARK)
+        ctx.fill()
 
 
 if __name__ == "__main__":

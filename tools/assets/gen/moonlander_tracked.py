@@ -8,7 +8,8 @@ Moon lander: hull 256 x 256 over 3.6067 x 3.5733 m (71 px/m); the thruster
 mounts at image points (57, 60) and (203, 60), the nozzles at (59, 20) and
 (203, 20). The thruster (40 x 56) hangs from its anchor (0.5, 0.7).
 Tank and super offroad: bodies 512 x 230 at 90 px/m, back and front layers
-over the same outline, the chain track drawn between them.
+over the same outline, the chain track drawn between them; their road
+wheels are the snowmobile's "car-tank-tire".
 """
 import math
 
@@ -139,19 +140,6 @@ def tank_cannon(ctx, w, h):
     vv.body_m(ctx, m, [(-1.05, -0.08), (1.05, -0.08), (1.05, 0.08), (-1.05, 0.08)], st.darker(TANK_GREEN, 0.15),
               r=4)
     vv.body_m(ctx, m, [(0.8, -0.13), (1.05, -0.13), (1.05, 0.13), (0.8, 0.13)], st.GREY_DARK, r=3)
-
-
-@vxgen.image("car-tank-tire", 128, 128)
-def tank_tire(ctx, w, h):
-    # A road wheel: steel disc, rubber rim, bolted hub; the track runs over it.
-    st.fill_outlined(ctx, lambda c: st.circle(c, 64, 64, 60), st.rgb("2b2a30"), width=4)
-    st.fill_outlined(ctx, lambda c: st.circle(c, 64, 64, 46), st.rgrad(64, 64, 10, 46, [(0, st.STEEL),
-                                                                                       (1, st.GREY)]), width=3)
-    for k in range(6):
-        a = 2 * math.pi * k / 6
-        st.fill_outlined(ctx, lambda c, a=a: st.circle(c, 64 + 28 * math.cos(a), 64 + 28 * math.sin(a), 5),
-                         st.GREY_DARK, width=1)
-    st.fill_outlined(ctx, lambda c: st.circle(c, 64, 64, 12), st.GREY_DARK, width=2)
 
 
 # ---- super offroad -------------------------------------------------------
