@@ -159,6 +159,9 @@ void BM_GarageCarFixedStep(benchmark::State& state) {
 BENCHMARK(BM_GarageCarFixedStep);
 // The mini bike with the bike rider; the one-wheeler balancing its standing one.
 BENCHMARK(BM_VehicleFixedStep)->Arg(27)->Arg(6);
+// Moon lander (eight bodies on point springs), tank, super offroad (six
+// tracked wheels each).
+BENCHMARK(BM_VehicleFixedStep)->Name("BM_SpecialFixedStep")->Arg(30)->Arg(21)->Arg(23);
 
 // The motocross bike with its seven-body rider; the quad on the same plan.
 void BM_MotocrossBikeFixedStep(benchmark::State& state) { stepVehicle(state, 2); }

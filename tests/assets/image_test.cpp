@@ -98,6 +98,19 @@ const ExpectedSize kSizes[] = {
     {"car-bigtharn-cage0.png", 256, 256},
     {"car-bigtharn-cage1.png", 256, 256},
     {"car-bigtharn-cage2.png", 256, 256},
+    {"car-moonlander-hull.png", 256, 256},      // thrusters at (57, 60), (203, 60); nozzles at y 20
+    {"car-moonlander-thruster.png", 40, 56},    // hangs from its anchor (0.5, 0.7)
+    {"car-moonlander-axis1.png", 256, 118},
+    {"car-moonlander-axis2.png", 150, 100},
+    {"car-moonlander-front1.png", 96, 112},
+    {"car-moonlander-front2.png", 62, 155},
+    {"car-moonlander-tire.png", 128, 128},
+    {"car-tank-bg.png", 512, 230},              // 90 px/m, as the front layer
+    {"car-tank-fg.png", 512, 230},
+    {"car-tank-cannon.png", 256, 128},
+    {"car-superoffroad-bg.png", 512, 230},
+    {"car-superoffroad-fg.png", 512, 230},      // exhaust leaves at (10.5, 90)
+    {"car-superoffroad-wing.png", 256, 256},
     {"lowres-car-electric-chassis.png", 128, 64},  // half size, half the offsets
     {"lowres-car-hotrod-chassis.png", 256, 128},
     {"lowres-car-bigtharn.png", 256, 128},

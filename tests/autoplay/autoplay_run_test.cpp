@@ -399,6 +399,12 @@ TEST(AutoplayRun, EveryVehicleDrivesThirtySecondsWithTheLevellingPilot) {
       // One-wheeler: Highway, CountrySide, Rollercoaster (thirty seconds end
       // before its first loop, which the vehicle tests ride in their place).
       {6, 5, 100},   {6, 1, 100},   {6, 20, 100},
+      // Moon lander: Moon, AlienPlanet and Desert. On Mars the pilot's gas in
+      // the air fires the front thruster, whose long flights in the low
+      // gravity burn the tank before the half minute in some builds.
+      {30, 7, 100},  {30, 11, 100}, {30, 3, 100},
+      {21, 3, 100},  {21, 5, 100},  {21, 1, 100},   // tank: Desert, Highway, CountrySide
+      {23, 3, 100},  {23, 5, 100},  {23, 16, 100},  // super offroad: Desert, Highway, MudPool's muddy track
   };
   for (const Case& c : cases) {
     std::string name = "pilot-" + std::to_string(c.car) + "-" + std::to_string(c.stage);
@@ -417,6 +423,24 @@ TEST(AutoplayRun, EveryVehicleDrivesThirtySecondsWithTheLevellingPilot) {
     EXPECT_EQ(s["run_end"].asString(), "none") << name << ": the driver is still seated";
     EXPECT_GE(s["distance"].asInt(), c.minDistance) << name;
   }
+}
+
+// The moon lander on the Moon with the gas held and both pedals pulsed: each
+// pulse fires both thrusters and lifts it off, the held gas then keeps the
+// front thruster firing in the air, and the thrust burns fuel (the FUEL
+// upgrade at its top, so the fuel lasts the half minute).
+TEST(AutoplayRun, MoonLanderFliesOnItsThrustersForThirtySeconds) {
+  std::string script = "0s:right:down";
+  for (int t = 3; t < 30; t += 6)
+    script += "," + std::to_string(t) + "s:left:down," + std::to_string(t) + ".4s:left:up";
+  const ProgramRun run = runAutoplay("--car 30 --stage 7 --script " + script +
+                                         " --preset moonlander_fuel=25 --stop-at 30 --draw never",
+                                     "moonlander-thrusters");
+  ASSERT_EQ(run.status, 0) << logTail(run);
+  EXPECT_EQ(run.summary["car"].asInt(), 30);
+  EXPECT_GE(run.summary["simulated_seconds"].asDouble(), 30.0);
+  EXPECT_NE(run.summary["run_end"].asString(), "driver_down");
+  EXPECT_GE(run.summary["distance"].asInt(), 100);
 }
 
 // With the gas simply held over CountrySide's hills the hot rod rears up,

@@ -39,9 +39,12 @@ void driveDieselSmoke(cocos2d::CCParticleSystemQuad* smoke, cocos2d::CCSprite* c
     smoke->setSourcePosition(cocos2d::CCPointApplyAffineTransform(s.stack, chassis->nodeToParentTransform()));
   const float g = s.drive;
   const int first = gameRand() % s.drift.firstRange - 100;
-  const int second = gameRand() % 200 - 100;
+  const int second = gameRand() % s.drift.secondRange - 100;
   const b2Vec2 drift = smokeDrift(s.drift, g, first, second, velocity, chassis);
-  smoke->setGravity(cocos2d::CCPoint(drift.x, drift.y));
+  if (s.drift.asBaseVelocity)
+    smoke->setBaseVelocity(cocos2d::CCPoint(drift.x, drift.y));
+  else
+    smoke->setGravity(cocos2d::CCPoint(drift.x, drift.y));
   const float spin = static_cast<float>(gameRand() % 1000);
   smoke->setStartSpin(spin);
   smoke->setEndSpin(spin - 10.0f + static_cast<float>(gameRand() % 20));

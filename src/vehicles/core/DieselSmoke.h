@@ -8,12 +8,15 @@
 #include "cocos2d.h"
 
 // How the plume drifts: two random draws, first = gameRand() % firstRange
-// - 100 and second = gameRand() % 200 - 100 (in that order), weighted into
-// x and y, plus a base and a share of the drive, plus a share of the
-// chassis velocity. In the sprite frame the drift (not the velocity) is
-// turned and scaled by the chassis sprite first.
+// - 100 and second = gameRand() % secondRange - 100 (in that order),
+// weighted into x and y, plus a base and a share of the drive, plus a share
+// of the chassis velocity. In the sprite frame the drift (not the velocity)
+// is turned and scaled by the chassis sprite first. The drift pulls on the
+// particles (the emitter's gravity) or, asBaseVelocity, starts them moving.
 struct SmokeDrift {
   int firstRange = 200;
+  int secondRange = 200;
+  bool asBaseVelocity = false;
   b2Vec2 firstWeight{0.01f, 0.0f};
   b2Vec2 secondWeight{0.0f, 0.01f};
   b2Vec2 base{0.0f, 0.0f};

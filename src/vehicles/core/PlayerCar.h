@@ -265,6 +265,8 @@ class PlayerCar : public PhysicsObject {
   cocos2d::CCPoint jumpStart;
   float jumpDistance = 0.0f;
   bool downforceEnabled = true;
+  // Set by a brake in the air, cleared on landing; nothing reads it yet.
+  bool airBrakeFlag = false;
   // Wheel fire state, per emitter: 0 rear, 1 smoke, 2 driver, 3, 4 front.
   cocos2d::CCPoint fireOffsets[5];
   int fireCounters[5] = {};

@@ -6,6 +6,7 @@
 #include <box2d/box2d.h>
 
 class PhysicsSprite;
+class PlayerCar;
 
 struct TrackWheel {
   b2Body* body = nullptr;
@@ -13,3 +14,8 @@ struct TrackWheel {
   PhysicsSprite* sprite = nullptr;
   int contactBits = 0;
 };
+
+// A round wheel in the vehicle category with the car's wheel mask, in the
+// group that never touches the car's other wheels and parts: density 0.2,
+// no bounce, a bullet.
+b2Body* buildCircleWheel(PlayerCar& car, const b2Vec2& at, float radius, float friction);

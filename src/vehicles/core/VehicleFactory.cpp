@@ -23,6 +23,9 @@
 #include "vehicles/cars/PlayerCarTractor.h"
 #include "vehicles/cars/PlayerCarTrophyTruck.h"
 #include "vehicles/cars/PlayerCarTruck.h"
+#include "vehicles/special/PlayerCarMoonLander.h"
+#include "vehicles/special/PlayerCarSuperOffroad.h"
+#include "vehicles/special/PlayerCarTank.h"
 
 namespace {
 
@@ -72,15 +75,16 @@ Builder builderFor(int index) {
       nullptr,                             // 18
       build<PlayerCarChopperBike>,         // 19 chopper
       nullptr,                             // 20
-      nullptr,                             // 21
+      build<PlayerCarTank>,                // 21 tank
       build<PlayerCarSnowMobile>,          // 22 snowmobile
-      nullptr,                             // 23
+      build<PlayerCarSuperOffroad>,        // 23 super offroad
       build<PlayerCarTruck>,               // 24 truck
       build<PlayerCarDuneBuggy>,           // 25 dune buggy
       nullptr,                             // 26
       build<PlayerCarMiniBike>,            // 27 mini bike
       build<PlayerCarBigMonster>,          // 28 big monster
-      nullptr, nullptr,                    // 29, 30
+      nullptr,                             // 29
+      build<PlayerCarMoonLander>,          // 30 moon lander
       build<PlayerCarHotrod>,              // 31 hot rod
   };
   if (index < 0 || index >= kVehicleSlots) return nullptr;

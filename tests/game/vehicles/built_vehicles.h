@@ -19,7 +19,7 @@ struct BuiltVehicle {
   StartPush push = StartPush::impulse;
 };
 
-inline constexpr std::array<BuiltVehicle, 22> kBuiltVehicles{{
+inline constexpr std::array<BuiltVehicle, 25> kBuiltVehicles{{
     {.index = 1, .name = "jeep", .treeFactor = 0.85f},
     {.index = 2, .name = "motocross bike", .treeFactor = 1.2f},
     {.index = 3, .name = "monster truck", .treeFactor = 0.45f},
@@ -42,6 +42,9 @@ inline constexpr std::array<BuiltVehicle, 22> kBuiltVehicles{{
     {.index = 27, .name = "mini bike", .treeFactor = 1.2f, .push = StartPush::none},
     {.index = 28, .name = "big monster", .treeFactor = 0.5f, .cape = false, .push = StartPush::force},
     {.index = 31, .name = "hot rod", .treeFactor = 0.5f, .cape = false, .push = StartPush::force},
+    {.index = 21, .name = "tank", .treeFactor = 0.6f, .lightningFactor = 0.5f, .cape = false},
+    {.index = 23, .name = "super offroad", .treeFactor = 0.6f, .lightningFactor = 0.5f, .cape = false},
+    {.index = 30, .name = "moon lander", .treeFactor = 0.6f, .lightningFactor = 2.0f, .cape = false},
 }};
 
 }  // namespace vehicle_test

@@ -64,6 +64,18 @@ def _turbine(seed):
     return au.normalise(au.band(x, 20, 8000), 0.75)
 
 
+def _rocket(seed):
+    """A thruster's roar: broad low noise with a slowly breathing flame."""
+    n = au.seconds(LOOP)
+    t = au.t_axis(n)
+    roar = au.shaped_noise(n, seed, 30, 5000, tilt=-3.5)
+    crackle = au.shaped_noise(n, seed + 1, 900, 7000, tilt=-1.0)
+    x = roar / np.max(np.abs(roar)) + 0.25 * crackle / np.max(np.abs(crackle))
+    x += 0.15 * np.sin(2 * np.pi * 55.0 * t)
+    x *= _slow_wobble(n, seed + 2, 0.15)
+    return au.normalise(au.band(x, 20, 7000), 0.75)
+
+
 def _whine(freqs, seed, hiss):
     n = au.seconds(LOOP)
     t = au.t_axis(n)
@@ -100,6 +112,10 @@ SOUNDS = {
     # The mini bike's little single: a loping idle and a bright, buzzing pull.
     "audio/minibike_idle.ogg": lambda: _combustion(26.0, 161, 0.55, 0.75, 0.45, 3000, 420),
     "audio/minibike_running.ogg": lambda: _combustion(54.0, 171, 0.2, 0.5, 0.75, 6400, 1150),
+    # The moon lander's electric wheel motors and its thrusters.
+    "audio/engine-moonlander2.ogg": lambda: _whine(((240.0, 1.0), (480.0, 0.45), (720.0, 0.3), (1440.0, 0.12)),
+                                                   161, 0.15),
+    "audio/thruster.ogg": lambda: _rocket(171),
 }
 
 

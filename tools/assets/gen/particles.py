@@ -96,6 +96,14 @@ EFFECTS = {
                                                             finishParticleSize=1.2, startColorAlpha=0.5,
                                                             startColorRed=0.8, startColorGreen=0.9,
                                                             startColorBlue=1.0)),
+    # The moon lander's thruster flame: blue, additive; the car aims it every
+    # step through the emitter's base velocity.
+    "thruster.plist": ("particle-spark.png", dict(maxParticles=60, angle=270.0, angleVariance=10.0, speed=0.5,
+                                                   speedVariance=0.3, gravityy=0.0, particleLifespan=0.3,
+                                                   startParticleSize=1.0, finishParticleSize=0.1,
+                                                   startColorRed=0.5, startColorGreen=0.5, startColorBlue=1.0,
+                                                   finishColorRed=0.5, finishColorGreen=0.5, finishColorBlue=1.0,
+                                                   finishColorAlpha=0.0, blendFuncDestination=1)),
     "toxic.plist": ("particle-puff.png", dict(maxParticles=30, speed=0.5, gravityy=0.8, particleLifespan=1.2,
                                                startParticleSize=0.4, finishParticleSize=1.2)),
     "acid-smoke.plist": ("particle-puff.png", dict(maxParticles=30, speed=0.5, gravityy=0.8, particleLifespan=1.2,
