@@ -16,6 +16,7 @@
 #include "vehicles/cars/PlayerCarTractor.h"
 #include "vehicles/cars/PlayerCarTrophyTruck.h"
 #include "vehicles/cars/PlayerCarTruck.h"
+#include "vehicles/special/PlayerCarHoverCraft.h"
 
 namespace {
 
@@ -56,7 +57,8 @@ Builder builderFor(int index) {
       nullptr, nullptr, nullptr,           // 21..23
       build<PlayerCarTruck>,               // 24 truck
       build<PlayerCarDuneBuggy>,           // 25 dune buggy
-      nullptr, nullptr,                    // 26, 27
+      build<PlayerCarHoverCraft>,          // 26 hovercraft
+      nullptr,                             // 27
       build<PlayerCarBigMonster>,          // 28 big monster
       nullptr, nullptr,                    // 29, 30
       build<PlayerCarHotrod>,              // 31 hot rod
