@@ -109,8 +109,8 @@ void BM_VehicleFixedStep(benchmark::State& state) { stepVehicle(state, static_ca
 BENCHMARK(BM_VehicleFixedStep)->Arg(3)->Arg(10)->Arg(15)->Arg(16)->Arg(24)->Arg(25)->Arg(17)->Arg(4);
 // Electric car, hot rod, trophy truck, big monster: impacts included.
 BENCHMARK(BM_VehicleFixedStep)->Name("BM_RoofCageFixedStep")->Arg(14)->Arg(31)->Arg(8)->Arg(28);
-// Hovercraft: seventeen sprung skirt balls.
-BENCHMARK(BM_VehicleFixedStep)->Name("BM_SpecialFixedStep")->Arg(26);
+// Hovercraft (seventeen sprung skirt balls), screw vehicle (six rollers).
+BENCHMARK(BM_VehicleFixedStep)->Name("BM_SpecialFixedStep")->Arg(26)->Arg(11);
 
 // The motocross bike with its seven-body rider; the quad on the same plan.
 void BM_MotocrossBikeFixedStep(benchmark::State& state) { stepVehicle(state, 2); }

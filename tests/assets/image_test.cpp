@@ -55,6 +55,9 @@ const ExpectedSize kSizes[] = {
     {"hovercraft.png", 512, 256},          // 90 px/m
     {"hovercraft_engine.png", 256, 256},   // 128 px/m, the propeller's hub at (230, 87)
     {"propeller.png", 16, 128},            // one blade, its height animated
+    {"car-screwtharn-hull.png", 512, 256},       // exhaust smoke from (0, 230)
+    {"wheel-base-placeholder.png", 512, 256},    // the screw drawing's frame
+    {"car-screwtharn-exhaust.png", 128, 128},    // 100 px/m
     {"car-quadbike.png", 256, 128},    // 75 px/m
     {"bike-tire.png", 128, 128},
     // The rider's parts at the driver's 128 px for 0.96 m, so the draw

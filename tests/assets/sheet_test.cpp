@@ -71,6 +71,25 @@ TEST(SpriteSheets, CoinSheetHoldsThePickUpFrames) {
     EXPECT_TRUE(lookup(frames, name)) << name;
 }
 
+// The screw vehicle's drawing: the cover, its back and the eight frames of a
+// turning screw, in one frame size so the screw does not jump as it turns.
+TEST(SpriteSheets, ScrewSheetHoldsTheDrawingsParts) {
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_file((asset_test::resourceDir() / "atlas/screwtharn.plist").c_str()));
+  pugi::xml_node frames = lookup(doc.child("plist").child("dict"), "frames");
+  EXPECT_TRUE(lookup(frames, "screwtharn-drillcover_bg.png"));
+  EXPECT_TRUE(lookup(frames, "screwtharn-drillcover.png"));
+  std::string firstSize;
+  for (int i = 0; i < 8; ++i) {
+    const std::string name = "screwtharn-screw-f" + std::to_string(i) + ".png";
+    pugi::xml_node frame = lookup(frames, name);
+    ASSERT_TRUE(frame) << name;
+    const std::string size = lookup(frame, "sourceSize").child_value();
+    if (i == 0) firstSize = size;
+    EXPECT_EQ(size, firstSize) << name;
+  }
+}
+
 TEST(ParticleLists, NameExistingTextures) {
   int lists = 0;
   for (const auto& path : asset_test::filesWithExtension(".plist")) {

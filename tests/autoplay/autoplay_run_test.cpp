@@ -377,6 +377,8 @@ TEST(AutoplayRun, EveryVehicleDrivesThirtySecondsWithTheLevellingPilot) {
       {8, 3, 100},   {28, 3, 100},  // trophy truck, big monster: Desert
       {26, 18, 100}, {26, 1, 100},  // hovercraft: Beach's water pits, CountrySide
       {26, 16, 100},                // hovercraft: MudPool, the skirt's mud tint
+      {11, 4, 100},  {11, 3, 100},  // screw vehicle: Arctic's snow for its rollers, Desert
+      {11, 16, 100},                // screw vehicle: MudPool, its dirt in turn
   };
   for (const Case& c : cases) {
     const std::string name = "pilot-" + std::to_string(c.car) + "-" + std::to_string(c.stage);

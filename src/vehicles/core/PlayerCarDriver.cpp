@@ -77,13 +77,14 @@ b2Body* PlayerCar::makeDriverBody(b2World* world, const b2Vec2& at, bool head) {
 }
 
 void PlayerCar::createDriver(CCPoint seat, b2World* world, int zOrder, const char* headName,
-                             const char* torsoName) {
-  if (!world || !chassisBody) return;
-  b2Body* previous = chassisBody;
+                             const char* torsoName, b2Body* attachTo) {
+  b2Body* const seatBody = attachTo ? attachTo : chassisBody;
+  if (!world || !seatBody) return;
+  b2Body* previous = seatBody;
   float h = 0.0f;
   for (int i = 0; i < 2; ++i) {
     b2Body* body = makeDriverBody(world, b2Vec2(seat.x, seat.y + 0.3f + h), i == 1);
-    const b2Vec2 previousAnchor = i == 0 ? chassisBody->GetLocalPoint(b2Vec2(seat.x, seat.y)) : b2Vec2(0.0f, -0.3f);
+    const b2Vec2 previousAnchor = i == 0 ? seatBody->GetLocalPoint(b2Vec2(seat.x, seat.y)) : b2Vec2(0.0f, -0.3f);
     b2RevoluteJoint* joint =
         hinge(world, previous, body, previousAnchor, b2Vec2(0.0f, 0.3f), i == 0 ? kUpsideDown : 0.0f, -0.3f, 0.3f);
     // Zero-length springs: both anchors start on the same world point.
@@ -174,8 +175,8 @@ void PlayerCar::hangChain(b2World* world, b2Body* anchorBody, b2Vec2 base, int l
       PhysicsSprite* sprite = physics->createSpriteFromFile(sprites[i], link, spriteSize.width, spriteSize.height);
       spriteLayer->addChild(sprite, z);
       if (keep) keep[i] = sprite;
-      // The antenna's links (z 0 chains on the chassis) skip the driver rules.
-      if (anchorBody == chassisBody)
+      // The antenna's links (chains on the vehicle, not on the head) skip the driver rules.
+      if (anchorBody != headBody)
         registerDirtSpriteSimple(sprite);
       else
         registerDirtSprite(sprite);
@@ -238,13 +239,14 @@ void PlayerCar::addHeadLamp(PhysicsSprite* head) {
   }
 }
 
-void PlayerCar::addAntenna(CCPoint base, b2World* world, int z, const char* topSprite) {
+void PlayerCar::addAntenna(CCPoint base, b2World* world, int z, const char* topSprite, b2Body* attachTo) {
   (void)z;  // the links always go to z 0
-  if (!world || !chassisBody) return;
+  b2Body* const mount = attachTo ? attachTo : chassisBody;
+  if (!world || !mount) return;
   static const char* const plain[] = {"antenna", "antenna", "antenna", "antenna"};
   const char* names[] = {plain[0], plain[1], plain[2], topSprite ? topSprite : plain[3]};
   PhysicsSprite* made[4] = {};
-  hangChain(world, chassisBody, b2Vec2(base.x, base.y), 4, 0.175f, 0.35f, kUpsideDown, -0.1f, 0.1f, kUpsideDown,
+  hangChain(world, mount, b2Vec2(base.x, base.y), 4, 0.175f, 0.35f, kUpsideDown, -0.1f, 0.1f, kUpsideDown,
             names, cocos2d::CCSize(0.15f, 0.385f), 0, made);
   if (made[3] && topSprite) {
     made[3]->setBody(made[3]->body, -0.5f, -1.0f, made[3]->getContentSize().width, made[3]->getContentSize().height);

@@ -17,6 +17,7 @@
 #include "vehicles/cars/PlayerCarTrophyTruck.h"
 #include "vehicles/cars/PlayerCarTruck.h"
 #include "vehicles/special/PlayerCarHoverCraft.h"
+#include "vehicles/special/PlayerCarScrewTharn.h"
 
 namespace {
 
@@ -34,6 +35,11 @@ PlayerCar* build(PhysicsWorld* world, cocos2d::CCNode* layer, b2Body* ground, St
   return new Car(world, layer, ground, stage, spawn);
 }
 
+PlayerCar* buildScrewTharn(PhysicsWorld* world, cocos2d::CCNode* layer, b2Body* ground, Stage* stage,
+                           cocos2d::CCPoint spawn, bool) {
+  return PlayerCarScrewTharn::create(world, layer, ground, stage, spawn);
+}
+
 // One entry per selection index; each vehicle adds itself when it lands.
 constexpr int kVehicleSlots = 34;
 Builder builderFor(int index) {
@@ -48,7 +54,8 @@ Builder builderFor(int index) {
       build<PlayerCarTrophyTruck>,         // 8 trophy truck
       nullptr,                             // 9
       build<PlayerCarRaceCar>,             // 10 race car
-      nullptr, nullptr, nullptr,           // 11..13
+      buildScrewTharn,                     // 11 screw vehicle
+      nullptr, nullptr,                    // 12, 13
       build<PlayerCarElectricCar>,         // 14 electric car
       build<PlayerCarDieselTruck>,         // 15 diesel truck
       build<PlayerCarRallyCar>,            // 16 rally car

@@ -19,12 +19,12 @@
 using cocos2d::CCPoint;
 
 namespace {
-constexpr float kPi = 3.14159f;
+constexpr float kHoverPropellerWrap = 3.14159f;
 // The propeller sprite: a thin blade whose height spins.
-constexpr float kPropellerWidth = 0.14545454f;
-constexpr float kPropellerHeight = 1.1636363f;
-const b2Vec2 kMountOffset(-1.9f, 0.9f);
-const b2Vec2 kPropellerOffset(-1.1f, 1.22f);
+constexpr float kHoverPropellerWidth = 0.14545454f;
+constexpr float kHoverPropellerHeight = 1.1636363f;
+const b2Vec2 kHoverMountOffset(-1.9f, 0.9f);
+const b2Vec2 kHoverPropellerOffset(-1.1f, 1.22f);
 }  // namespace
 
 HoverCraftTuning HoverCraftTuning::forLevels(const std::array<int, 4>& levels, float g) {
@@ -143,7 +143,7 @@ void PlayerCarHoverCraft::buildBody(CCPoint p) {
     spriteLayer->addChild(skirt, 1);
   }
 
-  mountBody = makePart(origin + kMountOffset, 0.7f, 0.8f, 0.3f, 5.0f);
+  mountBody = makePart(origin + kHoverMountOffset, 0.7f, 0.8f, 0.3f, 5.0f);
   if (drawn) {
     mountSprite = physics->createSpriteFromFile("hovercraft_engine", mountBody, 2.0f, 2.0f);
     spriteLayer->addChild(mountSprite, 2);
@@ -164,9 +164,9 @@ void PlayerCarHoverCraft::buildBody(CCPoint p) {
   hinge.maxMotorTorque = kMountMotorTorque;
   mountHinge = static_cast<b2RevoluteJoint*>(world->CreateJoint(&hinge));
 
-  propellerBody = makePart(origin + kPropellerOffset, 0.05f, 0.5f, 0.15f, 0.0f);
+  propellerBody = makePart(origin + kHoverPropellerOffset, 0.05f, 0.5f, 0.15f, 0.0f);
   if (drawn) {
-    propellerSprite = physics->createSpriteFromFile("propeller", propellerBody, kPropellerWidth, kPropellerHeight);
+    propellerSprite = physics->createSpriteFromFile("propeller", propellerBody, kHoverPropellerWidth, kHoverPropellerHeight);
     spriteLayer->addChild(propellerSprite, 1);
     propellerScaleY = propellerSprite->getScaleY();
   }
@@ -252,7 +252,7 @@ void PlayerCarHoverCraft::update(float dt) {
   rpm += (target - rpm) * dt * 3.0f;
 
   propellerPhase += rpm * 10.0f * dt;
-  if (propellerPhase > kPi) propellerPhase -= kPi;
+  if (propellerPhase > kHoverPropellerWrap) propellerPhase -= kHoverPropellerWrap;
   if (propellerSprite) propellerSprite->setScaleY(std::sin(propellerPhase) * propellerScaleY);
 
   updateWheelEffects(rearDust, ball(kRearBall), ballContacts[kRearBall], 1.0f, 0.0f);

@@ -5,10 +5,20 @@ Hovercraft: the hull "hovercraft" is 512 x 256 at 90 px/m (5.69 x 2.84 m),
 centred on the hull body; the skirt is drawn by the game below its flat
 bottom at -0.6 m. The engine mount "hovercraft_engine" is 2 x 2 m at 128
 px/m around the mount body, the propeller ring at its top. "propeller" is
-one thin blade whose height the game animates."""
+one thin blade whose height the game animates.
+
+Screw vehicle: the hull "car-screwtharn-hull" covers 5.69 x 2.02 m on 512 x
+256 (90 px/m across, 126.7 px/m up), centred on the hull body; the exhaust
+smoke leaves at (0, 230) from its bottom-left. "wheel-base-placeholder" is
+the empty canvas on the carrier that carries the screw drawing; the sheet
+"atlas/screwtharn" holds the drawing's parts in the drawing's own pixels
+(0.0094 m across, 0.0085 m up): the screw over the six rollers in eight
+frames of a turn, its cover and the cover's dark back."""
 import math
+import os
 
 import vxgen
+import vxsheet
 import vxstyle as st
 import vxvehicle as vv
 
@@ -60,6 +70,117 @@ def propeller(ctx, w, h):
     # One blade end to end, seen edge-on as the game squeezes it.
     st.fill_outlined(ctx, lambda c: st.rounded_rect(c, 3, 2, w - 6, h - 4, 5),
                      st.lgrad(0, 0, w, 0, [(0, st.GREY_DARK), (0.5, st.STEEL), (1, st.GREY_DARK)]), width=2)
+
+
+# ---- Screw vehicle -------------------------------------------------------
+
+SCREW_GREEN = st.rgb("6f9a3a")
+SCREW_STEEL = st.rgb("b9c2cf")
+SCREW_FRAMES = 8
+
+
+def _hull_metres(w, h):
+    return lambda x, y: (w / 2 + x * 90.0, h / 2 - y * (256 / 2.02))
+
+
+@vxgen.image("car-screwtharn-hull", 512, 256)
+def screw_hull(ctx, w, h):
+    m = _hull_metres(w, h)
+    # A flat deck over the carrier, a wedge rising to the cab, a roll bar.
+    vv.body_m(ctx, m, [(-2.05, -0.12), (1.85, -0.12), (1.95, 0.05), (1.1, 0.35), (0.0, 0.52), (-2.05, 0.12)],
+              SCREW_GREEN, r=8)
+    vv.bar_m(ctx, m, [(-1.95, -0.05), (1.8, -0.05)], st.darker(SCREW_GREEN, 0.4), 5)
+    vv.bar_m(ctx, m, [(0.05, 0.5), (0.15, 1.05), (0.95, 1.05), (1.25, 0.35)], st.GREY_DARK, 7)
+    vv.glass_m(ctx, m, [(0.95, 0.95), (1.2, 0.4), (0.9, 0.42)], 4)
+    vv.lamp_m(ctx, m, 1.85, -0.02, 6)
+    for x in (-1.6, -1.1, -0.6):
+        st.fill_outlined(ctx, lambda c, x=x: st.circle(c, *m(x, 0.02), 6), st.STEEL, width=2)
+
+
+@vxgen.image("wheel-base-placeholder", 512, 256)
+def screw_placeholder(ctx, w, h):
+    # The carrier's beam with struts down to the screw's housing. The screw
+    # drawing on it shows this image again behind its screw, which hides it.
+    cx, cy = w / 2, h / 2
+    for x in (-150, -55, 55, 150):
+        st.fill_outlined(ctx, lambda c, x=x: st.rounded_rect(c, cx + x - 7, cy, 14, 40, 4), st.GREY_DARK, width=2)
+    st.fill_outlined(ctx, lambda c: st.rounded_rect(c, cx - 185, cy - 20, 370, 40, 10),
+                     st.body_grad(cy - 20, cy + 20, st.GREY), width=3)
+    for x in (-160, -80, 0, 80, 160):
+        st.fill_outlined(ctx, lambda c, x=x: st.circle(c, cx + x, cy, 5), st.STEEL, width=2)
+
+
+@vxgen.image("car-screwtharn-exhaust", 128, 128)
+def screw_exhaust(ctx, w, h):
+    m = vv.metres(w, h, 100)
+    # A pipe along the hull that bends up at its rear end.
+    ctx.move_to(*m(0.55, 0.0))
+    ctx.line_to(*m(-0.35, 0.0))
+    ctx.curve_to(*m(-0.5, 0.0), *m(-0.55, 0.1), *m(-0.58, 0.3))
+    st.stroke(ctx, st.INK, 16)
+    ctx.move_to(*m(0.55, 0.0))
+    ctx.line_to(*m(-0.35, 0.0))
+    ctx.curve_to(*m(-0.5, 0.0), *m(-0.55, 0.1), *m(-0.58, 0.3))
+    st.stroke(ctx, SCREW_STEEL, 10)
+
+
+SCREW_SIZE = (440, 84)
+COVER_SIZE = (460, 34)
+COVER_BACK_SIZE = (450, 70)
+
+
+def _screw(ctx, w, h, frame):
+    """The auger over the rollers, its flights moved on by 1/8 of a pitch."""
+    r = h / 2 - 3
+    cy = h / 2
+    st.fill_outlined(ctx, lambda c: st.rounded_rect(c, 4, cy - r * 0.45, w - 8, r * 0.9, r * 0.4),
+                     st.vgrad(cy - r, cy + r, [(0, st.GREY), (0.5, st.STEEL), (1, st.GREY_DARK)]), width=3)
+    pitch = 44.0
+    shift = pitch * frame / SCREW_FRAMES
+    x = 8 - pitch + shift
+    while x < w - 8:
+        x0 = max(8.0, x)
+        x1 = min(w - 8.0, x + pitch * 0.55)
+        if x1 > x0:
+            for colour, width in ((st.INK, 9), (SCREW_STEEL, 5)):
+                ctx.move_to(x0, cy + r)
+                ctx.curve_to(x0 + 6, cy + r * 0.2, x1 - 6, cy - r * 0.2, x1, cy - r)
+                st.stroke(ctx, colour, width)
+        x += pitch
+
+
+def _screw_frame(i):
+    @vxgen.frame("screwtharn-screw-f%d" % i, *SCREW_SIZE)
+    def draw(ctx, w, h):
+        _screw(ctx, w, h, i)
+    return draw
+
+
+SCREW_FRAME_DRAWINGS = [_screw_frame(i) for i in range(SCREW_FRAMES)]
+
+
+@vxgen.frame("screwtharn-drillcover", *COVER_SIZE)
+def screw_cover(ctx, w, h):
+    st.fill_outlined(ctx, lambda c: st.rounded_rect(c, 3, 3, w - 6, h - 6, 12),
+                     st.body_grad(3, h - 3, SCREW_GREEN), width=3)
+
+
+@vxgen.frame("screwtharn-drillcover_bg", *COVER_BACK_SIZE)
+def screw_cover_back(ctx, w, h):
+    st.fill_outlined(ctx, lambda c: st.rounded_rect(c, 2, 2, w - 4, h - 4, 14), st.alpha(st.INK, 0.8), width=2)
+
+
+@vxgen.asset("atlas/screwtharn.png", "atlas/screwtharn.plist")
+def screw_sheet(out_dir):
+    r = vxsheet.render
+    frames = [
+        ("screwtharn-drillcover_bg.png", r(*COVER_BACK_SIZE, screw_cover_back)),
+        ("screwtharn-drillcover.png", r(*COVER_SIZE, screw_cover)),
+    ]
+    for i, draw in enumerate(SCREW_FRAME_DRAWINGS):
+        frames.append(("screwtharn-screw-f%d.png" % i, r(*SCREW_SIZE, draw)))
+    os.makedirs(os.path.join(out_dir, "atlas"), exist_ok=True)
+    vxsheet.write_sheet(out_dir, "atlas/screwtharn", frames)
 
 
 if __name__ == "__main__":
