@@ -15,6 +15,7 @@
 #include "foundation/PhysicsObject.h"
 #include "foundation/PhysicsWorld.h"
 #include "vehicles/cars/PlayerCarJeep.h"
+#include "vehicles/core/CarCatalog.h"
 #include "vehicles/core/VehicleFactory.h"
 #include "world/stages/ProceduralStages.h"
 
@@ -111,6 +112,15 @@ BENCHMARK(BM_VehicleFixedStep)->Arg(3)->Arg(10)->Arg(15)->Arg(16)->Arg(24)->Arg(
 BENCHMARK(BM_VehicleFixedStep)->Name("BM_RoofCageFixedStep")->Arg(14)->Arg(31)->Arg(8)->Arg(28);
 // Hovercraft (seventeen sprung skirt balls), screw vehicle (six rollers).
 BENCHMARK(BM_VehicleFixedStep)->Name("BM_SpecialFixedStep")->Arg(26)->Arg(11);
+// The sleigh with its largest team: four reindeer (REINDEER at level 4).
+void BM_SleighFourReindeerFixedStep(benchmark::State& state) {
+  constexpr int kSleigh = 33;
+  if (carCatalog.empty()) CarCatalog::build();
+  carCatalog[kSleigh].upgrades[0].level = 4;
+  stepVehicle(state, kSleigh);
+  carCatalog[kSleigh].upgrades[0].level = 1;
+}
+BENCHMARK(BM_SleighFourReindeerFixedStep);
 
 // The motocross bike with its seven-body rider; the quad on the same plan.
 void BM_MotocrossBikeFixedStep(benchmark::State& state) { stepVehicle(state, 2); }

@@ -90,6 +90,28 @@ TEST(SpriteSheets, ScrewSheetHoldsTheDrawingsParts) {
   }
 }
 
+// The sleigh's sheet: the frames the sleigh and its reindeer are drawn from;
+// the upper leg is tall enough for the gait (at least 128 pixels).
+TEST(SpriteSheets, SleighSheetHoldsTheTeamsParts) {
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_file((asset_test::resourceDir() / "atlas/sleigh.plist").c_str()));
+  pugi::xml_node frames = lookup(doc.child("plist").child("dict"), "frames");
+  struct Frame {
+    const char* name;
+    int width, height;
+  };
+  for (const Frame& f : {Frame{"sleigh-small.png", 512, 288}, Frame{"reindeer-torso.png", 256, 128},
+                         Frame{"reindeer-head.png", 128, 128}, Frame{"reindeer-leg-up.png", 32, 160},
+                         Frame{"reindeer-leg-low.png", 32, 160}, Frame{"soft-circle-64.png", 64, 64}}) {
+    pugi::xml_node frame = lookup(frames, f.name);
+    ASSERT_TRUE(frame) << f.name;
+    int w = 0, h = 0;
+    ASSERT_EQ(std::sscanf(lookup(frame, "sourceSize").child_value(), "{%d,%d}", &w, &h), 2) << f.name;
+    EXPECT_EQ(w, f.width) << f.name;
+    EXPECT_EQ(h, f.height) << f.name;
+  }
+}
+
 TEST(ParticleLists, NameExistingTextures) {
   int lists = 0;
   for (const auto& path : asset_test::filesWithExtension(".plist")) {

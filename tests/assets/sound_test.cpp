@@ -88,4 +88,7 @@ INSTANTIATE_TEST_SUITE_P(RoofCageLoops, LoopedSound,
                          testing::Values("engine-electric.ogg", "turbo-electric3.ogg", "engine-hotrod.ogg",
                                          "engine-trophy.ogg", "engine-bigmonster.ogg"));
 
+// The sleigh's reindeer hooves and bells.
+INSTANTIATE_TEST_SUITE_P(SleighLoops, LoopedSound, testing::Values("reindeer-running.ogg", "jinglebells.ogg"));
+
 }  // namespace

@@ -379,6 +379,8 @@ TEST(AutoplayRun, EveryVehicleDrivesThirtySecondsWithTheLevellingPilot) {
       {26, 16, 100},                // hovercraft: MudPool, the skirt's mud tint
       {11, 4, 100},  {11, 3, 100},  // screw vehicle: Arctic's snow for its rollers, Desert
       {11, 16, 100},                // screw vehicle: MudPool, its dirt in turn
+      {33, 10, 100}, {33, 4, 100},  // sleigh: Christmas (presents and Santa), Arctic
+      {33, 1, 100},                 // sleigh: CountrySide
   };
   for (const Case& c : cases) {
     const std::string name = "pilot-" + std::to_string(c.car) + "-" + std::to_string(c.stage);

@@ -18,6 +18,7 @@
 #include "vehicles/cars/PlayerCarTruck.h"
 #include "vehicles/special/PlayerCarHoverCraft.h"
 #include "vehicles/special/PlayerCarScrewTharn.h"
+#include "vehicles/special/PlayerCarSleigh.h"
 
 namespace {
 
@@ -69,6 +70,8 @@ Builder builderFor(int index) {
       build<PlayerCarBigMonster>,          // 28 big monster
       nullptr, nullptr,                    // 29, 30
       build<PlayerCarHotrod>,              // 31 hot rod
+      nullptr,                             // 32
+      build<PlayerCarSleigh>,              // 33 sleigh
   };
   if (index < 0 || index >= kVehicleSlots) return nullptr;
   return table[index];

@@ -13,7 +13,13 @@ smoke leaves at (0, 230) from its bottom-left. "wheel-base-placeholder" is
 the empty canvas on the carrier that carries the screw drawing; the sheet
 "atlas/screwtharn" holds the drawing's parts in the drawing's own pixels
 (0.0094 m across, 0.0085 m up): the screw over the six rollers in eight
-frames of a turn, its cover and the cover's dark back."""
+frames of a turn, its cover and the cover's dark back.
+
+Sleigh: the sheet "atlas/sleigh". "sleigh-small.png" (512 x 288, 110 px/m)
+has the chassis origin at 0.65 of its height; "reindeer-torso.png" (256 x
+128, 107 px/m) has the hips at (70, 60) and (200, 60) from its bottom-left,
+the legs hang from them; "reindeer-head.png" (128 x 128) has the nose at
+(125, 40); the leg parts are 32 x 160, their joint near the top (0.9)."""
 import math
 import os
 
@@ -181,6 +187,120 @@ def screw_sheet(out_dir):
         frames.append(("screwtharn-screw-f%d.png" % i, r(*SCREW_SIZE, draw)))
     os.makedirs(os.path.join(out_dir, "atlas"), exist_ok=True)
     vxsheet.write_sheet(out_dir, "atlas/screwtharn", frames)
+
+
+# ---- Sleigh and reindeer ---------------------------------------------------
+
+SLEIGH_RED = st.rgb("c8262b")
+FUR = st.rgb("9a6a3e")
+FUR_DARK = st.rgb("6e4626")
+ANTLER = st.rgb("e8d2a6")
+LEG_SIZE = (32, 160)
+
+
+def _from_bottom(h, origin_x, origin_y, ppm):
+    """Body metres (y up) to pixels for an image whose origin lies at
+    (origin_x, origin_y) counted from its bottom-left."""
+    return lambda x, y: (origin_x + x * ppm, h - (origin_y + y * ppm))
+
+
+@vxgen.frame("sleigh-small", 512, 288)
+def sleigh_small(ctx, w, h):
+    m = _from_bottom(h, w / 2, 0.65 * h, 110)
+    # Runners: a curled steel skid on two struts under each runner wheel.
+    for x in (-1.3, 1.03):
+        vv.bar_m(ctx, m, [(x - 0.2, -0.45), (x, -1.55)], st.GREY_DARK, 8)
+        vv.bar_m(ctx, m, [(x + 0.2, -0.45), (x, -1.55)], st.GREY_DARK, 8)
+    ctx.move_to(*m(-2.2, -1.6))
+    ctx.line_to(*m(1.5, -1.6))
+    ctx.curve_to(*m(2.05, -1.6), *m(2.1, -1.0), *m(1.75, -0.95))
+    st.stroke(ctx, st.INK, 14)
+    ctx.move_to(*m(-2.2, -1.6))
+    ctx.line_to(*m(1.5, -1.6))
+    ctx.curve_to(*m(2.05, -1.6), *m(2.1, -1.0), *m(1.75, -0.95))
+    st.stroke(ctx, st.GOLD, 8)
+    # The body: a tub with a tall curled back behind the seat.
+    vv.body_m(ctx, m, [(-2.2, -0.55), (1.4, -0.55), (1.55, 0.1), (0.8, 0.05), (-1.65, 0.05), (-1.65, 0.9),
+                       (-2.15, 0.95)], SLEIGH_RED, r=16)
+    vv.stripe(ctx, *m(-2.0, -0.3), m(1.35, -0.3)[0], st.GOLD, 7)
+    for x in (-1.2, -0.4, 0.4):
+        st.fill_outlined(ctx, lambda c, x=x: st.star(c, *m(x, -0.12), 9, 4), st.GOLD_LIGHT, width=2)
+
+
+@vxgen.frame("reindeer-torso", 256, 128)
+def reindeer_torso(ctx, w, h):
+    m = _from_bottom(h, 0.52 * w, 0.68 * h, 106.7)
+    # Rump at the rear hip (70, 60), chest at the front hip (200, 60).
+    st.fill_outlined(ctx, lambda c: st.ellipse(c, 133, h - 72, 114, 44), st.body_grad(h - 116, h - 28, FUR),
+                     width=4)
+    st.fill_outlined(ctx, lambda c: st.ellipse(c, 135, h - 62, 80, 14), st.alpha(st.CREAM, 0.55), width=0)
+    st.fill_outlined(ctx, lambda c: st.ellipse(c, 30, h - 86, 14, 10), st.CREAM, width=2)
+    # The harness strap across the chest.
+    vv.bar_m(ctx, m, [(0.55, 0.25), (0.85, -0.45)], SLEIGH_RED, 9)
+    st.fill_outlined(ctx, lambda c: st.circle(c, *m(0.72, -0.12), 6), st.GOLD, width=2)
+
+
+@vxgen.frame("reindeer-head", 128, 128)
+def reindeer_head(ctx, w, h):
+    # Antlers up and back, the snout forward with the nose at (125, 40).
+    for side in (0, 1):
+        dx = -8 * side
+        ctx.move_to(48 + dx, h - 70)
+        ctx.curve_to(40 + dx, h - 100, 28 + dx, h - 112, 18 + dx, h - 124)
+        ctx.move_to(40 + dx, h - 96)
+        ctx.line_to(58 + dx, h - 118)
+        st.stroke(ctx, st.INK, 9)
+        ctx.move_to(48 + dx, h - 70)
+        ctx.curve_to(40 + dx, h - 100, 28 + dx, h - 112, 18 + dx, h - 124)
+        ctx.move_to(40 + dx, h - 96)
+        ctx.line_to(58 + dx, h - 118)
+        st.stroke(ctx, ANTLER, 5)
+    st.fill_outlined(ctx, lambda c: st.ellipse(c, 40, h - 60, 10, 16), FUR_DARK, width=3)
+    st.fill_outlined(ctx, lambda c: st.ellipse(c, 70, h - 55, 30, 24), st.body_grad(h - 80, h - 30, FUR), width=4)
+    st.fill_outlined(ctx, lambda c: st.ellipse(c, 100, h - 42, 24, 14), st.body_grad(h - 56, h - 28, FUR), width=4)
+    st.fill_outlined(ctx, lambda c: st.circle(c, 76, h - 62, 5), st.INK, width=0)
+    st.fill_outlined(ctx, lambda c: st.circle(c, 118, h - 40, 8), st.RED, width=2)
+
+
+def _leg_part(ctx, w, h, hoof):
+    # From the joint near the top (0.9 of the height from the bottom) down.
+    top = 0.1 * h
+    st.fill_outlined(ctx, lambda c: st.rounded_rect(c, w / 2 - 11, top - 10, 22, h - top - 4, 10),
+                     st.lgrad(0, 0, w, 0, [(0, FUR_DARK), (0.5, FUR), (1, FUR_DARK)]), width=3)
+    if hoof:
+        st.fill_outlined(ctx, lambda c: st.rounded_rect(c, w / 2 - 10, h - 18, 20, 14, 4), st.INK, width=0)
+
+
+@vxgen.frame("reindeer-leg-up", *LEG_SIZE)
+def reindeer_leg_up(ctx, w, h):
+    _leg_part(ctx, w, h, False)
+
+
+@vxgen.frame("reindeer-leg-low", *LEG_SIZE)
+def reindeer_leg_low(ctx, w, h):
+    _leg_part(ctx, w, h, True)
+
+
+@vxgen.frame("soft-circle-64", 64, 64)
+def soft_circle(ctx, w, h):
+    ctx.set_source(st.rgrad(w / 2, h / 2, 0, w / 2, [(0, st.WHITE), (0.5, st.alpha(st.WHITE, 0.5)),
+                                                      (1, st.alpha(st.WHITE, 0.0))]))
+    ctx.paint()
+
+
+@vxgen.asset("atlas/sleigh.png", "atlas/sleigh.plist")
+def sleigh_sheet(out_dir):
+    r = vxsheet.render
+    frames = [
+        ("sleigh-small.png", r(512, 288, sleigh_small)),
+        ("reindeer-torso.png", r(256, 128, reindeer_torso)),
+        ("reindeer-head.png", r(128, 128, reindeer_head)),
+        ("reindeer-leg-up.png", r(*LEG_SIZE, reindeer_leg_up)),
+        ("reindeer-leg-low.png", r(*LEG_SIZE, reindeer_leg_low)),
+        ("soft-circle-64.png", r(64, 64, soft_circle)),
+    ]
+    os.makedirs(os.path.join(out_dir, "atlas"), exist_ok=True)
+    vxsheet.write_sheet(out_dir, "atlas/sleigh", frames)
 
 
 if __name__ == "__main__":
