@@ -64,6 +64,11 @@ std::vector<ChestIapConfirmDialog::CardEntry> ChestIapConfirmDialog::cardEntries
   return entries;
 }
 
+namespace {
+// The box art's frame, in its pixels: text stays inside it.
+constexpr float kFrameInset = 24;
+}  // namespace
+
 bool ChestIapConfirmDialog::initWithChest(ChestItem* shownChest, bool enoughGems) {
   if (!CCLayer::init()) return false;
   chest = shownChest;
@@ -115,8 +120,10 @@ bool ChestIapConfirmDialog::initWithChest(ChestItem* shownChest, bool enoughGems
     // Past the card also where the card art is wider than the row expects.
     const float cardWidth = card->getContentSize().width * card->getScaleX();
     label->setPosition(CCPoint(x + std::max(h * 55, cardWidth + h * 10), y));
-    // A long kind text (or translation) stays inside its half of the box.
-    const float room = bw * 0.5f - (label->getPositionX() - x) - h * 10;
+    // A long kind text (or translation) stays inside its half of the box,
+    // and in the right half inside the box's frame.
+    const float columnEnd = std::min(x + bw * 0.5f - h * 10, bw - h * kFrameInset);
+    const float room = columnEnd - label->getPositionX();
     const float width = label->getContentSize().width * label->getScaleX();
     if (room > 0 && width > room) label->CCNode::setScale(label->getScaleX() * room / width);
     if (!enoughGems && i == 4) label->setOpacity(kFaintOpacity);

@@ -59,8 +59,8 @@ DynamicFont* makeLabel(const char* text) {
 std::string grouped(int value) { return formatThousands(value, 3); }
 
 // x of a price caption on a button: centred, nudged right past the coin.
-float captionX(float buttonWidth, float labelWidth, float labelScale) {
-  const float shown = labelWidth * labelScale;
+// `shown` is the caption's width on the button, its tier's font scale included.
+float captionX(float buttonWidth, float shown) {
   return (buttonWidth - shown) / 2 + (shown > 0 ? 5 * buttonWidth / shown : 0);
 }
 
@@ -241,8 +241,11 @@ int MenuSetUpgradeLevelButton::getUpgradePrice() const {
 void MenuSetUpgradeLevelButton::layoutPriceLabel(bool centred) {
   if (!priceLabel || !buyButton) return;
   const CCSize button = buyButton->getContentSize();
-  const float width = priceLabel->getContentSize().width;
-  const float x = centred ? (button.width - width * kLabelScale) / 2 : captionX(button.width, width, kLabelScale);
+  // The label's own scale, not kLabelScale: the larger tiers' bitmap font is
+  // drawn bigger and scaled down, and a caption measured without that scale
+  // came out wider than drawn and slid under the coin.
+  const float shown = priceLabel->getContentSize().width * priceLabel->getScaleX();
+  const float x = centred ? (button.width - shown) / 2 : captionX(button.width, shown);
   priceLabel->setPosition(CCPoint(x, button.height / 2 + 2));
   if (centred) return;
   // Left of the caption, never past the button's edge.
@@ -394,7 +397,7 @@ void MenuSetUpgradeLevelButton::addFreeButton(UIMessageBox* box) {
   if (DynamicFont* label = makeLabel(Localization::translate("FREE"))) {
     label->setAnchorPoint(CCPoint(0, 0.5f));
     label->setScale(0.6f);
-    labelX = captionX(size.width, label->getContentSize().width, 0.6f);
+    labelX = captionX(size.width, label->getContentSize().width * label->getScaleX());
     label->setPosition(CCPoint(labelX, size.height / 2 + 2));
     free->addChild(label, 1);
   }

@@ -38,8 +38,17 @@ class Session {
   // with a new run, as the vehicle tab's play action does. Frame numbers
   // count from here.
   bool startRun();
+  // Another stage and vehicle for the next startRun (benchmarks that walk
+  // the whole game in one session).
+  void select(int stageIndex, int carIndex) {
+    m_options.stageIndex = stageIndex;
+    m_options.carIndex = carIndex;
+  }
   // One frame of the options' frame time, drawn when asked.
   void stepFrame(bool draw);
+  // The levelling driver's keys for the next frame (play() calls it itself
+  // with the level pilot; a caller stepping frames calls it before each).
+  void flyLevel();
   // A key change as the host raises it; it takes effect in the next frame.
   void pressKey(int virtualKey, bool down);
   // The run layer alive now (null between runs and after leaving).
@@ -66,8 +75,6 @@ class Session {
   void shutDown();
   bool drawThisFrame(bool pictureSoon) const;
   void applyScript(const std::vector<KeyEvent>& script, std::vector<bool>& done);
-  // The levelling driver's keys for this frame.
-  void flyLevel();
   void holdKey(int virtualKey, bool down);
   void observeRun(Summary& summary);
   void observeTrees(Summary& summary);

@@ -38,6 +38,7 @@ class CCPoolManager {
  private:
   CCPoolManager();
   std::vector<CCAutoreleasePool*> m_pools;
+  CCAutoreleasePool* m_popping = nullptr;  // the pushed pool a pop is draining
 };
 
 }  // namespace cocos2d

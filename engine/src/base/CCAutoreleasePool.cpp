@@ -52,13 +52,19 @@ void CCPoolManager::push() { m_pools.push_back(new CCAutoreleasePool()); }
 void CCPoolManager::pop() {
   if (m_pools.empty()) return;
   CCAutoreleasePool* pool = m_pools.back();
-  if (m_pools.size() == 1) {
+  // The bottom pool stays; so does a pushed pool that an outer pop is
+  // draining right now (an object dying in it may pop to drain what it
+  // left): the outer pop removes it once it is empty.
+  if (m_pools.size() == 1 || pool == m_popping) {
     pool->clear();
     return;
   }
   // A pushed pool goes away: what its objects autorelease while they die
   // lands in it again and must be drained too, or it would never be released.
+  CCAutoreleasePool* const outer = m_popping;
+  m_popping = pool;
   while (pool->size() > 0) pool->clear();
+  m_popping = outer;
   pool->release();
   m_pools.pop_back();
 }

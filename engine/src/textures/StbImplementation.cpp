@@ -1,9 +1,11 @@
 // The one place the image codecs are compiled. Static linkage keeps their
 // symbols private to this file, so no other library's copy can clash.
+// stb reads the PNG kinds libpng's fast path leaves; JPEG goes to
+// libjpeg-turbo, whose decoder refuses damaged Huffman tables that stb's
+// reads past.
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
 #define STBI_FAILURE_USERMSG
 #include <stb_image.h>
 
@@ -14,6 +16,7 @@
 #include <cstring>
 
 #include "textures/ImageCodec.h"
+#include "textures/JpegDecoder.h"
 #include "textures/PngRgbaDecoder.h"
 
 namespace cocos2d::detail {
@@ -55,6 +58,7 @@ void appendToVector(void* context, void* data, int size) {
 
 bool probeImage(const unsigned char* bytes, size_t length, int& width, int& height) {
   if (!bytes || length == 0 || length > 0x7fffffff) return false;
+  if (looksLikeJpeg(bytes, length)) return probeJpeg(bytes, length, width, height);
   int channels = 0;
   return stbi_info_from_memory(bytes, static_cast<int>(length), &width, &height, &channels) != 0 && width > 0 &&
          height > 0;
@@ -65,6 +69,7 @@ bool decodeImage(const unsigned char* bytes, size_t length, DecodedImage& out, s
     error = "empty or oversized data";
     return false;
   }
+  if (looksLikeJpeg(bytes, length)) return decodeJpeg(bytes, length, out, error);
   if (decodeRgba8Png(bytes, length, out, error) == PngRgbaResult::Decoded) return true;
   error.clear();
   if (!pngChunksFitInside(bytes, length)) {

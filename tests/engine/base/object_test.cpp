@@ -33,7 +33,37 @@ class ChainProbe : public CCObject {
   int* m_destroyed;
 };
 
+// Pops the pool while it dies, as a run world does to drain the nodes it
+// released before it deletes their bodies' world.
+class PoppingProbe : public CCObject {
+ public:
+  explicit PoppingProbe(int* destroyed) : m_destroyed(destroyed) {}
+  ~PoppingProbe() override {
+    ++*m_destroyed;
+    (new Probe(m_destroyed))->autorelease();
+    CCPoolManager::sharedPoolManager()->pop();
+  }
+
+ private:
+  int* m_destroyed;
+};
+
 }  // namespace
+
+// The inner pop only drains: the pushed pool is removed once, by the pop
+// that was draining it, and the pool below stays.
+TEST(ObjectLifetime, APopFromAnObjectDyingInAPushedPoolDrainsWithoutRemovingIt) {
+  int destroyed = 0;
+  CCPoolManager* manager = CCPoolManager::sharedPoolManager();
+  CCAutoreleasePool* bottom = manager->getCurReleasePool();
+  manager->push();
+  const long before = CCObject::liveObjectCount();
+  (new PoppingProbe(&destroyed))->autorelease();
+  manager->pop();
+  EXPECT_EQ(destroyed, 2);
+  EXPECT_EQ(manager->getCurReleasePool(), bottom);
+  EXPECT_EQ(CCObject::liveObjectCount(), before - 1) << "the pushed pool is gone and nothing is left";
+}
 
 TEST(ObjectLifetime, APoppedPoolAlsoReleasesWhatItsObjectsAutoreleaseWhileDying) {
   int destroyed = 0;

@@ -59,6 +59,15 @@ TEST(ImageTest, BadInputIsRefused) {
   const unsigned char hugeChunkPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
                                         0, 0, 0, 20, 0, 0, 0, 51, 8, 6, 0, 0, 0, 0x8a, 0x25, 0x18, 0x3b,
                                         0x7f, 0xff, 0xff, 0xf0, 'I', 'D', 'A', 'T', 0x78, 0x9c, 0x63, 0x60};
+  // A Huffman table whose sixteen code counts add up to 4080 codes, where a
+  // table holds 256: a decoder that trusts the counts writes past its table.
+  std::vector<unsigned char> overfullTableJpeg = {0xFF, 0xD8, 0xFF, 0xC4, 0x00, 0x13, 0x00};
+  overfullTableJpeg.insert(overfullTableJpeg.end(), 16, 0xFF);
+  overfullTableJpeg.insert(overfullTableJpeg.end(), 64, 0x01);
+  // A frame header claiming 65535 x 65535 pixels in a file of 30 bytes.
+  const unsigned char hugeJpeg[] = {0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x0B, 0x08, 0xFF, 0xFF, 0xFF, 0xFF, 0x01, 0x01,
+                                    0x11, 0x00, 0xFF, 0xDA, 0x00, 0x08, 0x01, 0x01, 0x00, 0x00, 0x3F, 0x00, 0x00,
+                                    0xFF, 0xD9};
   struct Case {
     const char* name;
     const void* data;
@@ -66,6 +75,8 @@ TEST(ImageTest, BadInputIsRefused) {
   } cases[] = {{"garbage", garbage, sizeof(garbage)},
                {"truncated png", truncatedPng, sizeof(truncatedPng)},
                {"chunk past the end", hugeChunkPng, sizeof(hugeChunkPng)},
+               {"overfull jpeg huffman table", overfullTableJpeg.data(), static_cast<int>(overfullTableJpeg.size())},
+               {"jpeg claiming a huge picture", hugeJpeg, sizeof(hugeJpeg)},
                {"empty", garbage, 0},
                {"null", nullptr, 10}};
   for (const Case& c : cases) {

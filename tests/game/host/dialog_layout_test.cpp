@@ -19,6 +19,8 @@
 #include "foundation/SaveStore.h"
 #include "gameplay/GameLayer.h"
 #include "gameplay/GamePauseScreen.h"
+#include "menus/ChestIapConfirmDialog.h"
+#include "menus/InAppPurchaseMenu.h"
 #include "menus/MainMenuLayer.h"
 #include "menus/MainMenuSelectCarLayer.h"
 #include "menus/MainMenuSelectStageLayer.h"
@@ -213,6 +215,47 @@ TEST_P(DialogLayoutTest, EveryDialogFitsTheWindowAndKeepsItsTextsOnIt) {
       false);
   game->onGame([] { currentGameLayer->onExitButton(nullptr); });
   expectLaidOut("exit-to-menu", [] { return boxParts(currentGameLayer->exitDialog); }, false);
+}
+
+// The shop's chest dialog in both its forms: the purchase for gems, and the
+// way to the gem packs when the gems fall short.
+TEST_P(DialogLayoutTest, TheShopsChestDialogFitsInBothForms) {
+  ASSERT_TRUE(game->waitForTab(kScreenVehicleTab));
+  ASSERT_TRUE(game->frames(5));
+  game->onGame([&] {
+    if (!carCatalog.empty()) carCatalog[0].unlocked = true;  // chests need the garage
+    tab(kScreenVehicleTab)->mRequestedMenu = kMenuRequestShop;
+  });
+  InAppPurchaseMenu* shop = nullptr;
+  ASSERT_TRUE(game->framesUntil(
+      [&] {
+        CCScene* scene = CCDirector::sharedDirector()->getRunningScene();
+        if (!scene || scene->getChildrenCount() == 0) return false;
+        shop = dynamic_cast<InAppPurchaseMenu*>(scene->getChildren()->objectAtIndex(0));
+        return shop && shop->mTransitionDone;
+      },
+      600));
+  ASSERT_TRUE(game->frames(30));
+  ASSERT_FALSE(shop->chestItems.empty()) << "the shop offers chests";
+  const struct {
+    const char* name;
+    int gems;
+  } forms[] = {{"chest-purchase", 1000000}, {"chest-need-gems", 0}};
+  for (const auto& form : forms) {
+    game->onGame([&] {
+      totalGems = form.gems;
+      shop->onChestSelected(shop->chestItems.back());
+    });
+    expectLaidOut(form.name, [&] {
+      ChestIapConfirmDialog* dialog = shop->openDialog;
+      EXPECT_NE(dialog, nullptr) << "the chest dialog opened";
+      return dialog ? DialogParts{dialog, dialog->background, dialog->exitButton} : DialogParts{};
+    });
+    game->onGame([&] {
+      if (ChestIapConfirmDialog* dialog = shop->openDialog) dialog->onCloseButton(nullptr);
+    });
+    ASSERT_TRUE(game->framesUntil([&] { return shop->openDialog == nullptr; }, 60));
+  }
 }
 
 // Toggling a switch changes its picture, never its place: each switch stays

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/DisplayFacts.h"
 #include "foundation/DynamicFont.h"
 #include "foundation/GameRandom.h"
 #include "foundation/MenuItemButton.h"
@@ -143,6 +144,36 @@ TEST_F(UpgradeTabTest, PriceGrowsWithTheSquareOfTheNextLevelAndShowsGrouped) {
     }
   }
   jeep().upgrades[0].basePrice = 1000;
+}
+
+// The large windows' tier draws a bigger bitmap font scaled down by its
+// label scale: the caption is placed by its drawn width, so it starts right of
+// the coin and ends inside the button at every tier.
+TEST_F(UpgradeTabTest, ThePriceCaptionClearsTheCoinAtEveryTier) {
+  const struct {
+    int tier;
+    float labelScale;
+  } tiers[] = {{1, 1.0f}, {2, 0.45f}};
+  const DisplayFacts before = displayFacts();
+  for (const auto& t : tiers) {
+    displayFacts().resolutionTier = t.tier;
+    displayFacts().labelScale = t.labelScale;
+    totalCoins = 1000000;
+    releaseMenuScenes();
+    MainMenuUpgradeCarLayer* tab = shownTab();
+    ASSERT_NE(tab, nullptr);
+    MenuSetUpgradeLevelButton* row = tab->rows[0];
+    ASSERT_NE(row->coinIcon, nullptr);
+    ASSERT_NE(row->priceLabel, nullptr);
+    const float coinRight =
+        row->coinIcon->getPositionX() + row->coinIcon->getContentSize().width * row->coinIcon->getScaleX() / 2;
+    const float captionLeft = row->priceLabel->getPositionX();
+    const float captionRight = captionLeft + row->priceLabel->getContentSize().width * row->priceLabel->getScaleX();
+    EXPECT_GE(captionLeft, coinRight - 12) << "tier " << t.tier << ": the coin covers the first digit";
+    EXPECT_LE(captionRight, row->buyButton->getContentSize().width) << "tier " << t.tier;
+  }
+  displayFacts() = before;
+  releaseMenuScenes();
 }
 
 TEST_F(UpgradeTabTest, LoweredLevelsRaiseAgainForFreeUpToTheHighestBought) {
