@@ -8,6 +8,7 @@
 #include "audio/AudioTestSeam.h"
 #include "audio_calls.h"
 #include "bike_test_support.h"
+#include "special_vehicles_support.h"
 #include "vehicles/attachments/HoverCraftSkirt.h"
 #include "vehicles/special/PlayerCarHoverCraft.h"
 
@@ -23,13 +24,6 @@ namespace {
 
 constexpr float kHoverStep = 1.0f / 60.0f;
 constexpr int kHover = PlayerCarHoverCraft::kIndex;
-
-// Linear momentum of everything in the world (the ground weighs nothing).
-b2Vec2 momentum(b2World* world) {
-  b2Vec2 sum(0.0f, 0.0f);
-  for (b2Body* b = world->GetBodyList(); b; b = b->GetNext()) sum += b->GetMass() * b->GetLinearVelocity();
-  return sum;
-}
 
 // Angular momentum of everything about a point.
 float angularMomentum(b2World* world, const b2Vec2& about) {
@@ -75,11 +69,11 @@ class HoverCraftTest : public BikeFixture {
     float angularAbout;  // about the point given
   };
   Push stepOnce(PlayerCarHoverCraft& car, const b2Vec2& about) {
-    const b2Vec2 p0 = momentum(vw.world());
+    const b2Vec2 p0 = vehicle_test::totalMomentum(vw.world());
     const float l0 = angularMomentum(vw.world(), about);
     car.update(kHoverStep);
     vw.box2d.step(kHoverStep, 8, 3);
-    return {momentum(vw.world()) - p0, angularMomentum(vw.world(), about) - l0};
+    return {vehicle_test::totalMomentum(vw.world()) - p0, angularMomentum(vw.world(), about) - l0};
   }
   std::unique_ptr<PlayerCarHoverCraft> craft;
 };
@@ -202,11 +196,11 @@ TEST_F(HoverCraftTest, ThrustPointsBelowTheHullByStabilityAndActsBesideTheMount)
     car.ballContacts[0] = 64;
     car.onGas();
     const b2Vec2 at = car.mountBody->GetPosition() + b2Vec2(c.pointX, -1.0f);
-    const b2Vec2 p0 = momentum(own.world());
+    const b2Vec2 p0 = vehicle_test::totalMomentum(own.world());
     const float l0 = angularMomentum(own.world(), at);
     car.update(kHoverStep);
     own.box2d.step(kHoverStep, 8, 3);
-    const b2Vec2 impulse = momentum(own.world()) - p0;
+    const b2Vec2 impulse = vehicle_test::totalMomentum(own.world()) - p0;
     const float thrust = car.tuning.thrust;  // × 60 × dt, for one step
     EXPECT_NEAR(impulse.Length(), thrust * kHoverStep, 1e-3f);
     EXPECT_NEAR(std::atan2(impulse.y, impulse.x), c.angle, 1e-3f);
@@ -276,10 +270,10 @@ TEST_F(HoverCraftTest, OnTheCoastersRailsTheThrustGrowsByHalfTheRailShare) {
     for (int i = 0; i < c.onRails; ++i) car.ballContacts[static_cast<std::size_t>(i)] |= PlayerCar::kLoopBit;
     EXPECT_NEAR(car.railFraction(), static_cast<float>(c.onRails) / 17.0f, 1e-6f);
     car.onGas();
-    const b2Vec2 p0 = momentum(own.world());
+    const b2Vec2 p0 = vehicle_test::totalMomentum(own.world());
     car.update(kHoverStep);
     own.box2d.step(kHoverStep, 8, 3);
-    EXPECT_NEAR((momentum(own.world()) - p0).Length(), c.factor * car.tuning.thrust * kHoverStep, 1e-3f);
+    EXPECT_NEAR((vehicle_test::totalMomentum(own.world()) - p0).Length(), c.factor * car.tuning.thrust * kHoverStep, 1e-3f);
     own.car = nullptr;
   }
   // Elsewhere the rails count for nothing.
@@ -387,12 +381,12 @@ TEST_F(HoverCraftTest, BuoyancyLiftsByTheBallsDepthUnderTheLiquidsLevel) {
     own.queries.liquid.y = frontY + 0.5f;  // the front ball 0.5 under the surface
     const b2Vec2 hull = car.chassisBody->GetPosition();
     for (int end = 0; end < 2; ++end) {
-      const b2Vec2 p0 = momentum(own.world());
+      const b2Vec2 p0 = vehicle_test::totalMomentum(own.world());
       const b2Vec2 at = hull + b2Vec2(end == 0 ? 0.5f : -1.5f, 0.0f);
       const float l0 = angularMomentum(own.world(), at);
       car.applyBuoyancy(end == 0, end == 1);
       own.box2d.step(kHoverStep, 8, 3);
-      const b2Vec2 impulse = momentum(own.world()) - p0;
+      const b2Vec2 impulse = vehicle_test::totalMomentum(own.world()) - p0;
       const float depth = own.queries.liquid.y - (end == 0 ? frontY : rearY);
       EXPECT_NEAR(impulse.x, 0.0f, 1e-4f);
       EXPECT_NEAR(impulse.y, c.liquid ? c.force * depth * kHoverStep : 0.0f, 2e-3f);
@@ -419,16 +413,14 @@ TEST_F(HoverCraftTest, TheBaseCallsBuoyancyWhileTheSkirtIsInALiquid) {
 }
 
 TEST_F(HoverCraftTest, TheSameMidAirTurnAtAnyFrameRate) {
-  std::vector<float> turns;
-  for (double fps : {30.0, 60.0, 144.0}) {
-    VehicleWorld own;
-    PlayerCarHoverCraft car(&own.physics, nullptr, nullptr, &stage, cocos2d::CCPoint(0.0f, 100.0f));
-    own.car = &car;
-    const float before = car.chassisBody->GetAngle();
-    own.drive(Pedal::gas, 1.0, fps);
-    turns.push_back(car.chassisBody->GetAngle() - before);
-    own.car = nullptr;
-  }
+  const std::vector<float> turns = vehicle_test::midAirTurns(
+      [this](VehicleWorld& in) -> PlayerCar& {
+        craft = std::make_unique<PlayerCarHoverCraft>(&in.physics, nullptr, nullptr, &stage,
+                                                      cocos2d::CCPoint(0.0f, 100.0f));
+        in.car = craft.get();
+        return *craft;
+      },
+      [this] { craft.reset(); });
   EXPECT_GT(turns[0], 0.05f);  // the air control lifts the nose
   EXPECT_NEAR(turns[1], turns[0], 1e-4f);
   EXPECT_NEAR(turns[2], turns[0], 1e-4f);

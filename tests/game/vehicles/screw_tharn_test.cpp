@@ -9,6 +9,7 @@
 #include "audio/AudioTestSeam.h"
 #include "audio_calls.h"
 #include "bike_test_support.h"
+#include "special_vehicles_support.h"
 #include "engine_testing/PixelHarness.h"
 #include "foundation/GameRandom.h"
 #include "foundation/PhysicsSprite.h"
@@ -29,12 +30,6 @@ namespace {
 
 constexpr float kScrewStep = 1.0f / 60.0f;
 constexpr int kScrew = PlayerCarScrewTharn::kIndex;
-
-b2Vec2 worldMomentum(b2World* world) {
-  b2Vec2 sum(0.0f, 0.0f);
-  for (b2Body* b = world->GetBodyList(); b; b = b->GetNext()) sum += b->GetMass() * b->GetLinearVelocity();
-  return sum;
-}
 
 class ScrewTharnTest : public BikeFixture {
  protected:
@@ -253,10 +248,10 @@ TEST_F(ScrewTharnTest, ThePullAlongItsOwnDownwardAxis) {
       car.screws[0].contacts = 64 | c.loopBits;
       car.rearContacts = 64 | c.loopBits;
     }
-    const b2Vec2 p0 = worldMomentum(own.world());
+    const b2Vec2 p0 = vehicle_test::totalMomentum(own.world());
     car.update(kScrewStep);
     own.box2d.step(kScrewStep, 8, 3);
-    const b2Vec2 impulse = worldMomentum(own.world()) - p0;
+    const b2Vec2 impulse = vehicle_test::totalMomentum(own.world()) - p0;
     EXPECT_NEAR(impulse.x, std::sin(0.3f) * c.pull * kScrewStep, 2e-4f);
     EXPECT_NEAR(impulse.y, -std::cos(0.3f) * c.pull * kScrewStep, 2e-4f);
     own.car = nullptr;
@@ -475,16 +470,8 @@ TEST_F(ScrewTharnTest, DirtGoesToTheSpritesInTurnAcrossVehicles) {
 }
 
 TEST_F(ScrewTharnTest, TheSameMidAirTurnAtAnyFrameRate) {
-  std::vector<float> turns;
-  for (double fps : {30.0, 60.0, 144.0}) {
-    VehicleWorld own;
-    PlayerCarScrewTharn& car = build(own, stage, 0.0f, 100.0f);
-    const float before = car.chassisBody->GetAngle();
-    own.drive(Pedal::gas, 1.0, fps);
-    turns.push_back(car.chassisBody->GetAngle() - before);
-    own.car = nullptr;
-    screws.clear();
-  }
+  const std::vector<float> turns = vehicle_test::midAirTurns(
+      [this](VehicleWorld& in) -> PlayerCar& { return build(in, stage, 0.0f, 100.0f); }, [this] { screws.clear(); });
   EXPECT_GT(std::fabs(turns[0]), 0.01f);
   EXPECT_NEAR(turns[1], turns[0], 0.02f * std::fabs(turns[0]));
   EXPECT_NEAR(turns[2], turns[0], 0.02f * std::fabs(turns[0]));

@@ -9,6 +9,7 @@
 #include "audio/AudioTestSeam.h"
 #include "audio_calls.h"
 #include "bike_test_support.h"
+#include "special_vehicles_support.h"
 #include "engine_testing/PixelHarness.h"
 #include "foundation/GameRandom.h"
 #include "foundation/PhysicsSprite.h"
@@ -28,12 +29,6 @@ namespace {
 
 constexpr float kSleighStep = 1.0f / 60.0f;
 constexpr int kSleigh = PlayerCarSleigh::kIndex;
-
-b2Vec2 sleighMomentum(b2World* world) {
-  b2Vec2 sum(0.0f, 0.0f);
-  for (b2Body* b = world->GetBodyList(); b; b = b->GetNext()) sum += b->GetMass() * b->GetLinearVelocity();
-  return sum;
-}
 
 // A stage whose liquid kind and climate the test sets.
 struct LiquidStage : vehicle_test::TestStage {
@@ -378,10 +373,10 @@ TEST_F(SleighTest, TheBoosterPushesEveryReindeerAndTheSleighAlongItsAxis) {
   vw.run.nitro = 50.0f;
   car.beginFrameForces();
   car.preStep();
-  const b2Vec2 p0 = sleighMomentum(vw.world());
+  const b2Vec2 p0 = vehicle_test::totalMomentum(vw.world());
   car.applyFrameForces();
   vw.box2d.step(kSleighStep, 8, 3);
-  const b2Vec2 impulse = sleighMomentum(vw.world()) - p0;
+  const b2Vec2 impulse = vehicle_test::totalMomentum(vw.world()) - p0;
   EXPECT_NEAR(impulse.x, 50.0f * (3.0f + std::cos(0.2f)) * kSleighStep, 1e-3f);
   EXPECT_NEAR(impulse.y, 50.0f * std::sin(0.2f) * kSleighStep, 1e-3f);
 }
@@ -500,16 +495,8 @@ TEST_F(SleighTest, RunningAndJingleLoopsFollowTheSoundSettingAndTheGlow) {
 }
 
 TEST_F(SleighTest, TheSameMidAirTurnAtAnyFrameRate) {
-  std::vector<float> turns;
-  for (double fps : {30.0, 60.0, 144.0}) {
-    VehicleWorld own;
-    PlayerCarSleigh& car = build(own, stage, 0.0f, 100.0f);
-    const float before = car.chassisBody->GetAngle();
-    own.drive(Pedal::gas, 1.0, fps);
-    turns.push_back(car.chassisBody->GetAngle() - before);
-    own.car = nullptr;
-    sleighs.clear();
-  }
+  const std::vector<float> turns = vehicle_test::midAirTurns(
+      [this](VehicleWorld& in) -> PlayerCar& { return build(in, stage, 0.0f, 100.0f); }, [this] { sleighs.clear(); });
   // The strong air control (140) is worked out once per rendered frame from
   // the spin at the frame's start: at 30 frames a second it acts on a spin
   // one step older, which the 60 and 144 frame rates share exactly.
