@@ -11,12 +11,11 @@
 // run's fade left out, as the run benchmark does.
 #include <benchmark/benchmark.h>
 
-#include <time.h>
-
 #include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "../support/RunTiming.h"
 #include "AutoplaySession.h"
 #include "foundation/PhysicsWorld.h"
 #include "foundation/StageIds.h"
@@ -30,14 +29,8 @@
 
 namespace {
 
-using cocos2d::CCDirector;
-using cocos2d::CCScene;
+using bench_support::processSeconds;
 
-double processSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
 
 std::unique_ptr<autoplay::Session> g_session;
 double g_referenceFrameSeconds = 0.0;  // the CountrySide Jeep's, once it ran
@@ -53,10 +46,7 @@ double simulatedSecondsPerCase() {
 
 bool runInProgress(autoplay::Session& session) {
   GameLayer* layer = session.runLayer();
-  if (!layer || layer->runOver || !layer->entered) return false;
-  CCDirector* director = CCDirector::sharedDirector();
-  CCScene* running = director->getRunningScene();
-  return !director->getNextScene() && running && running->getNodeType() != cocos2d::kCCNodeTypeTransitionScene;
+  return layer && layer->entered && bench_support::runInProgress(layer);
 }
 
 struct WorldCounts {

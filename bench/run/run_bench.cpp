@@ -13,12 +13,11 @@
 // machine disturbs far less than wall time.
 #include <benchmark/benchmark.h>
 
-#include <time.h>
-
 #include <memory>
 
 #include "AutoplaySession.h"
 #include "WorldCopy.h"
+#include "../support/RunTiming.h"
 #include "foundation/PhysicsWorld.h"
 #include "foundation/StartupTables.h"
 #include "gameplay/GameContentLayer.h"
@@ -26,15 +25,8 @@
 
 namespace {
 
-using cocos2d::CCDirector;
-using cocos2d::CCScene;
+using bench_support::processSeconds;
 
-// CPU seconds of the whole process so far.
-double processSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
 
 // One session per process (the game keeps process-wide state); made before
 // the benchmarks run and torn down after.
@@ -109,15 +101,7 @@ void BM_BareBox2DStep(benchmark::State& state) {
 }
 BENCHMARK(BM_BareBox2DStep)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
-// The run's own scene shows (its fade-in is over) and its result panel
-// does not.
-bool runInProgress(autoplay::Session& session) {
-  GameLayer* layer = session.runLayer();
-  if (!layer || layer->runOver) return false;
-  CCDirector* director = CCDirector::sharedDirector();
-  CCScene* running = director->getRunningScene();
-  return !director->getNextScene() && running && running->getNodeType() != cocos2d::kCCNodeTypeTransitionScene;
-}
+bool runInProgress(autoplay::Session& session) { return bench_support::runInProgress(session.runLayer()); }
 
 // Times only frames of a run in progress, in stretches of a few frames: the
 // process's CPU clock is a system call that walks every thread of the

@@ -127,5 +127,8 @@ void BM_MotocrossBikeFixedStep(benchmark::State& state) { stepVehicle(state, 2);
 BENCHMARK(BM_MotocrossBikeFixedStep);
 void BM_QuadBikeFixedStep(benchmark::State& state) { stepVehicle(state, 7); }
 BENCHMARK(BM_QuadBikeFixedStep);
+// The chopper (fork, sissy bar and flag on the bike's plan) and the
+// snowmobile (five driven track wheels and a ski).
+BENCHMARK(BM_VehicleFixedStep)->Arg(19)->Arg(22);
 
 }  // namespace

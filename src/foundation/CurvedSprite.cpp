@@ -68,6 +68,17 @@ bool CurvedSprite::init(const char* textureBaseName, b2Body* bodyA, b2Body* body
   return texture && program;
 }
 
+bool CurvedSprite::readsBody(const b2Body* candidate) const {
+  return candidate && (candidate == body || candidate == bodyA || candidate == bodyB);
+}
+
+void CurvedSprite::releaseBody() {
+  PhysicsSprite::releaseBody();
+  bodyA = nullptr;
+  bodyB = nullptr;
+  drawEnabled = false;
+}
+
 void CurvedSprite::setColor(const ccColor3B& rgb) {
   color[0] = rgb.r / 255.0f;
   color[1] = rgb.g / 255.0f;

@@ -24,6 +24,10 @@ class CurvedSprite : public PhysicsSprite {
             int segments, bool flip);
 
   void draw() override;
+  // The band reads both end bodies; once released from them it forgets
+  // both and draws nothing more.
+  bool readsBody(const b2Body* candidate) const override;
+  void releaseBody() override;
   // The band's tint; opaque.
   void setColor(const cocos2d::ccColor3B& color) override;
 
@@ -36,6 +40,8 @@ class CurvedSprite : public PhysicsSprite {
 
   int vertexCount() const { return 2 * static_cast<int>(segments) + 2; }
   VertexBuffer* vertexBuffer() { return buffer.get(); }
+  // The strip's picture (null when it failed to load).
+  cocos2d::CCTexture2D* bandTexture() const { return texture; }
 
   b2Body* bodyA = nullptr;
   b2Body* bodyB = nullptr;

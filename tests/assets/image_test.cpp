@@ -60,6 +60,18 @@ const ExpectedSize kSizes[] = {
     {"car-screwtharn-exhaust.png", 128, 128},    // 100 px/m
     {"car-quadbike.png", 256, 128},    // 75 px/m
     {"bike-tire.png", 128, 128},
+    // The chopper at 75 px/m, so its draw offsets land each picture on its body.
+    {"bike-chopper-body.png", 256, 128},  // exhaust at (5, 75), draw offset (-41.6, 22.4)
+    {"bike-chopper-tire_front.png", 128, 128},
+    {"bike-chopper-tire_back.png", 128, 128},
+    {"bike-chopper-forktop.png", 75, 75},
+    {"bike-chopper-forkbottom.png", 15, 47},
+    {"bike-chopper-seatback.png", 22, 133},
+    {"bike-chopper-seattubetop.png", 18, 23},
+    {"bike-chopper-seattube.png", 64, 16},  // tiles along the bent tube
+    {"bike-chopper-forktube.png", 64, 16},
+    {"car-snowmobile-body.png", 512, 230},  // 90 px/m, centred on the chassis
+    {"car-tank-tire.png", 128, 128},
     // The rider's parts at the driver's 128 px for 0.96 m, so the draw
     // offsets (in these pixels) put each part over its body.
     {"bike-driver-body.png", 68, 128},
@@ -91,6 +103,12 @@ const ExpectedSize kSizes[] = {
     {"lowres-car-electric-chassis.png", 128, 64},  // half size, half the offsets
     {"lowres-car-hotrod-chassis.png", 256, 128},
     {"lowres-car-bigtharn.png", 256, 128},
+    // The part catalogue: a card's key-focus frame is car-icon-focus.png at
+    // 0.48 x 0.35, and the panel holds a card with 5 points either side.
+    {"garage/catalog_card_bg.png", 246, 90},
+    {"garage/itemboxbackground.png", 256, 440},
+    {"garage/garage-arrow-right.png", 128, 128},  // shown at 0.25
+    {"garage/garage-arrow_left.png", 128, 128},
 };
 
 void PrintTo(const ExpectedSize& size, std::ostream* out) { *out << size.file; }

@@ -375,6 +375,8 @@ TEST(AutoplayRun, EveryVehicleDrivesThirtySecondsWithTheLevellingPilot) {
       {7, 1, 100},                  // quad bike: CountrySide (Forest's trees tip it over)
       {14, 5, 100},  {31, 5, 100},  // electric car, hot rod: Highway
       {8, 3, 100},   {28, 3, 100},  // trophy truck, big monster: Desert
+      {19, 5, 100},  {19, 1, 100},  {19, 3, 100},  // chopper: Highway, CountrySide, Desert
+      {22, 4, 100},  {22, 12, 100}, {22, 10, 100},  // snowmobile: the stages of its grip
       {26, 18, 100}, {26, 1, 100},  // hovercraft: Beach's water pits, CountrySide
       {26, 16, 100},                // hovercraft: MudPool, the skirt's mud tint
       {11, 4, 100},  {11, 3, 100},  // screw vehicle: Arctic's snow for its rollers, Desert

@@ -46,7 +46,7 @@ b2Body* makeBox(PlayerCar& car, b2World* world, const RiderSpec& spec, float hal
 }
 
 b2Joint* hinge(b2World* world, b2Body* a, b2Body* b, const RiderHinge& h, const b2Vec2& anchorA,
-               const b2Vec2& anchorB) {
+               const b2Vec2& anchorB, bool collide = false) {
   b2RevoluteJointDef def;
   def.bodyA = a;
   def.bodyB = b;
@@ -56,12 +56,25 @@ b2Joint* hinge(b2World* world, b2Body* a, b2Body* b, const RiderHinge& h, const 
   def.enableLimit = h.limited;
   def.lowerAngle = h.lower;
   def.upperAngle = h.upper;
-  def.collideConnected = false;
+  def.collideConnected = collide;
   return world->CreateJoint(&def);
 }
 
 b2Joint* hinge(b2World* world, b2Body* a, b2Body* b, const RiderHinge& h) {
   return hinge(world, a, b, h, h.anchorA, h.anchorB);
+}
+
+b2Joint* fixedSpring(b2World* world, b2Body* a, b2Body* b, const RiderSpec::Spring& s) {
+  b2compat::DistanceJointDef def;
+  def.bodyA = a;
+  def.bodyB = b;
+  def.localAnchorA = s.anchorA;
+  def.localAnchorB = s.anchorB;
+  def.length = s.length;
+  def.frequencyHz = s.hz;
+  def.dampingRatio = s.ratio;
+  def.collideConnected = s.collide;
+  return b2compat::createDistanceJoint(world, def);
 }
 
 // A free hinge (no limit) from a point of the part to the chassis point
@@ -107,7 +120,7 @@ void addSprites(PlayerCar& car, BikeRider& rider, const RiderSpec& spec, b2World
 
 }  // namespace
 
-BikeRider buildBikeRider(PlayerCar& car, CCPoint anchor, b2World* world, const RiderSpec& spec) {
+BikeRider buildBikeRider(PlayerCar& car, CCPoint anchor, b2World* world, const RiderSpec& spec, b2Body* handHold) {
   BikeRider rider;
   if (!world || !car.chassisBody) return rider;
   b2Body* chassis = car.chassisBody;
@@ -128,24 +141,29 @@ BikeRider buildBikeRider(PlayerCar& car, CCPoint anchor, b2World* world, const R
     }
     const RiderHinge& h = i == 0 ? spec.seat : spec.neck;
     const b2Vec2 anchorA = i == 0 ? chassis->GetLocalPoint(p) : h.anchorA;
-    b2Joint* joint = hinge(world, previous, body, h, anchorA, h.anchorB);
-    // Zero-length posture springs: both anchors on one world point.
-    const b2Vec2 springB(-0.15f, 0.3f);
-    const b2Vec2 springWorldB = body->GetWorldPoint(springB);
-    const b2Vec2 springWorldA = i == 0 ? springWorldB : previous->GetWorldPoint(b2Vec2(-0.15f, -0.3f));
-    const float soften = 1.0f + 0.25f * static_cast<float>(i);
-    b2Joint* spring = b2compat::createDistanceJoint(world, previous, body, springWorldA, springWorldB,
-                                                    spec.bodySpringHz / soften, spec.bodySpringRatio / soften, false);
+    b2Joint* joint = hinge(world, previous, body, h, anchorA, h.anchorB, i == 0 && spec.seatCollides);
+    b2Joint* posture = nullptr;
+    if (i == 0 && spec.torsoSpring.used) {
+      posture = fixedSpring(world, previous, body, spec.torsoSpring);
+    } else {
+      // Zero-length posture springs: both anchors on one world point.
+      const b2Vec2 springB(-0.15f, 0.3f);
+      const b2Vec2 springWorldB = body->GetWorldPoint(springB);
+      const b2Vec2 springWorldA = i == 0 ? springWorldB : previous->GetWorldPoint(b2Vec2(-0.15f, -0.3f));
+      const float soften = 1.0f + 0.25f * static_cast<float>(i);
+      posture = b2compat::createDistanceJoint(world, previous, body, springWorldA, springWorldB,
+                                              spec.bodySpringHz / soften, spec.bodySpringRatio / soften, false);
+    }
     if (i == 0) {
       rider.bodies[at(RiderPart::torso)] = body;
       rider.seatJoint = joint;
-      car.torsoSpring = spring;
+      car.torsoSpring = posture;
       if (spec.recordTorso) car.torsoBody = body;
     } else {
       rider.bodies[at(RiderPart::head)] = body;
       car.headBody = body;
       car.neckJoint = joint;
-      car.headSpring = spring;
+      car.headSpring = posture;
     }
     previous = body;
     height += 0.6f;
@@ -158,7 +176,9 @@ BikeRider buildBikeRider(PlayerCar& car, CCPoint anchor, b2World* world, const R
   b2Body* forearm =
       makeBox(car, world, spec, 0.1f, 0.3f, upperArm->GetWorldPoint(spec.forearmAt), spec.forearmAngle);
   rider.elbowJoint = hinge(world, upperArm, forearm, spec.elbow);
-  rider.handJoint = holdOnto(world, forearm, chassis, spec.handPoint, spec.handTarget);
+  b2Body* held = handHold ? handHold : chassis;
+  rider.handJoint = spec.handFixed ? hinge(world, forearm, held, spec.hand)
+                                   : holdOnto(world, forearm, held, spec.handPoint, spec.handTarget);
   rider.bodies[at(RiderPart::upperArm)] = upperArm;
   rider.bodies[at(RiderPart::forearm)] = forearm;
 
@@ -169,7 +189,8 @@ BikeRider buildBikeRider(PlayerCar& car, CCPoint anchor, b2World* world, const R
   hinge(world, thigh, shin, spec.knee);
   b2Body* foot = makeBox(car, world, spec, 0.25f, 0.1f, shin->GetWorldPoint(spec.footAt), spec.footAngle);
   hinge(world, shin, foot, spec.ankle, spec.ankle.anchorA, foot->GetLocalPoint(shin->GetWorldPoint(spec.ankle.anchorA)));
-  rider.footJoint = holdOnto(world, foot, chassis, spec.footPoint, spec.footTarget);
+  rider.footJoint = spec.footSpring.used ? fixedSpring(world, foot, chassis, spec.footSpring)
+                                         : holdOnto(world, foot, chassis, spec.footPoint, spec.footTarget);
   rider.bodies[at(RiderPart::thigh)] = thigh;
   rider.bodies[at(RiderPart::shin)] = shin;
   rider.bodies[at(RiderPart::foot)] = foot;

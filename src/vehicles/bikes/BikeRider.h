@@ -67,11 +67,33 @@ struct RiderSpec {
   // Posture springs: the head's is this one softened by 1.25.
   float bodySpringHz = 10.1f;
   float bodySpringRatio = 10.0f;
+  // The seat hinge lets the torso touch the chassis.
+  bool seatCollides = false;
+
+  // A spring between fixed anchors with its own rest length, in place of a
+  // pinned point (unused unless `used`).
+  struct Spring {
+    bool used = false;
+    b2Vec2 anchorA{0.0f, 0.0f};
+    b2Vec2 anchorB{0.0f, 0.0f};
+    float length = 0.0f;
+    float hz = 0.0f;
+    float ratio = 0.0f;
+    bool collide = false;
+  };
+  // Chassis (A) - torso (B), instead of the zero-length body spring.
+  Spring torsoSpring;
+  // Foot (A) - chassis (B), a sprung peg instead of the peg hinge.
+  Spring footSpring;
 
   // The hand grips with this forearm point; the chassis anchor lies under
   // handTarget (a forearm point) at creation, so the joint may pull.
   b2Vec2 handPoint{0.1f, -0.3f};
   b2Vec2 handTarget{0.1f, -0.3f};
+  // Or the grip's hinge (anchor A on the forearm, B on the held body)
+  // with its reference and limits, when handFixed.
+  bool handFixed = false;
+  RiderHinge hand{{0.1f, -0.3f}, {0.0f, 0.0f}, 0.0f, false, 0.0f, 0.0f};
   // The same for the foot on its peg.
   b2Vec2 footPoint{0.0f, 0.0f};
   b2Vec2 footTarget{0.0f, 0.0f};
@@ -109,5 +131,6 @@ struct BikeRider {
 // Builds the rider at P (world) on car.chassisBody: bodies, joints, the
 // costume's sprites (when the car has a sprite layer), and sets the car's
 // headBody, neckJoint, torsoSpring, headSpring and, per spec, torsoBody and
-// headSprite.
-BikeRider buildBikeRider(PlayerCar& car, cocos2d::CCPoint anchor, b2World* world, const RiderSpec& spec);
+// headSprite. The hand holds handHold, or the chassis when it is null.
+BikeRider buildBikeRider(PlayerCar& car, cocos2d::CCPoint anchor, b2World* world, const RiderSpec& spec,
+                         b2Body* handHold = nullptr);

@@ -5,7 +5,7 @@
 
 #include "foundation/PhysicsSprite.h"
 #include "foundation/PhysicsWorld.h"
-#include "vehicles/core/CarCatalog.h"
+#include "vehicles/bikes/UpgradeLevels.h"
 #include "vehicles/core/MassCentre.h"
 #include "vehicles/core/NeckBreak.h"
 #include "vehicles/core/StartPush.h"
@@ -14,17 +14,6 @@
 #include "world/Stage.h"
 
 using cocos2d::CCPoint;
-
-namespace {
-BikeLevels catalogueLevels(int index) {
-  BikeLevels levels;
-  if (index < 0 || static_cast<int>(carCatalog.size()) <= index) return levels;  // no catalogue: level 1
-  const auto& upgrades = carCatalog[static_cast<std::size_t>(index)].upgrades;
-  int* fields[] = {&levels.engine, &levels.suspension, &levels.tires, &levels.fourth};
-  for (std::size_t i = 0; i < 4 && i < upgrades.size(); ++i) *fields[i] = upgrades[i].tuningLevel();
-  return levels;
-}
-}  // namespace
 
 PlayerCarBikeBase::PlayerCarBikeBase(int vehicleIndex, PhysicsWorld* world, cocos2d::CCNode* spriteLayer,
                                      b2Body* groundBody, Stage* stage, BikeTuning (*tune)(const BikeLevels&))

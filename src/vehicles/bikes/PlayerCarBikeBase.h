@@ -77,7 +77,9 @@ class PlayerCarBikeBase : public PlayerCar {
   // P + (-0.3, 1.35); ends with startEngineSound.
   void buildBody(cocos2d::CCPoint p, const BodyPlan& plan);
 
+  // Engine and turbo loops from the engine speed and the boost.
+  void updateSounds(float idle);
+
  private:
   float centreDrop_ = 0.0f;
-  void updateSounds(float idle);
 };

@@ -2,7 +2,9 @@
 
 #include "foundation/GameState.h"
 #include "vehicles/bikes/PlayerCarBike.h"
+#include "vehicles/bikes/PlayerCarChopperBike.h"
 #include "vehicles/bikes/PlayerCarQuadBike.h"
+#include "vehicles/bikes/PlayerCarSnowMobile.h"
 #include "vehicles/cars/PlayerCarBigMonster.h"
 #include "vehicles/cars/PlayerCarDieselTruck.h"
 #include "vehicles/cars/PlayerCarDragster.h"
@@ -61,8 +63,12 @@ Builder builderFor(int index) {
       build<PlayerCarDieselTruck>,         // 15 diesel truck
       build<PlayerCarRallyCar>,            // 16 rally car
       build<PlayerCarDragster>,            // 17 dragster
-      nullptr, nullptr, nullptr,           // 18..20
-      nullptr, nullptr, nullptr,           // 21..23
+      nullptr,                             // 18
+      build<PlayerCarChopperBike>,         // 19 chopper
+      nullptr,                             // 20
+      nullptr,                             // 21
+      build<PlayerCarSnowMobile>,          // 22 snowmobile
+      nullptr,                             // 23
       build<PlayerCarTruck>,               // 24 truck
       build<PlayerCarDuneBuggy>,           // 25 dune buggy
       build<PlayerCarHoverCraft>,          // 26 hovercraft

@@ -392,17 +392,30 @@ void PlayerCarScrewTharn::updateSounds(float on) {
 
 void PlayerCarScrewTharn::updateExhaust() {
   if (!exhaustSmoke) return;
-  const float b = boost;
+  // Short of the top engine level the plume is thinner and smaller.
   const auto engineShortfall = static_cast<float>(tuning.engineLevel - tuning.maxEngineLevel);
-  TurnedSmokeSettings smoke;
+  DieselSmokeSettings smoke;
   smoke.stack = kScrewExhaustStack;
-  smoke.push = -(b * 15.8f + 5.5f) * 5.75f;
-  smoke.riseScale = 0.35f;
-  smoke.velocityShare = 0.75f;
-  smoke.rate = engineRunning ? engineShortfall + 30.0f + 20.0f * std::clamp(b * 0.1f * 0.2f, 0.0f, 1.25f) : 0.0f;
-  smoke.endSize = engineShortfall * 0.05f + 1.75f + std::clamp(b * 0.1f, 0.0f, 1.0f) * 2.25f;
-  smoke.darkness = (b + 0.5f) * 0.25f;
-  driveTurnedDieselSmoke(exhaustSmoke, chassisSprite, chassisBody->GetLinearVelocity(), smoke);
+  smoke.drive = boost;
+  smoke.drift.firstRange = 200;
+  smoke.drift.secondRange = 400;
+  smoke.drift.firstWeight = b2Vec2(0.01f, 0.0f);
+  smoke.drift.secondWeight = b2Vec2(0.0f, 0.35f);
+  smoke.drift.base = b2Vec2(-5.5f * 5.75f, 0.0f);  // backwards along the hull
+  smoke.drift.perDrive = b2Vec2(-15.8f * 5.75f, 0.0f);
+  smoke.drift.velocityShare = 0.75f;
+  smoke.drift.inSpriteFrame = true;
+  smoke.rateBase = engineShortfall + 30.0f;
+  smoke.rateSpan = 20.0f;
+  smoke.rateScale = 0.1f * 0.2f;
+  smoke.rateCap = 1.25f;
+  smoke.endSizeBase = engineShortfall * 0.05f + 1.75f;
+  smoke.endSizeSpan = 2.25f;
+  smoke.endSizeScale = 0.1f;
+  smoke.darkness = (boost + 0.5f) * 0.25f;
+  smoke.engineOn = engineRunning;
+  smoke.asBaseVelocity = true;
+  driveDieselSmoke(exhaustSmoke, chassisSprite, chassisBody->GetLinearVelocity(), smoke);
 }
 
 void PlayerCarScrewTharn::updateTracks(float dt) {

@@ -157,4 +157,30 @@ TEST_F(CurvedSpriteTest, DrawnBandShowsBetweenTheBodies) {
   harness->scene()->removeChild(vine, true);
 }
 
+// Destroying the second body through the world must release the band from
+// it too: afterwards it forgets both bodies and draws nothing.
+TEST_F(CurvedSpriteTest, DestroyingEitherBodyReleasesTheBandFromBoth) {
+  for (int destroyed : {0, 1}) {
+    SCOPED_TRACE(destroyed);
+    b2Body* a = body(32, 52, 0);
+    b2Body* b = body(32, 12, 0);
+    CurvedSprite* vine = CurvedSprite::create("vine", a, b, 0, 0, 4.0f, 5, false);
+    ASSERT_NE(vine, nullptr);
+    world.addSprite(vine);
+    EXPECT_TRUE(vine->readsBody(a));
+    EXPECT_TRUE(vine->readsBody(b));
+    EXPECT_FALSE(vine->readsBody(nullptr));
+    harness->scene()->addChild(vine);
+    world.destroyBody(destroyed == 0 ? a : b);
+    EXPECT_EQ(vine->bodyA, nullptr);
+    EXPECT_EQ(vine->bodyB, nullptr);
+    EXPECT_EQ(vine->body, nullptr);
+    EXPECT_FALSE(vine->drawEnabled);
+    harness->drawFrame();
+    EXPECT_FALSE(colorNear(harness->pixelAt(32, 32), ccc4(0, 200, 0, 255), 3)) << "nothing drawn";
+    harness->scene()->removeChild(vine, true);
+    world.destroyBody(destroyed == 0 ? b : a);
+  }
+}
+
 }  // namespace

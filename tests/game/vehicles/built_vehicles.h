@@ -19,7 +19,7 @@ struct BuiltVehicle {
   StartPush push = StartPush::impulse;
 };
 
-inline constexpr std::array<BuiltVehicle, 18> kBuiltVehicles{{
+inline constexpr std::array<BuiltVehicle, 20> kBuiltVehicles{{
     {.index = 1, .name = "jeep", .treeFactor = 0.85f},
     {.index = 2, .name = "motocross bike", .treeFactor = 1.2f},
     {.index = 3, .name = "monster truck", .treeFactor = 0.45f},
@@ -31,6 +31,8 @@ inline constexpr std::array<BuiltVehicle, 18> kBuiltVehicles{{
     {.index = 15, .name = "diesel truck", .treeFactor = 0.65f, .lightningFactor = 2.0f, .push = StartPush::force},
     {.index = 16, .name = "rally car", .treeFactor = 0.85f, .lightningFactor = 2.0f, .push = StartPush::force},
     {.index = 17, .name = "dragster", .treeFactor = 2.75f, .lightningFactor = 2.5f, .cape = false},
+    {.index = 19, .name = "chopper", .treeFactor = 1.2f},
+    {.index = 22, .name = "snowmobile", .treeFactor = 2.0f, .lightningFactor = 2.0f},
     {.index = 24, .name = "truck", .treeFactor = 0.35f, .cape = false, .push = StartPush::force},
     {.index = 25, .name = "dune buggy", .treeFactor = 0.95f, .lightningFactor = 1.6f, .push = StartPush::force},
     {.index = 28, .name = "big monster", .treeFactor = 0.5f, .cape = false, .push = StartPush::force},

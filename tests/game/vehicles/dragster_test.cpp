@@ -62,7 +62,7 @@ class DragsterTest : public testing::Test {
   std::vector<std::unique_ptr<PlayerCar>> cars;
 };
 
-float tuned(float base, float factor, int n) {
+float dragsterTuned(float base, float factor, int n) {
   for (int i = 0; i < n; ++i) base *= factor;
   return base;
 }
@@ -90,12 +90,12 @@ TEST_F(DragsterTest, TuningAtTheFirstAndTheTopLevelsAndOnIce) {
     const std::string at = std::to_string(c.level) + " on " + std::to_string(c.stageId);
     const int le = static_cast<int>(c.engine), lt = static_cast<int>(c.tires);
     const int lf = static_cast<int>(c.fuel), ls = static_cast<int>(c.stability);
-    EXPECT_FLOAT_EQ(car.motorSpeed, tuned(50.0f, 1.05f, le)) << at;
+    EXPECT_FLOAT_EQ(car.motorSpeed, dragsterTuned(50.0f, 1.05f, le)) << at;
     EXPECT_FLOAT_EQ(car.frontTopSpeed(), car.motorSpeed * 2.553192f) << at;
-    EXPECT_FLOAT_EQ(car.maxBoost, tuned(1.5f, 1.15f, le)) << at;
-    EXPECT_FLOAT_EQ(car.turboRate, tuned(1.2f, 1.1f, le)) << at;
+    EXPECT_FLOAT_EQ(car.maxBoost, dragsterTuned(1.5f, 1.15f, le)) << at;
+    EXPECT_FLOAT_EQ(car.turboRate, dragsterTuned(1.2f, 1.1f, le)) << at;
     const bool ice = c.stageId == 4 || c.stageId == 10 || c.stageId == 12;
-    EXPECT_FLOAT_EQ(car.wheelFriction, tuned(0.8f, 1.15f, lt) * (ice ? 0.5f : 1.0f)) << at;
+    EXPECT_FLOAT_EQ(car.wheelFriction, dragsterTuned(0.8f, 1.15f, lt) * (ice ? 0.5f : 1.0f)) << at;
     EXPECT_FLOAT_EQ(car.frontWheel->GetFixtureList()->GetFriction(), car.wheelFriction) << at;
     EXPECT_FLOAT_EQ(car.rearTire->rimBodies[0]->GetFixtureList()->GetFriction(), car.wheelFriction) << at;
     EXPECT_FLOAT_EQ(car.downforceFactor, static_cast<float>(ls) * 7.0f / 15.0f) << at;

@@ -165,13 +165,13 @@ TEST_F(JeepTest, BrakeCutsLateInTheAirAndReversesWhenSlow) {
   }
 }
 
-struct Belt : PhysicsObject {
-  Belt() : PhysicsObject(128, 13) { userValue = &speed; }
+struct JeepBelt : PhysicsObject {
+  JeepBelt() : PhysicsObject(128, 13) { userValue = &speed; }
   float speed = 5.0f;
 };
 
 TEST_F(JeepTest, OnAFasterBeltTheBrakeReversesAtOnce) {
-  Belt belt;
+  JeepBelt belt;
   b2BodyDef def;
   b2Body* beltBody = vw.world()->CreateBody(&def);
   b2compat::setUserData<PhysicsObject>(beltBody, &belt);

@@ -295,8 +295,8 @@ TEST_F(ScrewTharnTest, GasTorqueGrowsTowardsTheFrontAndFadesNearTheTopSpeed) {
 }
 
 // A conveyor belt: its speed is read by the rollers that touch it.
-struct Belt : PhysicsObject {
-  Belt() : PhysicsObject(64, 13) { userValue = &speed; }
+struct ScrewBelt : PhysicsObject {
+  ScrewBelt() : PhysicsObject(64, 13) { userValue = &speed; }
   float speed = 4.0f;
 };
 
@@ -304,7 +304,7 @@ TEST_F(ScrewTharnTest, BrakeOrReverseByTheCarriersSpeedAndTheBeltsThreshold) {
   vehicle_test::TestStage belts;
   belts.belts = true;
   belts.gravity = -10.0f;
-  Belt belt;
+  ScrewBelt belt;
   vw.addFlatGround();
   // A belt flush with the ground under the two front rollers.
   b2BodyDef def;

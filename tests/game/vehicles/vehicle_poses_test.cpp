@@ -22,12 +22,14 @@
 
 #include "built_vehicles.h"
 #include "engine_testing/PixelHarness.h"
+#include "foundation/CurvedSprite.h"
 #include "foundation/GameState.h"
 #include "foundation/PhysicsSprite.h"
 #include "sprites/CCSpriteSheetReader.h"
 #include "platform/Files.h"
 #include "platform/JsonText.h"
 #include "test_stage.h"
+#include "vehicles/attachments/ChainTrack.h"
 #include "vehicle_world.h"
 #include "vehicles/core/SoftTire.h"
 #include "vehicles/core/VehicleFactory.h"
@@ -84,6 +86,8 @@ double rounded(double value) { return std::round(value * 1000.0) / 1000.0; }
 constexpr float kDrop = 1.0f;
 constexpr double kSettleSeconds = 3.0;
 constexpr double kMillimetre = 0.0011;
+// A drawn track band's picture across its run (its ten points at 90 per metre).
+constexpr float kBandHalfWidth = 0.056f;
 
 // The same parts in the same order, every corner within a millimetre.
 bool samePoses(const Json::Value& a, const Json::Value& b, std::string& why) {
@@ -182,7 +186,41 @@ class VehiclePosesTest : public testing::Test {
           std::size_t next = 0;
           for (; next < children.size() && children[next]->getZOrder() < 0; ++next)
             visit(children[next], cocos2d::CCAffineTransformConcat(children[next]->nodeToParentTransform(), toLayer), z);
+          // A bent strip at rest is near enough straight: its picture runs
+          // from one end to the other, as wide as the strip.
+          const auto strip = [&](const char* picture, const b2Vec2& from, const b2Vec2& to, float halfWidth) {
+            b2Vec2 across(from.y - to.y, to.x - from.x);
+            across.Normalize();
+            across *= halfWidth;
+            add(picture, z, CCPoint(from.x + across.x, from.y + across.y), CCPoint(to.x + across.x, to.y + across.y),
+                CCPoint(from.x - across.x, from.y - across.y));
+          };
+          if (auto* curved = dynamic_cast<CurvedSprite*>(node); curved && curved->bodyA && curved->bodyB) {
+            const auto name = names.find(curved->bandTexture());
+            if (name != names.end())
+              strip(name->second.c_str(), curved->bodyA->GetWorldPoint(b2Vec2(0, curved->offsetA)),
+                    curved->bodyB->GetWorldPoint(b2Vec2(0, curved->offsetB)), curved->halfWidth);
+          }
+          if (auto* band = dynamic_cast<ChainTrack*>(node)) {
+            // The band's runs from wheel to wheel on the outer side of the loop.
+            b2Vec2 middle(0, 0);
+            for (PhysicsSprite* link : band->links)
+              middle += (1.0f / static_cast<float>(band->links.size())) * link->body->GetPosition();
+            for (std::size_t i = 0; i < band->links.size(); ++i) {
+              PhysicsSprite* a = band->links[i];
+              PhysicsSprite* b = band->links[(i + 1) % band->links.size()];
+              b2Vec2 from = a->body->GetPosition(), to = b->body->GetPosition();
+              b2Vec2 out(from.y - to.y, to.x - from.x);
+              out.Normalize();
+              if (b2Dot(out, 0.5f * (from + to) - middle) < 0.0f) out = -out;
+              const float radius = 0.5f * std::fabs(a->getContentSize().width * a->getScaleX());
+              strip("chaintrack", from + radius * out, to + radius * out, kBandHalfWidth);
+            }
+          }
           auto* sprite = dynamic_cast<cocos2d::CCSprite*>(node);
+          auto* physical = dynamic_cast<PhysicsSprite*>(node);
+          // A carrier that draws only its children has no picture of its own.
+          if (physical && !physical->drawEnabled) sprite = nullptr;
           if (sprite && sprite->getOpacity() > 0 && sprite->getTexture()) {
             const auto name = names.find(sprite->getTexture());
             EXPECT_NE(name, names.end()) << index << ": a sprite whose picture is no resource";
