@@ -24,6 +24,7 @@
 #include "garage/GarageFiles.h"
 #include "garage/PlayerCarCustom.h"
 #include "vehicles/cars/PlayerCarJeep.h"
+#include "vehicles/core/CarCatalog.h"
 #include "vehicles/core/VehicleFactory.h"
 #include "world/stages/ProceduralStages.h"
 
@@ -162,6 +163,16 @@ BENCHMARK(BM_VehicleFixedStep)->Arg(27)->Arg(6);
 // Moon lander (eight bodies on point springs), tank, super offroad (six
 // tracked wheels each).
 BENCHMARK(BM_VehicleFixedStep)->Name("BM_SpecialFixedStep")->Arg(30)->Arg(21)->Arg(23);
+// Hovercraft (seventeen sprung skirt balls), screw vehicle (six rollers).
+BENCHMARK(BM_VehicleFixedStep)->Name("BM_SpecialFixedStep")->Arg(26)->Arg(11);
+// The sleigh with its largest team: four reindeer (REINDEER at level 4).
+void BM_SleighFourReindeerFixedStep(benchmark::State& state) {
+  constexpr int kSleigh = 33;
+  if (carCatalog.empty()) CarCatalog::build();
+  carCatalog[kSleigh].upgrades[0].level = 4;
+  stepVehicle(state, kSleigh);
+  carCatalog[kSleigh].upgrades[0].level = 1;
+BENCHMARK(BM_SleighFourReindeerFixedStep);
 
 // The motocross bike with its seven-body rider; the quad on the same plan.
 void BM_MotocrossBikeFixedStep(benchmark::State& state) { stepVehicle(state, 2); }

@@ -137,6 +137,8 @@ class GameContentLayer : public cocos2d::CCLayer, public PhysicsWorldOwner, publ
   ComponentHazard componentHazardAt(float x) const override;
   bool claimSecretAt(float x) override;
   Loop nearestLoop(float x) const override;
+  LiquidSurface liquidSurfaceAt(float x) const override;
+  void setZoomFactor(float factor) override;
 
   // ---- fields ----
   std::list<PickupRequest> pendingPickups;

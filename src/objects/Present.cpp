@@ -15,6 +15,14 @@ constexpr float kDensity = 0.3f;
 constexpr float kFadeTime = 1.0f;
 
 bool sane(float v) { return std::isfinite(v) && std::fabs(v) < 1.0e6f; }
+// Installed with the class: wherever presents exist, a vehicle can drop them.
+[[maybe_unused]] const bool presentMakerInstalled = [] {
+  DroppedPresent::installMaker([](PhysicsWorld* physicsWorld, b2World* world, const std::string& picture, float width,
+                                  float height, float lifetime, float x, float y) -> DroppedPresent* {
+    return Present::create(physicsWorld, nullptr, world, picture, width, height, lifetime, x, y);
+  });
+  return true;
+}();
 }  // namespace
 
 Present* Present::create(PhysicsWorld* physicsWorld, WorldHost* layer, b2World* world, const std::string& spriteFile,

@@ -10,13 +10,14 @@
 
 #include "cocos2d.h"
 #include "foundation/PhysicsObject.h"
+#include "vehicles/core/DroppedPresent.h"
 #include "world/CollisionBits.h"
 
 class PhysicsSprite;
 class PhysicsWorld;
 class WorldHost;
 
-class Present : public PhysicsObject, public cocos2d::CCNode {
+class Present : public PhysicsObject, public cocos2d::CCNode, public DroppedPresent {
  public:
   static constexpr int kType = 4096;
   static constexpr int kSubtype = 6;
@@ -37,14 +38,15 @@ class Present : public PhysicsObject, public cocos2d::CCNode {
   void markDelivered();
   // The owner's removal: the sprite leaves the physics world, the body is
   // destroyed and the node leaves its parent.
-  void removeFromWorld(PhysicsWorld* physicsWorld);
+  void removeFromWorld(PhysicsWorld* physicsWorld) override;
 
-  bool isFinished() const { return finished; }
+  bool isFinished() const override { return finished; }
   bool isFading() const { return fading; }
   float getTimer() const { return timer; }
-  float getLifetime() const { return lifetime; }
-  b2Body* getBody() const { return body; }
-  PhysicsSprite* getSprite() const { return sprite; }
+  float getLifetime() const override { return lifetime; }
+  b2Body* getBody() const override { return body; }
+  PhysicsSprite* getSprite() const override { return sprite; }
+  cocos2d::CCNode* presentNode() override { return this; }
 
  private:
   Present() : PhysicsObject(kType, kSubtype) {}

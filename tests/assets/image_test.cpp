@@ -53,6 +53,12 @@ const ExpectedSize kSizes[] = {
     {"car-tractor-exhaust.png", 64, 128},      // smoke from (47.5, 120)
     {"car-tractor-steering-wheel.png", 64, 64},
     {"bike-motocross.png", 256, 128},  // 80 px/m; grip at (153.6, 7.2), peg at (118.4, 100)
+    {"hovercraft.png", 512, 256},          // 90 px/m
+    {"hovercraft_engine.png", 256, 256},   // 128 px/m, the propeller's hub at (230, 87)
+    {"propeller.png", 16, 128},            // one blade, its height animated
+    {"car-screwtharn-hull.png", 512, 256},       // exhaust smoke from (0, 230)
+    {"wheel-base-placeholder.png", 512, 256},    // the screw drawing's frame
+    {"car-screwtharn-exhaust.png", 128, 128},    // 100 px/m
     {"car-quadbike.png", 256, 128},    // 75 px/m
     {"bike-tire.png", 128, 128},
     {"minibike_small.png", 512, 256},       // 200 px/m; exhaust at (-5, 170) from the bottom-left

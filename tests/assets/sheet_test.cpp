@@ -71,6 +71,47 @@ TEST(SpriteSheets, CoinSheetHoldsThePickUpFrames) {
     EXPECT_TRUE(lookup(frames, name)) << name;
 }
 
+// The screw vehicle's drawing: the cover, its back and the eight frames of a
+// turning screw, in one frame size so the screw does not jump as it turns.
+TEST(SpriteSheets, ScrewSheetHoldsTheDrawingsParts) {
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_file((asset_test::resourceDir() / "atlas/screwtharn.plist").c_str()));
+  pugi::xml_node frames = lookup(doc.child("plist").child("dict"), "frames");
+  EXPECT_TRUE(lookup(frames, "screwtharn-drillcover_bg.png"));
+  EXPECT_TRUE(lookup(frames, "screwtharn-drillcover.png"));
+  std::string firstSize;
+  for (int i = 0; i < 8; ++i) {
+    const std::string name = "screwtharn-screw-f" + std::to_string(i) + ".png";
+    pugi::xml_node frame = lookup(frames, name);
+    ASSERT_TRUE(frame) << name;
+    const std::string size = lookup(frame, "sourceSize").child_value();
+    if (i == 0) firstSize = size;
+    EXPECT_EQ(size, firstSize) << name;
+  }
+}
+
+// The sleigh's sheet: the frames the sleigh and its reindeer are drawn from;
+// the upper leg is tall enough for the gait (at least 128 pixels).
+TEST(SpriteSheets, SleighSheetHoldsTheTeamsParts) {
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_file((asset_test::resourceDir() / "atlas/sleigh.plist").c_str()));
+  pugi::xml_node frames = lookup(doc.child("plist").child("dict"), "frames");
+  struct Frame {
+    const char* name;
+    int width, height;
+  };
+  for (const Frame& f : {Frame{"sleigh-small.png", 512, 288}, Frame{"reindeer-torso.png", 256, 128},
+                         Frame{"reindeer-head.png", 128, 128}, Frame{"reindeer-leg-up.png", 32, 160},
+                         Frame{"reindeer-leg-low.png", 32, 160}, Frame{"soft-circle-64.png", 64, 64}}) {
+    pugi::xml_node frame = lookup(frames, f.name);
+    ASSERT_TRUE(frame) << f.name;
+    int w = 0, h = 0;
+    ASSERT_EQ(std::sscanf(lookup(frame, "sourceSize").child_value(), "{%d,%d}", &w, &h), 2) << f.name;
+    EXPECT_EQ(w, f.width) << f.name;
+    EXPECT_EQ(h, f.height) << f.name;
+  }
+}
+
 TEST(ParticleLists, NameExistingTextures) {
   int lists = 0;
   for (const auto& path : asset_test::filesWithExtension(".plist")) {

@@ -405,6 +405,12 @@ TEST(AutoplayRun, EveryVehicleDrivesThirtySecondsWithTheLevellingPilot) {
       {30, 7, 100},  {30, 11, 100}, {30, 3, 100},
       {21, 3, 100},  {21, 5, 100},  {21, 1, 100},   // tank: Desert, Highway, CountrySide
       {23, 3, 100},  {23, 5, 100},  {23, 16, 100},  // super offroad: Desert, Highway, MudPool's muddy track
+      {26, 18, 100}, {26, 1, 100},  // hovercraft: Beach's water pits, CountrySide
+      {26, 16, 100},                // hovercraft: MudPool, the skirt's mud tint
+      {11, 4, 100},  {11, 3, 100},  // screw vehicle: Arctic's snow for its rollers, Desert
+      {11, 16, 100},                // screw vehicle: MudPool, its dirt in turn
+      {33, 10, 100}, {33, 4, 100},  // sleigh: Christmas (presents and Santa), Arctic
+      {33, 1, 100},                 // sleigh: CountrySide
   };
   for (const Case& c : cases) {
     std::string name = "pilot-" + std::to_string(c.car) + "-" + std::to_string(c.stage);

@@ -152,14 +152,16 @@ class PlayerCar : public PhysicsObject {
   // Santa for the sleigh or the Christmas switch; the vampire needs both the
   // player's Halloween option and the remote switch.
   static DriverVariant chooseDriverVariant();
+  // Seated on attachTo (null: the chassis).
   void createDriver(cocos2d::CCPoint seat, b2World* world, int zOrder, const char* headSprite,
-                    const char* torsoSprite);
+                    const char* torsoSprite, b2Body* attachTo = nullptr);
   void addHatExtension(PhysicsSprite* head, b2World* world, int zOrder);
   void addBeard(PhysicsSprite* head, b2World* world, int zOrder);
   // Virtual so a test can see where a builder hangs the cape.
   virtual void addHauntedCape(PhysicsSprite* torso, b2World* world, int zOrder);
   void addHeadLamp(PhysicsSprite* head);
-  void addAntenna(cocos2d::CCPoint base, b2World* world, int z, const char* topSprite);
+  // Hung on attachTo (null: the chassis).
+  void addAntenna(cocos2d::CCPoint base, b2World* world, int z, const char* topSprite, b2Body* attachTo = nullptr);
   bool isDriverPart(PhysicsSprite* sprite) const;
 
   // ---- crash, flips and jumps ----

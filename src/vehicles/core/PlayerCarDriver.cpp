@@ -36,12 +36,13 @@ PlayerCar::DriverVariant PlayerCar::chooseDriverVariant() {
 }
 
 void PlayerCar::createDriver(CCPoint seat, b2World* world, int zOrder, const char* headName,
-                             const char* torsoName) {
-  if (!world || !chassisBody) return;
+                             const char* torsoName, b2Body* attachTo) {
+  b2Body* const seatBody = attachTo ? attachTo : chassisBody;
+  if (!world || !seatBody) return;
   SeatedRagdollSpec spec;
   spec.mask = kSeatedDriverMask;
   spec.seatReference = kUpsideDown;
-  const SeatedRagdoll doll = SeatedRagdoll::build(world, this, chassisBody, b2Vec2(seat.x, seat.y), spec);
+  const SeatedRagdoll doll = SeatedRagdoll::build(world, this, seatBody, b2Vec2(seat.x, seat.y), spec);
   torsoBody = doll.torso;
   torsoSpring = doll.torsoSpring;
   headBody = doll.head;
@@ -120,8 +121,8 @@ void PlayerCar::hangChain(b2World* world, b2Body* anchorBody, b2Vec2 base, int l
       PhysicsSprite* sprite = physics->createSpriteFromFile(sprites[i], link, spriteSize.width, spriteSize.height);
       spriteLayer->addChild(sprite, z);
       if (keep) keep[i] = sprite;
-      // The antenna's links (z 0 chains on the chassis) skip the driver rules.
-      if (anchorBody == chassisBody)
+      // The antenna's links (chains on the vehicle, not on the head) skip the driver rules.
+      if (anchorBody != headBody)
         registerDirtSpriteSimple(sprite);
       else
         registerDirtSprite(sprite);
@@ -184,13 +185,14 @@ void PlayerCar::addHeadLamp(PhysicsSprite* head) {
   }
 }
 
-void PlayerCar::addAntenna(CCPoint base, b2World* world, int z, const char* topSprite) {
+void PlayerCar::addAntenna(CCPoint base, b2World* world, int z, const char* topSprite, b2Body* attachTo) {
   (void)z;  // the links always go to z 0
-  if (!world || !chassisBody) return;
+  b2Body* const mount = attachTo ? attachTo : chassisBody;
+  if (!world || !mount) return;
   static const char* const plain[] = {"antenna", "antenna", "antenna", "antenna"};
   const char* names[] = {plain[0], plain[1], plain[2], topSprite ? topSprite : plain[3]};
   PhysicsSprite* made[4] = {};
-  hangChain(world, chassisBody, b2Vec2(base.x, base.y), 4, 0.175f, 0.35f, kUpsideDown, -0.1f, 0.1f, kUpsideDown,
+  hangChain(world, mount, b2Vec2(base.x, base.y), 4, 0.175f, 0.35f, kUpsideDown, -0.1f, 0.1f, kUpsideDown,
             names, cocos2d::CCSize(0.15f, 0.385f), 0, made);
   if (made[3] && topSprite) {
     made[3]->setBody(made[3]->body, -0.5f, -1.0f, made[3]->getContentSize().width, made[3]->getContentSize().height);

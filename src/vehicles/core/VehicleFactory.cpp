@@ -26,6 +26,9 @@
 #include "vehicles/special/PlayerCarMoonLander.h"
 #include "vehicles/special/PlayerCarSuperOffroad.h"
 #include "vehicles/special/PlayerCarTank.h"
+#include "vehicles/special/PlayerCarHoverCraft.h"
+#include "vehicles/special/PlayerCarScrewTharn.h"
+#include "vehicles/special/PlayerCarSleigh.h"
 
 namespace {
 
@@ -50,6 +53,9 @@ PlayerCar* buildGarageCar(PhysicsWorld* world, cocos2d::CCNode* layer, b2Body* g
   return garageMaker ? garageMaker(world, layer, ground, stage, spawn) : nullptr;
 }
 
+PlayerCar* buildScrewTharn(PhysicsWorld* world, cocos2d::CCNode* layer, b2Body* ground, Stage* stage,
+                           cocos2d::CCPoint spawn, bool) {
+  return PlayerCarScrewTharn::create(world, layer, ground, stage, spawn);
 // One entry per selection index; each vehicle adds itself when it lands.
 constexpr int kVehicleSlots = 34;
 Builder builderFor(int index) {
@@ -68,6 +74,8 @@ Builder builderFor(int index) {
       nullptr,                             // 11
       build<PlayerCarPoliceCar>,           // 12 police car
       build<PlayerCarAmbulance>,           // 13 ambulance
+      buildScrewTharn,                     // 11 screw vehicle
+      nullptr, nullptr,                    // 12, 13
       build<PlayerCarElectricCar>,         // 14 electric car
       build<PlayerCarDieselTruck>,         // 15 diesel truck
       build<PlayerCarRallyCar>,            // 16 rally car
@@ -82,10 +90,14 @@ Builder builderFor(int index) {
       build<PlayerCarDuneBuggy>,           // 25 dune buggy
       nullptr,                             // 26
       build<PlayerCarMiniBike>,            // 27 mini bike
+      build<PlayerCarHoverCraft>,          // 26 hovercraft
+      nullptr,                             // 27
       build<PlayerCarBigMonster>,          // 28 big monster
       nullptr,                             // 29
       build<PlayerCarMoonLander>,          // 30 moon lander
       build<PlayerCarHotrod>,              // 31 hot rod
+      nullptr,                             // 32
+      build<PlayerCarSleigh>,              // 33 sleigh
   };
   if (index < 0 || index >= kVehicleSlots) return nullptr;
   return table[index];

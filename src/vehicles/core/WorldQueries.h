@@ -27,4 +27,16 @@ class WorldQueries {
     float radius = 0.0f;
   };
   virtual Loop nearestLoop(float x) const = 0;
+
+  // The level of the liquid under x (a pit's, or a block section's pit on
+  // block-built stages); found is false where there is none.
+  struct LiquidSurface {
+    bool found = false;
+    float y = 0.0f;
+  };
+  virtual LiquidSurface liquidSurfaceAt(float x) const = 0;
+
+  // Scales the camera's zoom by factor (1: as the world chooses it), from
+  // this frame on.
+  virtual void setZoomFactor(float factor) = 0;
 };

@@ -395,4 +395,22 @@ TEST_F(SectionPitsWorld, ARebuiltContextGetsThePitsStripsBackWithTheGround) {
   dropLayer(layer);
 }
 
+// On block-built stages a vehicle's liquid is the pit of the block section
+// under it; a section without one, or no section, has no liquid.
+TEST_F(SectionObjectsWorld, TheLiquidUnderAVehicleIsItsBlockSectionsPit) {
+  GameContentLayer* layer = makeLayer();
+  ASSERT_NE(layer, nullptr);
+  ASSERT_TRUE(layer->stage->isBlockBuilt());
+  ASSERT_NE(layer->blockSpawner, nullptr);
+  JsonComponent* section = makeBlockSection(layer, 50);
+  ASSERT_NE(section->getLastPit(), nullptr);
+  section->retain();  // the window holds its components retained
+  layer->blockSpawner->window.push_back(section);
+  const WorldQueries::LiquidSurface inside = layer->liquidSurfaceAt(5030.0f);
+  EXPECT_TRUE(inside.found);
+  EXPECT_FLOAT_EQ(inside.y, section->getLastPit()->getStartPoint().y);
+  EXPECT_FALSE(layer->liquidSurfaceAt(5070.0f).found);
+  dropLayer(layer);
+}
+
 }  // namespace

@@ -11,7 +11,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <memory>
@@ -23,6 +25,7 @@
 #include "foundation/CurvedSprite.h"
 #include "foundation/GameState.h"
 #include "foundation/PhysicsSprite.h"
+#include "sprites/CCSpriteSheetReader.h"
 #include "platform/Files.h"
 #include "platform/JsonText.h"
 #include "test_stage.h"
@@ -58,6 +61,23 @@ std::map<const cocos2d::CCTexture2D*, std::string> loadedTextureNames() {
     names[texture] = name;
   }
   return names;
+}
+
+// A picture cut from a sheet goes by its frame's name (without ".png"): the
+// sheet's frames are drawn one by one.
+std::string sheetFrameName(const cocos2d::CCSprite* sprite, const std::string& sheet) {
+  const char* resources = std::getenv("VELTRAX_RESOURCES");
+  if (!resources) return sheet;
+  std::ifstream in(fs::path(resources) / (sheet + ".plist"), std::ios::binary);
+  if (!in) return sheet;
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  cocos2d::SpriteSheet parsed;
+  std::string error;
+  if (!cocos2d::parseSpriteSheet(text.data(), text.size(), parsed, error)) return sheet;
+  const cocos2d::CCRect rect = sprite->getTextureRect();
+  for (const cocos2d::SpriteSheetFrame& frame : parsed.frames)
+    if (frame.rect.equals(rect)) return frame.name.substr(0, frame.name.rfind(".png"));
+  return sheet;
 }
 
 double rounded(double value) { return std::round(value * 1000.0) / 1000.0; }
@@ -215,7 +235,10 @@ class VehiclePosesTest : public testing::Test {
               const auto at = [&](float u, float v) {
                 return cocos2d::CCPointApplyAffineTransform(CCPoint(u * size.width, (1 - v) * size.height), toLayer);
               };
-              add(name->second.c_str(), z, at(0, 0), at(1, 0), at(0, 1));
+              const std::string picture = name->second.rfind("atlas/", 0) == 0
+                                              ? sheetFrameName(sprite, name->second)
+                                              : name->second;
+              add(picture.c_str(), z, at(0, 0), at(1, 0), at(0, 1));
             }
           }
           for (; next < children.size(); ++next)

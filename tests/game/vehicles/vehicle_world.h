@@ -52,6 +52,15 @@ struct RecordingWorld : WorldQueries {
     return true;
   }
   Loop nearestLoop(float) const override { return loop; }
+  // A liquid whose level the test sets; asked x values are kept.
+  LiquidSurface liquid;
+  mutable std::vector<float> liquidQueries;
+  LiquidSurface liquidSurfaceAt(float x) const override {
+    liquidQueries.push_back(x);
+    return liquid;
+  }
+  std::vector<float> zoomFactors;
+  void setZoomFactor(float factor) override { zoomFactors.push_back(factor); }
 };
 
 // The ground's owner: terrain type 64.

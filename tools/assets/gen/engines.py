@@ -87,6 +87,42 @@ def _whine(freqs, seed, hiss):
     return au.normalise(x, 0.7)
 
 
+def _struck(period, hits, tau):
+    """A periodic strike envelope: `hits` are offsets (seconds) within each
+    period of `period` seconds, each decaying with `tau`."""
+    n = au.seconds(LOOP)
+    phase = np.mod(au.t_axis(n), period)
+    env = np.zeros(n)
+    for at in hits:
+        since = np.mod(phase - at, period)
+        env += np.exp(-since / tau)
+    return env
+
+
+def _gallop(seed):
+    """Reindeer hooves on snow: three thuds per stride, five strides a loop."""
+    n = au.seconds(LOOP)
+    t = au.t_axis(n)
+    stride = LOOP / 5
+    env = _struck(stride, (0.0, 0.09, 0.2), 0.03)
+    thud = np.sin(2 * np.pi * 90.0 * t) + 0.5 * np.sin(2 * np.pi * 140.0 * t)
+    crunch = au.shaped_noise(n, seed, 200, 3500, tilt=-1.5)
+    x = thud * env + 0.8 * crunch * _struck(stride, (0.0, 0.09, 0.2), 0.05)
+    return au.normalise(au.band(x, 30, 6000), 0.75)
+
+
+def _jingle(seed):
+    """Sleigh bells shaken eight times a second; every partial a multiple of 1/LOOP."""
+    n = au.seconds(LOOP)
+    t = au.t_axis(n)
+    env = _struck(LOOP / 16, (0.0, 0.06), 0.04)
+    x = np.zeros(n)
+    for f, a in ((2400.0, 1.0), (3150.0, 0.7), (4100.0, 0.45), (5350.0, 0.3)):
+        x += a * np.sin(2 * np.pi * f * t)
+    shimmer = au.shaped_noise(n, seed, 3000, 9000)
+    return au.normalise(au.band((x + 0.6 * shimmer) * env, 20, 12000), 0.7)
+
+
 SOUNDS = {
     "audio/engine.ogg": lambda: _combustion(48.0, 11, 0.35, 0.8, 0.35, 3200, 380),
     "audio/engine-monster.ogg": lambda: _combustion(36.0, 21, 0.6, 0.6, 0.6, 2600, 260),
@@ -116,6 +152,9 @@ SOUNDS = {
     "audio/engine-moonlander2.ogg": lambda: _whine(((240.0, 1.0), (480.0, 0.45), (720.0, 0.3), (1440.0, 0.12)),
                                                    161, 0.15),
     "audio/thruster.ogg": lambda: _rocket(171),
+    # The sleigh: the reindeer team's hooves and its bells.
+    "audio/reindeer-running.ogg": lambda: _gallop(161),
+    "audio/jinglebells.ogg": lambda: _jingle(171),
 }
 
 

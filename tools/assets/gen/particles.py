@@ -108,6 +108,13 @@ EFFECTS = {
                                                startParticleSize=0.4, finishParticleSize=1.2)),
     "acid-smoke.plist": ("particle-puff.png", dict(maxParticles=30, speed=0.5, gravityy=0.8, particleLifespan=1.2,
                                                     startParticleSize=0.4, finishParticleSize=1.2)),
+    # The sleigh's reindeer sparkle near full power in the air.
+    "stars.plist": ("particle-spark.png", dict(maxParticles=30, speed=1.5, speedVariance=1.0, angle=200.0,
+                                                angleVariance=40.0, gravityy=-1.0, particleLifespan=0.8,
+                                                startParticleSize=0.35, finishParticleSize=0.05,
+                                                startColorRed=1.0, startColorGreen=0.95, startColorBlue=0.6,
+                                                finishColorRed=1.0, finishColorGreen=0.8, finishColorBlue=0.3,
+                                                blendFuncDestination=1)),
     "gem_glow.plist": ("particle-spark.png", dict(maxParticles=12, speed=6.0, speedVariance=3.0, angleVariance=180.0,
                                                    gravityy=0.0, particleLifespan=0.8, startParticleSize=28.0,
                                                    finishParticleSize=6.0, sourcePositionVariancex=10.0,

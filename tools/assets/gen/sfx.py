@@ -37,6 +37,17 @@ def _place(total, parts):
     return out
 
 
+@effect("audio/reindeer-laugh.ogg")
+def reindeer_laugh():
+    # Three bleating "ho"s, each lower than the last.
+    parts = []
+    for k, f in enumerate((330.0, 294.0, 262.0)):
+        n = au.seconds(0.22)
+        voice = au.tone(f, n, ((1, 1.0), (2, 0.6), (3, 0.35), (5, 0.15)), vibrato=0.03, vib_rate=22.0)
+        parts.append((0.28 * k, voice * au.env_adsr(n, 0.02, 0.05, 0.7, 0.08)))
+    return _place(0.9, parts)
+
+
 @effect("audio/beep.ogg")
 def beep():
     n = au.seconds(0.14)

@@ -59,6 +59,15 @@ def image(name, w, h, hd=False):
     return wrap
 
 
+def frame(name, w, h):
+    """Register the drawing of a sheet frame `name` (no extension), w x h,
+    for the pictures that borrow it; the sheet's own writer packs it."""
+    def wrap(fn):
+        _drawings[name] = (w, h, fn)
+        return fn
+    return wrap
+
+
 def images(names_sizes, hd=False):
     """Register one drawing function for a family: fn(ctx, w, h, key)."""
     def wrap(fn):
