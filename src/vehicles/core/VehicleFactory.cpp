@@ -1,12 +1,11 @@
-#include "vehicles/core/VehicleFactory.h"
 
 #include "foundation/GameState.h"
 #include "vehicles/bikes/PlayerCarAmbulance.h"
 #include "vehicles/bikes/PlayerCarBike.h"
 #include "vehicles/bikes/PlayerCarChopperBike.h"
-#include "vehicles/bikes/PlayerCarPoliceCar.h"
 #include "vehicles/bikes/PlayerCarMiniBike.h"
 #include "vehicles/bikes/PlayerCarOneWheeler.h"
+#include "vehicles/bikes/PlayerCarPoliceCar.h"
 #include "vehicles/bikes/PlayerCarQuadBike.h"
 #include "vehicles/bikes/PlayerCarSnowMobile.h"
 #include "vehicles/bikes/PlayerCarTouristbus.h"
@@ -23,12 +22,13 @@
 #include "vehicles/cars/PlayerCarTractor.h"
 #include "vehicles/cars/PlayerCarTrophyTruck.h"
 #include "vehicles/cars/PlayerCarTruck.h"
-#include "vehicles/special/PlayerCarMoonLander.h"
-#include "vehicles/special/PlayerCarSuperOffroad.h"
-#include "vehicles/special/PlayerCarTank.h"
+#include "vehicles/core/VehicleFactory.h"
 #include "vehicles/special/PlayerCarHoverCraft.h"
+#include "vehicles/special/PlayerCarMoonLander.h"
 #include "vehicles/special/PlayerCarScrewTharn.h"
 #include "vehicles/special/PlayerCarSleigh.h"
+#include "vehicles/special/PlayerCarSuperOffroad.h"
+#include "vehicles/special/PlayerCarTank.h"
 
 namespace {
 
@@ -56,6 +56,8 @@ PlayerCar* buildGarageCar(PhysicsWorld* world, cocos2d::CCNode* layer, b2Body* g
 PlayerCar* buildScrewTharn(PhysicsWorld* world, cocos2d::CCNode* layer, b2Body* ground, Stage* stage,
                            cocos2d::CCPoint spawn, bool) {
   return PlayerCarScrewTharn::create(world, layer, ground, stage, spawn);
+}
+
 // One entry per selection index; each vehicle adds itself when it lands.
 constexpr int kVehicleSlots = 34;
 Builder builderFor(int index) {
@@ -71,11 +73,9 @@ Builder builderFor(int index) {
       build<PlayerCarTrophyTruck>,         // 8 trophy truck
       build<PlayerCarTouristbus>,          // 9 tourist bus
       build<PlayerCarRaceCar>,             // 10 race car
-      nullptr,                             // 11
+      buildScrewTharn,                     // 11 screw vehicle
       build<PlayerCarPoliceCar>,           // 12 police car
       build<PlayerCarAmbulance>,           // 13 ambulance
-      buildScrewTharn,                     // 11 screw vehicle
-      nullptr, nullptr,                    // 12, 13
       build<PlayerCarElectricCar>,         // 14 electric car
       build<PlayerCarDieselTruck>,         // 15 diesel truck
       build<PlayerCarRallyCar>,            // 16 rally car
@@ -88,10 +88,8 @@ Builder builderFor(int index) {
       build<PlayerCarSuperOffroad>,        // 23 super offroad
       build<PlayerCarTruck>,               // 24 truck
       build<PlayerCarDuneBuggy>,           // 25 dune buggy
-      nullptr,                             // 26
-      build<PlayerCarMiniBike>,            // 27 mini bike
       build<PlayerCarHoverCraft>,          // 26 hovercraft
-      nullptr,                             // 27
+      build<PlayerCarMiniBike>,            // 27 mini bike
       build<PlayerCarBigMonster>,          // 28 big monster
       nullptr,                             // 29
       build<PlayerCarMoonLander>,          // 30 moon lander

@@ -10,6 +10,7 @@
 #include "audio_calls.h"
 #include "custom_car_support.h"
 #include "foundation/Easing.h"
+#include "conveyor_belt.h"
 
 using CocosDenshion::AudioCall;
 using CocosDenshion::AudioCallKind;
@@ -114,13 +115,8 @@ TEST_F(CustomCarDriveTest, TheBrakeHoldsAboveTwoAndAHalfAndReversesAtIt) {
               std::pow(0.5f, 4.05f) * 0.7f * car.stats.torque * 0.6f, 1e-4f);
 }
 
-struct GarageTestBelt : PhysicsObject {
-  GarageTestBelt() : PhysicsObject(128, 13) { userValue = &speed; }
-  float speed = 5.0f;
-};
-
 TEST_F(CustomCarDriveTest, OnAFasterBeltTheBrakeReverses) {
-  GarageTestBelt belt;
+  vehicle_test::ConveyorBelt belt(5.0f, 128);
   b2BodyDef def;
   b2Body* beltBody = vw.world()->CreateBody(&def);
   b2compat::setUserData<PhysicsObject>(beltBody, &belt);

@@ -17,6 +17,7 @@
 #include "vehicles/cars/PlayerCarJeep.h"
 #include "vehicles/core/VehicleFactory.h"
 #include "vehicles/special/PlayerCarScrewTharn.h"
+#include "conveyor_belt.h"
 
 using CocosDenshion::AudioCallKind;
 using CocosDenshion::AudioTestSeam;
@@ -294,17 +295,11 @@ TEST_F(ScrewTharnTest, GasTorqueGrowsTowardsTheFrontAndFadesNearTheTopSpeed) {
   }
 }
 
-// A conveyor belt: its speed is read by the rollers that touch it.
-struct ScrewBelt : PhysicsObject {
-  ScrewBelt() : PhysicsObject(64, 13) { userValue = &speed; }
-  float speed = 4.0f;
-};
-
 TEST_F(ScrewTharnTest, BrakeOrReverseByTheCarriersSpeedAndTheBeltsThreshold) {
   vehicle_test::TestStage belts;
   belts.belts = true;
   belts.gravity = -10.0f;
-  ScrewBelt belt;
+  vehicle_test::ConveyorBelt belt(4.0f);
   vw.addFlatGround();
   // A belt flush with the ground under the two front rollers.
   b2BodyDef def;

@@ -7,6 +7,7 @@
 #include <array>
 #include <span>
 
+#include "conveyor_belt.h"
 #include "foundation/PhysicsObject.h"
 #include "vehicle_world.h"
 #include "vehicles/core/PlayerCar.h"
@@ -76,11 +77,5 @@ std::array<float, 3> airRotationAtFrameRates(vehicle_test::Pedal pedal, Floating
   }
   return angles;
 }
-
-// Ground that is a conveyor belt running at `speed`.
-struct Belt : PhysicsObject {
-  explicit Belt(float beltSpeed) : PhysicsObject(64, 13), speed(beltSpeed) { userValue = &speed; }
-  float speed;
-};
 
 }  // namespace special_test

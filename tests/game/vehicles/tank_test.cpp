@@ -221,7 +221,7 @@ TEST_F(TankTest, BrakeHoldsOrReversesPerWheelWithTheBeltThreshold) {
     SCOPED_TRACE(testing::Message() << c.forward << " m/s, belts " << c.belts);
     stage.belts = c.belts;
     VehicleWorld w;
-    special_test::Belt belt(4.0f);
+    vehicle_test::ConveyorBelt belt(4.0f);
     b2Body* ground = w.addFlatGround();
     b2compat::setUserData<PhysicsObject>(ground, &belt);
     PlayerCarTank& car = make<PlayerCarTank>(w);
