@@ -158,13 +158,13 @@ void BM_GarageCarFixedStep(benchmark::State& state) {
   if (selectedCarIndex != PlayerCarCustom::kIndex) state.SkipWithError("the garage car fell back to the Jeep");
 }
 BENCHMARK(BM_GarageCarFixedStep);
+
 // The mini bike with the bike rider; the one-wheeler balancing its standing one.
 BENCHMARK(BM_VehicleFixedStep)->Arg(27)->Arg(6);
 // Moon lander (eight bodies on point springs), tank, super offroad (six
-// tracked wheels each).
-BENCHMARK(BM_VehicleFixedStep)->Name("BM_SpecialFixedStep")->Arg(30)->Arg(21)->Arg(23);
-// Hovercraft (seventeen sprung skirt balls), screw vehicle (six rollers).
-BENCHMARK(BM_VehicleFixedStep)->Name("BM_SpecialFixedStep")->Arg(26)->Arg(11);
+// tracked wheels each), hovercraft (seventeen sprung skirt balls), screw
+// vehicle (six rollers).
+BENCHMARK(BM_VehicleFixedStep)->Name("BM_SpecialFixedStep")->Arg(30)->Arg(21)->Arg(23)->Arg(26)->Arg(11);
 // The sleigh with its largest team: four reindeer (REINDEER at level 4).
 void BM_SleighFourReindeerFixedStep(benchmark::State& state) {
   constexpr int kSleigh = 33;
@@ -172,6 +172,7 @@ void BM_SleighFourReindeerFixedStep(benchmark::State& state) {
   carCatalog[kSleigh].upgrades[0].level = 4;
   stepVehicle(state, kSleigh);
   carCatalog[kSleigh].upgrades[0].level = 1;
+}
 BENCHMARK(BM_SleighFourReindeerFixedStep);
 
 // The motocross bike with its seven-body rider; the quad on the same plan.

@@ -106,8 +106,11 @@ INSTANTIATE_TEST_SUITE_P(CrewLoops, LoopedSound,
 // The mini bike's idle and running loops.
 INSTANTIATE_TEST_SUITE_P(MiniBikeLoops, LoopedSound,
                          testing::Values("minibike_idle.ogg", "minibike_running.ogg"));
+
 // The moon lander's wheel motors and thrusters.
 INSTANTIATE_TEST_SUITE_P(MoonLanderLoops, LoopedSound, testing::Values("engine-moonlander2.ogg", "thruster.ogg"));
+
 // The sleigh's reindeer hooves and bells.
 INSTANTIATE_TEST_SUITE_P(SleighLoops, LoopedSound, testing::Values("reindeer-running.ogg", "jinglebells.ogg"));
+
 }  // namespace
