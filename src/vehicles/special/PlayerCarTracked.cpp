@@ -10,6 +10,7 @@
 #include "vehicles/core/StartPush.h"
 #include "vehicles/core/VehicleBodies.h"
 #include "vehicles/core/VehicleEmitters.h"
+#include "vehicles/special/SpecialParts.h"
 #include "world/Stage.h"
 
 using cocos2d::CCPoint;
@@ -27,15 +28,7 @@ PlayerCarTracked::PlayerCarTracked(int vehicleIndex, PhysicsWorld* world, cocos2
   airTorque = kAirTorque;
   rpm = 0.0f;
   boost = 0.0f;
-  const std::uint16_t weights[4] = {70, 26, 4, 1};
-  const int limits[4] = {6000, 800, 200, 50};
-  std::copy(weights, weights + 4, dirtWeights);
-  std::copy(limits, limits + 4, dirtLimits);
-  fireOffsets[0] = CCPoint(-1.45f, -0.8f);
-  fireOffsets[4] = CCPoint(1.45f, -0.8f);
-  fireStrengths[1] = 5.0f;
-  fireStrengths[3] = 4.0f;
-  fireMaxAlphas[3] = 0.2f;
+  applyHeavyDirtAndFire(*this);
 }
 
 PlayerCarTracked::~PlayerCarTracked() { stopEngineSound(); }

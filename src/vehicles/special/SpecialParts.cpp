@@ -2,6 +2,7 @@
 
 #include <b2compat/b2compat.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "vehicles/core/EngineAngles.h"
@@ -35,4 +36,16 @@ std::array<b2Vec2, 4> boxOutline(float hx, float hy, const b2Vec2& centre, float
 void pressDownOwnAxis(b2Body* body, float force) {
   const float a = body->GetAngle() + engine_angles::kHalfTurn;
   body->ApplyForce(force * b2Vec2(-std::sin(a), std::cos(a)), body->GetWorldCenter(), true);
+}
+
+void applyHeavyDirtAndFire(PlayerCar& car) {
+  constexpr std::uint16_t kWeights[4] = {70, 26, 4, 1};
+  constexpr int kLimits[4] = {6000, 800, 200, 50};
+  std::copy(std::begin(kWeights), std::end(kWeights), car.dirtWeights);
+  std::copy(std::begin(kLimits), std::end(kLimits), car.dirtLimits);
+  car.fireOffsets[0] = cocos2d::CCPoint(-1.45f, -0.8f);
+  car.fireOffsets[4] = cocos2d::CCPoint(1.45f, -0.8f);
+  car.fireStrengths[1] = 5.0f;
+  car.fireStrengths[3] = 4.0f;
+  car.fireMaxAlphas[3] = 0.2f;
 }

@@ -28,3 +28,8 @@ void pressDownOwnAxis(b2Body* body, float force);
 // The four corners of a box with half extents hx × hy about `centre`,
 // turned by `angle`, counter-clockwise.
 std::array<b2Vec2, 4> boxOutline(float hx, float hy, const b2Vec2& centre, float angle);
+
+// The dirt and wheel-fire set the tracked vehicles and the screw vehicle
+// share: how mud, dust and grit are weighted and capped on their parts, and
+// where a burning run shows its flames.
+void applyHeavyDirtAndFire(PlayerCar& car);
