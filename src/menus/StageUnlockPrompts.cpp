@@ -238,7 +238,9 @@ void MainMenuSelectStageLayer::addLockOverlay(int index) {
                                          kCCVerticalTextAlignmentCenter, CCSize(0, 0), false);
   if (entry.priceLabel) {
     entry.priceLabel->setScale(0.6f);
-    priceWidth = entry.priceLabel->getContentSize().width * 0.6f;
+    // Its drawn width, the tier's font scale included: the large windows'
+    // font is bigger and scaled down, and 0.6 alone put the coin far left.
+    priceWidth = entry.priceLabel->getContentSize().width * entry.priceLabel->getScaleX();
     priceX = 0.15f * priceWidth;
     entry.priceLabel->setPosition(CCPoint(priceX, -25));
     entry.container->addChild(entry.priceLabel, 3);

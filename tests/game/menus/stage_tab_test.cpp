@@ -6,8 +6,11 @@
 
 #include <cmath>
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "foundation/AssetVariant.h"
+#include "foundation/DisplayFacts.h"
 #include "foundation/DynamicFont.h"
 #include "foundation/HostBridge.h"
 #include "foundation/MenuItemButton.h"
@@ -128,6 +131,36 @@ TEST_F(StageScreenTest, EveryRegistryEntryIsBuiltWithItsOwnLayout) {
   EXPECT_FALSE(closed.goalIcon->isVisible());
   EXPECT_FALSE(closed.infoBar->isVisible());
   EXPECT_EQ(closed.giftChest, nullptr);
+}
+
+// A locked stage's coin stands beside its price at every tier: the large
+// windows' font is drawn bigger and scaled down, and the coin is placed by
+// the price's drawn width, so the gap between them is the same share of it.
+TEST_F(StageScreenTest, TheLockedPricesCoinStandsBesideItAtEveryTier) {
+  const int locked = firstLockedStage();
+  ASSERT_GT(locked, 1);
+  const DisplayFacts before = displayFacts();
+  std::vector<float> gaps;
+  for (const auto& [tier, labelScale] : {std::pair{1, 1.0f}, std::pair{2, 0.45f}}) {
+    displayFacts().resolutionTier = tier;
+    displayFacts().labelScale = labelScale;
+    if (layer) layer->removeFromParentAndCleanup(true);
+    ASSERT_NE(tabOn(locked), nullptr);
+    const auto& entry = layer->entries[locked];
+    ASSERT_NE(entry.priceLabel, nullptr);
+    CCSprite* coin = nullptr;
+    for (unsigned i = 0; entry.lockOverlay && i < entry.lockOverlay->getChildrenCount(); ++i)
+      if (auto* sprite = dynamic_cast<CCSprite*>(entry.lockOverlay->getChildren()->objectAtIndex(i)))
+        if (std::fabs(sprite->getPositionY() + 75) < 1e-3f) coin = sprite;
+    ASSERT_NE(coin, nullptr) << "tier " << tier;
+    // Both in the container's frame: the overlay sits at its origin.
+    const float shown = entry.priceLabel->getContentSize().width * entry.priceLabel->getScaleX();
+    const float priceLeft = entry.priceLabel->getPositionX() - shown / 2;
+    gaps.push_back((priceLeft - coin->getPositionX()) / shown);
+  }
+  displayFacts() = before;
+  ASSERT_EQ(gaps.size(), 2u);
+  EXPECT_NEAR(gaps[1], gaps[0], 0.05f) << "the coin moved away from the price at the larger tier";
 }
 
 // The carousel in windows of several widths: a 16:9 one (854) holds the
