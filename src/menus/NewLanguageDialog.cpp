@@ -150,8 +150,10 @@ void NewLanguageDialog::addLanguageButton(const char* flagSprite, const Language
                                                CCSize(0, 0), false)) {
     label->setAnchorPoint(CCPoint(0, 0.5f));
     label->setPosition(CCPoint(60, size.height * 0.5f));
-    // A long name shrinks to end before the next column.
-    const float fit = std::min(1.0f, kNameRoom / (label->getContentSize().width * 0.5f));
+    // A long name shrinks to end before the next column, measured as drawn:
+    // the larger tiers' bitmap font is bigger and scaled down on top.
+    label->setScale(0.5f);
+    const float fit = std::min(1.0f, kNameRoom / (label->getContentSize().width * label->getScaleX()));
     label->setScaleX(0.5f * fit / kScaleX);
     label->setScaleY(0.5f * fit / kScaleY);
     label->setColor(kNameColor);

@@ -221,8 +221,10 @@ void NewSettingsMenu::addLanguageButton(float y) {
   if (DynamicFont* name = makeLabel(Localization::translate("ID_LANGUAGE_NAME"), 40)) {
     name->setAnchorPoint(CCPoint(0, 0.5f));
     name->setPosition(CCPoint(60, h * 0.5f));
-    // A long name shrinks to end before the switches' column.
-    const float fit = std::min(1.0f, kLanguageNameRoom / (name->getContentSize().width * 0.5f));
+    // A long name shrinks to end before the switches' column, measured as
+    // drawn: the larger tiers' bitmap font is bigger and scaled down on top.
+    name->setScale(0.5f);
+    const float fit = std::min(1.0f, kLanguageNameRoom / (name->getContentSize().width * name->getScaleX()));
     name->setScaleX(0.5f * fit / kScaleX);
     name->setScaleY(0.5f * fit / kScaleY);
     name->setColor(kLanguageNameColor);

@@ -5,8 +5,10 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "foundation/DisplayFacts.h"
 #include "foundation/DynamicFont.h"
 #include "foundation/Localization.h"
 #include "foundation/MenuItemButton.h"
@@ -164,6 +166,38 @@ TEST_F(LanguageDialogTest, EveryNameInItsOwnLanguageAndTheRestInTheLoadedOne) {
     EXPECT_TRUE(titleShown);
   }
   EXPECT_NE(names[1], names[5]);
+}
+
+// A name shrinks only when it would run past its column, and then it ends
+// at the column, at every tier: the large windows' bitmap font is drawn
+// bigger and scaled down, which the shrink measures.
+TEST_F(LanguageDialogTest, ALongNameShrinksToItsColumnAtEveryTier) {
+  constexpr float kRoom = 140.0f;
+  const DisplayFacts before = displayFacts();
+  for (const auto& [tier, labelScale] : {std::pair{1, 1.0f}, std::pair{2, 0.45f}}) {
+    SCOPED_TRACE(tier);
+    displayFacts().resolutionTier = tier;
+    displayFacts().labelScale = labelScale;
+    NewLanguageDialog* dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    int shrunk = 0;
+    for (int i = 1; i < 19; ++i) {
+      MenuItemButton* button = dialog->navItems[i];
+      auto* name = static_cast<DynamicFont*>(button->getValue());
+      const float width = name->getContentSize().width;
+      const float drawn = width * name->getScaleX() * button->getScaleX();
+      const float unshrunk = width * 0.5f * (name->usesSystemFont() ? 1.0f : labelScale);
+      EXPECT_LE(drawn, kRoom + 0.5f) << "language " << button->getTag();
+      if (unshrunk > kRoom) {
+        ++shrunk;
+        EXPECT_NEAR(drawn, kRoom, 0.5f) << "language " << button->getTag() << " shrank further than its column";
+      } else {
+        EXPECT_NEAR(drawn, unshrunk, 0.5f) << "language " << button->getTag() << " shrank though it fits";
+      }
+    }
+    dialog->removeFromParentAndCleanup(true);
+  }
+  displayFacts() = before;
 }
 
 TEST_F(LanguageDialogTest, AMissingNamesFileStillLeavesTheGameInItsLanguage) {
