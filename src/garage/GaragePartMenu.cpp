@@ -16,7 +16,6 @@ using namespace cocos2d;
 namespace {
 
 constexpr const char* kCatalogueImage = "garage/itemboxbackground.png";
-constexpr const char* kCatalogueCardImage = "garage/catalog_card_bg.png";
 constexpr float kCatalogueTireScale = 0.2f;
 constexpr float kCatalogueEngineScale = 0.3f;
 constexpr float kCatalogueBottomMargin = 6.0f;
@@ -33,7 +32,7 @@ std::vector<Record*> byOrderId(std::vector<Record*> records) {
 }
 
 CCSize catalogueCardSize() {
-  CCSprite* card = CCSprite::create(kCatalogueCardImage);
+  CCSprite* card = CCSprite::create(kStockCardImage);
   return card ? card->getContentSize() : CCSize(0, 0);
 }
 

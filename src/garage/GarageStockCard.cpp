@@ -13,7 +13,6 @@ using namespace cocos2d;
 
 namespace {
 
-constexpr const char* kCardImage = "garage/catalog_card_bg.png";
 constexpr int kCardFontSize = 50;
 constexpr float kLevelLabelScale = 0.35f;
 constexpr float kTitleLabelScale = 0.4f;
@@ -44,7 +43,7 @@ bool isSamePart(const GaragePart* a, const GaragePart* b) {
 GarageStockCard* GarageStockCard::create(GaragePart* part) {
   if (!part || !part->libPart || part->getParent()) return nullptr;
   auto* card = new GarageStockCard(part);
-  if (!card->initWithFile(kCardImage)) {
+  if (!card->initWithFile(kStockCardImage)) {
     delete card;
     return nullptr;
   }

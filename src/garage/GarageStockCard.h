@@ -9,6 +9,8 @@ class GaragePart;
 
 // The card background's opacity while its part is selected on the car.
 inline constexpr GLubyte kHighlightedCardOpacity = 128;
+// Every catalogue card's background; the catalogue sizes its column by it.
+inline constexpr const char* kStockCardImage = "garage/catalog_card_bg.png";
 
 class GarageStockCard : public cocos2d::CCSprite {
  public:
