@@ -27,6 +27,13 @@ void jumpBack(j_common_ptr info) {
 // Warnings (a damaged but readable file, extra bytes) are not failures.
 void ignoreWarning(j_common_ptr, int) {}
 
+// Fatal errors jump back to the caller's setjmp, warnings are dropped.
+void routeErrors(jpeg_decompress_struct& info, ErrorJump& jump) {
+  info.err = jpeg_std_error(&jump.manager);
+  jump.manager.error_exit = jumpBack;
+  jump.manager.emit_message = ignoreWarning;
+}
+
 // Reads the header into `info`, which the caller has created from `jump`.
 // Answers false with the reason when the header is unreadable or too large.
 bool readHeader(jpeg_decompress_struct& info, const unsigned char* bytes, size_t length, std::string& error) {
@@ -52,9 +59,7 @@ bool looksLikeJpeg(const unsigned char* bytes, size_t length) {
 bool probeJpeg(const unsigned char* bytes, size_t length, int& width, int& height) {
   jpeg_decompress_struct info{};
   ErrorJump jump{};
-  info.err = jpeg_std_error(&jump.manager);
-  jump.manager.error_exit = jumpBack;
-  jump.manager.emit_message = ignoreWarning;
+  routeErrors(info, jump);
   std::string ignored;  // made before setjmp: the jump must skip no destructor
   jpeg_create_decompress(&info);
   if (setjmp(jump.back)) {
@@ -73,9 +78,7 @@ bool probeJpeg(const unsigned char* bytes, size_t length, int& width, int& heigh
 bool decodeJpeg(const unsigned char* bytes, size_t length, DecodedImage& out, std::string& error) {
   jpeg_decompress_struct info{};
   ErrorJump jump{};
-  info.err = jpeg_std_error(&jump.manager);
-  jump.manager.error_exit = jumpBack;
-  jump.manager.emit_message = ignoreWarning;
+  routeErrors(info, jump);
   jpeg_create_decompress(&info);
   if (setjmp(jump.back)) {
     jpeg_destroy_decompress(&info);
