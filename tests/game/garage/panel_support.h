@@ -100,3 +100,36 @@ class PanelTest : public CardSceneTest {
 };
 
 }  // namespace garage_test
+
+#include "garage/GarageChassis.h"
+#include "garage/GaragePart.h"
+
+namespace garage_test {
+
+// A workbench part of the record with its own definition, tuned to the top.
+inline GaragePart* benchPart(LibPart* record) {
+  GaragePart* part = nullptr;
+  if (auto* tire = dynamic_cast<LibTire*>(record)) part = GarageTire::create(tire, nullptr);
+  if (auto* engine = dynamic_cast<LibEngine*>(record)) part = GarageEngine::create(engine, nullptr);
+  if (auto* chassis = dynamic_cast<LibChassis*>(record)) {
+    part = GarageChassis::create(chassis, nullptr);
+    if (part) {
+      auto* def = new GarageChassisDef();
+      def->setId(record->libid);
+      part->setDef(def, true);
+      part->applyLevels();
+    }
+    return part;
+  }
+  if (part) part->buildDef();
+  return part;
+}
+
+// The record's first adjustable property.
+inline PartProperty* firstTunable(LibPart* record) {
+  for (int i = 0; i < record->getPropertyCount(); ++i)
+    if (PartProperty* property = record->getProperty(i); property && property->upgrade) return property;
+  return nullptr;
+}
+
+}  // namespace garage_test
