@@ -9,6 +9,7 @@
 
 #include "foundation/Localization.h"
 #include "foundation/MenuItemButton.h"
+#include "garage/GaragePartTune.h"
 #include "garage/GaragePartsBar.h"
 #include "garage/UIFullScreenDim.h"
 #include "panel_support.h"
@@ -29,6 +30,8 @@ class PanelPicture : public ::testing::TestWithParam<PictureCase> {
     harness = std::make_unique<PixelHarness>(c.width, c.height);
     if (!harness->ok()) GTEST_SKIP() << harness->error();
     overrideAssetRules(AssetRules{false, false});
+    // As the game: a window 480 points high, the aspect kept.
+    harness->view()->setDesignResolutionSize(c.width * 480.0f / c.height, 480.0f, kResolutionShowAll);
     CCPoolManager::sharedPoolManager()->push();
     harness->drawFrame();
     progress = std::make_unique<garage_test::LibraryProgress>();
@@ -36,10 +39,9 @@ class PanelPicture : public ::testing::TestWithParam<PictureCase> {
     if (languageTable.empty()) Localization::registerLanguages();
     Localization::loadLanguage(Localization::languageByPoFile(std::string("translations/") + c.language + ".po"));
     soundEnabled = false;
-    // The workshop's backdrop; the panels are laid out for a 480 high window.
+    // The workshop's backdrop.
     harness->scene()->addChild(UIFullScreenDim::create(ccColor4F{0.38f, 0.41f, 0.44f, 1.0f}));
     root = CCNode::create();
-    root->setScale(c.height / 480.0f);
     harness->scene()->addChild(root);
   }
   void TearDown() override {
@@ -52,8 +54,7 @@ class PanelPicture : public ::testing::TestWithParam<PictureCase> {
     soundEnabled = true;
     harness.reset();
   }
-  // The window's size in the panels' units.
-  CCSize designSize() const { return CCSize(GetParam().width * 480.0f / GetParam().height, 480.0f); }
+  CCSize designSize() const { return CCDirector::sharedDirector()->getWinSize(); }
   void save(const std::string& widget) {
     for (int i = 0; i < 40; ++i) harness->updateFrame(1.0 / 60);
     harness->drawFrame();
@@ -85,6 +86,33 @@ TEST_P(PanelPicture, TabBar) {
   // The tabs stand apart, the enlarged one included.
   EXPECT_FALSE(garage_test::overlap(bar->tiresButton, bar->enginesButton));
   EXPECT_FALSE(garage_test::overlap(bar->enginesButton, bar->bodyButton));
+}
+
+TEST_P(PanelPicture, TuneDialog) {
+  // The longest rows: an engine with three adjustable properties, upgradable.
+  LibPart* record = GaragePartLibrary::getInstance()->findPart(24);
+  garage_test::setProgress(record, record->getCardsForNextLevel(), 0);
+  record->cards = GaragePartLibrary::getInstance()->findPart(24)->getCardsForNextLevel();
+  GaragePart* part = garage_test::benchPart(record);
+  root->addChild(part);
+  part->setVisible(false);
+  GaragePartTune* dialog = GaragePartTune::create(part, nullptr);
+  ASSERT_NE(dialog, nullptr);
+  dialog->setPosition(CCPoint(designSize().width * 0.5f, designSize().height * 0.5f + 43));
+  root->addChild(dialog, 10);
+  dialog->tuneRows[1]->onMinus();
+  dialog->focusRow = 2;
+  dialog->focusColumn = 1;
+  save("tune_dialog");
+  for (DynamicFont* text : {dialog->dialogTitle, dialog->titleLabel, dialog->levelLabel, dialog->adLabel})
+    EXPECT_TRUE(garage_test::liesInside(text, dialog->background)) << garage_test::textOf(text);
+  for (GarageUpgradeNode* row : dialog->tuneRows) {
+    EXPECT_TRUE(garage_test::liesInside(row->titleLabel, dialog->background)) << garage_test::textOf(row->titleLabel);
+    EXPECT_FALSE(garage_test::overlap(row->titleLabel, dialog->upgradeButton));
+  }
+  EXPECT_FALSE(garage_test::overlap(dialog->titleLabel, dialog->upgradeButton)) << garage_test::textOf(dialog->titleLabel);
+  EXPECT_FALSE(garage_test::overlap(dialog->adLabel, dialog->upgradeButton)) << garage_test::textOf(dialog->adLabel);
+  EXPECT_FALSE(garage_test::overlap(dialog->dialogTitle, dialog->closeButton));
 }
 
 INSTANTIATE_TEST_SUITE_P(Garage, PanelPicture,
