@@ -10,6 +10,7 @@
 #include "foundation/Localization.h"
 #include "foundation/MenuItemButton.h"
 #include "garage/GaragePartTune.h"
+#include "garage/GaragePartUpgrade.h"
 #include "garage/GaragePartsBar.h"
 #include "garage/UIFullScreenDim.h"
 #include "panel_support.h"
@@ -113,6 +114,57 @@ TEST_P(PanelPicture, TuneDialog) {
   EXPECT_FALSE(garage_test::overlap(dialog->titleLabel, dialog->upgradeButton)) << garage_test::textOf(dialog->titleLabel);
   EXPECT_FALSE(garage_test::overlap(dialog->adLabel, dialog->upgradeButton)) << garage_test::textOf(dialog->adLabel);
   EXPECT_FALSE(garage_test::overlap(dialog->dialogTitle, dialog->closeButton));
+}
+
+// The workbench car's selection, as the workshop answers it.
+class SelectedPart : public GaragePartUpgrade::Delegate {
+ public:
+  explicit SelectedPart(int libid) : selected(libid) {}
+  void onPartUpgraded(GaragePart*) override {}
+  void onEquipPart(GaragePart*) override {}
+  void onTunePart(GaragePart*) override {}
+  void onNextPart(GaragePart*) override {}
+  void onPreviousPart(GaragePart*) override {}
+  void onUpgradeClosed() override {}
+  void onNotEnoughCoins(int, GaragePart*) override {}
+  void onGetMoreCards() override {}
+  int getSelectedPartId(int, int) override { return selected; }
+  void onShowCardInfo(GaragePart*) override {}
+  int selected;
+};
+
+TEST_P(PanelPicture, UpgradePanelInBothModes) {
+  GaragePartLibrary* library = GaragePartLibrary::getInstance();
+  // EQUIP for a tyre that can rise; TUNE for the fitted engine, short of cards.
+  LibPart* tire = library->findPart(19);
+  garage_test::setProgress(tire, tire->getCardsForNextLevel(), 0);
+  LibPart* engine = library->findPart(25);
+  engine->level = 2;
+  garage_test::setProgress(engine, engine->getCardsForNextLevel() - 1, 2);
+  SelectedPart selection(25);
+  const float x[] = {designSize().width * 0.5f - 140, designSize().width * 0.5f + 140};
+  int k = 0;
+  for (LibPart* record : {tire, engine}) {
+    GaragePart* part = garage_test::benchPart(record);
+    root->addChild(part);
+    part->setVisible(false);
+    GaragePartUpgrade* panel = GaragePartUpgrade::create(&selection);
+    ASSERT_NE(panel, nullptr);
+    panel->setPosition(CCPoint(x[k++], designSize().height * 0.5f));
+    root->addChild(panel);
+    panel->showPart(part);
+    EXPECT_EQ(panel->equipMode, record == tire);
+    for (DynamicFont* text : {panel->titleLabel, panel->advantageLabel, panel->rarityLabel})
+      EXPECT_TRUE(garage_test::liesInside(text, panel)) << garage_test::textOf(text);
+    MenuItemButton* fit = panel->equipMode ? panel->equipButton : panel->tuneButton;
+    MenuItemButton* rise = panel->canUpgrade() ? panel->upgradeButton : panel->cardsButton;
+    EXPECT_TRUE(garage_test::liesInside(fit->getValue(), fit, 2)) << garage_test::textOf(static_cast<DynamicFont*>(fit->getValue()));
+    const std::vector<DynamicFont*> onButton = panel->canUpgrade() ? std::vector<DynamicFont*>{panel->priceLabel}
+                                                                   : std::vector<DynamicFont*>{panel->cardsLabel, panel->levelLabel};
+    for (DynamicFont* text : onButton) EXPECT_TRUE(garage_test::liesInside(text, rise, 2)) << garage_test::textOf(text);
+    EXPECT_FALSE(garage_test::overlap(panel->titleLabel, panel->advantageLabel));
+  }
+  save("upgrade_panel");
 }
 
 INSTANTIATE_TEST_SUITE_P(Garage, PanelPicture,
