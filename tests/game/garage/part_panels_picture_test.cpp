@@ -9,9 +9,11 @@
 
 #include "foundation/Localization.h"
 #include "foundation/MenuItemButton.h"
+#include "garage/GarageCardInfo.h"
 #include "garage/GaragePartTune.h"
 #include "garage/GaragePartUpgrade.h"
 #include "garage/GaragePartsBar.h"
+#include "garage/PartsAnimation.h"
 #include "garage/UIFullScreenDim.h"
 #include "panel_support.h"
 
@@ -165,6 +167,43 @@ TEST_P(PanelPicture, UpgradePanelInBothModes) {
     EXPECT_FALSE(garage_test::overlap(panel->titleLabel, panel->advantageLabel));
   }
   save("upgrade_panel");
+}
+
+TEST_P(PanelPicture, Reveal) {
+  GaragePartLibrary* library = GaragePartLibrary::getInstance();
+  for (const auto& [id, part] : library->parts()) part->revealFlag = 2;
+  struct Shown {
+    const char* picture;
+    int libid;
+    bool chassis;
+  };
+  for (const Shown& shown : {Shown{"reveal_engine", 30, false}, Shown{"reveal_chassis", 4, true}}) {
+    library->findPart(shown.libid)->revealFlag = 1;
+    CCLayer* owner = CCLayer::create();
+    root->addChild(owner);
+    PartsAnimationBase* reveal = shown.chassis ? PartsAnimationBase::create(owner) : PartsAnimation::create(owner);
+    owner->addChild(reveal, PartsAnimationBase::kOwnerZOrder);
+    if (shown.chassis) {
+      reveal->collectNewChassis();
+    } else {
+      static_cast<PartsAnimation*>(reveal)->collectNewTiresAndEngines();
+    }
+    reveal->start();
+    ASSERT_TRUE(reveal->isShowing());
+    reveal->hint->stopAllActions();  // caught between blinks
+    reveal->hint->setVisible(true);
+    save(shown.picture);
+    const CCRect window(0, 0, designSize().width, designSize().height);
+    for (DynamicFont* text : {reveal->title, reveal->name, reveal->hint, reveal->explanation}) {
+      if (!text) continue;
+      const CCRect box = garage_test::windowBox(text);
+      EXPECT_TRUE(box.getMinX() >= 0 && box.getMaxX() <= window.getMaxX() && box.getMinY() >= 0 &&
+                  box.getMaxY() <= window.getMaxY())
+          << shown.picture << ": " << garage_test::textOf(text);
+      EXPECT_FALSE(garage_test::overlap(text, reveal->card)) << shown.picture << ": " << garage_test::textOf(text);
+    }
+    root->removeChild(owner, true);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Garage, PanelPicture,
