@@ -86,10 +86,14 @@ class PanelTest : public CardSceneTest {
     if (IsSkipped()) return;
     progress = std::make_unique<LibraryProgress>();
     savedCoins = totalCoins;
+    // The widgets walk their keys only with a keyboard.
+    savedKeyboard = keyboardPresent;
+    keyboardPresent = true;
     clearKeys();
   }
   void TearDown() override {
     clearKeys();
+    keyboardPresent = savedKeyboard;
     totalCoins = savedCoins;
     progress.reset();
     CardSceneTest::TearDown();
@@ -97,6 +101,7 @@ class PanelTest : public CardSceneTest {
 
   std::unique_ptr<LibraryProgress> progress;
   int savedCoins = 0;
+  bool savedKeyboard = false;
 };
 
 }  // namespace garage_test

@@ -49,16 +49,6 @@ class SavedProperties {
 
 class TuneDialogTest : public garage_test::PanelTest {
  protected:
-  void SetUp() override {
-    PanelTest::SetUp();
-    if (IsSkipped()) return;
-    savedKeyboard = keyboardPresent;
-    keyboardPresent = true;
-  }
-  void TearDown() override {
-    keyboardPresent = savedKeyboard;
-    PanelTest::TearDown();
-  }
   GaragePartTune* open(int libid, int cards, int level) {
     LibPart* record = library->findPart(libid);
     garage_test::setProgress(record, cards, level);
@@ -97,7 +87,6 @@ class TuneDialogTest : public garage_test::PanelTest {
 
   RecordingTuneDelegate delegate;
   GaragePart* part = nullptr;
-  bool savedKeyboard = false;
 };
 
 TEST_F(TuneDialogTest, AtTheTopLevelThereIsNoUpgradeAndTheFocusStaysOffIt) {

@@ -51,17 +51,11 @@ class UpgradePanelTest : public garage_test::PanelTest {
   void SetUp() override {
     PanelTest::SetUp();
     if (IsSkipped()) return;
-    savedKeyboard = keyboardPresent;
-    keyboardPresent = true;
     panel = GaragePartUpgrade::create(&delegate);
     ASSERT_NE(panel, nullptr);
     delegate.panel = panel;
     panel->setPosition(CCPoint(600, 240));
     harness->scene()->addChild(panel);
-  }
-  void TearDown() override {
-    keyboardPresent = savedKeyboard;
-    PanelTest::TearDown();
   }
   GaragePart* show(int libid, int cards, int level) {
     LibPart* record = library->findPart(libid);
@@ -93,7 +87,6 @@ class UpgradePanelTest : public garage_test::PanelTest {
 
   GaragePartUpgrade* panel = nullptr;
   RecordingPanelDelegate delegate;
-  bool savedKeyboard = false;
 };
 
 TEST_F(UpgradePanelTest, ThePartOnTheCarShowsTuneAndAnotherShowsEquip) {
