@@ -157,16 +157,8 @@ def tire(ctx, w, h):
 
 @vxgen.image("car-firetruck-light", 256, 128)
 def light(ctx, w, h):
-    """The lamp's beam: a red-tinted cone from the middle of the right edge,
-    so it reads the same mirrored and at any scale."""
-    ctx.move_to(w, h / 2 - 6)
-    ctx.line_to(0, 0)
-    ctx.line_to(0, h)
-    ctx.line_to(w, h / 2 + 6)
-    ctx.close_path()
-    ctx.set_source(st.lgrad(w, 0, 0, 0, [(0, (1.0, 0.55, 0.45, 0.9)), (0.6, (1.0, 0.35, 0.3, 0.4)),
-                                         (1, (1.0, 0.3, 0.3, 0.0))]))
-    ctx.fill()
+    """The lamp's beam, tinted red."""
+    vv.beam(ctx, w, h, [(0, (1.0, 0.75, 0.65, 1.0)), (0.6, (1.0, 0.45, 0.38, 0.55)), (1, (1.0, 0.35, 0.3, 0.0))])
 
 
 @vxgen.image("car-firetruck-firehelmet", 128, 128)

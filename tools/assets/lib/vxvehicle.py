@@ -615,5 +615,18 @@ def exhaust_tip(ctx, tip, back, width):
     st.fill_outlined(ctx, lambda c: st.ellipse(c, tip[0], tip[1], width * 0.35, width * 0.6), st.INK, width=1)
 
 
+def beam(ctx, w, h, stops):
+    """A roof lamp's beam: a soft cone from the middle of the right edge, so
+    it reads the same mirrored and at any scale; `stops` colour it from the
+    lamp outwards."""
+    ctx.move_to(w, h / 2 - 6)
+    ctx.line_to(0, 0)
+    ctx.line_to(0, h)
+    ctx.line_to(w, h / 2 + 6)
+    ctx.close_path()
+    ctx.set_source(st.lgrad(w, 0, 0, 0, stops))
+    ctx.fill()
+
+
 def lamp_m(ctx, to_px, x, y, r, colour=st.GOLD_LIGHT):
     lamp(ctx, *to_px(x, y), r, colour)
