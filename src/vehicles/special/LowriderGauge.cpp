@@ -46,15 +46,27 @@ void gaugeTiledLine(PhysicsSprite* sprite) {
 
 }  // namespace
 
+namespace {
+
+// The blanks and line breaks lay the two lines out in the pop-up.
+std::string lowriderHopText(bool record, int cm) {
+  return record ? formatTranslated("RECORD HOP!\n     %d cm", {cm}) : formatTranslated("Hopped     \n%d cm!    ", {cm});
+}
+
+std::string lowriderJumpText(bool record, int cm) {
+  return record ? formatTranslated("RECORD JUMP!\n      %d cm", {cm})
+                : formatTranslated("Jumped      \n%d cm!     ", {cm});
+}
+
+}  // namespace
+
 const LowriderMeasure& LowriderGauge::hop() {
-  static const LowriderMeasure measure{&lowriderHopRecord, "Hopped     \n%d cm!    ", "RECORD HOP!\n     %d cm",
-                                       300, AchievementIds::HIP_HOPPER, 3.5f};
+  static const LowriderMeasure measure{&lowriderHopRecord, lowriderHopText, 300, AchievementIds::HIP_HOPPER, 3.5f};
   return measure;
 }
 
 const LowriderMeasure& LowriderGauge::jump() {
-  static const LowriderMeasure measure{&lowriderJumpRecord, "Jumped      \n%d cm!     ",
-                                       "RECORD JUMP!\n      %d cm", 800, AchievementIds::GRASSHOPPER, 7.5f};
+  static const LowriderMeasure measure{&lowriderJumpRecord, lowriderJumpText, 800, AchievementIds::GRASSHOPPER, 7.5f};
   return measure;
 }
 
@@ -195,7 +207,7 @@ LowriderGauge::Reading LowriderGauge::read(float height, const LowriderMeasure& 
 
 std::string LowriderGauge::textFor(Reading reading, const LowriderMeasure& kind, int cm) {
   if (reading == Reading::none) return {};
-  return formatTranslated(reading == Reading::record ? kind.recordText : kind.belowText, {TextArg(cm)});
+  return kind.text(reading == Reading::record, cm);
 }
 
 void LowriderGauge::measure(float height, const LowriderMeasure& kind, SplashText* popup) {

@@ -35,8 +35,8 @@ struct LowriderGaugeView {
 // One kind of measurement: its record, texts, achievement and label height.
 struct LowriderMeasure {
   int* record = nullptr;
-  const char* belowText = "";
-  const char* recordText = "";
+  // The translated text of a height below the record or of a new record.
+  std::string (*text)(bool record, int cm) = nullptr;
   int threshold = 0;  // cm
   int achievement = 0;
   float labelOffset = 0.0f;
