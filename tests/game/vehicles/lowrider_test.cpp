@@ -11,14 +11,23 @@
 #include "audio_calls.h"
 #include "bike_test_support.h"
 #include "conveyor_belt.h"
+#include "lowrider_support.h"
 #include "special_test_support.h"
+#include "foundation/GameState.h"
+#include "foundation/SaveData.h"
+#include "foundation/SaveStore.h"
+#include "gameplay/Achievement.h"
+#include "gameplay/AchievementChecks.h"
+#include "support/run_achievements.h"
 #include "vehicles/core/NeckBreak.h"
+#include "world/AchievementIds.h"
 #include "vehicles/special/PlayerCarLowrider.h"
 
 using CocosDenshion::AudioCallKind;
 using CocosDenshion::AudioTestSeam;
 using vehicle_test::BikeFixture;
 using vehicle_test::Pedal;
+using vehicle_test::PedalRun;
 using vehicle_test::VehicleWorld;
 using vehicle_test::callsOf;
 using vehicle_test::jointOfType;
@@ -28,15 +37,6 @@ namespace {
 constexpr float kLowStep = 1.0f / 60.0f;
 constexpr int kLow = PlayerCarLowrider::kIndex;
 
-// The run's pedal bytes as the input handlers write them.
-struct PedalRun : vehicle_test::RecordingRun {
-  bool gas = false;
-  bool brake = false;
-  bool empty = false;
-  bool isGasPressed() const override { return gas; }
-  bool isBrakePressed() const override { return brake; }
-  bool isOutOfFuel() const override { return empty; }
-};
 
 class LowriderTest : public BikeFixture {
  protected:
@@ -61,8 +61,7 @@ class LowriderTest : public BikeFixture {
   }
   // Holds the pedals as the player would for that long.
   void hold(Pedal pedal, double seconds) {
-    run.gas = pedal == Pedal::gas || pedal == Pedal::both;
-    run.brake = pedal == Pedal::brake || pedal == Pedal::both;
+    run.press(pedal);
     vw.drive(pedal, seconds);
   }
   PlayerCarLowrider& settled() {
@@ -671,6 +670,132 @@ TEST_F(LowriderTest, DrivesCountrySideThirtySecondsWithTheLevellingPilot) {
   EXPECT_FALSE(car->isCrashed());
   EXPECT_GT(car->chassisBody->GetPosition().x, 100.0f);
   EXPECT_TRUE(std::isfinite(car->chassisBody->GetAngle()));
+}
+
+
+TEST_F(LowriderTest, AReleaseArmsTheGaugeOnlyStandingLevelOnNormalGravity) {
+  struct Case {
+    const char* name;
+    bool touching, slow;
+    float frontHeight;  // above the rear wheel
+    float gravity;
+    bool arms;
+  };
+  const Case cases[] = {
+      {"standing on flat ground", true, true, 0.0f, -10.0f, true},
+      {"in the air", false, true, 0.0f, -10.0f, false},
+      {"moving", true, false, 0.0f, -10.0f, false},
+      {"on a slope, 0.25 apart", true, true, 0.25f, -10.0f, false},
+      {"just level, 0.19 apart", true, true, -0.19f, -10.0f, true},
+      {"weak gravity", true, true, 0.0f, -5.0f, false},
+      {"strong gravity", true, true, 0.0f, -20.0f, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LowriderGauge g;
+    g.best = 40;
+    LowriderGaugeView v;
+    v.rear = b2Vec2(-2.0f, 0.55f);
+    v.front = b2Vec2(2.2f, 0.55f + c.frontHeight);
+    v.chassis = b2Vec2(0.1f, 1.0f);
+    v.rearContacts = c.touching ? 64 : 0;
+    EXPECT_EQ(g.arm(v, c.slow, c.gravity), c.arms);
+    EXPECT_EQ(g.measuring, c.arms);
+    EXPECT_EQ(g.phase, LowriderGauge::waiting);
+    if (c.arms) {
+      EXPECT_EQ(g.best, 0);
+      EXPECT_FLOAT_EQ(g.releaseFront.y, v.front.y);
+      EXPECT_FLOAT_EQ(g.releaseChassis.x, 0.1f);
+    }
+  }
+  // A new release during a measurement re-arms it and keeps its phase.
+  LowriderGauge g;
+  g.phase = LowriderGauge::jumping;
+  LowriderGaugeView v;
+  v.rearContacts = 64;
+  EXPECT_TRUE(g.arm(v, true, -10.0f));
+  EXPECT_EQ(g.phase, LowriderGauge::jumping);
+}
+
+// The records against the real achievement table.
+class LowriderRecordTest : public LowriderTest {
+ protected:
+  void SetUp() override {
+    LowriderTest::SetUp();
+    achievementTable.clear();
+    buildAchievements();
+    lowriderHopRecord = 0;
+    lowriderJumpRecord = 0;
+  }
+  void TearDown() override {
+    achievementTable.clear();
+    lowriderHopRecord = 0;
+    lowriderJumpRecord = 0;
+    LowriderTest::TearDown();
+  }
+  test_support::RunAchievementReports reports;
+};
+
+TEST_F(LowriderRecordTest, AHeightEqualToTheRecordShowsNothingAndOneMoreIsARecord) {
+  using Reading = LowriderGauge::Reading;
+  LowriderGauge g;
+  lowriderHopRecord = 150;
+  int cm = 0;
+  // Rising below the record: each new best of this measurement shows.
+  EXPECT_EQ(g.read(1.205f, LowriderGauge::hop(), cm), Reading::belowRecord);
+  EXPECT_EQ(cm, 120);
+  EXPECT_EQ(g.read(1.205f, LowriderGauge::hop(), cm), Reading::none) << "no new best";
+  EXPECT_EQ(g.read(1.105f, LowriderGauge::hop(), cm), Reading::none) << "falling back";
+  EXPECT_EQ(g.read(1.505f, LowriderGauge::hop(), cm), Reading::none) << "exactly the record";
+  EXPECT_EQ(lowriderHopRecord, 150);
+  EXPECT_EQ(g.read(1.515f, LowriderGauge::hop(), cm), Reading::record);
+  EXPECT_EQ(lowriderHopRecord, 151);
+  EXPECT_EQ(g.read(1.515f, LowriderGauge::hop(), cm), Reading::none) << "the record it just set";
+  EXPECT_EQ(g.read(-0.3f, LowriderGauge::hop(), cm), Reading::none);
+  EXPECT_EQ(cm, 0) << "below the stick counts as nothing";
+  EXPECT_EQ(LowriderGauge::textFor(Reading::record, LowriderGauge::hop(), 151), "RECORD HOP!\n     151 cm");
+  EXPECT_EQ(LowriderGauge::textFor(Reading::belowRecord, LowriderGauge::jump(), 42), "Jumped      \n42 cm!     ");
+  EXPECT_EQ(lowriderJumpRecord, 0);
+}
+
+TEST_F(LowriderRecordTest, ThreeMetreHopsAndEightMetreJumpsUnlockTheirAchievementsOnce) {
+  struct Case {
+    const char* name;
+    const LowriderMeasure& measure;
+    int id;
+    float below, at;  // metres: just under and at the threshold
+  };
+  const Case cases[] = {
+      {"hop", LowriderGauge::hop(), AchievementIds::HIP_HOPPER, 2.995f, 3.005f},
+      {"jump", LowriderGauge::jump(), AchievementIds::GRASSHOPPER, 7.995f, 8.005f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LowriderGauge g;
+    int cm = 0;
+    EXPECT_EQ(g.read(c.below, c.measure, cm), LowriderGauge::Reading::record);
+    EXPECT_FALSE(achievementTable.at(c.id).unlocked);
+    EXPECT_EQ(g.read(c.at, c.measure, cm), LowriderGauge::Reading::record);
+    EXPECT_TRUE(achievementTable.at(c.id).unlocked);
+    EXPECT_TRUE(SaveStore::getBool((achievementTable.at(c.id).id + "_unlocked").c_str(), false));
+    // A higher record later unlocks nothing more: the saved flag, cleared
+    // here, stays as it is.
+    SaveStore::setBool((achievementTable.at(c.id).id + "_unlocked").c_str(), false);
+    EXPECT_EQ(g.read(c.at + 0.5f, c.measure, cm), LowriderGauge::Reading::record);
+    EXPECT_FALSE(SaveStore::getBool((achievementTable.at(c.id).id + "_unlocked").c_str(), false))
+        << "an unlocked achievement is not saved again";
+  }
+  EXPECT_FALSE(achievementTable.at(AchievementIds::LIFTOFF).unlocked);
+}
+
+TEST_F(LowriderRecordTest, TheRecordsAreSavedWithTheGameData) {
+  LowriderGauge g;
+  int cm = 0;
+  g.read(1.234f, LowriderGauge::hop(), cm);
+  g.read(2.345f, LowriderGauge::jump(), cm);
+  SaveData::save(false);
+  EXPECT_EQ(SaveStore::getInt("lowrider_hop", 0), 123);
+  EXPECT_EQ(SaveStore::getInt("lowrider_jump", 0), 234);
 }
 
 }  // namespace
