@@ -436,6 +436,7 @@ void PlayerCarLowrider::stepHydraulics(float dt) {
   const bool slow = std::fabs(chassisBody->GetLinearVelocity().x) < LowriderHydraulics::kSlowSpeed;
   const float released = hydraulics.step(held, slow, frontStrut, rearStrut, dt);
   if (released > 0.0f) {
+    ++launches;
     gauge.arm(gaugeView(), slow, stage ? stage->getGravity() : -10.0f);
     if (soundEnabled) hopSound.restart(kLowriderHopSound, false, released * 0.5f, 1.0f);
   }

@@ -125,6 +125,7 @@ class PlayerCarLowrider : public PlayerCar {
   bool gasPressed = false;
   bool brakePressed = false;
   int airFrameCount = 0;
+  int launches = 0;  // releases of a charge this run
   bool lowRes = false;
 
  private:

@@ -58,7 +58,8 @@ def _chrome(ctx, pts, width):
 @vxgen.image("car-lowrider-chassis", 512, 128)
 def lowrider_chassis(ctx, w, h):
     """A long convertible on the ground: candy paint, gold pinstripes, chrome
-    bumpers and side trim, a rear fender skirt, the driver seen over the door."""
+    bumpers and side trim, deep arches for the struts, the driver seen over
+    the door."""
     b = _in_body(w, h, LOW_PPM, LOW_CENTRE)
     hull = [(-3.5, 0.1), (-3.5, 0.62), (-3.2, 0.86), (-1.9, 0.84), (-1.6, 0.76), (0.55, 0.76),
             (0.95, 0.84), (3.2, 0.74), (3.55, 0.55), (3.55, 0.12), (3.3, -0.02), (-3.3, -0.02)]
@@ -78,11 +79,9 @@ def lowrider_chassis(ctx, w, h):
         ctx.curve_to(*b(x0 + 0.6, 0.5 + 0.05 * k), *b(x0 + 0.3, 0.15), *b(x0 - 0.4, 0.38 + 0.04 * k))
         st.stroke(ctx, st.GOLD, 3)
     _chrome(ctx, [b(-3.3, 0.3), b(3.4, 0.3)], 4)
-    # Rear skirt over the back wheel, with a chrome edge, and the front arch.
-    skirt = [(-2.8, 0.33), (-1.3, 0.33), (-1.35, 0.05), (-2.75, 0.05)]
-    st.fill_outlined(ctx, lambda c: vv.smooth_polygon(c, [b(*p) for p in skirt], 10), LOW_PURPLE, width=3)
-    _chrome(ctx, [b(-2.75, 0.06), b(-1.35, 0.06)], 3)
-    vv.wheel_arch(ctx, b, 2.2, -0.2, 0.7, LOW_PPM, st.GREY_DARK)
+    # Deep wheel arches: the chrome struts show inside them as the car hops.
+    for x in (-2.05, 2.2):
+        vv.wheel_arch(ctx, b, x, -0.08, 0.78, LOW_PPM, st.GREY_DARK)
     # Bumpers, lamps and the badge on the door.
     for pts in ([(-3.65, 0.05), (-3.65, 0.32), (-3.35, 0.32), (-3.35, 0.05)],
                 [(3.45, 0.05), (3.45, 0.32), (3.72, 0.3), (3.72, 0.07)]):
@@ -99,6 +98,11 @@ def lowrider_chassis_back(ctx, w, h):
     rolled padding, the tufted bench behind the driver, the frame rail."""
     b = _in_body(w, h, LOW_BACK_PPM, LOW_BACK_CENTRE)
     vv.bar_m(ctx, b, [(-2.9, 0.05), (2.8, 0.05)], st.GREY_DARK, 12)
+    # The dark wells behind the arches, the struts' chrome bright against them.
+    for x in (-2.05, 2.2):
+        st.fill_outlined(ctx, lambda c, x=x: st.circle(c, *b(x, -0.08), 0.76 * LOW_BACK_PPM),
+                         st.rgrad(*b(x, 0.2), 4, 0.8 * LOW_BACK_PPM, [(0, st.rgb("4a3a5e")), (1, st.rgb("1d1a2b"))]),
+                         width=2)
     st.fill_outlined(ctx, lambda c: vv.smooth_polygon(c, [b(-1.75, 0.5), b(0.75, 0.5), b(0.75, 0.9),
                                                           b(-1.75, 0.9)], 10),
                      st.body_grad(b(0, 0.9)[1], b(0, 0.5)[1], st.darker(LOW_PURPLE, 0.2)), width=3)
