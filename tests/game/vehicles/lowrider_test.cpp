@@ -493,6 +493,9 @@ TEST_F(LowriderTest, AHydraulicLaunchWithholdsItsFirstAirTime) {
       {"launch, past 1.5 s", 0.2f, -10.0f, 100, 10},
       {"launch under gravity -20", 0.1f, -20.0f, 60, 15},
       {"flight begun after the cool-down", 0.4f, -10.0f, 80, 80},
+      // No pull to divide by: nothing is withheld rather than a count of
+      // infinite steps.
+      {"launch without gravity", 0.1f, 0.0f, 80, 80},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
