@@ -49,6 +49,7 @@ inline constexpr std::array<BuiltVehicle, 29> kBuiltVehicles{{
     {.index = 26, .name = "hovercraft", .treeFactor = 0.85f, .cape = false},
     {.index = 11, .name = "screw vehicle", .treeFactor = 0.6f, .lightningFactor = 0.5f, .cape = false},
     {.index = 33, .name = "sleigh", .treeFactor = 0.35f, .push = StartPush::force},
+    {.index = 20, .name = "lowrider", .treeFactor = 0.35f, .lightningFactor = 1.8f},
 }};
 
 }  // namespace vehicle_test
