@@ -183,5 +183,8 @@ BENCHMARK(BM_QuadBikeFixedStep);
 // The chopper (fork, sissy bar and flag on the bike's plan) and the
 // snowmobile (five driven track wheels and a ski).
 BENCHMARK(BM_VehicleFixedStep)->Arg(19)->Arg(22);
+// The train: locomotive, two carriages on limited couplings and four seated
+// children with arms.
+BENCHMARK(BM_VehicleFixedStep)->Name("BM_TrainFixedStep")->Arg(29);
 
 }  // namespace

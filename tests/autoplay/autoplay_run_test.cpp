@@ -411,6 +411,8 @@ TEST(AutoplayRun, EveryVehicleDrivesThirtySecondsWithTheLevellingPilot) {
       {11, 16, 100},                // screw vehicle: MudPool, its dirt in turn
       {33, 10, 100}, {33, 4, 100},  // sleigh: Christmas (presents and Santa), Arctic
       {33, 1, 100},                 // sleigh: CountrySide
+      {29, 20, 100}, {29, 1, 100},  // train: Rollercoaster, the fairground's track; CountrySide
+      {29, 5, 100},                 // train: Highway (the held gas overheats the engine on each)
   };
   for (const Case& c : cases) {
     std::string name = "pilot-" + std::to_string(c.car) + "-" + std::to_string(c.stage);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "audio/AudioTestSeam.h"
 #include "bike_test_support.h"
 #include "foundation/DisplayFacts.h"
 #include "foundation/GameState.h"
