@@ -342,6 +342,16 @@ TEST_F(TrainFixture, GasBrakeAndReverseSetTheMotorsWithTheBeltThreshold) {
   stage.belts = false;
   car.onBrake();
   EXPECT_EQ(car.throttleState, 0);  // and over the plain 2.5
+  // A brake in the air marks the air brake; the ground clears it.
+  car.airFrames = 1;
+  car.onBrake();
+  EXPECT_TRUE(car.airBrakeFlag);
+  car.rearContacts = 64;
+  car.update(kTrainStep);
+  EXPECT_FALSE(car.airBrakeFlag);
+  EXPECT_EQ(car.airFrames, 0);
+  car.setAngularDamping(0.5f);
+  EXPECT_FLOAT_EQ(car.chassisBody->GetAngularDamping(), 5.0f);
   car.onPedalsReleased();
   EXPECT_FLOAT_EQ(car.rearJoint->GetMaxMotorTorque(), 0.0f);
   EXPECT_FLOAT_EQ(car.frontJoint->GetMaxMotorTorque(), 0.0f);
