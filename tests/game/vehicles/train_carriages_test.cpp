@@ -16,6 +16,7 @@
 #include "gameplay/Achievement.h"
 #include "gameplay/AchievementChecks.h"
 #include "special_test_support.h"
+#include "special_vehicles_support.h"
 #include "sprite_layer_fixture.h"
 #include "support/run_achievements.h"
 #include "train_test_support.h"
