@@ -23,6 +23,7 @@
 #include "vehicles/cars/PlayerCarTrophyTruck.h"
 #include "vehicles/cars/PlayerCarTruck.h"
 #include "vehicles/core/VehicleFactory.h"
+#include "vehicles/special/PlayerCarBubbleCar.h"
 #include "vehicles/special/PlayerCarHoverCraft.h"
 #include "vehicles/special/PlayerCarMoonLander.h"
 #include "vehicles/special/PlayerCarScrewTharn.h"
@@ -94,7 +95,7 @@ Builder builderFor(int index) {
       nullptr,                             // 29
       build<PlayerCarMoonLander>,          // 30 moon lander
       build<PlayerCarHotrod>,              // 31 hot rod
-      nullptr,                             // 32
+      build<PlayerCarBubbleCar>,           // 32 rocket car
       build<PlayerCarSleigh>,              // 33 sleigh
   };
   if (index < 0 || index >= kVehicleSlots) return nullptr;
