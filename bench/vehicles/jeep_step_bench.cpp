@@ -183,5 +183,7 @@ BENCHMARK(BM_QuadBikeFixedStep);
 // The chopper (fork, sissy bar and flag on the bike's plan) and the
 // snowmobile (five driven track wheels and a ski).
 BENCHMARK(BM_VehicleFixedStep)->Arg(19)->Arg(22);
+// Rocket car: canopy impacts included.
+BENCHMARK(BM_VehicleFixedStep)->Name("BM_RocketCarFixedStep")->Arg(32);
 
 }  // namespace
