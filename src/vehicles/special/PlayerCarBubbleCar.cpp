@@ -14,7 +14,7 @@
 #include "foundation/PhysicsWorld.h"
 #include "foundation/SplashText.h"
 #include "foundation/TranslatedFormat.h"
-#include "vehicles/core/MassCentre.h"
+#include "vehicles/core/EngineRpm.h"
 #include "vehicles/core/PlayerCarFourWheeler.h"
 #include "vehicles/core/RunEvents.h"
 #include "vehicles/core/StartPush.h"
@@ -344,12 +344,7 @@ void PlayerCarBubbleCar::update(float dt) {
   updateRoof(dt);
 
   const float running = engineRunning ? 1.0f : 0.0f;
-  if (throttleState == 1) {
-    const float target = std::fabs(rearWheel->GetAngularVelocity()) / 5.0f + running;
-    rpm += (target - rpm) * dt * 6.0f;
-  } else {
-    rpm += (running - rpm) * dt * 3.0f;
-  }
+  rpm = followEngineRpm(rpm, throttleState == 1, rearWheel->GetAngularVelocity(), running, dt);
   updateWheelEffects(rearDust, rearWheel, contacts.rear, kRearRadius, 0.0f);
   updateWheelEffects(frontDust, frontWheel, contacts.front, kFrontRadius, 0.0f);
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/DisplayFacts.h"
 #include "foundation/DynamicFont.h"
 #include "foundation/GameRandom.h"
 #include "foundation/Localization.h"
@@ -575,6 +576,67 @@ TEST_F(RocketCarTest, AFullRocketsNeedleJittersAboveTheHeatLevelSoTheLampBlinks)
   hold(w, Pedal::both, 0.5);
   EXPECT_FLOAT_EQ(car.getBoostMeterValue(), car.rocketShare() * level);
   EXPECT_LT(car.getBoostMeterValue(), level);
+  w.car = nullptr;
+}
+
+TEST_F(RocketCarTest, SpritesSitAtTheirImageOffsetsHalvedOnTheLowTier) {
+  ASSERT_TRUE(withSprites());
+  struct Case {
+    int tier;
+    float scale;
+  };
+  for (const Case& c : {Case{1, 1.0f}, Case{0, 0.5f}}) {
+    SCOPED_TRACE(c.tier);
+    displayFacts().resolutionTier = c.tier;
+    VehicleWorld w;
+    Car& car = make<Car>(w);
+    ASSERT_NE(car.chassisSprite, nullptr);
+    EXPECT_FLOAT_EQ(car.chassisSprite->offset.x, -2.3324814f * c.scale);
+    EXPECT_FLOAT_EQ(car.chassisSprite->offset.y, 14.376532f * c.scale);
+    EXPECT_FLOAT_EQ(car.roofSprite->offset.x, 4.6312623f * c.scale);
+    EXPECT_FLOAT_EQ(car.wingSprite->offset.y, -2.6360223f * c.scale);
+    EXPECT_FLOAT_EQ(car.frontTireSprite->offset.x, 0.0f);
+    // Sprites and emitters go to the sprite layer at their depths.
+    EXPECT_EQ(car.chassisSprite->getZOrder(), 1);
+    EXPECT_EQ(car.roofSprite->getZOrder(), 2);
+    EXPECT_EQ(car.wingSprite->getZOrder(), 2);
+    EXPECT_EQ(car.rearTireSprite->getZOrder(), 0);
+    for (auto* emitter : {car.flame, car.outerFlame, car.smoke, car.wind}) {
+      ASSERT_NE(emitter, nullptr);
+      EXPECT_EQ(emitter->getParent(), layer);
+      EXPECT_FLOAT_EQ(emitter->getEmissionRate(), 0.0f) << "silent until the rocket fires";
+    }
+    EXPECT_EQ(car.outerFlame->getZOrder(), -1);
+    EXPECT_EQ(car.wind->getZOrder(), 2);
+    w.car = nullptr;
+    cars.clear();
+  }
+  displayFacts().resolutionTier = 1;
+}
+
+TEST_F(RocketCarTest, TheExhaustFollowsTheNozzleAndBurnsBrighterWithTheShareLeft) {
+  ASSERT_TRUE(withSprites());
+  setLevels(kRocket, -1);  // rocket fraction 1
+  VehicleWorld w;
+  Car& car = floating(w);
+  special_test::turnCar(w.world(), car, 0.4f);
+  car.updateRocketEmitters(1.0f, kStep);
+  const float a = car.chassisBody->GetAngle();
+  const b2Vec2 nozzle = car.chassisBody->GetPosition() + b2Mul(b2Rot(a), b2Vec2(-2.4f, -0.2f));
+  EXPECT_NEAR(car.flame->getSourcePosition().x, nozzle.x, 1e-4f);
+  EXPECT_NEAR(car.flame->getSourcePosition().y, nozzle.y, 1e-4f);
+  EXPECT_NEAR(car.flame->getStartSpin(), -a * 57.29578f, 1e-3f);
+  EXPECT_FLOAT_EQ(car.flame->getStartSize(), 1.2f * 1.2f);
+  EXPECT_FLOAT_EQ(car.outerFlame->getStartSize(), 1.4f * 1.2f);
+  EXPECT_FLOAT_EQ(car.flame->getEmissionRate(), 50.0f * 0.99f);
+  // A nearly spent rocket only smokes.
+  car.updateRocketEmitters(0.1f, kStep);
+  EXPECT_FLOAT_EQ(car.flame->getEmissionRate(), 0.0f);
+  EXPECT_FLOAT_EQ(car.outerFlame->getEmissionRate(), 0.0f);
+  EXPECT_FLOAT_EQ(car.smoke->getEmissionRate(), 50.0f * 0.1f * 0.99f);
+  // The airflow's rate is the one asked for.
+  car.updateWindEmitter(12.0f, kStep);
+  EXPECT_FLOAT_EQ(car.wind->getEmissionRate(), 12.0f);
   w.car = nullptr;
 }
 
