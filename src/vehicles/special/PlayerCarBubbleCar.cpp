@@ -82,9 +82,7 @@ void placeOffset(PhysicsSprite* sprite, float x, float y) {
 
 BubbleCarTuning BubbleCarTuning::forLevels(const std::array<int, 4>& levels) {
   using Car = PlayerCarBubbleCar;
-  const auto step = [](float top, int maxLevel) {
-    return std::pow(top, 1.0f / static_cast<float>(maxLevel - 1));
-  };
+  const auto step = [](float top, int maxLevel) { return std::pow(top, 1.0f / static_cast<float>(maxLevel - 1)); };
   const auto share = [](int level, int maxLevel) {
     return static_cast<float>(level - 1) / static_cast<float>(maxLevel - 1);
   };
@@ -119,15 +117,10 @@ void PlayerCarBubbleCar::buildBody(CCPoint p) {
   if (!world) return;
   const b2Vec2 origin(p.x, p.y);
 
-  const b2Vec2 hull[] = {{-1.71775f, -0.236326f}, {1.69574f, -0.25284f},   {2.02938f, 0.208985f},
+  const b2Vec2 hull[] = {{-1.71775f, -0.236326f}, {1.69574f, -0.25284f},  {2.02938f, 0.208985f},
                          {1.35206f, 0.525741f},   {-1.41535f, 0.492333f}, {-2.02604f, 0.382044f}};
   chassisBody = makeVehicleChassis(*this, origin, hull, 1.0f, 0.1f);
   chassisBody->SetGravityScale(kGravityScale);
-  chassisBody->GetFixtureList()->SetFilterData([&] {
-    b2Filter f = chassisBody->GetFixtureList()->GetFilterData();
-    f.groupIndex = 0;
-    return f;
-  }());
   {
     // The hull's own centroid, moved between the wheels and lowered by the tyres.
     const b2Vec2 c = chassisBody->GetLocalCenter();
@@ -135,9 +128,9 @@ void PlayerCarBubbleCar::buildBody(CCPoint p) {
     b2MassData data;
     data.mass = bubble::kChassisMass;
     data.I = bubble::kChassisInertia;
-    data.center = b2Vec2(midWheels - c.x + bubble::kCentreShiftX,
-                         bubble::kCentreY + bubble::kTyreCentreDrop * tuning.tyreFraction *
-                                                (bubble::kRearWheelAt.y - c.y));
+    data.center = b2Vec2(
+        midWheels - c.x + bubble::kCentreShiftX,
+        bubble::kCentreY + bubble::kTyreCentreDrop * tuning.tyreFraction * (bubble::kRearWheelAt.y - c.y));
     chassisBody->SetMassData(&data);
   }
 
@@ -146,10 +139,10 @@ void PlayerCarBubbleCar::buildBody(CCPoint p) {
                            {1.30432f, -0.311238f},
                            {0.61612f, 0.34264f},
                            {-0.462653f, 0.506471f}};
-  roofBody = makeSpecialPart(*this, origin + bubble::kRoofAt, canopy,
-                             {.density = 1.0f, .friction = 0.2f, .category = PlayerCar::kType,
-                              .mask = getChassisMask(), .group = 0},
-                             "canopy");
+  roofBody = makeSpecialPart(
+      *this, origin + bubble::kRoofAt, canopy,
+      {.density = 1.0f, .friction = 0.2f, .category = PlayerCar::kType, .mask = getChassisMask(), .group = 0},
+      "canopy");
   roofBody->SetGravityScale(kGravityScale);
   bubble::overrideMass(roofBody, bubble::kRoofMass);
   b2PrismaticJointDef slide;
@@ -248,15 +241,14 @@ void PlayerCarBubbleCar::buildEmitters() {
   }
   wind = makeVehicleEmitter("wind.plist", 0.8f);
   if (wind) wind->setBlendAdditive(true);
-  const std::pair<cocos2d::CCParticleSystemQuad*, int> placed[] = {
-      {rearDust, 0}, {frontDust, 0}, {flame, 0}, {outerFlame, -1}, {smoke, 0}, {wind, 2}};
+  const std::pair<cocos2d::CCParticleSystemQuad*, int> placed[] = {{rearDust, 0},    {frontDust, 0}, {flame, 0},
+                                                                   {outerFlame, -1}, {smoke, 0},     {wind, 2}};
   for (const auto& [emitter, z] : placed)
     if (emitter) spriteLayer->addChild(emitter, z);
 }
 
 bool PlayerCarBubbleCar::rocketPedalsHeld() const {
-  return gameLayer && gameLayer->isGasPressed() && gameLayer->isBrakePressed() && !gameLayer->isOutOfFuel() &&
-         !crashed;
+  return gameLayer && gameLayer->isGasPressed() && gameLayer->isBrakePressed() && !gameLayer->isOutOfFuel() && !crashed;
 }
 
 float PlayerCarBubbleCar::stageGravity() const { return stage ? stage->getGravity() : bubble::kUsualGravity; }
@@ -428,7 +420,8 @@ void PlayerCarBubbleCar::fireRocket(float dt) {
 
 void PlayerCarBubbleCar::applyLift(float dt) {
   const auto n = static_cast<float>(airFrames);
-  const float k = airFrames < 120 ? std::clamp(n / 60.0f, 0.0f, 1.0f) : std::clamp(1.0f - (n - 120.0f) / 60.0f, 0.0f, 1.0f);
+  const float k = airFrames < 120 ? std::clamp(n / 60.0f, 0.0f, 1.0f)
+                                  : std::clamp(1.0f - (n - 120.0f) / 60.0f, 0.0f, 1.0f);
   const float gain = getTotalMass() * k * bubble::kLiftGain;
   const b2Vec2 v = chassisBody->GetLinearVelocity();
   const float speed = v.Length();
@@ -475,8 +468,7 @@ void PlayerCarBubbleCar::turnWing(float dt) {
   if (speed >= bubble::kTinyLength) {
     const b2Vec2 u = (1.0f / speed) * v;
     if (std::cos(angle) * u.x + std::sin(angle) * u.y > 0.0f)
-      wingTarget = std::clamp(std::atan2(u.y, u.x) - std::atan2(std::sin(angle), std::cos(angle)),
-                              -b2_pi / 4.0f, 0.0f);
+      wingTarget = std::clamp(std::atan2(u.y, u.x) - std::atan2(std::sin(angle), std::cos(angle)), -b2_pi / 4.0f, 0.0f);
   }
   const float most = kWingTurnRate * dt;
   wingAngle += std::clamp(wingTarget - wingAngle, -most, most);

@@ -15,7 +15,7 @@ class SplashText;
 
 // Everything the upgrade levels set, computed once.
 struct BubbleCarTuning {
-  float wheelSpeed = 0.0f;      // rad/s, both wheel motors
+  float wheelSpeed = 0.0f;  // rad/s, both wheel motors
   float turboCeiling = 0.0f;
   float turboRate = 0.0f;
   float springDamping = 0.0f;   // both wheel joints

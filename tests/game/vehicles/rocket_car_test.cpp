@@ -362,7 +362,8 @@ TEST_F(RocketCarTest, LiftFadesInOverASecondAndOutInTheThird) {
     const float angle = car.chassisBody->GetAngle();
     const b2Vec2 a(std::cos(angle), std::sin(angle));
     const b2Vec2 u = (1.0f / v.Length()) * v;
-    const float expected = car.getTotalMass() * c.k * 0.035f * b2Dot(a, u) * std::fabs(b2Cross(a, u)) * v.LengthSquared();
+    const float expected = car.getTotalMass() * c.k * 0.035f * b2Dot(a, u) * std::fabs(b2Cross(a, u)) *
+                           v.LengthSquared();
     EXPECT_NEAR(car.lastLift.Length(), expected, 1e-3f * std::max(1.0f, expected));
     if (c.k > 0.0f) {
       EXPECT_GT(car.lastLift.y, 0.0f) << "a nose above the flight path lifts";
@@ -642,9 +643,8 @@ TEST_F(RocketCarTest, TheExhaustFollowsTheNozzleAndBurnsBrighterWithTheShareLeft
 
 TEST_F(RocketCarTest, AirControlTurnsAlikeAtEveryFrameRate) {
   for (Pedal pedal : {Pedal::gas, Pedal::brake}) {
-    const auto angles = special_test::airRotationAtFrameRates(pedal, [&](VehicleWorld& w) -> PlayerCar& {
-      return floatingCar<Car>(w);
-    });
+    const auto angles = special_test::airRotationAtFrameRates(
+        pedal, [&](VehicleWorld& w) -> PlayerCar& { return floatingCar<Car>(w); });
     EXPECT_GT(std::fabs(angles[1]), 0.5f);
     // The air torques are recorded once per frame with the chassis's spin of
     // that frame, so at 30 fps their fade near 1 rad/s lags a step; the
