@@ -1,4 +1,5 @@
 #include "gl/CCGLProgram.h"
+#include "nodes/CCDrawDamage.h"
 
 #include <EGL/egl.h>
 
@@ -299,6 +300,7 @@ void CCGLProgram::updateUniforms() {
 }
 
 void CCGLProgram::use() {
+  CCDrawTracking::noteGLCall();
   ensureBuilt();
   if (!m_bLinked) {
     if (!m_bReportedUnusable) {
@@ -440,6 +442,7 @@ void CCGLProgram::setUniformsForBuiltins() {
 }
 
 void CCGLProgram::setUniformsForBuiltins(const kmMat4& modelView, const kmMat4& projection) {
+  CCDrawTracking::noteGLCall();
   ensureBuilt();
   kmMat4 mvp;
   kmMat4Multiply(&mvp, &projection, &modelView);

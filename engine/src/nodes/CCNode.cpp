@@ -1,5 +1,7 @@
 #include "nodes/CCNode.h"
 
+#include "nodes/CCDrawDamage.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -479,6 +481,7 @@ void CCNode::transformAncestors() {
 
 void CCNode::visit() {
   if (!m_bVisible) return;
+  const CCDrawTracking::NodeScope drawing(this);
   kmGLPushMatrix();
   transform();
 
@@ -505,6 +508,28 @@ void CCNode::visit() {
   }
 
   kmGLPopMatrix();
+}
+
+void CCNode::describeVisit(CCDrawWalk& walk, const CCAffineTransform& parentToWorld) {
+  if (!m_bVisible) return;
+  // A moved camera or a depth offset is not in the 2D transform.
+  if ((m_pCamera && m_pCamera->isDirty()) || m_fVertexZ != 0.0f) walk.addUnbounded();
+  describeDrawing(walk, CCAffineTransformConcat(nodeToParentTransform(), parentToWorld));
+}
+
+void CCNode::describeDrawing(CCDrawWalk& walk, const CCAffineTransform& toWorld) {
+  describeAround(walk, toWorld, [] {});
+}
+
+void CCNode::describeAround(CCDrawWalk& walk, const CCAffineTransform& toWorld, const std::function<void()>& self) {
+  if (!walk.trusts(this)) walk.addUnbounded();
+  const bool children = m_pChildren && m_pChildren->count() > 0;
+  if (children) {
+    sortAllChildren();
+    walk.walkChildren(this, toWorld, true);
+  }
+  self();
+  if (children) walk.walkChildren(this, toWorld, false);
 }
 
 void CCNode::visitWithoutDrawing() {
