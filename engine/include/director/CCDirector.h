@@ -115,6 +115,9 @@ class CCDirector : public CCObject {
   // The target's pixels are no longer the last frame's (a new framebuffer,
   // something drawn over the frame): the next frame is drawn whole.
   void forgetDrawnFrame() { m_drawnFrame.forget(); }
+  // Draws the running scene again, whole, as it stands, without running a
+  // frame: checks compare it with what drawing only the damage gave.
+  void drawSceneWhole();
   // Frames drawn whole, drawn in a box, and not drawn, since the start.
   struct DrawnFrameCounts {
     unsigned int whole = 0;

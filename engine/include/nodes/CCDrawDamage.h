@@ -76,8 +76,9 @@ class CCDrawWalk {
   // Children of `node` in drawing order: those with z < 0 (`behind`), or the rest.
   void walkChildren(CCNode* node, const CCAffineTransform& toWorld, bool behind);
 
-  // False when the node's class has not been seen drawing yet or draws by
-  // itself; the frame is then unbounded.
+  // False when the node's class draws by itself: the caller makes the frame
+  // unbounded. A class not seen drawing yet makes the frame whole (and is
+  // learned by it) but is walked on.
   bool trusts(const CCNode* node);
   void addUnbounded() { m_unbounded = true; }
   void addItem(std::uint64_t hash, const CCDamageBox& box) { m_items.push_back({hash, box}); }
@@ -94,8 +95,12 @@ class CCDrawWalk {
                        const ccColor4F& colour);
   // A draw that sets the blend function and leaves it set (batches, particles).
   void noteBlendLeft(const ccBlendFunc& blend) { m_blendLeft = blend; }
+  // An upright rectangle of a whole texture tinted by `colour`, as
+  // ccDrawSolidRectWithUVs draws it with (0, 0)-(1, 1) over that texture.
+  void addTexturedRect(const CCNode* node, const CCAffineTransform& toWorld, const CCPoint& origin,
+                       const CCPoint& destination, const ccColor4F& colour, const CCTexture2D* texture);
 
-  bool unbounded() const { return m_unbounded; }
+  bool unbounded() const { return m_unbounded || m_meetsUnknownClasses; }
   const std::vector<CCDrawItem>& items() const { return m_items; }
   // Classes met that were not trusted yet.
   const std::vector<std::type_index>& unknownClasses() const { return m_unknownClasses; }
@@ -106,6 +111,9 @@ class CCDrawWalk {
   std::vector<CCDrawItem> m_items;
   std::vector<std::type_index> m_unknownClasses;
   bool m_unbounded = false;
+  // Classes not seen yet make the frame whole too, but the walk goes on to
+  // meet them all, so that one whole frame learns them.
+  bool m_meetsUnknownClasses = false;
   ccBlendFunc m_blendLeft{GL_ONE, GL_ONE_MINUS_SRC_ALPHA};  // the director's at the frame's start
 };
 

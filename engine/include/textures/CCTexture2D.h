@@ -91,6 +91,7 @@ class CCTexture2D : public CCObject {
   // Use periods: a new one starts when asked; textures drawn (or made) since
   // then carry its number.
   static unsigned int beginUsePeriod();
+  static unsigned int currentUsePeriod();
   unsigned int lastUsePeriod() const { return m_lastUsePeriod; }
   // Counts as used in the current period without reading a parked texture's
   // pixels: for a texture about to be drawn, so parking does not drop it first.

@@ -15,6 +15,7 @@
 #include "gl/kmGLMatrixStack.h"
 #include "gl/kmMat4.h"
 #include "nodes/CCScene.h"
+#include "textures/CCTexture2D.h"
 #include "transitions/CCTransitionScene.h"
 
 namespace cocos2d {
@@ -337,6 +338,11 @@ void CCDirector::drawScene() {
   traceFirstFrameDrawn();
 }
 
+void CCDirector::drawSceneWhole() {
+  m_drawnFrame.forget();
+  drawScene();
+}
+
 CCDrawWalk CCDirector::describeFrame(std::uint64_t& frameKey) {
   kmMat4 projection;
   kmGLGetMatrix(KM_GL_PROJECTION, &projection);
@@ -348,6 +354,9 @@ CCDrawWalk CCDirector::describeFrame(std::uint64_t& frameKey) {
   key.add(viewport);
   key.add(m_pobOpenGLView->getFrameSize());
   key.add(m_pobOpenGLView->drawsWholeFrame());
+  // A new use period is drawn whole, so every picture shown counts as used
+  // (texture parking keeps those and parks the rest).
+  key.add(CCTexture2D::currentUsePeriod());
   frameKey = key.value();
   CCDrawWalk walk(projection, viewport);
   if (m_pRunningScene) walk.walk(m_pRunningScene);

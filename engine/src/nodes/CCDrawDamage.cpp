@@ -118,7 +118,9 @@ void CCDrawWalk::walk(CCNode* root) {
 }
 
 void CCDrawWalk::walkNode(CCNode* node, const CCAffineTransform& parentToWorld) {
-  if (node) node->describeVisit(*this, parentToWorld);
+  // An unbounded frame is drawn whole whatever the rest says (a run's
+  // world stops the walk at its sky).
+  if (node && !m_unbounded) node->describeVisit(*this, parentToWorld);
 }
 
 void CCDrawWalk::walkChildren(CCNode* node, const CCAffineTransform& toWorld, bool behind) {
@@ -138,7 +140,8 @@ bool CCDrawWalk::trusts(const CCNode* node) {
     if (std::find(m_unknownClasses.begin(), m_unknownClasses.end(), type) == m_unknownClasses.end()) {
       m_unknownClasses.push_back(type);
     }
-    return false;
+    m_meetsUnknownClasses = true;
+    return true;
   }
   return found->second == ClassTrust::Trusted;
 }
@@ -196,6 +199,26 @@ void CCDrawWalk::addSolidPolygon(const CCNode* node, const CCAffineTransform& to
     box.unite(quadBox(corner, toWorld));
   }
   addItem(hash.value(), box);
+}
+
+void CCDrawWalk::addTexturedRect(const CCNode* node, const CCAffineTransform& toWorld, const CCPoint& origin,
+                                 const CCPoint& destination, const ccColor4F& colour, const CCTexture2D* texture) {
+  CCDrawHash hash;
+  hash.add(node);
+  addTransform(hash, toWorld);
+  hash.add(colour);
+  hash.add(texture);
+  hash.add(texture ? texture->getContentVersion() : 0u);
+  hash.add(m_blendLeft.src);
+  hash.add(m_blendLeft.dst);
+  const float corners[4] = {origin.x, origin.y, destination.x, destination.y};
+  hash.add(corners);
+  ccV3F_C4B_T2F_Quad quad{};
+  quad.bl.vertices = vertex3(origin.x, origin.y, 0);
+  quad.br.vertices = vertex3(destination.x, origin.y, 0);
+  quad.tl.vertices = vertex3(origin.x, destination.y, 0);
+  quad.tr.vertices = vertex3(destination.x, destination.y, 0);
+  addItem(hash.value(), quadBox(quad, toWorld));
 }
 
 // ---- Comparing frames ----

@@ -82,6 +82,8 @@ void CCTexture2D::releaseGLTexture() {
 
 unsigned int CCTexture2D::beginUsePeriod() { return ++g_usePeriod; }
 
+unsigned int CCTexture2D::currentUsePeriod() { return g_usePeriod; }
+
 void CCTexture2D::noteUse() const { m_lastUsePeriod = g_usePeriod; }
 
 GLuint CCTexture2D::getName() const {
