@@ -58,8 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"stage", "--menu stage --stage 3 --preset coins=50000 --stop-at 2.5 --script 1s:down:down,1.1s:down:up",
                    true},
         DamageCase{"upgrade", "--menu upgrade --stop-at 2", true},
-        // A run, paused after a second and a half.
-        DamageCase{"paused", "--stop-at 3 --script 0s:right:down,1.5s:escape:down,1.6s:escape:up", false}),
+        // A run, paused after a second and a half: the world under the pause stands still.
+        DamageCase{"paused", "--stop-at 3 --script 0s:right:down,1.5s:escape:down,1.6s:escape:up", true}),
     [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

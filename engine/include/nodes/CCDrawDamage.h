@@ -93,6 +93,8 @@ class CCDrawWalk {
   // space (the blend is whatever the draw before left).
   void addSolidPolygon(const CCNode* node, const CCAffineTransform& toWorld, const CCPoint* points, std::size_t count,
                        const ccColor4F& colour);
+  // The whole view: the box of a draw that may touch any pixel of it.
+  CCDamageBox viewBox() const;
   // A draw that sets the blend function and leaves it set (batches, particles).
   void noteBlendLeft(const ccBlendFunc& blend) { m_blendLeft = blend; }
   // An upright rectangle of a whole texture tinted by `colour`, as
@@ -157,6 +159,15 @@ void trustClassesSeen(const CCDrawWalk& walk);
 void noteGLCall();
 // Forgets every learned class (tests).
 void reset();
+// Tells, for a class that draws by itself, what its draw() draws (its own
+// part: children are walked as usual). Its GL calls are then expected, and
+// frames with it are bounded by what the describer adds. The describer must
+// hash everything its draw() reads. Classes outside the engine that cannot
+// override CCNode::describeDrawing are described this way.
+using Describer = void (*)(CCNode* node, CCDrawWalk& walk, const CCAffineTransform& toWorld);
+void describeClassWith(const std::type_info& type, Describer describer);
+// The describer of the node's class, or null.
+Describer describerOf(const CCNode* node);
 
 // The innermost node being visited, while alive.
 class NodeScope {

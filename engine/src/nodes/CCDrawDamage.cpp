@@ -47,6 +47,7 @@ enum class ClassTrust { Trusted, DrawsByItself };
 
 struct Tracking {
   std::unordered_map<std::type_index, ClassTrust> classes;
+  std::unordered_map<std::type_index, CCDrawTracking::Describer> describers;
   const CCNode* node = nullptr;  // innermost node being visited
   int described = 0;             // DescribedDraw scopes alive
   bool visiting = false;
@@ -87,6 +88,7 @@ void trustClassesSeen(const CCDrawWalk& walk) {
 void noteGLCall() {
   Tracking& t = tracking();
   if (!t.visiting || t.described > 0) return;
+  if (t.node && t.describers.count(std::type_index(typeid(*t.node)))) return;
   t.undescribed = true;
   // Outside any node (a scene's own GL before its children) nothing can be
   // learned; the frame that did it is drawn whole anyway.
@@ -97,6 +99,19 @@ void reset() {
   Tracking& t = tracking();
   t.classes.clear();
   t.undescribed = false;
+}
+
+void describeClassWith(const std::type_info& type, Describer describer) {
+  Tracking& t = tracking();
+  t.describers[std::type_index(type)] = describer;
+  // What it drew by itself before is told now.
+  t.classes[std::type_index(type)] = ClassTrust::Trusted;
+}
+
+Describer describerOf(const CCNode* node) {
+  const auto& describers = tracking().describers;
+  const auto found = describers.find(std::type_index(typeid(*node)));
+  return found == describers.end() ? nullptr : found->second;
 }
 
 NodeScope::NodeScope(const CCNode* node) : m_previous(tracking().node) { tracking().node = node; }
@@ -146,6 +161,11 @@ bool CCDrawWalk::trusts(const CCNode* node) {
   return found->second == ClassTrust::Trusted;
 }
 
+CCDamageBox CCDrawWalk::viewBox() const {
+  return CCDamageBox{m_viewport[0], m_viewport[1], static_cast<long long>(m_viewport[0]) + m_viewport[2],
+                     static_cast<long long>(m_viewport[1]) + m_viewport[3]};
+}
+
 CCDamageBox CCDrawWalk::quadBox(const ccV3F_C4B_T2F_Quad& quad, const CCAffineTransform& t) const {
   ccV3F_C4B_T2F_Quad eye = quad;
   for (ccV3F_C4B_T2F* corner : {&eye.tl, &eye.bl, &eye.tr, &eye.br}) {
@@ -157,8 +177,7 @@ CCDamageBox CCDrawWalk::quadBox(const ccV3F_C4B_T2F_Quad& quad, const CCAffineTr
   CCDamageBox box;
   if (!ccQuadWindowBounds(eye, m_projection, m_viewport, box.x0, box.y0, box.x1, box.y1)) {
     // Behind the eye or absurdly far: the whole view, to be safe.
-    return CCDamageBox{m_viewport[0], m_viewport[1], static_cast<long long>(m_viewport[0]) + m_viewport[2],
-                       static_cast<long long>(m_viewport[1]) + m_viewport[3]};
+    return viewBox();
   }
   return box;
 }

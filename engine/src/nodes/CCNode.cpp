@@ -512,9 +512,25 @@ void CCNode::visit() {
 
 void CCNode::describeVisit(CCDrawWalk& walk, const CCAffineTransform& parentToWorld) {
   if (!m_bVisible) return;
-  // A moved camera or a depth offset is not in the 2D transform.
-  if ((m_pCamera && m_pCamera->isDirty()) || m_fVertexZ != 0.0f) walk.addUnbounded();
-  describeDrawing(walk, CCAffineTransformConcat(nodeToParentTransform(), parentToWorld));
+  // A depth offset is not in the 2D transform.
+  if (m_fVertexZ != 0.0f) walk.addUnbounded();
+  const CCAffineTransform toParent = nodeToParentTransform();
+  CCAffineTransform toWorld = CCAffineTransformConcat(toParent, parentToWorld);
+  if (m_pCamera && m_pCamera->isDirty()) {
+    // transform() applies the camera around the anchor: in 2D when it only
+    // moves, turns or scales the plane (the run's camera slides along it).
+    float m[16];
+    m_pCamera->lookAtMatrix(m);
+    const bool planar = m[3] == 0 && m[7] == 0 && m[11] == 0 && m[15] == 1 && m[8] == 0 && m[9] == 0;
+    if (!planar) walk.addUnbounded();
+    const CCPoint& ap = m_obAnchorPointInPoints;
+    const CCAffineTransform camera = CCAffineTransformMake(m[0], m[1], m[4], m[5], m[12], m[13]);
+    const CCAffineTransform aroundAnchor = CCAffineTransformConcat(
+        CCAffineTransformConcat(CCAffineTransformMake(1, 0, 0, 1, -ap.x, -ap.y), camera),
+        CCAffineTransformMake(1, 0, 0, 1, ap.x, ap.y));
+    toWorld = CCAffineTransformConcat(aroundAnchor, toWorld);
+  }
+  describeDrawing(walk, toWorld);
 }
 
 void CCNode::describeDrawing(CCDrawWalk& walk, const CCAffineTransform& toWorld) {
@@ -528,7 +544,11 @@ void CCNode::describeAround(CCDrawWalk& walk, const CCAffineTransform& toWorld, 
     sortAllChildren();
     walk.walkChildren(this, toWorld, true);
   }
-  self();
+  if (CCDrawTracking::Describer describer = CCDrawTracking::describerOf(this)) {
+    describer(this, walk, toWorld);
+  } else {
+    self();
+  }
   if (children) walk.walkChildren(this, toWorld, false);
 }
 
