@@ -187,6 +187,12 @@ void CCDrawWalk::addDrawState(CCDrawHash& hash, const CCTexture2D* texture, cons
   hash.add(texture);
   hash.add(texture ? texture->getContentVersion() : 0u);
   hash.add(program);
+  if (program) {
+    hash.add(program->getUniformVersion());
+    // A program that reads the time never draws the same twice.
+    static unsigned int timedDraws = 0;
+    if (program->readsTime()) hash.add(++timedDraws);
+  }
   hash.add(blend.src);
   hash.add(blend.dst);
 }
