@@ -10,6 +10,8 @@
 #include "actions/CCActionInterval.h"
 #include "director/CCDirector.h"
 #include "gl/CCDrawingPrimitives.h"
+#include "gl/CCGLProgram.h"
+#include "gl/CCShaderCache.h"
 #include "labels/CCLabelBMFont.h"
 #include "labels/bmfont_fixture.h"
 #include "nodes/CCScene.h"
@@ -133,6 +135,20 @@ TEST_F(DamageDrawTest, LabelTextChangesAndChildrenComeAndGo) {
     if (i >= 11) moving->setPosition(CCPoint(20 + 3 * i, 20));
   });
   EXPECT_GE(director->drawnFrameCounts().region - before.region, 6u);
+}
+
+TEST_F(DamageDrawTest, AProgramsUniformsArePartOfWhatItsSpriteDraws) {
+  CCGLProgram* tinted = CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTexture_uColor);
+  ASSERT_NE(tinted, nullptr);
+  sprite(30, 30);
+  sprite(110, 70)->setShaderProgram(tinted);
+  const GLint colour = tinted->getUniformLocationForName("u_color");
+  ASSERT_GE(colour, 0);
+  expectDamageFramesMatchWholeFrames(8, [&](int i) {
+    // Set every frame, changed every other one.
+    tinted->use();
+    tinted->setUniformLocationWith4f(colour, (i / 2) % 2 ? 1.0f : 0.3f, 0.6f, 0.2f, 1.0f);
+  });
 }
 
 TEST_F(DamageDrawTest, SelfDrawingIsDrawnWholeEvenWhenItStartsLate) {
