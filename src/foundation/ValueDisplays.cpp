@@ -152,13 +152,6 @@ UIFullScreenRect* UIFullScreenRect::create(const ccColor4F& color) {
 
 UIFullScreenRect::~UIFullScreenRect() = default;
 
-CCRect windowArea() {
-  CCDirector* director = CCDirector::sharedDirector();
-  const CCSize size = director->getVisibleSize();
-  const CCPoint origin = director->getVisibleOrigin();
-  return CCRect(origin.x, origin.y, size.width, size.height);
-}
-
 namespace {
 
 std::array<CCPoint, 4> windowCorners(CCNode* node) {
