@@ -97,8 +97,14 @@ void Sky::updateGeometry() {
       v[3] = uv[i][0];
       v[4] = uv[i][1];
     }
-    layer.vertexBuffer->upload();
   }
+  geometrySent = false;
+}
+
+void Sky::sendGeometry() {
+  if (geometrySent) return;
+  for (SkyLayer& layer : layers) layer.vertexBuffer->upload();
+  geometrySent = true;
 }
 
 void Sky::onScreenResize(const CCSize& size) {
@@ -112,6 +118,7 @@ void Sky::onScreenResize(const CCSize& size) {
 
 void Sky::draw() {
   if (!program) return;
+  sendGeometry();
   kmMat4 modelView;
   kmMat4 projection;
   kmGLGetMatrix(KM_GL_MODELVIEW, &modelView);
