@@ -108,9 +108,9 @@ b2World* liveWorld(autoplay::Session& session) {
 // run's pictures read already.
 constexpr double kFirstRunSeconds = 20.0;
 
-double wallSeconds() {
+double clockSeconds(clockid_t clock) {
   timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
+  clock_gettime(clock, &now);
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
@@ -118,7 +118,8 @@ void BM_FirstRunLongestFrame(benchmark::State& state) {
   if (!sessionReady(state)) return;
   autoplay::Session& session = *g_session;
   std::vector<double> wall;
-  double longestCpu = 0.0;
+  std::vector<double> cpu;
+  std::vector<double> game;  // the game thread's own CPU time
   double longestWall = 0.0;
   int longestAt = -1;
   for (auto _ : state) {
@@ -130,17 +131,20 @@ void BM_FirstRunLongestFrame(benchmark::State& state) {
     const int frames = static_cast<int>(kFirstRunSeconds / session.options().frameTime);
     for (int i = 0; i < frames; ++i) {
       const double cpuStart = processSeconds();
-      const double wallStart = wallSeconds();
+      const double threadStart = clockSeconds(CLOCK_THREAD_CPUTIME_ID);
+      const double wallStart = clockSeconds(CLOCK_MONOTONIC);
       const double loggedStart = stretchLog().now();
       session.stepFrame(true);
-      const double frameWall = wallSeconds() - wallStart;
+      const double frameWall = clockSeconds(CLOCK_MONOTONIC) - wallStart;
+      const double frameThread = clockSeconds(CLOCK_THREAD_CPUTIME_ID) - threadStart;
       const double frameCpu = processSeconds() - cpuStart;
+      game.push_back(frameThread);
       wall.push_back(frameWall);
+      cpu.push_back(frameCpu);
+      stretchLog().add(loggedStart, stretchLog().now());
       if (frameWall > longestWall) {
         longestWall = frameWall;
-        longestCpu = frameCpu;
         longestAt = i;
-        stretchLog().add(loggedStart, stretchLog().now());
       }
     }
   }
@@ -153,8 +157,20 @@ void BM_FirstRunLongestFrame(benchmark::State& state) {
   state.counters["mean_ms"] = 1000.0 * sum / static_cast<double>(wall.size());
   state.counters["p99_ms"] = 1000.0 * sorted[static_cast<std::size_t>(0.99 * static_cast<double>(sorted.size() - 1))];
   state.counters["longest_ms"] = 1000.0 * longestWall;
-  state.counters["longest_cpu_ms"] = 1000.0 * longestCpu;
   state.counters["longest_at_frame"] = longestAt;
+  // CPU time says the same on a busy machine, where wall time mostly says how busy it is.
+  const auto dearest = std::max_element(cpu.begin(), cpu.end());
+  state.counters["most_cpu_ms"] = 1000.0 * *dearest;
+  state.counters["most_cpu_at_frame"] = static_cast<double>(dearest - cpu.begin());
+  // The game thread alone: what the workers decode ahead at the same time
+  // is in the process's time but holds no frame up.
+  const auto dearestGame = std::max_element(game.begin(), game.end());
+  state.counters["game_thread_most_ms"] = 1000.0 * *dearestGame;
+  state.counters["game_thread_most_at_frame"] = static_cast<double>(dearestGame - game.begin());
+  std::vector<double> sortedCpu = cpu;
+  std::sort(sortedCpu.begin(), sortedCpu.end());
+  state.counters["cpu_p99_ms"] =
+      1000.0 * sortedCpu[static_cast<std::size_t>(0.99 * static_cast<double>(sortedCpu.size() - 1))];
   // The second longest, to tell one hitch from a slow stretch.
   state.counters["second_ms"] = sorted.size() > 1 ? 1000.0 * sorted[sorted.size() - 2] : 0.0;
 }

@@ -21,6 +21,7 @@
 #include "foundation/SaveFile.h"
 #include "foundation/SplashText.h"
 #include "foundation/StageIds.h"
+#include "foundation/TexturesShown.h"
 #include "foundation/TranslatedFormat.h"
 #include "foundation/UIRewardDialog.h"
 #include "gameplay/AchievementReports.h"
@@ -121,6 +122,9 @@ CCScene* GameLayer::scene() {
   }
   if (AppServices* app = appServices(); musicEnabled && app && layer->stage)
     app->setMusic(2, layer->stage->getMusicFile(), layer->stage->getMusicVolume());
+  // The run's pictures are read on worker threads during the fade, not all
+  // in the frame that first shows the run.
+  decodeAheadTexturesShownBy(scene);
   return scene;
 }
 

@@ -116,6 +116,13 @@ void Sky::onScreenResize(const CCSize& size) {
   updateGeometry();
 }
 
+void Sky::forEachTextureShown(const std::function<void(CCTexture2D*)>& visit) const {
+  if (!program) return;
+  for (const SkyLayer& layer : layers) {
+    if (layer.color.a >= kHiddenAlpha && layer.texture) visit(layer.texture);
+  }
+}
+
 void Sky::draw() {
   if (!program) return;
   sendGeometry();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cocos2d.h"
+#include "foundation/TexturesShown.h"
 #include "gl/CCQuadRegions.h"
 #include "world/backdrops/SkyGeometry.h"
 
@@ -18,7 +19,7 @@ struct SkyLayer {
   cocos2d::ccColor4F color{1.0f, 1.0f, 1.0f, 1.0f};
 };
 
-class Sky : public cocos2d::CCNode {
+class Sky : public cocos2d::CCNode, public ShowsTextures {
  public:
   // Already a child of parent at z; the quads are centred on the node.
   static Sky* create(cocos2d::CCNode* parent, int z, float width, float height, float scrollDivisorX,
@@ -34,6 +35,7 @@ class Sky : public cocos2d::CCNode {
   // frames that are not drawn).
   void updateGeometry();
   void draw() override;
+  void forEachTextureShown(const std::function<void(cocos2d::CCTexture2D*)>& visit) const override;
   // A sky made with the window size follows the window; a section sky keeps its own size.
   void onScreenResize(const cocos2d::CCSize& size) override;
   // Whether resizes reach this sky (the run's sky; section skies do not).
