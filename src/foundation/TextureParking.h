@@ -28,12 +28,14 @@ class TextureParking {
  private:
   // `otherMemoryFreed`: give freed pages back even if nothing was parked.
   int parkUnusedSince(unsigned int usePeriod, bool otherMemoryFreed = false);
+  static void trimHeap();
 
   std::function<void(unsigned int)> m_settled;
   cocos2d::CCScene* m_settledWatchFrom = nullptr;  // compared only
 
   cocos2d::CCScene* m_shownScene = nullptr;  // compared only, never dereferenced
   bool m_parkedBehindTransition = false;
+  bool m_trimmedAfterShowing = true;
   unsigned int m_usePeriod = 0;
   int m_framesToPark = -1;
 };

@@ -1,5 +1,7 @@
 #include "foundation/TexturesShown.h"
 
+#include <set>
+
 #include "cocos2d.h"
 
 using namespace cocos2d;
@@ -29,8 +31,16 @@ void forEachTextureShownBy(CCNode* node, const std::function<void(CCTexture2D*)>
   }
 }
 
-void decodeAheadTexturesShownBy(CCNode* node) {
+void decodeAheadTexturesShownBy(CCNode* node, size_t budgetBytes) {
   CCTextureCache* cache = CCTextureCache::sharedTextureCache();
-  // Only parked pictures are asked for, each once (the queue ignores repeats).
-  forEachTextureShownBy(node, [cache](CCTexture2D* texture) { cache->decodeAhead(texture); });
+  std::set<const CCTexture2D*> asked;
+  size_t bytes = 0;
+  // Only parked pictures are asked for, each once, in the order shown.
+  forEachTextureShownBy(node, [&](CCTexture2D* texture) {
+    if (!texture->isParked() || !asked.insert(texture).second) return;
+    const size_t size = static_cast<size_t>(texture->getPixelsWide()) * texture->getPixelsHigh() * 4;
+    if (bytes + size > budgetBytes) return;
+    bytes += size;
+    cache->decodeAhead(texture);
+  });
 }

@@ -3,6 +3,7 @@
 // labels) and particle systems, and those of nodes that draw pictures of
 // their own and name them (`ShowsTextures`). Screen changes use it to keep
 // what the incoming screen shows and to read its pictures ahead.
+#include <cstddef>
 #include <functional>
 
 namespace cocos2d {
@@ -21,5 +22,8 @@ class ShowsTextures {
 void forEachTextureShownBy(cocos2d::CCNode* node, const std::function<void(cocos2d::CCTexture2D*)>& visit);
 
 // Has the parked pictures shown under `node` decoded on worker threads, so a
-// screen about to show does not read them all in its first frame.
-void decodeAheadTexturesShownBy(cocos2d::CCNode* node);
+// screen about to show does not read them all in its first frame. Decoded
+// pictures wait while the outgoing screen's are still held, so only the
+// first `budgetBytes` of them (in the order shown) are asked for; the rest
+// are read by their first draw as before.
+void decodeAheadTexturesShownBy(cocos2d::CCNode* node, size_t budgetBytes);

@@ -185,7 +185,13 @@ TEST_F(TextureParkingTest, ARunsShownPicturesAreDecodedAheadAndDrawTheSame) {
   CCSprite* hiddenSprite = CCSprite::createWithTexture(hidden);
   hiddenSprite->setVisible(false);
   run->addChild(hiddenSprite);
-  decodeAheadTexturesShownBy(run);
+  decodeAheadTexturesShownBy(run, 0);
+  EXPECT_EQ(TextureDecodeAhead::shared().pendingCount(), 0u) << "nothing beyond the budget";
+  const size_t spriteBytes = static_cast<size_t>(sprite->getPixelsWide()) * sprite->getPixelsHigh() * 4;
+  decodeAheadTexturesShownBy(run, spriteBytes);
+  TextureDecodeAhead::shared().settle();
+  EXPECT_EQ(TextureDecodeAhead::shared().pendingCount(), 1u) << "the first shown, within the budget";
+  decodeAheadTexturesShownBy(run, 64u << 20);
   TextureDecodeAhead::shared().settle();
   EXPECT_EQ(TextureDecodeAhead::shared().pendingCount(), 2u) << "the sprite's and the ground's, not the hidden one's";
 
