@@ -25,19 +25,8 @@ int TextureParking::frameUpdate(CCScene* runningScene) {
     // can go before the incoming one's are read: the two never add up. What
     // the incoming scene shows stays, so a picture both draw (the menu
     // background, the font page) is not read from its file again.
-    if (m_parkedBehindTransition) {
-      // The incoming screen's first frame uploaded what workers decoded for
-      // it; their freed buffers lie in the workers' heaps, handed back now
-      // rather than when the screen has settled.
-      if (!m_trimmedAfterShowing) {
-        m_trimmedAfterShowing = true;
-        if (TextureDecodeAhead::existing()) trimHeap();
-      }
-      return 0;
-    }
-    if (!transition->isShowingIncoming()) return 0;
+    if (m_parkedBehindTransition || !transition->isShowingIncoming()) return 0;
     m_parkedBehindTransition = true;
-    m_trimmedAfterShowing = false;
     const unsigned int period = CCTexture2D::beginUsePeriod();
     forEachTextureShownBy(transition->getInScene(), [](CCTexture2D* texture) { texture->noteUse(); });
     return parkUnusedSince(period);

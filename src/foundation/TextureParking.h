@@ -35,7 +35,6 @@ class TextureParking {
 
   cocos2d::CCScene* m_shownScene = nullptr;  // compared only, never dereferenced
   bool m_parkedBehindTransition = false;
-  bool m_trimmedAfterShowing = true;
   unsigned int m_usePeriod = 0;
   int m_framesToPark = -1;
 };
