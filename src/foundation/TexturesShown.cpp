@@ -32,6 +32,8 @@ void forEachTextureShownBy(CCNode* node, const std::function<void(CCTexture2D*)>
 }
 
 void decodeAheadTexturesShownBy(CCNode* node, size_t budgetBytes) {
+  // Frames that are not drawn read no pictures: nothing would take them.
+  if (!CCDirector::sharedDirector()->isDrawingEnabled()) return;
   CCTextureCache* cache = CCTextureCache::sharedTextureCache();
   std::set<const CCTexture2D*> asked;
   size_t bytes = 0;

@@ -25,5 +25,6 @@ void forEachTextureShownBy(cocos2d::CCNode* node, const std::function<void(cocos
 // screen about to show does not read them all in its first frame. Decoded
 // pictures wait while the outgoing screen's are still held, so only the
 // first `budgetBytes` of them (in the order shown) are asked for; the rest
-// are read by their first draw as before.
+// are read by their first draw as before. Nothing while the director does
+// not draw (headless runs with drawing off).
 void decodeAheadTexturesShownBy(cocos2d::CCNode* node, size_t budgetBytes);
