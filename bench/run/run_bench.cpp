@@ -103,10 +103,15 @@ b2World* liveWorld(autoplay::Session& session) {
 // The player's first run after start-up, drawn at 1280 x 720 from the
 // vehicle tab's play (its fade included) for 20 simulated seconds: the
 // longest frame is the hitch a player sees. Wall time per frame (the
-// harness finishes every drawn frame), and that frame's process CPU time.
-// One run only, and only as the first benchmark: a later run finds the
-// run's pictures read already.
-constexpr double kFirstRunSeconds = 20.0;
+// harness finishes every drawn frame), that frame's process CPU time and
+// the game thread's own. One run only, and only as the first benchmark: a
+// later run finds the run's pictures read already.
+// VELTRAX_FIRST_RUN_SECONDS shortens it (the smoke run plays one second).
+double firstRunSeconds() {
+  const char* text = std::getenv("VELTRAX_FIRST_RUN_SECONDS");
+  const double seconds = text ? std::atof(text) : 20.0;
+  return seconds > 0 ? seconds : 20.0;
+}
 
 double clockSeconds(clockid_t clock) {
   timespec now{};
@@ -128,7 +133,7 @@ void BM_FirstRunLongestFrame(benchmark::State& state) {
       return;
     }
     startGasRun(session);
-    const int frames = static_cast<int>(kFirstRunSeconds / session.options().frameTime);
+    const int frames = static_cast<int>(firstRunSeconds() / session.options().frameTime);
     for (int i = 0; i < frames; ++i) {
       const double cpuStart = processSeconds();
       const double threadStart = clockSeconds(CLOCK_THREAD_CPUTIME_ID);
