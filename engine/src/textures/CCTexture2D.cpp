@@ -217,7 +217,11 @@ bool CCTexture2D::uploadFromSourceFile() {
     if (TextureDecodeAhead* ahead = TextureDecodeAhead::existing()) {
       std::optional<TextureDecodeAhead::Picture> picture = ahead->take(m_sourceFile);
       if (picture && picture->width == m_uPixelsWide && picture->height == m_uPixelsHigh) {
-        noteCoverage(picture->rgba.data());
+        if (picture->coverage.known()) {
+          m_coverage = std::move(picture->coverage);
+        } else {
+          noteCoverage(picture->rgba.data());
+        }
         return upload(picture->rgba.data());
       }
     }
