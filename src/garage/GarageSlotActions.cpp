@@ -16,6 +16,7 @@
 #include "foundation/SaveData.h"
 #include "foundation/SaveFile.h"
 #include "foundation/SaveStore.h"
+#include "garage/GarageCar.h"
 #include "garage/GarageChassisDetails.h"
 #include "garage/GarageFiles.h"
 #include "garage/MenuGarageMain.h"
@@ -170,7 +171,7 @@ void MenuGarageMain::openChassisDialog() {
 void MenuGarageMain::onChassisChosen(CCObject* sender) {
   auto* details = dynamic_cast<GarageChassisDetails*>(sender);
   if (!details) return;
-  SaveStore::setInt("garage_chassis_id", details->chassisId);
+  SaveStore::setInt(kChassisChoiceKey, details->chassisId);
   SaveStore::flush();
   if (selectedSlot >= 0 && selectedSlot < static_cast<int>(views.size()))
     setGarageCarSelection(views[static_cast<std::size_t>(selectedSlot)].key);

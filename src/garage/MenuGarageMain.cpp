@@ -32,6 +32,8 @@ constexpr float kSlotIconScale = 0.85f;
 constexpr float kPriceY = 60;
 constexpr ccColor3B kDeleteTint{63, 68, 72};
 constexpr float kBottomButtonY = -8;
+// The chest stands above the slots' names.
+constexpr float kDailyChestScale = 0.5f;
 }  // namespace
 
 bool GarageSlotView::isBuyView() const { return key == kNewCarKey; }
@@ -145,7 +147,10 @@ bool MenuGarageMain::init() {
       GaragePartLibrary::getInstance()->allPartsOwned() && menuRemoteInt("hide_daily_chest_full", 0) != 0;
   if (!hideChest) {
     createDailyChestButton();
-    if (mDailyChestButton) mDailyChestButton->setPosition(CCPoint(0, win.height * 0.5f - 38));
+    if (mDailyChestButton) {
+      mDailyChestButton->setScale(kDailyChestScale);
+      mDailyChestButton->setPosition(CCPoint(0, win.height * 0.5f - 38));
+    }
   }
   showTutorialHighlight();
 
@@ -211,7 +216,7 @@ void MenuGarageMain::buildSlotView(const GarageCarEntry& record, int index) {
   if (view.key != kNewCarKey) {
     GarageCar* car = nullptr;
     if (view.key == kDefaultCarKey) {
-      SaveStore::setInt("garage_chassis_id", defaultChassisId());
+      SaveStore::setInt(kChassisChoiceKey, defaultChassisId());
       SaveStore::flush();
       car = GarageCar::create(view.key, nullptr, true);
     } else {
@@ -399,7 +404,7 @@ void MenuGarageMain::update(float dt) {
 
 void MenuGarageMain::beforeLeavingForRequest(int request) {
   if (request != kMenuRequestWorkbench) return;
-  if (SaveStore::getInt("tutorialstep", 0) < 2) SaveStore::setInt("tutorialstep", 2);
+  if (SaveStore::getInt(kTutorialStepKey, 0) < kTutorialWorkshop) SaveStore::setInt(kTutorialStepKey, kTutorialWorkshop);
   if (currentGameLayer) {
     currentGameLayer->gasPressed = false;
     currentGameLayer->brakePressed = false;
@@ -439,8 +444,8 @@ void MenuGarageMain::placeHighlightOnFirstCar() {
 }
 
 void MenuGarageMain::showTutorialHighlight() {
-  const int step = SaveStore::getInt("tutorialstep", 0);
-  if (step == 0) {
+  const int step = SaveStore::getInt(kTutorialStepKey, 0);
+  if (step == kTutorialOpenChest) {
     removeHighlight();
     if (!mDailyChestButton) return;
     QZHighlight* glow = QZHighlight::create();
@@ -450,7 +455,7 @@ void MenuGarageMain::showTutorialHighlight() {
     mDailyChestButton->addChild(glow, -1);
     glow->runPulse();
     tutorialHighlight = glow;
-  } else if (step == 1) {
+  } else if (step == kTutorialPickCar) {
     placeHighlightOnFirstCar();
   }
 }
@@ -461,8 +466,8 @@ void MenuGarageMain::openChest(CCObject*) {
     return;
   }
   removeHighlight();
-  if (SaveStore::getInt("tutorialstep", 0) < 2) {
-    SaveStore::setInt("tutorialstep", 1);
+  if (SaveStore::getInt(kTutorialStepKey, 0) < kTutorialWorkshop) {
+    SaveStore::setInt(kTutorialStepKey, kTutorialPickCar);
     placeHighlightOnFirstCar();
   }
   openChestPopup(mDailyChest, true, false);

@@ -39,6 +39,12 @@ struct GarageSlotView {
   bool isEmpty() const { return flag == kEmptySlotFlag; }
 };
 
+// The garage tutorial's saved step: 0 the daily chest, 1 the first car, 2
+// and above done here (the workshop goes on from 2).
+inline constexpr const char* kTutorialStepKey = "tutorialstep";
+inline constexpr int kTutorialOpenChest = 0;
+inline constexpr int kTutorialPickCar = 1;
+inline constexpr int kTutorialWorkshop = 2;
 // Coins per stored slot that the next slot costs.
 inline constexpr int kSlotPricePerSlot = 1000000;
 
