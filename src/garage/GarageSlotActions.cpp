@@ -226,7 +226,7 @@ void MenuGarageMain::showEmptySlotImage(GarageSlotView& view) {
   QZSprite* empty = QZSprite::create("garage/garage-new-car-slot");
   if (empty && empty->getContentSize().width > 0) {
     empty->setPosition(CCPoint(0, 50));
-    empty->setBaseScale(512 / empty->getContentSize().width / empty->resolutionFactor);
+    empty->setScale(512 / empty->getContentSize().width / empty->resolutionFactor);
     view.container->addChild(empty, 1);
   }
   view.image = empty;

@@ -232,10 +232,9 @@ void MenuGarageMain::buildSlotView(const GarageCarEntry& record, int index) {
   if (view.image) {
     const CCSize size = view.image->getContentSize();
     if (size.width > 0 && size.height > 0) {
-      const float scale = std::min(512 / size.width, 256 / size.height) / factor;
-      // A QZSprite's own setter applies its factor again.
-      if (auto* sprite = dynamic_cast<QZSprite*>(view.image)) sprite->setBaseScale(scale);
-      else view.image->setScale(scale);
+      // The empty-slot picture's size is its loaded variant's; its own scale
+      // setter multiplies the factor back in.
+      view.image->setScale(std::min(512 / size.width, 256 / size.height) / factor);
     }
     view.image->setPosition(CCPoint(0, kImageY));
     view.container->addChild(view.image, 1);
