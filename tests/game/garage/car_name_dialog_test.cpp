@@ -201,3 +201,20 @@ TEST_F(CarNameDialogTest, WithoutAnOpenerNothingHappens) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CarNameDialogTest, ItsButtonsArePressedWhereTheyAreDrawn) {
+  for (MenuItemButton* button : {dialog->acceptButton, dialog->closeButton}) {
+    const CCRect box = button->boundingBox();
+    const CCPoint centre = button->getParent()->convertToWorldSpace(CCPoint(box.getMidX(), box.getMidY()));
+    CCTouch* touch = new CCTouch();
+    touch->autorelease();
+    touch->setTouchInfo(3, centre.x, CCDirector::sharedDirector()->getWinSize().height - centre.y);
+    ASSERT_TRUE(dialog->menu->ccTouchBegan(touch, nullptr)) << (button == dialog->acceptButton ? "ACCEPT" : "close");
+    dialog->menu->ccTouchEnded(touch, nullptr);
+  }
+  EXPECT_EQ(opener.calls, (std::vector<std::string>{"accepted", "cancelled"}));
+}
+
+}  // namespace

@@ -302,3 +302,33 @@ TEST_F(GarageSlotActionsTest, CancellingTheNameDialogKeepsTheName) {
 }
 
 }  // namespace
+
+namespace {
+
+// Through the engine's touch dispatch, as a click arrives: the name dialog's
+// buttons over the garage take it, not what lies under the dialog.
+TEST_F(GarageSlotActionsTest, TheNameDialogsButtonsTakeClicksOverTheGarage) {
+  MenuGarageMain* screen = open();
+  // A chooser opened and closed before leaves nothing that takes clicks.
+  screen->openChassisDialog();
+  frame();
+  screen->onChassisDialogClosed();
+  frame();
+  screen->onEditName(nullptr);
+  ASSERT_NE(screen->nameDialog, nullptr);
+  frame();
+  MenuItemButton* accept = screen->nameDialog->acceptButton;
+  const CCRect box = accept->boundingBox();
+  const CCPoint centre = accept->getParent()->convertToWorldSpace(CCPoint(box.getMidX(), box.getMidY()));
+  CCTouch* touch = touchAt(centre, 5);
+  CCSet touches;
+  touches.addObject(touch);
+  CCTouchDispatcher* dispatcher = CCDirector::sharedDirector()->getTouchDispatcher();
+  dispatcher->touchesBegan(&touches, nullptr);
+  EXPECT_TRUE(accept->isSelected());
+  dispatcher->touchesEnded(&touches, nullptr);
+  frame();
+  EXPECT_EQ(screen->nameDialog, nullptr);
+}
+
+}  // namespace
