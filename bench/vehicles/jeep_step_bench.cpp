@@ -138,6 +138,8 @@ BENCHMARK(BM_VehicleFixedStep)->Name("BM_RoofCageFixedStep")->Arg(14)->Arg(31)->
 // Tourist bus with three passengers, police car, ambulance: seated crews,
 // knock-off pieces and impacts.
 BENCHMARK(BM_VehicleFixedStep)->Name("BM_CrewFixedStep")->Arg(9)->Arg(12)->Arg(13);
+// The fire truck with its ladder, cage, firefighter and hose.
+BENCHMARK(BM_VehicleFixedStep)->Name("BM_FireTruckFixedStep")->Arg(18);
 
 // The default garage car: Jeep chassis, gravel tyres and the four-cylinder,
 // each in its slot.
@@ -183,5 +185,11 @@ BENCHMARK(BM_QuadBikeFixedStep);
 // The chopper (fork, sissy bar and flag on the bike's plan) and the
 // snowmobile (five driven track wheels and a ski).
 BENCHMARK(BM_VehicleFixedStep)->Arg(19)->Arg(22);
+// The lowrider: two swing arms on hydraulic struts, a three-segment antenna
+// and the measuring stick's kinematic bodies.
+BENCHMARK(BM_VehicleFixedStep)->Name("BM_LowriderFixedStep")->Arg(20);
+// The train: locomotive, two carriages on limited couplings and four seated
+// children with arms.
+BENCHMARK(BM_VehicleFixedStep)->Name("BM_TrainFixedStep")->Arg(29);
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "vehicles/bikes/PlayerCarAmbulance.h"
 #include "vehicles/bikes/PlayerCarBike.h"
 #include "vehicles/bikes/PlayerCarChopperBike.h"
+#include "vehicles/bikes/PlayerCarFireTruck.h"
 #include "vehicles/bikes/PlayerCarMiniBike.h"
 #include "vehicles/bikes/PlayerCarOneWheeler.h"
 #include "vehicles/bikes/PlayerCarPoliceCar.h"
@@ -24,11 +25,13 @@
 #include "vehicles/cars/PlayerCarTruck.h"
 #include "vehicles/core/VehicleFactory.h"
 #include "vehicles/special/PlayerCarHoverCraft.h"
+#include "vehicles/special/PlayerCarLowrider.h"
 #include "vehicles/special/PlayerCarMoonLander.h"
 #include "vehicles/special/PlayerCarScrewTharn.h"
 #include "vehicles/special/PlayerCarSleigh.h"
 #include "vehicles/special/PlayerCarSuperOffroad.h"
 #include "vehicles/special/PlayerCarTank.h"
+#include "vehicles/special/PlayerCarTrain.h"
 
 namespace {
 
@@ -80,9 +83,9 @@ Builder builderFor(int index) {
       build<PlayerCarDieselTruck>,         // 15 diesel truck
       build<PlayerCarRallyCar>,            // 16 rally car
       build<PlayerCarDragster>,            // 17 dragster
-      nullptr,                             // 18
+      build<PlayerCarFireTruck>,           // 18 fire truck
       build<PlayerCarChopperBike>,         // 19 chopper
-      nullptr,                             // 20
+      build<PlayerCarLowrider>,            // 20 lowrider
       build<PlayerCarTank>,                // 21 tank
       build<PlayerCarSnowMobile>,          // 22 snowmobile
       build<PlayerCarSuperOffroad>,        // 23 super offroad
@@ -91,7 +94,7 @@ Builder builderFor(int index) {
       build<PlayerCarHoverCraft>,          // 26 hovercraft
       build<PlayerCarMiniBike>,            // 27 mini bike
       build<PlayerCarBigMonster>,          // 28 big monster
-      nullptr,                             // 29
+      build<PlayerCarTrain>,               // 29 train
       build<PlayerCarMoonLander>,          // 30 moon lander
       build<PlayerCarHotrod>,              // 31 hot rod
       nullptr,                             // 32

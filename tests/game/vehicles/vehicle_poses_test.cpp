@@ -23,6 +23,7 @@
 #include "built_vehicles.h"
 #include "engine_testing/PixelHarness.h"
 #include "foundation/CurvedSprite.h"
+#include "foundation/GameRandom.h"
 #include "foundation/GameState.h"
 #include "foundation/PhysicsSprite.h"
 #include "sprites/CCSpriteSheetReader.h"
@@ -264,6 +265,9 @@ TEST_F(VehiclePosesTest, TheMenuPicturesPoseIsTheRunsOwn) {
   Json::Value poses(Json::objectValue);
   for (const vehicle_test::BuiltVehicle& vehicle : vehicle_test::kBuiltVehicles) {
     SCOPED_TRACE(vehicle.name);
+    // Each vehicle from the same draws (the sleigh's presents pick their
+    // colours), so no pose depends on the vehicles listed before it.
+    gameSrand(1);
     Json::Value parts = pose(vehicle.index);
     ASSERT_GE(parts.size(), 3u) << "a body and its wheels at least";
     poses[std::to_string(vehicle.index)] = parts;

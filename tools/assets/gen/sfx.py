@@ -187,6 +187,18 @@ def steam_release():
     return hiss * env + 0.6 * boom
 
 
+@effect("audio/lowrider_jump.ogg")
+def lowrider_jump():
+    # The hydraulics letting go: a short hiss of oil and air, then the thump
+    # of the struts hitting their stops and a clank of the chassis.
+    n = au.seconds(0.6)
+    hiss = au.band(au.noise(n, 18), 1800, 9000) * np.minimum(1.0, au.t_axis(n) / 0.01) * au.exp_decay(n, 0.08)
+    m = au.seconds(0.45)
+    thump = au.sweep(120, 45, m) * au.exp_decay(m, 0.09)
+    clank = _bell(720.0, 0.3, 0.05, ((1, 1.0), (2.6, 0.6), (4.1, 0.3)))
+    return _place(0.75, [(0.0, 0.6 * hiss), (0.05, 1.0 * thump), (0.07, 0.35 * clank)])
+
+
 def looped(name):
     """A sound the game loops: no fades, so its end runs on into its start."""
     def wrap(fn):
@@ -244,6 +256,17 @@ def police_siren():
 def wrench():
     return _place(0.5, [(0.0, _bell(1850.0, 0.4, 0.08, ((1, 1.0), (2.7, 0.5), (5.2, 0.3)))),
                         (0.09, 0.6 * _bell(2400.0, 0.3, 0.06, ((1, 1.0), (2.7, 0.5))))])
+
+
+@effect("audio/train-whistle.ogg")
+def train_whistle():
+    # Two short toots and a long one, a chord of three pipes with some breath.
+    def toot(dur):
+        n = au.seconds(dur)
+        chord = sum(au.tone(f, n, ((1, 1.0), (2, 0.3), (3, 0.1))) for f in (587.0, 740.0, 880.0)) / 3
+        breath = au.band(au.noise(n, 7), 500, 4000) * 0.15
+        return (chord + breath) * au.env_adsr(n, 0.03, 0.05, 0.8, 0.08)
+    return _place(1.4, [(0.0, toot(0.18)), (0.26, toot(0.18)), (0.52, toot(0.8))])
 
 
 if __name__ == "__main__":
