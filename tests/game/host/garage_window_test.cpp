@@ -14,6 +14,7 @@
 #include "director/CCEGLView.h"
 #include "foundation/GameState.h"
 #include "foundation/MenuItemButton.h"
+#include "foundation/MessageBox.h"
 #include "garage/GarageCarStore.h"
 #include "garage/MenuGarageGacha.h"
 #include "garage/MenuGarageMain.h"
@@ -90,7 +91,8 @@ TEST(GarageWindow, ASlotIsBoughtBuiltRenamedByTypingAndEmptied) {
   // NEXT on the buy view: the prompt, UNLOCK by Return, the chooser.
   ASSERT_TRUE(game.clickNode([&] { return garage->nextButton; }));
   ASSERT_TRUE(game.framesUntil([&] { return garage->mModal != nullptr; }, 30));
-  veltrax_test::tapKey(game, SDLK_RETURN);
+  game.frames(30);
+  ASSERT_TRUE(game.clickNode([&] { return static_cast<UIMessageBox*>(garage->mModal)->okButton; }));
   ASSERT_TRUE(game.framesUntil([&] { return garage->chassisDialog != nullptr; }, 30));
   EXPECT_EQ(totalCoins, 1000000);
   game.frames(30);
@@ -108,6 +110,11 @@ TEST(GarageWindow, ASlotIsBoughtBuiltRenamedByTypingAndEmptied) {
   ASSERT_TRUE(game.framesUntil([&] { return garage->nameDialog != nullptr; }, 30));
   game.frames(20);
   EXPECT_LT(game.blackInDesignArea("garage-name-dialog"), 0.02);
+  ASSERT_TRUE(game.clickNode([&] { return garage->nameDialog->closeButton; }));
+  ASSERT_TRUE(game.framesUntil([&] { return garage->nameDialog == nullptr; }, 30)) << "close by a click";
+  ASSERT_TRUE(game.clickNode([&] { return garage->views[0].editItem; }));
+  ASSERT_TRUE(game.framesUntil([&] { return garage->nameDialog != nullptr; }, 30));
+  game.frames(20);
   // A click into the field opens the keyboard.
   ASSERT_TRUE(game.clickNode([&] { return garage->nameDialog->fieldFrame; }));
   game.frames(2);
