@@ -51,7 +51,10 @@ MainMenuSelectCarLayer* tabOnTheGarageItem(GameSession& game) {
 
 // Typed text as the window's text-input events arrive: queued to the view.
 void typeText(GameSession& game, const char* text) {
-  cocos2d::CCEGLView::sharedOpenGLView()->QueueEvent(std::make_shared<cocos2d::TextInputEvent>(text));
+  const std::string typed = text;
+  game.onGame([typed] {
+    cocos2d::CCEGLView::sharedOpenGLView()->QueueEvent(std::make_shared<cocos2d::TextInputEvent>(typed));
+  });
   game.frames(2);
 }
 
@@ -122,7 +125,7 @@ TEST(GarageWindow, ASlotIsBoughtBuiltRenamedByTypingAndEmptied) {
   game.onGame([&] { garage->nameDialog->textField->setString(""); });
   typeText(game, "ZED");
   typeText(game, "\xC3\x9C");
-  game.onGame([&] { garage->nameDialog->onAccept(nullptr); });
+  ASSERT_TRUE(game.clickNode([&] { return garage->nameDialog->acceptButton; }));
   ASSERT_TRUE(game.framesUntil([&] { return garage->nameDialog == nullptr; }, 30));
   std::string stored;
   game.onGame([&] { stored = garageCarStore()->loadCarList()[0].name; });
