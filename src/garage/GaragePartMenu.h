@@ -48,6 +48,11 @@ class GaragePartMenu : public cocos2d::CCSprite {
   GaragePart* getPressedPart() const { return pressedPart; }
   bool getIsScrolling() const { return isScrolling; }
 
+  // The workshop refreshes the cards of every column after an upgrade.
+  CataloguePanel tirePanel;
+  CataloguePanel enginePanel;
+  CataloguePanel chassisPanel;
+
  private:
   GaragePartMenu() = default;
   void build(GaragePart::Delegate* delegate);
@@ -57,9 +62,6 @@ class GaragePartMenu : public cocos2d::CCSprite {
 
   cocos2d::CCPoint touchStart;
   bool isScrolling = false;
-  CataloguePanel tirePanel;
-  CataloguePanel enginePanel;
-  CataloguePanel chassisPanel;
   CataloguePanel* activePanel = nullptr;
   GaragePart* pressedPart = nullptr;
   bool navigationActive = false;
