@@ -30,6 +30,10 @@ class GaragePartMenu : public cocos2d::CCSprite {
   GaragePart* beginTouch(cocos2d::CCTouch* touch);
   // Touch moved: true when the part may now be dragged out of the list.
   bool moveTouch(cocos2d::CCTouch* touch, GaragePart* part);
+  // A touch ended: the pressed card stops wobbling, scrolling ends.
+  void endTouch();
+  // A long press took the touch: the list no longer follows it.
+  void stopScrolling();
   // A card tapped: its part is no longer new.
   void selectPart(GaragePart* part);
 

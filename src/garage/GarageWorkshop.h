@@ -46,6 +46,9 @@ class MenuGarageWorkshop : public MainMenuLayer,
   void updateNavigation() override;
   void updateContentNavigation() override;
   void keyBackClicked() override;
+  void ccTouchesBegan(cocos2d::CCSet* touches, cocos2d::CCEvent* event) override;
+  void ccTouchesMoved(cocos2d::CCSet* touches, cocos2d::CCEvent* event) override;
+  void ccTouchesEnded(cocos2d::CCSet* touches, cocos2d::CCEvent* event) override;
 
   // GaragePartsBar::Delegate
   void onTiresTab() override;
@@ -86,6 +89,12 @@ class MenuGarageWorkshop : public MainMenuLayer,
   // A copy of a part for mounting: same record, delegate and catalogue flag.
   GaragePart* clonePart(GaragePart* part);
   void removeCard();
+  // A part follows the touch: a catalogue item by a copy of it.
+  void startDrag(cocos2d::CCTouch* touch, GaragePart* part);
+  bool dropDraggedPart();
+  // The catalogue follows a part: its card marked, focused and scrolled to.
+  void followInCatalogue(GaragePart* part);
+  bool partIsChassis(const GaragePart* part) const;
 
   // The bottom buttons and the message boxes' answers.
   void onBack(cocos2d::CCObject* sender);
@@ -125,6 +134,10 @@ class MenuGarageWorkshop : public MainMenuLayer,
   MenuItemButton* startButton = nullptr;
 
  private:
+  void moveFocus();
+  void showFocus();
+  void confirmFocus();
+  void keyDrag();
   void buildBottomButtons();
   void buildPartWidgets();
   void buildWorkbenchCar();
@@ -137,7 +150,4 @@ class MenuGarageWorkshop : public MainMenuLayer,
   void storeBenchCar();
   GarageStockBar* shownStockBar() const;
   GarageStockBar* stockBarOfType(int type) const;
-  // The catalogue follows a part: its card marked, focused and scrolled to.
-  void followInCatalogue(GaragePart* part);
-  bool partIsChassis(const GaragePart* part) const;
 };
