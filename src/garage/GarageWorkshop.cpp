@@ -145,25 +145,43 @@ void MenuGarageWorkshop::buildBottomButtons() {
 }
 
 void MenuGarageWorkshop::buildPartWidgets() {
-  const CCSize win = CCDirector::sharedDirector()->getWinSize();
   partMenu = GaragePartMenu::create(this);
   if (partMenu) {
     partMenu->setAnchorPoint(CCPoint(1, 1));
-    partMenu->setPosition(CCPoint(win.width - kCatalogueRightMargin, win.height - kScreenMargin));
     addChild(partMenu, kWidgetZOrder);
   }
   partPanel = GaragePartUpgrade::create(this);
   if (partPanel) {
     partPanel->setAnchorPoint(CCPoint(1, 1));
-    partPanel->setPosition(CCPoint(win.width - kCatalogueRightMargin, win.height - kScreenMargin));
     partPanel->setVisible(false);
     addChild(partPanel, kWidgetZOrder);
   }
+  layoutSidePanels();
   partsBar = GaragePartsBar::create();
   if (partsBar) {
     partsBar->delegate = this;
     layoutPartsBar();
     addChild(partsBar);
+  }
+}
+
+float MenuGarageWorkshop::bottomButtonsTop() {
+  if (!backButton || !bottomMenu) return kScreenMargin;
+  const float scale = mTabBar ? mTabBar->getScale() : 1.0f;
+  const float centre = convertToNodeSpace(bottomMenu->convertToWorldSpace(backButton->getPosition())).y;
+  return centre + 0.5f * backButton->getContentSize().height * std::fabs(backButton->getScaleY()) * scale;
+}
+
+// The catalogue and the panel hang from the top right corner; on a window
+// too low for them they shrink so that the bottom buttons stay free.
+void MenuGarageWorkshop::layoutSidePanels() {
+  const CCSize win = CCDirector::sharedDirector()->getWinSize();
+  const float room = win.height - kScreenMargin - bottomButtonsTop() - kScreenMargin;
+  for (CCSprite* panel : {static_cast<CCSprite*>(partMenu), static_cast<CCSprite*>(partPanel)}) {
+    if (!panel) continue;
+    const float height = panel->getContentSize().height;
+    panel->setScale(height > 0 && room > 0 ? std::min(1.0f, room / height) : 1.0f);
+    panel->setPosition(CCPoint(win.width - kCatalogueRightMargin, win.height - kScreenMargin));
   }
 }
 
@@ -249,8 +267,7 @@ void MenuGarageWorkshop::addBenchGlow() {
 
 void MenuGarageWorkshop::onScreenResize(const CCSize& winSize) {
   MainMenuLayer::onScreenResize(winSize);
-  if (partMenu) partMenu->setPosition(CCPoint(winSize.width - kCatalogueRightMargin, winSize.height - kScreenMargin));
-  if (partPanel) partPanel->setPosition(CCPoint(winSize.width - kCatalogueRightMargin, winSize.height - kScreenMargin));
+  layoutSidePanels();
   layoutPartsBar();
   fitCar();
 }

@@ -108,6 +108,9 @@ class MenuGarageWorkshop : public MainMenuLayer,
   // The rectangle the car is fitted into, in the screen's space.
   cocos2d::CCRect getWorkArea();
   void layoutPartsBar();
+  void layoutSidePanels();
+  // The top edge of the bottom buttons, in the screen's space.
+  float bottomButtonsTop();
   void fitCar();
   // The parts bar's scale for a window: smaller on 4:3.
   static float partsBarScale(const cocos2d::CCSize& winSize);

@@ -59,6 +59,9 @@ TEST_F(WorkshopTest, TheCarFitsItsWorkAreaBesideTheCatalogueAndUnderTheBar) {
     EXPECT_NEAR(screen->benchCar->getPositionY(), area.getMidY(), 0.5f) << size.width;
     EXPECT_LT(area.getMaxX(), screen->partMenu->boundingBox().getMinX()) << size.width;
     EXPECT_LT(area.getMaxY(), screen->partsBar->getPositionY()) << size.width;
+    // START stays free of the catalogue and the panel.
+    EXPECT_GE(screen->partMenu->boundingBox().getMinY(), screen->bottomButtonsTop()) << size.width;
+    EXPECT_GE(screen->partPanel->boundingBox().getMinY(), screen->bottomButtonsTop()) << size.width;
     screen->removeFromParentAndCleanup(true);
   }
 }
