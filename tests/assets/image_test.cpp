@@ -154,6 +154,7 @@ const ExpectedSize kSizes[] = {
     {"passenger-lower-torso-cast.png", 128, 128},
     {"passenger4-arm.png", 64, 192},
     {"passenger-hand-cast.png", 64, 128},
+    {"passenger1-torso.png", 64, 128},          // the hippie van's second passenger
 };
 
 void PrintTo(const ExpectedSize& size, std::ostream* out) { *out << size.file; }

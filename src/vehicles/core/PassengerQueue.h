@@ -14,6 +14,11 @@ struct PassengerRecord {
   b2RevoluteJoint* neckJoint = nullptr;
   b2DistanceJoint* headSpring = nullptr;
   b2DistanceJoint* torsoSpring = nullptr;
+  // A passenger with limbs (the hippie van's hippie); null or false for the rest.
+  b2Body* upperArm = nullptr;
+  b2Body* forearm = nullptr;
+  b2Body* leg = nullptr;
+  bool hasArm = false;
   bool queued = false;  // a neck break is due at the next update
 
   // Still sitting upright: neck and both springs hold.
