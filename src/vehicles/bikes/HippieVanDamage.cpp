@@ -59,6 +59,29 @@ VanSmoke boostSteam() {
           {0.0f, 0.0f, 0.0f, 0.2f}, 4.0f};
 }
 
+// The emitter's settings for one update: the source carried from the
+// chassis picture's pixels into the emitter's space, the drift with the
+// van's velocity and a jitter, a random spin.
+void applySmoke(cocos2d::CCParticleSystemQuad* smokeEmitter, cocos2d::CCSprite* chassisSprite, const b2Vec2& v,
+                float resolutionScale, int effectLevel, const VanSmoke& smoke) {
+  const CCPoint at(smoke.position.x * resolutionScale, smoke.position.y * resolutionScale);
+  smokeEmitter->setSourcePosition(cocos2d::CCPointApplyAffineTransform(at, chassisSprite->nodeToParentTransform()));
+  smokeEmitter->setPosVar(smoke.positionVariance);
+  smokeEmitter->setLife(smoke.life);
+  smokeEmitter->setStartSize(smoke.startSize);
+  smokeEmitter->setEndSize(smoke.endSize);
+  const float jitterX = static_cast<float>(gameRand() % 200 - 100) * smoke.jitter;
+  const float jitterY = static_cast<float>(gameRand() % 200 - 100) * smoke.jitter;
+  smokeEmitter->setGravity(CCPoint(v.x * 0.35f + jitterX, v.y * 0.35f + jitterY));
+  const float spin = static_cast<float>(gameRand() % 1000);
+  smokeEmitter->setStartSpin(spin);
+  smokeEmitter->setEndSpin(spin - 10.0f + static_cast<float>(gameRand() % 20));
+  smokeEmitter->setStartColor(smoke.startColour);
+  smokeEmitter->setEndColor(smoke.endColour);
+  smokeEmitter->setStartColorVar(smoke.startColourVariance);
+  smokeEmitter->setEmissionRate(static_cast<float>(effectLevel) * smoke.rateFactor);
+}
+
 }  // namespace
 
 // ---- impacts and loose pieces ----
@@ -225,43 +248,26 @@ void PlayerCarHippieVan::updateTires(float dt) {
 // ---- smoke ----
 
 void PlayerCarHippieVan::updateSmoke() {
-  if (!smokeEmitter || !chassisSprite) return;
   VanSmoke smoke;
+  bool emits = true;
   if (repairing) {
     smoke = repairSmoke(frontJoint == nullptr);
   } else if (breakSmokeActive) {
-    const bool roofDust = breakSmokeBody == piece(roof).body;
-    const bool leftDust = breakSmokeBody == piece(leftDoor).body;
-    const bool rightDust = breakSmokeBody == piece(rightDoor).body;
-    if (!breakSmokeBody || !(roofDust || leftDust || rightDust)) {
-      if (runTime - breakSmokeTime > kHippieVan.breakDustTime) breakSmokeActive = false;
-      return;
-    }
+    const bool roofDust = breakSmokeBody && breakSmokeBody == piece(roof).body;
+    const bool leftDust = breakSmokeBody && breakSmokeBody == piece(leftDoor).body;
+    const bool rightDust = breakSmokeBody && breakSmokeBody == piece(rightDoor).body;
+    // A puff whose piece is none of the three leaves the emitter as it is.
+    emits = roofDust || leftDust || rightDust;
     smoke = roofDust ? breakDust(CCPoint(150.0f, 230.0f), 2.0f)
                      : breakDust(leftDust ? CCPoint(240.0f, 180.0f) : CCPoint(280.0f, 180.0f), 1.0f);
   } else if (steamBoostActive) {
     smoke = boostSteam();
   } else {
-    smokeEmitter->setEmissionRate(0.0f);
+    if (smokeEmitter) smokeEmitter->setEmissionRate(0.0f);
     return;
   }
-  const CCPoint at(smoke.position.x * resolutionScale, smoke.position.y * resolutionScale);
-  smokeEmitter->setSourcePosition(cocos2d::CCPointApplyAffineTransform(at, chassisSprite->nodeToParentTransform()));
-  smokeEmitter->setPosVar(smoke.positionVariance);
-  smokeEmitter->setLife(smoke.life);
-  smokeEmitter->setStartSize(smoke.startSize);
-  smokeEmitter->setEndSize(smoke.endSize);
-  const b2Vec2 v = chassisBody->GetLinearVelocity();
-  const float jitterX = static_cast<float>(gameRand() % 200 - 100) * smoke.jitter;
-  const float jitterY = static_cast<float>(gameRand() % 200 - 100) * smoke.jitter;
-  smokeEmitter->setGravity(CCPoint(v.x * 0.35f + jitterX, v.y * 0.35f + jitterY));
-  const float spin = static_cast<float>(gameRand() % 1000);
-  smokeEmitter->setStartSpin(spin);
-  smokeEmitter->setEndSpin(spin - 10.0f + static_cast<float>(gameRand() % 20));
-  smokeEmitter->setStartColor(smoke.startColour);
-  smokeEmitter->setEndColor(smoke.endColour);
-  smokeEmitter->setStartColorVar(smoke.startColourVariance);
-  smokeEmitter->setEmissionRate(static_cast<float>(effectLevel) * smoke.rateFactor);
-  if (breakSmokeActive && !repairing && runTime - breakSmokeTime > kHippieVan.breakDustTime)
-    breakSmokeActive = false;
+  if (emits && smokeEmitter && chassisSprite)
+    applySmoke(smokeEmitter, chassisSprite, chassisBody->GetLinearVelocity(), resolutionScale, effectLevel, smoke);
+  if (!repairing && breakSmokeActive && runTime - breakSmokeTime > kHippieVan.breakDustTime) breakSmokeActive = false;
 }
+
