@@ -21,33 +21,9 @@ constexpr float kShoulderUpper = 0.0872665f;         // 5 degrees
 
 b2Body* limbBody(b2World* world, PhysicsObject* owner, b2Vec2 at, float angle, float halfX, float halfY,
                  std::uint16_t mask) {
-  b2BodyDef def;
-  def.type = b2_dynamicBody;
-  def.position = at;
-  def.angle = angle;
-  b2Body* body = world->CreateBody(&def);
-  b2compat::setUserData<PhysicsObject>(body, owner);
   b2PolygonShape box;
   box.SetAsBox(halfX, halfY);
-  b2FixtureDef fixture;
-  fixture.shape = &box;
-  fixture.density = 0.01f;
-  fixture.friction = 0.5f;
-  fixture.restitution = 0.0f;
-  fixture.filter.categoryBits = collision::kDriver;
-  fixture.filter.maskBits = mask;
-  body->CreateFixture(&fixture);
-  return body;
-}
-
-PassengerRecord recordOf(const SeatedRagdoll& doll) {
-  PassengerRecord record;
-  record.headBody = doll.head;
-  record.torsoBody = doll.torso;
-  record.neckJoint = doll.neckJoint;
-  record.headSpring = doll.headSpring;
-  record.torsoSpring = doll.torsoSpring;
-  return record;
+  return ragdollPart(world, owner, at, angle, box, collision::kDriver, mask);
 }
 
 SeatedRagdollSpec passengerSpec() {
@@ -73,7 +49,7 @@ void PlayerCarHippieVan::addHippieSprite(const char* frame, b2Body* body, float 
 void PlayerCarHippieVan::createHippie(CCPoint seat, b2World* on) {
   if (!on || !chassisBody) return;
   const SeatedRagdoll doll = SeatedRagdoll::build(on, this, chassisBody, b2Vec2(seat.x, seat.y), passengerSpec());
-  PassengerRecord record = recordOf(doll);
+  PassengerRecord record = passengerOf(doll);
   record.hasArm = true;
   const std::uint16_t limbMask = getRiderMask();
 
@@ -161,7 +137,7 @@ void PlayerCarHippieVan::createPassenger(CCPoint seat, b2World* on) {
     spriteLayer->addChild(torso, 0);
     registerDirtSprite(torso);
   }
-  passengers.add(recordOf(doll));
+  passengers.add(passengerOf(doll));
 }
 
 void PlayerCarHippieVan::breakPassengerNecks() {

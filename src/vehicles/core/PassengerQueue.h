@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "vehicles/core/SeatedRagdoll.h"
+
 struct PassengerRecord {
   b2Body* headBody = nullptr;
   b2Body* torsoBody = nullptr;
@@ -24,6 +26,9 @@ struct PassengerRecord {
   // Still sitting upright: neck and both springs hold.
   bool upright() const { return neckJoint && headSpring && torsoSpring; }
 };
+
+// The record of a passenger seated as `doll`.
+PassengerRecord passengerOf(const SeatedRagdoll& doll);
 
 class PassengerQueue {
  public:

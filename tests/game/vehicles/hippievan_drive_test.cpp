@@ -353,23 +353,12 @@ TEST_F(HippieVanDriveTest, DrivesThirtySecondsAtEveryFrameRate) {
     w.addGround([this](float x) { return stage.getHeight(x); }, -40.0f, 2500.0f, 0.5f, stage.getGroundFriction(0));
     setLevels(Van::kIndex, 1);
     Van& v = make<Van>(w, 0.0f, stage.getHeight(0.0f));
-    float airTurn = 0.0f;
-    float airTime = 0.0f;
-    for (int frame = 0; frame < static_cast<int>(30 * fps); ++frame) {
-      const float before = v.chassisBody->GetAngle();
-      const bool inAir = v.airFrames > 5;
-      w.drive(vehicle_test::levellingPedal(v, stage), 1.0 / fps, fps);
-      if (inAir) {
-        airTurn += std::fabs(v.chassisBody->GetAngle() - before);
-        airTime += static_cast<float>(1.0 / fps);
-      }
-      ASSERT_TRUE(std::isfinite(v.chassisBody->GetPosition().x));
-      ASSERT_FALSE(v.isCrashed()) << "frame " << frame;
-    }
+    const float turn = vehicle_test::levelledAirTurnRate(w, v, stage, fps);
+    ASSERT_GE(turn, 0.0f);
     EXPECT_GT(v.chassisBody->GetPosition().x, 100.0f) << "it got somewhere";
     for (const auto& passenger : v.passengers.passengers())
       EXPECT_LT((passenger->headBody->GetPosition() - v.chassisBody->GetPosition()).Length(), 4.0f);
-    rotation[rate++] = airTime > 0.5f ? airTurn / airTime : 0.0f;
+    rotation[rate++] = turn;
   }
   EXPECT_NEAR(rotation[0], rotation[1], 0.35f + 0.35f * rotation[1]);
   EXPECT_NEAR(rotation[2], rotation[1], 0.35f + 0.35f * rotation[1]);
