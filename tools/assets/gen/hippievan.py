@@ -131,7 +131,7 @@ def cockpit(ctx, w, h):
     outline = [m(-0.69, -0.39), m(0.69, -0.39), m(0.3, 0.23), m(-0.69, 0.39)]
     st.fill_outlined(ctx, lambda c: vv.smooth_polygon(c, outline, 8),
                      st.body_grad(m(0, 0.39)[1], m(0, -0.39)[1], VAN_CREAM), width=4)
-    vv.glass_m(ctx, m, [(-0.55, 0.24), (0.2, 0.14), (0.48, -0.3), (-0.55, -0.3)], 6)
+    vv.glass_m(ctx, m, [(-0.64, 0.3), (0.2, 0.16), (0.5, -0.32), (-0.64, -0.32)], 6)
 
 
 def _side_door(ctx, w, h, skin, mark):
@@ -172,7 +172,7 @@ def front_door(ctx, w, h, skin):
     m = vv.metres(w, h, PPM * 0.983)
     shape = lambda c: vv.smooth_polygon(c, [m(-0.49, -0.29), m(0.39, -0.29), m(0.2, 0.89), m(-0.49, 0.89)], 6)
     _two_tone(ctx, shape, m(0, 0.2)[1], skin)
-    vv.glass_m(ctx, m, [(-0.38, 0.8), (0.17, 0.8), (0.27, 0.36), (-0.38, 0.36)], 5)
+    vv.glass_m(ctx, m, [(-0.45, 0.82), (0.17, 0.82), (0.27, 0.34), (-0.45, 0.34)], 5)
     vv.bar_m(ctx, m, [(-0.4, 0.12), (-0.22, 0.12)], st.STEEL, 4)
     _flower(ctx, *m(0.05, -0.05), 6, skin["flowers"][2])
 
