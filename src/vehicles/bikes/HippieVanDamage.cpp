@@ -18,11 +18,11 @@ using cocos2d::CCPoint;
 
 namespace {
 
-bool coolsCrashSound(PlayerCarHippieVan::Piece p) {
+bool vanCoolsCrashSound(PlayerCarHippieVan::Piece p) {
   return p == PlayerCarHippieVan::roof || p == PlayerCarHippieVan::leftDoor || p == PlayerCarHippieVan::rightDoor;
 }
 
-void reorderInParent(cocos2d::CCNode* node, int z) {
+void reorderVanSprite(cocos2d::CCNode* node, int z) {
   if (node && node->getParent()) node->getParent()->reorderChild(node, z);
 }
 
@@ -40,29 +40,29 @@ struct VanSmoke {
   float rateFactor;
 };
 
-constexpr cocos2d::ccColor4F kWhiteSmoke{1.0f, 1.0f, 1.0f, 0.1f};
-constexpr cocos2d::ccColor4F kWhiteGone{1.0f, 1.0f, 1.0f, 0.0f};
-constexpr cocos2d::ccColor4F kDust{0.8f, 1.0f, 0.8f, 0.005f};
-constexpr cocos2d::ccColor4F kDustGone{0.8f, 1.0f, 0.8f, 0.0f};
+constexpr cocos2d::ccColor4F kVanSteamWhite{1.0f, 1.0f, 1.0f, 0.1f};
+constexpr cocos2d::ccColor4F kVanSteamGone{1.0f, 1.0f, 1.0f, 0.0f};
+constexpr cocos2d::ccColor4F kVanDust{0.8f, 1.0f, 0.8f, 0.005f};
+constexpr cocos2d::ccColor4F kVanDustGone{0.8f, 1.0f, 0.8f, 0.0f};
 
-VanSmoke repairSmoke(bool frontOff) {
+VanSmoke vanRepairSmoke(bool frontOff) {
   return {frontOff ? CCPoint(400.0f, 40.0f) : CCPoint(100.0f, 40.0f), CCPoint(0.5f, 0.5f), 0.8f, 1.25f, 3.5f, 0.01f,
-          kWhiteSmoke, kWhiteGone, {0.0f, 0.0f, 0.0f, 0.3f}, 8.0f};
+          kVanSteamWhite, kVanSteamGone, {0.0f, 0.0f, 0.0f, 0.3f}, 8.0f};
 }
 
-VanSmoke breakDust(CCPoint at, float spread) {
-  return {at, CCPoint(spread, 0.0f), 2.0f, 1.0f, 4.0f, 0.001f, kDust, kDustGone, {0.0f, 0.0f, 0.0f, 0.1f}, 10.0f};
+VanSmoke vanBreakDust(CCPoint at, float spread) {
+  return {at, CCPoint(spread, 0.0f), 2.0f, 1.0f, 4.0f, 0.001f, kVanDust, kVanDustGone, {0.0f, 0.0f, 0.0f, 0.1f}, 10.0f};
 }
 
-VanSmoke boostSteam() {
-  return {CCPoint(60.0f, 115.0f), CCPoint(0.0f, 0.0f), 0.7f, 0.75f, 3.5f, 0.01f, kWhiteSmoke, kWhiteGone,
+VanSmoke vanBoostSteam() {
+  return {CCPoint(60.0f, 115.0f), CCPoint(0.0f, 0.0f), 0.7f, 0.75f, 3.5f, 0.01f, kVanSteamWhite, kVanSteamGone,
           {0.0f, 0.0f, 0.0f, 0.2f}, 4.0f};
 }
 
 // The emitter's settings for one update: the source carried from the
 // chassis picture's pixels into the emitter's space, the drift with the
 // van's velocity and a jitter, a random spin.
-void applySmoke(cocos2d::CCParticleSystemQuad* smokeEmitter, cocos2d::CCSprite* chassisSprite, const b2Vec2& v,
+void applyVanSmoke(cocos2d::CCParticleSystemQuad* smokeEmitter, cocos2d::CCSprite* chassisSprite, const b2Vec2& v,
                 float resolutionScale, int effectLevel, const VanSmoke& smoke) {
   const CCPoint at(smoke.position.x * resolutionScale, smoke.position.y * resolutionScale);
   smokeEmitter->setSourcePosition(cocos2d::CCPointApplyAffineTransform(at, chassisSprite->nodeToParentTransform()));
@@ -113,9 +113,9 @@ void PlayerCarHippieVan::breakOff(Piece p) {
     // A new break cuts the last one's crash short.
     if (crashSoundId != LoopSound::kNone) CocosDenshion::SimpleAudioEngine::sharedEngine()->stopEffect(crashSoundId);
     crashSoundId = LoopSound::playOnce(part.impactSound, kHippieVan.crashSoundVolume, 1.0f);
-    if (coolsCrashSound(p)) crashSoundCooldown = kHippieVan.crashSoundCooldown;
+    if (vanCoolsCrashSound(p)) crashSoundCooldown = kHippieVan.crashSoundCooldown;
   }
-  if (!breakSmokeUsed && coolsCrashSound(p)) {
+  if (!breakSmokeUsed && vanCoolsCrashSound(p)) {
     breakSmokeUsed = breakSmokeActive = true;
     breakSmokeTime = runTime;
     breakSmokeBody = part.body;
@@ -167,7 +167,7 @@ void PlayerCarHippieVan::loseTire(bool front) {
   tireOff = true;
   b2Body* wheel = front ? frontWheel : rearWheel;
   wheel->ApplyForce(b2Vec2(10.0f, -5.0f), wheel->GetWorldCenter(), true);
-  reorderInParent(front ? frontTireSprite : rearTireSprite, 2);
+  reorderVanSprite(front ? frontTireSprite : rearTireSprite, 2);
 }
 
 void PlayerCarHippieVan::fadeDriver(bool in) {
@@ -205,7 +205,7 @@ void PlayerCarHippieVan::finishRepair() {
   // Dropped onto its spring from above.
   wheel->SetTransform(wheel->GetPosition() + b2Vec2(0.0f, 3.0f * wheelRadius), wheel->GetAngle());
   wheel->SetAwake(true);
-  reorderInParent(sprite, 0);
+  reorderVanSprite(sprite, 0);
   if (sprite) sprite->setVisible(true);
   repairing = false;
   tireOff = false;
@@ -251,23 +251,23 @@ void PlayerCarHippieVan::updateSmoke() {
   VanSmoke smoke;
   bool emits = true;
   if (repairing) {
-    smoke = repairSmoke(frontJoint == nullptr);
+    smoke = vanRepairSmoke(frontJoint == nullptr);
   } else if (breakSmokeActive) {
     const bool roofDust = breakSmokeBody && breakSmokeBody == piece(roof).body;
     const bool leftDust = breakSmokeBody && breakSmokeBody == piece(leftDoor).body;
     const bool rightDust = breakSmokeBody && breakSmokeBody == piece(rightDoor).body;
     // A puff whose piece is none of the three leaves the emitter as it is.
     emits = roofDust || leftDust || rightDust;
-    smoke = roofDust ? breakDust(CCPoint(150.0f, 230.0f), 2.0f)
-                     : breakDust(leftDust ? CCPoint(240.0f, 180.0f) : CCPoint(280.0f, 180.0f), 1.0f);
+    smoke = roofDust ? vanBreakDust(CCPoint(150.0f, 230.0f), 2.0f)
+                     : vanBreakDust(leftDust ? CCPoint(240.0f, 180.0f) : CCPoint(280.0f, 180.0f), 1.0f);
   } else if (steamBoostActive) {
-    smoke = boostSteam();
+    smoke = vanBoostSteam();
   } else {
     if (smokeEmitter) smokeEmitter->setEmissionRate(0.0f);
     return;
   }
   if (emits && smokeEmitter && chassisSprite)
-    applySmoke(smokeEmitter, chassisSprite, chassisBody->GetLinearVelocity(), resolutionScale, effectLevel, smoke);
+    applyVanSmoke(smokeEmitter, chassisSprite, chassisBody->GetLinearVelocity(), resolutionScale, effectLevel, smoke);
   if (!repairing && breakSmokeActive && runTime - breakSmokeTime > kHippieVan.breakDustTime) breakSmokeActive = false;
 }
 

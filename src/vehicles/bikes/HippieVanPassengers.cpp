@@ -12,21 +12,21 @@ using cocos2d::CCPoint;
 
 namespace {
 
-constexpr float kPassengerUpright = 3.1415927f;
-constexpr float kHairBuildAngle = 3.14159f;
+constexpr float kHippieDrawnUpright = 3.1415927f;
+constexpr float kHippieHairBuildAngle = 3.14159f;
 constexpr const char* kHippieSheet = "atlas/passenger-hippie";
 // The loosened shoulder of a broken neck.
-constexpr float kLooseShoulderLower = -3.3161256f;  // -190 degrees
-constexpr float kShoulderUpper = 0.0872665f;         // 5 degrees
+constexpr float kHippieLooseShoulderLower = -3.3161256f;  // -190 degrees
+constexpr float kHippieShoulderUpper = 0.0872665f;         // 5 degrees
 
-b2Body* limbBody(b2World* world, PhysicsObject* owner, b2Vec2 at, float angle, float halfX, float halfY,
+b2Body* hippieLimb(b2World* world, PhysicsObject* owner, b2Vec2 at, float angle, float halfX, float halfY,
                  std::uint16_t mask) {
   b2PolygonShape box;
   box.SetAsBox(halfX, halfY);
   return ragdollPart(world, owner, at, angle, box, collision::kDriver, mask);
 }
 
-SeatedRagdollSpec passengerSpec() {
+SeatedRagdollSpec vanPassengerSpec() {
   SeatedRagdollSpec spec;
   spec.mask = kHippieVanPassengerMask;
   return spec;
@@ -48,20 +48,20 @@ void PlayerCarHippieVan::addHippieSprite(const char* frame, b2Body* body, float 
 
 void PlayerCarHippieVan::createHippie(CCPoint seat, b2World* on) {
   if (!on || !chassisBody) return;
-  const SeatedRagdoll doll = SeatedRagdoll::build(on, this, chassisBody, b2Vec2(seat.x, seat.y), passengerSpec());
+  const SeatedRagdoll doll = SeatedRagdoll::build(on, this, chassisBody, b2Vec2(seat.x, seat.y), vanPassengerSpec());
   PassengerRecord record = passengerOf(doll);
   record.hasArm = true;
   const std::uint16_t limbMask = getRiderMask();
 
-  record.upperArm = limbBody(on, this, doll.torso->GetPosition(), 0.1745329f, 0.1f, 0.225f, limbMask);
+  record.upperArm = hippieLimb(on, this, doll.torso->GetPosition(), 0.1745329f, 0.1f, 0.225f, limbMask);
   hippieShoulderJoint = limitedHinge(on, doll.torso, record.upperArm, b2Vec2(0.05f, -0.195f),
-                                     b2Vec2(-0.07f, 0.175f), 0.0f, -2.6179938f, kShoulderUpper);
+                                     b2Vec2(-0.07f, 0.175f), 0.0f, -2.6179938f, kHippieShoulderUpper);
   const b2Vec2 forearmAt = record.upperArm->GetPosition() + b2Mul(b2Rot(record.upperArm->GetAngle()),
                                                                     b2Vec2(0.75f, -0.25f));
-  record.forearm = limbBody(on, this, forearmAt, 1.9198622f, 0.1f, 0.3f, limbMask);
+  record.forearm = hippieLimb(on, this, forearmAt, 1.9198622f, 0.1f, 0.3f, limbMask);
   limitedHinge(on, record.upperArm, record.forearm, b2Vec2(0.04f, -0.29f), b2Vec2(-0.01f, 0.3f), 0.0f,
                1.3962634f, 1.7453293f);
-  record.leg = limbBody(on, this, b2Vec2(seat.x + 0.1f, seat.y), 1.7453293f, 0.15f, 0.4f, limbMask);
+  record.leg = hippieLimb(on, this, b2Vec2(seat.x + 0.1f, seat.y), 1.7453293f, 0.15f, 0.4f, limbMask);
   {
     // Hung from a point just below the torso's centre, then its foot end
     // moved to the leg's far end.
@@ -83,8 +83,8 @@ void PlayerCarHippieVan::createHippie(CCPoint seat, b2World* on) {
     const b2Vec2 root(head.x - 0.15f, head.y - 0.1f);
     b2Body* previous = doll.head;
     for (int j = 0; j < 2; ++j) {
-      b2Body* strand = limbBody(on, this, b2Vec2(root.x, root.y + 0.075f - 0.15f * static_cast<float>(j)),
-                                kHairBuildAngle, 0.015f, 0.075f, 0);
+      b2Body* strand = hippieLimb(on, this, b2Vec2(root.x, root.y + 0.075f - 0.15f * static_cast<float>(j)),
+                                kHippieHairBuildAngle, 0.015f, 0.075f, 0);
       b2RevoluteJointDef def;
       def.bodyA = previous;
       def.bodyB = strand;
@@ -108,16 +108,16 @@ void PlayerCarHippieVan::createHippie(CCPoint seat, b2World* on) {
     const float d = kHippieVan.passengerPixelsPerMetre * resolutionScale;
     const CCPoint none(0.0f, 0.0f);
     if (hairSegments.size() == 2) {
-      addHippieSprite("passenger-hippie-hair2.png", hairSegments[1], d, kPassengerUpright, none);
-      addHippieSprite("passenger-hippie-hair.png", hairSegments[0], d, kPassengerUpright, none);
+      addHippieSprite("passenger-hippie-hair2.png", hairSegments[1], d, kHippieDrawnUpright, none);
+      addHippieSprite("passenger-hippie-hair.png", hairSegments[0], d, kHippieDrawnUpright, none);
     }
-    addHippieSprite("passenger-hippie-head.png", doll.head, d, kPassengerUpright, none);
-    addHippieSprite("passenger-hippie-body.png", doll.torso, d, kPassengerUpright,
+    addHippieSprite("passenger-hippie-head.png", doll.head, d, kHippieDrawnUpright, none);
+    addHippieSprite("passenger-hippie-body.png", doll.torso, d, kHippieDrawnUpright,
                     CCPoint(5.0f * resolutionScale, -5.0f * resolutionScale));
-    addHippieSprite("passenger-hippie-leg.png", record.leg, d * 0.8f, kPassengerUpright,
+    addHippieSprite("passenger-hippie-leg.png", record.leg, d * 0.8f, kHippieDrawnUpright,
                     CCPoint(10.0f * resolutionScale, 5.0f * resolutionScale));
     addHippieSprite("passenger-hippie-arm.png", record.upperArm, d, 0.0f, none);
-    addHippieSprite("passenger-hippie-hand.png", record.forearm, d, -kPassengerUpright / 2.0f, none);
+    addHippieSprite("passenger-hippie-hand.png", record.forearm, d, -kHippieDrawnUpright / 2.0f, none);
     if (hippieBatch) spriteLayer->addChild(hippieBatch);
   }
   passengers.add(record);
@@ -125,15 +125,15 @@ void PlayerCarHippieVan::createHippie(CCPoint seat, b2World* on) {
 
 void PlayerCarHippieVan::createPassenger(CCPoint seat, b2World* on) {
   if (!on || !chassisBody) return;
-  const SeatedRagdoll doll = SeatedRagdoll::build(on, this, chassisBody, b2Vec2(seat.x, seat.y), passengerSpec());
+  const SeatedRagdoll doll = SeatedRagdoll::build(on, this, chassisBody, b2Vec2(seat.x, seat.y), vanPassengerSpec());
   if (spriteLayer && physics) {
     PhysicsSprite* head = physics->createSpriteFromFile("passanger1-head", doll.head, 0.672f, 0.672f);
-    head->angleOffset = kPassengerUpright;
+    head->angleOffset = kHippieDrawnUpright;
     head->offset = CCPoint(-5.0f, -28.0f);
     spriteLayer->addChild(head, 0);
     registerDirtSprite(head);
     PhysicsSprite* torso = physics->createSpriteFromFile("passenger1-torso", doll.torso, 0.42f, 0.798f);
-    torso->angleOffset = kPassengerUpright;
+    torso->angleOffset = kHippieDrawnUpright;
     spriteLayer->addChild(torso, 0);
     registerDirtSprite(torso);
   }
@@ -146,5 +146,5 @@ void PlayerCarHippieVan::breakPassengerNecks() {
   for (const PassengerRecord* due : passengers.due())
     if (due->hasArm && due->neckJoint) hippieDue = true;
   passengers.process(world);
-  if (hippieDue && hippieShoulderJoint) hippieShoulderJoint->SetLimits(kLooseShoulderLower, kShoulderUpper);
+  if (hippieDue && hippieShoulderJoint) hippieShoulderJoint->SetLimits(kHippieLooseShoulderLower, kHippieShoulderUpper);
 }

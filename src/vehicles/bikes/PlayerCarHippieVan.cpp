@@ -70,7 +70,7 @@ const VanPieceSpec& vanPieceSpec(PlayerCarHippieVan::Piece piece) {
   return kVanPieces[0];
 }
 
-void shapeOf(PlayerCarHippieVan::Piece piece, b2PolygonShape& shape) {
+void vanPieceShape(PlayerCarHippieVan::Piece piece, b2PolygonShape& shape) {
   switch (piece) {
     case PlayerCarHippieVan::roof:
       shape.SetAsBox(2.0f, 0.4f);
@@ -107,7 +107,7 @@ CompactDriverLook vanDriverLook() {
   return look;
 }
 
-bool halloweenSwitchesOn() { return halloweenContentEnabled && remoteSettingInt("halloween_mode", 0) == 1; }
+bool vanLegIsVampire() { return halloweenContentEnabled && remoteSettingInt("halloween_mode", 0) == 1; }
 
 }  // namespace
 
@@ -233,7 +233,7 @@ void PlayerCarHippieVan::buildPieces(CCPoint s) {
     part.body = world->CreateBody(&def);
     b2compat::setUserData<PhysicsObject>(part.body, this);
     b2PolygonShape shape;
-    shapeOf(spec.piece, shape);
+    vanPieceShape(spec.piece, shape);
     b2FixtureDef fixture;
     fixture.shape = &shape;
     fixture.density = 0.05f;
@@ -272,7 +272,7 @@ void PlayerCarHippieVan::buildSprites() {
 
   chassisSprite = physics->createSpriteFromFrame(skin.chassis, chassisBody, d);
   registerBodySprite(chassisSprite);
-  const bool vampireLeg = halloweenSwitchesOn();
+  const bool vampireLeg = vanLegIsVampire();
   legSprite = cocos2d::CCSprite::createWithSpriteFrameName(vampireLeg ? "bike-driver-leg-full-vampire.png"
                                                                       : "driver-leg-full.png");
   if (legSprite) {

@@ -17,22 +17,22 @@ using cocos2d::CCPoint;
 namespace {
 
 using namespace hippievan_test;
-constexpr float kTol = 1e-4f;
+constexpr float kVanTol = 1e-4f;
 
-struct LevelCase {
+struct VanLevelCase {
   const char* name;
   CrewLevels levels;
   float motorSpeed, turboMax, turboRate, damping, fuel, boostFactor;
 };
 
 // Level 1 and the catalogue's top levels (engine 15, suspension 15, boost 10, fuel 20).
-const LevelCase kLevels[] = {
+const VanLevelCase kVanLevels[] = {
     {"level1", {1, 1, 1, 1}, 15.75f, 0.575f, 0.3f, 0.2206f, 1.4475f, 1.04f},
     {"top", {15, 15, 10, 20}, 31.184f, 4.0685f, 1.1392f, 0.8703f, 0.45f, 1.4f},
 };
 
 TEST(HippieVanTuning, LevelsGiveTheTableValues) {
-  for (const LevelCase& c : kLevels) {
+  for (const VanLevelCase& c : kVanLevels) {
     SCOPED_TRACE(c.name);
     const CrewTuning t = Van::tune(c.levels);
     EXPECT_NEAR(t.motorSpeed, c.motorSpeed, 1e-3f);
@@ -51,7 +51,7 @@ class HippieVanLevels : public HippieVanTest, public testing::WithParamInterface
 // Built at level 1 and at the top: the van's fields, its springs and motors,
 // and the fuel factor in and out of a steam boost.
 TEST_P(HippieVanLevels, TuningSpringsMotorsAndFuel) {
-  const LevelCase c = kLevels[GetParam()];
+  const VanLevelCase c = kVanLevels[GetParam()];
   VehicleWorld w;
   Van& v = floating(w, GetParam() == 0 ? 1 : -1);
   EXPECT_NEAR(v.motorSpeed, c.motorSpeed, 1e-3f);
@@ -86,7 +86,7 @@ TEST_P(HippieVanLevels, TuningSpringsMotorsAndFuel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Van, HippieVanLevels, testing::Values(0, 1),
-                         [](const testing::TestParamInfo<int>& info) { return std::string(kLevels[info.param].name); });
+                         [](const testing::TestParamInfo<int>& info) { return std::string(kVanLevels[info.param].name); });
 
 // Every body where the builder puts it, with its mass and centre, bullet
 // flag and filter; the chassis's centre lowered by 0.9.
@@ -120,8 +120,8 @@ TEST_F(HippieVanTest, EveryBodyHasItsMassCentreAndFilter) {
   for (const BodyRow& r : rows) {
     SCOPED_TRACE(r.name);
     ASSERT_NE(r.body, nullptr);
-    EXPECT_NEAR((r.body->GetPosition() - (s + r.position)).Length(), 0.0f, kTol);
-    EXPECT_NEAR((r.body->GetWorldCenter() - (s + r.centre)).Length(), 0.0f, kTol);
+    EXPECT_NEAR((r.body->GetPosition() - (s + r.position)).Length(), 0.0f, kVanTol);
+    EXPECT_NEAR((r.body->GetWorldCenter() - (s + r.centre)).Length(), 0.0f, kVanTol);
     EXPECT_NEAR(r.body->GetMass(), r.mass, 1e-5f);
     EXPECT_EQ(r.body->IsBullet(), r.bullet);
     EXPECT_EQ(r.body->GetType(), b2_dynamicBody);
@@ -143,10 +143,10 @@ TEST_F(HippieVanTest, EveryBodyHasItsMassCentreAndFilter) {
   b2MassData built;
   v.chassisBody->GetMassData(&built);
   EXPECT_NEAR(built.I, plain.I, 1e-4f);
-  EXPECT_NEAR(v.frontWheelMount.x, 1.77f, kTol);
-  EXPECT_NEAR(v.frontWheelMount.y, -1.06f, kTol);
-  EXPECT_NEAR(v.rearWheelMount.x, -1.76f, kTol);
-  EXPECT_NEAR(v.rearWheelMount.y, -1.06f, kTol);
+  EXPECT_NEAR(v.frontWheelMount.x, 1.77f, kVanTol);
+  EXPECT_NEAR(v.frontWheelMount.y, -1.06f, kVanTol);
+  EXPECT_NEAR(v.rearWheelMount.x, -1.76f, kVanTol);
+  EXPECT_NEAR(v.rearWheelMount.y, -1.06f, kVanTol);
   EXPECT_FLOAT_EQ(v.getTotalMass(), v.chassisBody->GetMass() + 2.0f * v.rearWheel->GetMass() + 0.16f + 0.0424f +
                                         0.048f + 0.2f + 0.004f);
 }
@@ -210,7 +210,7 @@ TEST_F(HippieVanTest, SevenWeldsHoldThePiecesToTheirPartners) {
     EXPECT_EQ(part.joint->GetBodyA(), r.pieceIsA ? part.body : r.partner);
     EXPECT_EQ(part.joint->GetBodyB(), r.pieceIsA ? r.partner : part.body);
     EXPECT_FALSE(part.joint->GetCollideConnected());
-    EXPECT_NEAR((part.joint->GetAnchorA() - r.partner->GetWorldCenter()).Length(), 0.0f, kTol);
+    EXPECT_NEAR((part.joint->GetAnchorA() - r.partner->GetWorldCenter()).Length(), 0.0f, kVanTol);
     auto* weld = static_cast<b2WeldJoint*>(part.joint);
     EXPECT_FLOAT_EQ(weld->GetStiffness(), 0.0f);
     EXPECT_FLOAT_EQ(weld->GetDamping(), 0.0f);
@@ -227,8 +227,8 @@ TEST_F(HippieVanTest, TheDriverSitsAtHisSeatDrawnSmaller) {
   Van& v = van(w);
   const b2Vec2 seat = kBuildPoint + b2Vec2(1.55f, 0.2f);
   ASSERT_NE(v.torsoBody, nullptr);
-  EXPECT_NEAR((v.torsoBody->GetPosition() - (seat + b2Vec2(0.0f, 0.285f))).Length(), 0.0f, kTol);
-  EXPECT_NEAR((v.headBody->GetPosition() - (seat + b2Vec2(0.0f, 0.855f))).Length(), 0.0f, kTol);
+  EXPECT_NEAR((v.torsoBody->GetPosition() - (seat + b2Vec2(0.0f, 0.285f))).Length(), 0.0f, kVanTol);
+  EXPECT_NEAR((v.headBody->GetPosition() - (seat + b2Vec2(0.0f, 0.855f))).Length(), 0.0f, kVanTol);
   EXPECT_FLOAT_EQ(v.headBody->GetFixtureList()->GetShape()->m_radius, 0.3135f);
   ASSERT_NE(v.headSprite, nullptr);
   ASSERT_NE(v.torsoSprite, nullptr);
@@ -427,8 +427,8 @@ TEST_F(HippieVanTest, TheHippieAndTheSecondPassengerSitBehindTheDriver) {
   };
   for (const Seat& s : {Seat{&hippie, {-0.3f, 0.32f}}, Seat{&second, {-1.0f, 0.38f}}}) {
     const b2Vec2 p = kBuildPoint + s.seat;
-    EXPECT_NEAR((s.rider->torsoBody->GetPosition() - (p + b2Vec2(0.0f, 0.3f))).Length(), 0.0f, kTol);
-    EXPECT_NEAR((s.rider->headBody->GetPosition() - (p + b2Vec2(0.0f, 0.9f))).Length(), 0.0f, kTol);
+    EXPECT_NEAR((s.rider->torsoBody->GetPosition() - (p + b2Vec2(0.0f, 0.3f))).Length(), 0.0f, kVanTol);
+    EXPECT_NEAR((s.rider->headBody->GetPosition() - (p + b2Vec2(0.0f, 0.9f))).Length(), 0.0f, kVanTol);
     for (b2Body* b : {s.rider->torsoBody, s.rider->headBody}) {
       EXPECT_EQ(b->GetFixtureList()->GetFilterData().categoryBits, 0x0020);
       EXPECT_EQ(b->GetFixtureList()->GetFilterData().maskBits, 0x09C6);
@@ -460,8 +460,8 @@ TEST_F(HippieVanTest, TheHippieAndTheSecondPassengerSitBehindTheDriver) {
     EXPECT_EQ(l.body->GetFixtureList()->GetFilterData().categoryBits, 0x0020);
     EXPECT_EQ(l.body->GetFixtureList()->GetFilterData().maskBits, 0xA3C6);
   }
-  EXPECT_NEAR((hippie.upperArm->GetPosition() - hippie.torsoBody->GetPosition()).Length(), 0.0f, kTol);
-  EXPECT_NEAR((hippie.leg->GetPosition() - (kBuildPoint + b2Vec2(-0.2f, 0.32f))).Length(), 0.0f, kTol);
+  EXPECT_NEAR((hippie.upperArm->GetPosition() - hippie.torsoBody->GetPosition()).Length(), 0.0f, kVanTol);
+  EXPECT_NEAR((hippie.leg->GetPosition() - (kBuildPoint + b2Vec2(-0.2f, 0.32f))).Length(), 0.0f, kVanTol);
   ASSERT_NE(v.hippieShoulderJoint, nullptr);
   EXPECT_EQ(v.hippieShoulderJoint->GetBodyA(), hippie.torsoBody);
   EXPECT_EQ(v.hippieShoulderJoint->GetBodyB(), hippie.upperArm);
