@@ -141,6 +141,8 @@ BENCHMARK(BM_VehicleFixedStep)->Name("BM_CrewFixedStep")->Arg(9)->Arg(12)->Arg(1
 // The hippie van: seven welded pieces, two passengers (the hippie's limbs and
 // hair), rim bumps and impacts.
 BENCHMARK(BM_VehicleFixedStep)->Name("BM_HippieVanFixedStep")->Arg(5);
+// The fire truck with its ladder, cage, firefighter and hose.
+BENCHMARK(BM_VehicleFixedStep)->Name("BM_FireTruckFixedStep")->Arg(18);
 
 // The default garage car: Jeep chassis, gravel tyres and the four-cylinder,
 // each in its slot.

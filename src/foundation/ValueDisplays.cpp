@@ -150,13 +150,6 @@ UIFullScreenRect* UIFullScreenRect::create(const ccColor4F& color) {
 
 UIFullScreenRect::~UIFullScreenRect() = default;
 
-CCRect windowArea() {
-  CCDirector* director = CCDirector::sharedDirector();
-  const CCSize size = director->getVisibleSize();
-  const CCPoint origin = director->getVisibleOrigin();
-  return CCRect(origin.x, origin.y, size.width, size.height);
-}
-
 void drawWindowCover(CCNode* node, const ccColor4F& color) {
   const CCRect win = windowArea();
   const CCPoint corners[4] = {node->convertToNodeSpace(CCPoint(win.getMinX(), win.getMinY())),

@@ -2,6 +2,7 @@
 // Small shared nodes: a watched number with a pulse, the run's meter bar,
 // the dimming rectangle behind dialogs and a plain solid rectangle.
 #include "cocos2d.h"
+#include "foundation/WindowArea.h"
 
 class QZSprite;
 
@@ -61,9 +62,6 @@ class UIDisplayValueProgressBarNode : public cocos2d::CCNode {
   bool init(ValueBarOwner* owner, const char* iconName, float* value, float minimum, float maximum);
 };
 
-// The whole window in design points: the design area and, outside the
-// aspect clamp, the bars beside or above and below it.
-cocos2d::CCRect windowArea();
 
 // Fills the whole window from inside `node`'s drawing, whatever moves, scales
 // or turns its parents: the window's four corners are taken into the node's

@@ -9,6 +9,7 @@
 #include "foundation/PhysicsObject.h"
 #include "foundation/PhysicsWorld.h"
 #include "foundation/StageIds.h"
+#include "foundation/WindowArea.h"
 #include "gameplay/ChallengeEngine.h"
 #include "gameplay/ComponentSpawner.h"
 #include "gameplay/UiTouch.h"
@@ -89,7 +90,7 @@ void GameContentLayer::createSpawners() {
 }
 
 bool GameContentLayer::initWorld() {
-  windowSize = CCDirector::sharedDirector()->getWinSize();
+  windowSize = windowArea().size;
   zoom = 40.0f;
   shownZoom = 40.0f;
   zoomScale = 1.0f;

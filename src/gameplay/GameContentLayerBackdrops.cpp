@@ -5,6 +5,7 @@
 // picture.
 #include "foundation/DisplayFacts.h"
 #include "foundation/GameState.h"
+#include "foundation/WindowArea.h"
 #include "gameplay/GameContentLayer.h"
 #include "objects/backdrops/Cloud.h"
 #include "objects/backdrops/Earth.h"
@@ -54,20 +55,23 @@ void GameContentLayer::createBackdrops() {
       contentNode->addChild(indoor, kIndoorFillZ);
   }
   createSky();
-  if (stage->hasSun() && sky) sky->addChild(Sun::create(this, sky, windowSize));
+  // The scenery spans the window's width but keeps to the design height, so
+  // in a tall window the hills stay where the ground expects them.
+  const CCSize scenery(windowSize.width, CCDirector::sharedDirector()->getWinSize().height);
+  if (stage->hasSun() && sky) sky->addChild(Sun::create(this, sky, scenery));
   if (!scrollingBackground) return;
   if (!sky) {
     CCLog("No sky: the moon, clouds, planet and parallax layers are left out");
     return;
   }
   const bool swaps = stage->hasBackgroundSwapper();
-  if (stage->hasMoon()) sky->addChild(Moon::create(sky, stage, windowSize));
-  if (stage->hasClouds()) sky->addChild(Cloud::create(this, sky, windowSize, stage->getCloudKind()));
-  if (stage->hasPlanet()) sky->addChild(Earth::create(this, sky, windowSize));
+  if (stage->hasMoon()) sky->addChild(Moon::create(sky, stage, scenery));
+  if (stage->hasClouds()) sky->addChild(Cloud::create(this, sky, scenery, stage->getCloudKind()));
+  if (stage->hasPlanet()) sky->addChild(Earth::create(this, sky, scenery));
   if (stage->hasParallax()) {
-    sky->addChild(Parallax::create(this, windowSize, stage), 0, kParallaxTag);
+    sky->addChild(Parallax::create(this, scenery, stage), 0, kParallaxTag);
     if (swaps) {
-      Parallax* hidden = Parallax::create(this, windowSize, stage);
+      Parallax* hidden = Parallax::create(this, scenery, stage);
       hidden->setLayerOpacity(0);
       sky->addChild(hidden, 0, kParallaxSwapTag);
     }
@@ -76,9 +80,9 @@ void GameContentLayer::createBackdrops() {
   for (int i = 0; i < count; ++i) {
     const BackgroundLayer* record = stage->getBackgroundLayer(i);
     if (record->disableInLowres && lowResolutionTier()) continue;
-    sky->addChild(NewParallax::create(this, sky, windowSize, stage, record, count), record->zOrder, kLayerTag + i);
+    sky->addChild(NewParallax::create(this, sky, scenery, stage, record, count), record->zOrder, kLayerTag + i);
     if (swaps) {
-      NewParallax* hidden = NewParallax::create(this, sky, windowSize, stage, record, count);
+      NewParallax* hidden = NewParallax::create(this, sky, scenery, stage, record, count);
       hidden->setLayerOpacity(0);
       sky->addChild(hidden, record->zOrder, kLayerSwapTag + i);
     }
@@ -87,7 +91,9 @@ void GameContentLayer::createBackdrops() {
 
 void GameContentLayer::onScreenResize(const CCSize& size) {
   CCLayer::onScreenResize(size);
-  windowSize = size;
+  // The world is seen through the whole window, which shares the design
+  // area's centre.
+  windowSize = windowSizeAround(size);
   auto* runSky = dynamic_cast<Sky*>(sky);
   if (!runSky) return;
   float cx = 0.0f, cy = 0.0f, cz = 0.0f;

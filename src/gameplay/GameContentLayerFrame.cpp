@@ -9,6 +9,7 @@
 #include "foundation/PhysicsWorld.h"
 #include "foundation/SaveData.h"
 #include "foundation/StageIds.h"
+#include "foundation/WindowArea.h"
 #include "gameplay/ChallengeEngine.h"
 #include "gameplay/ChallengeReports.h"
 #include "gameplay/ComponentSpawner.h"
@@ -56,7 +57,7 @@ float GameContentLayer::getLookAhead() { return streamsFarAhead() ? 60.0f : 40.0
 float GameContentLayer::visibleRightEdge() {
   float cx = 0, cy = 0, cz = 0;
   getCamera()->getCenterXYZ(&cx, &cy, &cz);
-  return contentNode->convertToNodeSpace(CCPoint(cx + windowSize.width, 0)).x;
+  return contentNode->convertToNodeSpace(CCPoint(cx + windowArea().getMaxX(), 0)).x;
 }
 
 bool GameContentLayer::onCurrentBridge(float x) const {

@@ -107,6 +107,9 @@ CCScene* GameLayer::scene() {
   content->gameLayer = layer;
   if (content->car) content->car->gameLayer = layer;
   if (selectedStageIndex == stage_id::kNeon) content->setVisible(false);
+  // The world fills the whole window, the bars outside the design aspect
+  // too; the HUD keeps to the design area.
+  content->setFillsWindow(true);
   scene->addChild(content, 0);
   scene->addChild(layer, 1);
   content->stepWorld(true, 1.0f / 30.0f);

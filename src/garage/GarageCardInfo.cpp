@@ -43,9 +43,7 @@ float shineCoordinate(float length) {
 }
 }  // namespace
 
-bool partCanLevelUp(const LibPart& part) {
-  return part.level < topLevelOfRarity(part.rarity) && part.cards >= part.getCardsForNextLevel();
-}
+bool partCanLevelUp(const LibPart& part) { return part.canUpgrade(); }
 
 const char* cardBackgroundName(int rarity) { return kBackgrounds[knownRarityOrCommon(rarity)]; }
 const char* cardClassBannerName(int rarity) { return kClassBanners[knownRarityOrCommon(rarity)]; }

@@ -58,6 +58,8 @@ int LibPart::getCardsForNextLevel() const {
   return GarageGachaEngine::getCardCost(rarity, std::min(level, topLevelOfRarity(rarity)));
 }
 
+bool LibPart::canUpgrade() const { return level < topLevelOfRarity(rarity) && cards >= getCardsForNextLevel(); }
+
 bool LibPart::hasAllCards() const {
   const int top = topLevelOfRarity(rarity);
   std::int64_t needed = 0;

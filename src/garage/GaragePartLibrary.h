@@ -71,6 +71,8 @@ class LibPart {
   int getCardsForNextLevel() const;
   bool hasAllCards() const;
   bool isOwned() const { return cards > 0 || level > 0; }
+  // Below its rarity's top level with the cards the next level costs.
+  bool canUpgrade() const;
   std::string getTitleText() const;
   std::string getDescriptionText() const;
   std::string getShortDescriptionText() const;

@@ -33,7 +33,7 @@ constexpr float kPictureFit = 0.95f;
 
 bool canUpgradePart(const GaragePart* part) {
   const LibPart* record = part ? part->libPart : nullptr;
-  return record && record->level < topLevelOfRarity(record->rarity) && record->cards >= record->getCardsForNextLevel();
+  return record && record->canUpgrade();
 }
 
 bool isSamePart(const GaragePart* a, const GaragePart* b) {

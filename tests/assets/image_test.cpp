@@ -155,6 +155,20 @@ const ExpectedSize kSizes[] = {
     {"passenger4-arm.png", 64, 192},
     {"passenger-hand-cast.png", 64, 128},
     {"passenger1-torso.png", 64, 128},          // the hippie van's second passenger
+    {"car-firetruck.png", 512, 256},            // 65 px/m, drawn for the offset (-40, 60)
+    {"lowres-car-firetruck.png", 256, 128},
+    {"car-firetruck-fender.png", 160, 96},
+    {"car-firetruck-lamp.png", 64, 64},
+    {"car-firetruck-ladder.png", 512, 216},     // 110 px/m, drawn for the offset (20, 0)
+    {"car-firetruck-cage.png", 128, 128},
+    {"car-firetruck-tire.png", 128, 128},
+    {"car-firetruck-light.png", 256, 128},      // the beam grows from the right edge's middle
+    {"car-firetruck-firehelmet.png", 128, 128},
+    {"passenger2-arm.png", 64, 184},
+    {"passenger2-hand.png", 64, 224},
+    {"car-firetruck-hose-part1.png", 64, 128},
+    {"car-firetruck-hose-part2.png", 64, 128},
+    {"car-firetruck-hose-part3.png", 80, 128},
 };
 
 void PrintTo(const ExpectedSize& size, std::ostream* out) { *out << size.file; }

@@ -390,6 +390,7 @@ TEST(AutoplayRun, EveryVehicleDrivesThirtySecondsWithTheLevellingPilot) {
       {13, 5, 100},  {13, 1, 100},  {13, 21, 100},  // ambulance: Highway, CountrySide, Night
       {12, 5, 100},  {12, 21, 100},  {12, 1, 100},  // police car: Highway, Night, CountrySide
       {5, 1, 100},   {5, 3, 100},   {5, 13, 100},   // hippie van: CountrySide, Desert, Forest
+      {18, 5, 100},  {18, 1, 100},   {18, 17, 100},  // fire truck: Highway, CountrySide, Volcano's burning ground
       // The garage car: the default car, and the biggest chassis on monster
       // tyres with a smoking diesel, on CountrySide, Arctic, Moon and Night.
       {0, 1, 150, "default_car"},   {0, 4, 150, "default_car"},

@@ -11,6 +11,10 @@ class SirenLight {
   // Swing speed of the phase, per second.
   static constexpr float kSwing = 11.6f;
 
+  SirenLight() = default;
+  // Which way the first sweep goes: the fire truck's swings left first.
+  explicit SirenLight(bool startsRising) : rising_(startsRising) {}
+
   // Hangs the beam (opacity 200, z 1) on `chassis` at `position` (points of
   // the chassis picture); nothing without a chassis sprite or a picture.
   void attach(cocos2d::CCSprite* chassis, const char* texture, cocos2d::CCPoint position, bool lowResolution);

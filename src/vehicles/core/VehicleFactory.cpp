@@ -3,6 +3,7 @@
 #include "vehicles/bikes/PlayerCarAmbulance.h"
 #include "vehicles/bikes/PlayerCarBike.h"
 #include "vehicles/bikes/PlayerCarChopperBike.h"
+#include "vehicles/bikes/PlayerCarFireTruck.h"
 #include "vehicles/bikes/PlayerCarHippieVan.h"
 #include "vehicles/bikes/PlayerCarMiniBike.h"
 #include "vehicles/bikes/PlayerCarOneWheeler.h"
@@ -81,7 +82,7 @@ Builder builderFor(int index) {
       build<PlayerCarDieselTruck>,         // 15 diesel truck
       build<PlayerCarRallyCar>,            // 16 rally car
       build<PlayerCarDragster>,            // 17 dragster
-      nullptr,                             // 18
+      build<PlayerCarFireTruck>,           // 18 fire truck
       build<PlayerCarChopperBike>,         // 19 chopper
       nullptr,                             // 20
       build<PlayerCarTank>,                // 21 tank

@@ -4,6 +4,7 @@
 
 #include "foundation/AssetVariant.h"
 #include "foundation/VertexBuffer.h"
+#include "foundation/WindowArea.h"
 #include "gl/CCQuadBatcher.h"
 #include "gl/ccGLBlendCache.h"
 #include "gl/kmGLMatrixStack.h"
@@ -104,8 +105,10 @@ void Sky::updateGeometry() {
 void Sky::onScreenResize(const CCSize& size) {
   CCNode::onScreenResize(size);
   if (!followsWindow) return;
-  width = size.width;
-  height = size.height;
+  // The whole window, bars outside the design aspect included.
+  const CCSize window = windowSizeAround(size);
+  width = window.width;
+  height = window.height;
   for (SkyLayer& layer : layers) writePositions(layer);
   updateGeometry();
 }

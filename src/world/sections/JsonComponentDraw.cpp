@@ -7,6 +7,7 @@
 
 #include "foundation/StageIds.h"
 #include "foundation/VertexBuffer.h"
+#include "foundation/WindowArea.h"
 #include "world/Stage.h"
 #include "world/sections/JsonComponent.h"
 #include "world/sections/RepeatingTexture.h"
@@ -128,9 +129,9 @@ void JsonComponent::drawFill() {
     float cx = 0, cy = 0, cz = 0;
     CCNode* content = getParent() ? getParent()->getParent() : nullptr;
     if (content) content->getCamera()->getCenterXYZ(&cx, &cy, &cz);
-    const float screenHeight = CCDirector::sharedDirector()->getWinSize().height;
-    bottom = std::floor(convertToNodeSpace(CCPoint(0, cy)).y / kBandStep) * kBandStep;
-    top = std::ceil(convertToNodeSpace(CCPoint(0, screenHeight + cy)).y / kBandStep) * kBandStep;
+    const CCRect window = windowArea();
+    bottom = std::floor(convertToNodeSpace(CCPoint(0, cy + window.getMinY())).y / kBandStep) * kBandStep;
+    top = std::ceil(convertToNodeSpace(CCPoint(0, cy + window.getMaxY())).y / kBandStep) * kBandStep;
   } else if (mainProgram) {
     mainProgram->use();
     mainProgram->setUniformsForBuiltins();

@@ -8,6 +8,7 @@
 #include "foundation/AssetVariant.h"
 #include "foundation/GameState.h"
 #include "foundation/StageIds.h"
+#include "foundation/WindowArea.h"
 #include "world/WorldHost.h"
 #include "world/Stage.h"
 #include "world/terrain/TerrainCover.h"
@@ -227,10 +228,11 @@ void Terrain::visibleEdges(float& left, float& right, float& edge) {
   CCNode* content = getParent() ? getParent()->getParent() : nullptr;
   if (!content && owner_) content = owner_->hostNode();
   if (content) content->getCamera()->getCenterXYZ(&cx, &cy, &cz);
-  const CCSize screen = CCDirector::sharedDirector()->getWinSize();
-  left = convertToNodeSpace(CCPoint(cx, 0)).x;
-  right = convertToNodeSpace(CCPoint(cx + screen.width, 0)).x;
-  edge = side_ < 0 ? convertToNodeSpace(CCPoint(0, cy)).y : convertToNodeSpace(CCPoint(0, cy + screen.height)).y;
+  const CCRect window = windowArea();
+  left = convertToNodeSpace(CCPoint(cx + window.getMinX(), 0)).x;
+  right = convertToNodeSpace(CCPoint(cx + window.getMaxX(), 0)).x;
+  edge = side_ < 0 ? convertToNodeSpace(CCPoint(0, cy + window.getMinY())).y
+                   : convertToNodeSpace(CCPoint(0, cy + window.getMaxY())).y;
 }
 
 void Terrain::setLightUniforms(CCGLProgram* program, const ProgramSlots& slots) {

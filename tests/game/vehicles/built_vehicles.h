@@ -19,7 +19,7 @@ struct BuiltVehicle {
   StartPush push = StartPush::impulse;
 };
 
-inline constexpr std::array<BuiltVehicle, 29> kBuiltVehicles{{
+inline constexpr std::array<BuiltVehicle, 30> kBuiltVehicles{{
     {.index = 1, .name = "jeep", .treeFactor = 0.85f},
     {.index = 2, .name = "motocross bike", .treeFactor = 1.2f},
     {.index = 3, .name = "monster truck", .treeFactor = 0.45f},
@@ -36,6 +36,7 @@ inline constexpr std::array<BuiltVehicle, 29> kBuiltVehicles{{
     {.index = 15, .name = "diesel truck", .treeFactor = 0.65f, .lightningFactor = 2.0f, .push = StartPush::force},
     {.index = 16, .name = "rally car", .treeFactor = 0.85f, .lightningFactor = 2.0f, .push = StartPush::force},
     {.index = 17, .name = "dragster", .treeFactor = 2.75f, .lightningFactor = 2.5f, .cape = false},
+    {.index = 18, .name = "fire truck", .treeFactor = 0.5f, .cape = false, .push = StartPush::force},
     {.index = 19, .name = "chopper", .treeFactor = 1.2f},
     {.index = 22, .name = "snowmobile", .treeFactor = 2.0f, .lightningFactor = 2.0f},
     {.index = 24, .name = "truck", .treeFactor = 0.35f, .cape = false, .push = StartPush::force},

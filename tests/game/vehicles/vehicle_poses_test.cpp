@@ -23,6 +23,8 @@
 #include "built_vehicles.h"
 #include "engine_testing/PixelHarness.h"
 #include "foundation/CurvedSprite.h"
+#include "foundation/GameRandom.h"
+#include "foundation/GameRandom.h"
 #include "foundation/GameState.h"
 #include "foundation/PhysicsSprite.h"
 #include "sprites/CCSpriteSheetReader.h"
@@ -144,6 +146,9 @@ class VehiclePosesTest : public testing::Test {
     layer->retain();
     layers.push_back(layer);
     selectedCarIndex = index;
+    // The same random sequence for each vehicle (the sleigh's presents pick
+    // their paper by it), whichever vehicles were posed before.
+    gameSrand(1);
     auto& vw = *worlds.emplace_back(std::make_unique<vehicle_test::VehicleWorld>());
     vw.addFlatGround();
     cars.emplace_back(createVehicle(index, &vw.physics, layer, nullptr, &stage, CCPoint(0.0f, kDrop), false));
@@ -264,6 +269,9 @@ TEST_F(VehiclePosesTest, TheMenuPicturesPoseIsTheRunsOwn) {
   Json::Value poses(Json::objectValue);
   for (const vehicle_test::BuiltVehicle& vehicle : vehicle_test::kBuiltVehicles) {
     SCOPED_TRACE(vehicle.name);
+    // Each vehicle from the same draws (the sleigh's presents pick their
+    // colours), so no pose depends on the vehicles listed before it.
+    gameSrand(1);
     Json::Value parts = pose(vehicle.index);
     ASSERT_GE(parts.size(), 3u) << "a body and its wheels at least";
     poses[std::to_string(vehicle.index)] = parts;

@@ -271,16 +271,8 @@ def police_tire(ctx, w, h):
 
 @vxgen.image("car-police-light", 256, 128)
 def police_light(ctx, w, h):
-    """The lamp's beam: a soft cone from the middle of the right edge, so it
-    reads the same mirrored and at any scale."""
-    ctx.move_to(w, h / 2 - 6)
-    ctx.line_to(0, 0)
-    ctx.line_to(0, h)
-    ctx.line_to(w, h / 2 + 6)
-    ctx.close_path()
-    ctx.set_source(st.lgrad(w, 0, 0, 0, [(0, (1.0, 0.95, 0.9, 0.85)), (0.6, (1.0, 0.85, 0.8, 0.35)),
-                                         (1, (1.0, 0.8, 0.8, 0.0))]))
-    ctx.fill()
+    """The lamp's beam, near white."""
+    vv.beam(ctx, w, h, [(0, (1.0, 0.95, 0.9, 0.85)), (0.6, (1.0, 0.85, 0.8, 0.35)), (1, (1.0, 0.8, 0.8, 0.0))])
 
 
 # ---- the compact driver's leg -----------------------------------------------

@@ -4,7 +4,10 @@ screen's glow, the part cards and the chassis chooser's list item."""
 import math
 
 import vxgen
+import os
+
 import vxicons
+import vxsheet
 import vxstyle as st
 
 # The part catalogue: a column of cards beside the workbench.
@@ -174,6 +177,94 @@ def chassis_list_item_bg(ctx, w, h):
     st.gloss(ctx, tile, 8, h * 0.4, 0.25)
 
 # --- end of the chest screen, part cards and chassis chooser ----------------
+
+
+# --- part panels: the tab bar, the tune rows and the upgrade panel ----------
+
+# Three tabs and their 20-point gaps span the catalogue's width.
+PART_TAB_W, PART_TAB_H = 72, 56
+PART_TAB_ICON = 44
+
+
+def _part_tab(ctx, w, h, selected):
+    tab = lambda c: st.rounded_rect(c, 3, 3, w - 6, h - 6, 12)
+    colour = st.BLUE if selected else st.GREY_DARK
+    st.fill_outlined(ctx, tab, st.body_grad(3, h - 3, colour), line=st.INK, width=3)
+    st.gloss(ctx, tab, 3, h * 0.45, 0.3 if selected else 0.15)
+
+
+def _tab_icon_tires(ctx, w, h):
+    cx, cy, r = w / 2, h / 2, w * 0.42
+    st.fill_outlined(ctx, lambda c: st.circle(c, cx, cy, r), st.GREY_DARK, line=st.INK, width=3)
+    st.fill_outlined(ctx, lambda c: st.circle(c, cx, cy, r * 0.5), st.body_grad(cy - r, cy + r, st.STEEL),
+                     line=st.INK, width=2)
+
+
+def _tab_icon_engines(ctx, w, h):
+    block = lambda c: st.rounded_rect(c, w * 0.14, h * 0.3, w * 0.72, h * 0.56, 5)
+    st.fill_outlined(ctx, block, st.body_grad(h * 0.3, h * 0.86, st.STEEL), line=st.INK, width=3)
+    for k in range(3):
+        x = w * (0.22 + 0.2 * k)
+        st.fill_outlined(ctx, lambda c, x=x: st.rounded_rect(c, x, h * 0.12, w * 0.16, h * 0.2, 3), st.GREY,
+                         line=st.INK, width=2)
+    vxicons.gear(ctx, w / 2, h * 0.58, w * 0.15, st.GREY_DARK)
+
+
+def _tab_icon_body(ctx, w, h):
+    pts = [(w * 0.06, h * 0.72), (w * 0.06, h * 0.5), (w * 0.3, h * 0.46), (w * 0.42, h * 0.24),
+           (w * 0.72, h * 0.24), (w * 0.86, h * 0.46), (w * 0.94, h * 0.5), (w * 0.94, h * 0.72)]
+    st.fill_outlined(ctx, lambda c: st.polygon(c, pts), st.body_grad(h * 0.24, h * 0.72, st.RED), line=st.INK,
+                     width=3)
+    for x in (0.27, 0.73):
+        st.fill_outlined(ctx, lambda c, x=x: st.circle(c, w * x, h * 0.74, w * 0.12), st.GREY_DARK, line=st.INK,
+                         width=2)
+
+
+@vxgen.asset("garage/garage-parts-tab.png", "garage/garage-parts-tab.plist")
+def part_tab_sheet(out_dir):
+    frames = [
+        ("part-tab_selected.png", vxsheet.render(PART_TAB_W, PART_TAB_H, lambda c, w, h: _part_tab(c, w, h, True))),
+        ("part-tab_unselected.png", vxsheet.render(PART_TAB_W, PART_TAB_H,
+                                                   lambda c, w, h: _part_tab(c, w, h, False))),
+        ("icon-tab-tires.png", vxsheet.render(PART_TAB_ICON, PART_TAB_ICON, _tab_icon_tires)),
+        ("icon-tab-engines.png", vxsheet.render(PART_TAB_ICON, PART_TAB_ICON, _tab_icon_engines)),
+        ("icon-tab-body.png", vxsheet.render(PART_TAB_ICON, PART_TAB_ICON, _tab_icon_body)),
+    ]
+    os.makedirs(os.path.join(out_dir, "garage"), exist_ok=True)
+    vxsheet.write_sheet(out_dir, "garage/garage-parts-tab", frames)
+
+
+# A tab's focus frame, shown at half size round the tab.
+@vxgen.image("icon_bg_focus", 2 * PART_TAB_W + 16, 2 * PART_TAB_H + 16)
+def icon_bg_focus(ctx, w, h):
+    vxicons.focus_ring(ctx, 8, 8, w - 16, h - 16, 24)
+
+
+# Drawn twice by a tune row: tinted black as the track and grey as the fill,
+# so it is white.
+@vxgen.image("garage/upgrade_node_progress", 264, 44)
+def upgrade_node_progress(ctx, w, h):
+    st.rounded_rect(ctx, 2, 2, w - 4, h - 4, (h - 4) / 2)
+    ctx.set_source_rgb(1, 1, 1)
+    ctx.fill()
+
+
+# The cards bar inside the upgrade panel's greyed cards button (256 x 96).
+@vxgen.image("garage/upgrade_progress", 224, 72)
+def upgrade_progress(ctx, w, h):
+    st.rounded_rect(ctx, 2, 2, w - 4, h - 4, 16)
+    ctx.set_source_rgb(1, 1, 1)
+    ctx.fill()
+
+
+# The focus frame round the upgrade panel's arrows; flipped for the right one.
+@vxgen.image("garage/garage-arrow_left-focus", 128, 128)
+def garage_arrow_left_focus(ctx, w, h):
+    for width, a in ((14, 0.25), (9, 0.5), (5, 1.0)):
+        st.circle(ctx, w / 2, h / 2, w * 0.44)
+        st.stroke(ctx, st.alpha(st.GOLD_LIGHT, a), width)
+
+# --- end of the part panels -------------------------------------------------
 
 
 if __name__ == "__main__":

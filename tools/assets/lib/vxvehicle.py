@@ -502,7 +502,7 @@ def posed(parts, drawing):
 # run pose (kept equal to the code by tests/game/vehicles/vehicle_poses_test.cpp).
 RUN_ART = ["jeep", "bikes", "monster_truck", "softtyre", "roofcage", "race_car", "diesel_truck", "rally_car",
            "truck", "dune_buggy", "chopper_snowmobile", "objects_attachments", "crew_vehicles", "objects_sites",
-           "smallbikes", "moonlander_tracked", "hover_screw_sleigh", "objects_track", "level_objects",
+           "smallbikes", "moonlander_tracked", "hover_screw_sleigh", "objects_track", "level_objects", "firetruck",
            "hippievan"]
 POSES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "manifest", "vehicle_poses.json")
 
@@ -614,6 +614,19 @@ def exhaust_tip(ctx, tip, back, width):
     ctx.line_to(*tip)
     st.stroke(ctx, st.STEEL, width, cap=st.BUTT)
     st.fill_outlined(ctx, lambda c: st.ellipse(c, tip[0], tip[1], width * 0.35, width * 0.6), st.INK, width=1)
+
+
+def beam(ctx, w, h, stops):
+    """A roof lamp's beam: a soft cone from the middle of the right edge, so
+    it reads the same mirrored and at any scale; `stops` colour it from the
+    lamp outwards."""
+    ctx.move_to(w, h / 2 - 6)
+    ctx.line_to(0, 0)
+    ctx.line_to(0, h)
+    ctx.line_to(w, h / 2 + 6)
+    ctx.close_path()
+    ctx.set_source(st.lgrad(w, 0, 0, 0, stops))
+    ctx.fill()
 
 
 def lamp_m(ctx, to_px, x, y, r, colour=st.GOLD_LIGHT):
