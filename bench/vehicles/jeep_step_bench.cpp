@@ -188,5 +188,8 @@ BENCHMARK(BM_QuadBikeFixedStep);
 // The chopper (fork, sissy bar and flag on the bike's plan) and the
 // snowmobile (five driven track wheels and a ski).
 BENCHMARK(BM_VehicleFixedStep)->Arg(19)->Arg(22);
+// The lowrider: two swing arms on hydraulic struts, a three-segment antenna
+// and the measuring stick's kinematic bodies.
+BENCHMARK(BM_VehicleFixedStep)->Name("BM_LowriderFixedStep")->Arg(20);
 
 }  // namespace

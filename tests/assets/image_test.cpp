@@ -169,6 +169,15 @@ const ExpectedSize kSizes[] = {
     {"car-firetruck-hose-part1.png", 64, 128},
     {"car-firetruck-hose-part2.png", 64, 128},
     {"car-firetruck-hose-part3.png", 80, 128},
+    {"car-lowrider-chassis.png", 512, 128},          // 66 px/m; the leg at (316, 55)
+    {"car-lowrider-chassis_back.png", 512, 112},     // 84 px/m
+    {"car-lowrider-tire.png", 128, 128},
+    {"car-lowrider-shaft.png", 120, 48},
+    {"car-lowrider-piston_bottom.png", 96, 21},      // stretched along its length
+    {"car-lowrider-piston_top.png", 39, 27},
+    {"car-lowrider-measure.png", 64, 512},           // 5.26 m from its bottom
+    {"car-lowrider-measure_arrow.png", 32, 32},
+    {"car-lowrider-measure_line.png", 64, 4},        // tiles along x
 };
 
 void PrintTo(const ExpectedSize& size, std::ostream* out) { *out << size.file; }

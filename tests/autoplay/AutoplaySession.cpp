@@ -41,6 +41,7 @@
 #include "vehicles/attachments/Cape.h"
 #include "vehicles/core/CarCatalog.h"
 #include "vehicles/core/PlayerCar.h"
+#include "vehicles/special/PlayerCarLowrider.h"
 #include "platform/Error.h"
 #include "winrt/AdBridge.h"
 #include "winrt/DesktopShare.h"
@@ -440,6 +441,11 @@ void Session::observeRun(Summary& summary) {
   summary.runEnd = runEndOf(*layer);
   if (layer->contentLayer && layer->contentLayer->physicsWorld) observeCapes(*layer->contentLayer->physicsWorld, summary);
   observeTrees(summary);
+  if (auto* low = layer->contentLayer ? dynamic_cast<PlayerCarLowrider*>(layer->contentLayer->car) : nullptr) {
+    summary.lowriderLaunches = low->launches;
+    summary.lowriderHop = lowriderHopRecord;
+    summary.lowriderJump = lowriderJumpRecord;
+  }
   if (layer->runOver && summary.resultFrame < 0) summary.resultFrame = m_runFrames - 1;
 }
 

@@ -46,6 +46,8 @@ std::string Summary::toJson() const {
       << ",\"cape\":{\"count\":" << capes << ",\"finite\":" << (capeFinite ? "true" : "false")
       << ",\"trail\":" << fixed(capeTrail) << "}"
       << ",\"trees\":{\"met\":" << treesMet << ",\"broken\":" << treesBroken << "}"
+      << ",\"lowrider\":{\"launches\":" << lowriderLaunches << ",\"hop_cm\":" << lowriderHop
+      << ",\"jump_cm\":" << lowriderJump << "}"
       << ",\"stage_look\":" << stageLook << ",\"screenshots\":[";
   for (std::size_t i = 0; i < screenshots.size(); ++i) {
     const Screenshot& shot = screenshots[i];

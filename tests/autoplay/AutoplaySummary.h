@@ -57,6 +57,11 @@ struct Summary {
   // the car came up to the trunk, broken once one of its hinges snapped.
   int treesMet = 0;
   int treesBroken = 0;
+  // The lowrider's hydraulic launches in the run and its hop and jump
+  // records (cm) at the end (all 0 for other vehicles).
+  int lowriderLaunches = 0;
+  int lowriderHop = 0;
+  int lowriderJump = 0;
   std::string error;
   std::vector<Screenshot> screenshots;
   std::vector<SharedPackage> shares;

@@ -413,6 +413,7 @@ TEST(AutoplayRun, EveryVehicleDrivesThirtySecondsWithTheLevellingPilot) {
       {11, 16, 100},                // screw vehicle: MudPool, its dirt in turn
       {33, 10, 100}, {33, 4, 100},  // sleigh: Christmas (presents and Santa), Arctic
       {33, 1, 100},                 // sleigh: CountrySide
+      {20, 5, 100},  {20, 1, 100},  {20, 21, 100},  // lowrider: Highway, CountrySide, Night
   };
   for (const Case& c : cases) {
     std::string name = "pilot-" + std::to_string(c.car) + "-" + std::to_string(c.stage);
@@ -449,6 +450,35 @@ TEST(AutoplayRun, MoonLanderFliesOnItsThrustersForThirtySeconds) {
   EXPECT_GE(run.summary["simulated_seconds"].asDouble(), 30.0);
   EXPECT_NE(run.summary["run_end"].asString(), "driver_down");
   EXPECT_GE(run.summary["distance"].asInt(), 100);
+}
+
+// The lowrider on Highway with the gas held and both pedals held for a
+// second every six seconds: each press charges the hydraulics and its
+// release fires them, and the car drives on seated for the half minute.
+// Moving, no release arms the measuring stick; standing still on Forest's
+// level start, one press and release measures a hop against the record.
+TEST(AutoplayRun, LowriderHopsOnItsHydraulicsAndMeasuresAStandingHop) {
+  std::string script = "0s:right:down";
+  for (int t = 3; t < 30; t += 6)
+    script += "," + std::to_string(t) + "s:left:down," + std::to_string(t + 1) + "s:left:up";
+  const ProgramRun run = runAutoplay("--car 20 --stage 5 --script " + script + " --stop-at 30 --draw never",
+                                     "lowrider-hydraulics");
+  ASSERT_EQ(run.status, 0) << logTail(run);
+  EXPECT_EQ(run.summary["car"].asInt(), 20);
+  EXPECT_GE(run.summary["simulated_seconds"].asDouble(), 30.0);
+  EXPECT_EQ(run.summary["run_end"].asString(), "none") << "the driver is still seated";
+  EXPECT_EQ(run.summary["lowrider"]["launches"].asInt(), 5);
+  EXPECT_GE(run.summary["distance"].asInt(), 100);
+
+  const ProgramRun standing = runAutoplay(
+      "--car 20 --stage 2 --script 6s:left:down,6s:right:down,7s:left:up,7s:right:up"
+      " --preset lowrider_suspension_front=10 --stop-at 9 --draw never",
+      "lowrider-standing-hop");
+  ASSERT_EQ(standing.status, 0) << logTail(standing);
+  EXPECT_EQ(standing.summary["lowrider"]["launches"].asInt(), 1);
+  EXPECT_GT(standing.summary["lowrider"]["hop_cm"].asInt(), 10);
+  EXPECT_EQ(standing.summary["lowrider"]["jump_cm"].asInt(), 0);
+  EXPECT_EQ(standing.summary["run_end"].asString(), "none");
 }
 
 // With the gas simply held over CountrySide's hills the hot rod rears up,

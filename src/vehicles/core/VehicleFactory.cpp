@@ -26,6 +26,7 @@
 #include "vehicles/cars/PlayerCarTruck.h"
 #include "vehicles/core/VehicleFactory.h"
 #include "vehicles/special/PlayerCarHoverCraft.h"
+#include "vehicles/special/PlayerCarLowrider.h"
 #include "vehicles/special/PlayerCarMoonLander.h"
 #include "vehicles/special/PlayerCarScrewTharn.h"
 #include "vehicles/special/PlayerCarSleigh.h"
@@ -84,7 +85,7 @@ Builder builderFor(int index) {
       build<PlayerCarDragster>,            // 17 dragster
       build<PlayerCarFireTruck>,           // 18 fire truck
       build<PlayerCarChopperBike>,         // 19 chopper
-      nullptr,                             // 20
+      build<PlayerCarLowrider>,            // 20 lowrider
       build<PlayerCarTank>,                // 21 tank
       build<PlayerCarSnowMobile>,          // 22 snowmobile
       build<PlayerCarSuperOffroad>,        // 23 super offroad

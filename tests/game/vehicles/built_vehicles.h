@@ -19,7 +19,8 @@ struct BuiltVehicle {
   StartPush push = StartPush::impulse;
 };
 
-inline constexpr std::array<BuiltVehicle, 30> kBuiltVehicles{{
+// Sized by its rows: a vehicle landing adds its row and nothing else.
+inline constexpr auto kBuiltVehicles = std::to_array<BuiltVehicle>({
     {.index = 1, .name = "jeep", .treeFactor = 0.85f},
     {.index = 2, .name = "motocross bike", .treeFactor = 1.2f},
     {.index = 3, .name = "monster truck", .treeFactor = 0.45f},
@@ -50,6 +51,7 @@ inline constexpr std::array<BuiltVehicle, 30> kBuiltVehicles{{
     {.index = 26, .name = "hovercraft", .treeFactor = 0.85f, .cape = false},
     {.index = 11, .name = "screw vehicle", .treeFactor = 0.6f, .lightningFactor = 0.5f, .cape = false},
     {.index = 33, .name = "sleigh", .treeFactor = 0.35f, .push = StartPush::force},
-}};
+    {.index = 20, .name = "lowrider", .treeFactor = 0.35f, .lightningFactor = 1.8f},
+});
 
 }  // namespace vehicle_test

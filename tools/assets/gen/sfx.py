@@ -203,6 +203,18 @@ def steam_release():
     return hiss * env + 0.6 * boom
 
 
+@effect("audio/lowrider_jump.ogg")
+def lowrider_jump():
+    # The hydraulics letting go: a short hiss of oil and air, then the thump
+    # of the struts hitting their stops and a clank of the chassis.
+    n = au.seconds(0.6)
+    hiss = au.band(au.noise(n, 18), 1800, 9000) * np.minimum(1.0, au.t_axis(n) / 0.01) * au.exp_decay(n, 0.08)
+    m = au.seconds(0.45)
+    thump = au.sweep(120, 45, m) * au.exp_decay(m, 0.09)
+    clank = _bell(720.0, 0.3, 0.05, ((1, 1.0), (2.6, 0.6), (4.1, 0.3)))
+    return _place(0.75, [(0.0, 0.6 * hiss), (0.05, 1.0 * thump), (0.07, 0.35 * clank)])
+
+
 def looped(name):
     """A sound the game loops: no fades, so its end runs on into its start."""
     def wrap(fn):
