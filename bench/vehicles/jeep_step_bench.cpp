@@ -191,5 +191,8 @@ BENCHMARK(BM_VehicleFixedStep)->Arg(19)->Arg(22);
 // The lowrider: two swing arms on hydraulic struts, a three-segment antenna
 // and the measuring stick's kinematic bodies.
 BENCHMARK(BM_VehicleFixedStep)->Name("BM_LowriderFixedStep")->Arg(20);
+// The train: locomotive, two carriages on limited couplings and four seated
+// children with arms.
+BENCHMARK(BM_VehicleFixedStep)->Name("BM_TrainFixedStep")->Arg(29);
 
 }  // namespace

@@ -154,7 +154,6 @@ const ExpectedSize kSizes[] = {
     {"passenger-lower-torso-cast.png", 128, 128},
     {"passenger4-arm.png", 64, 192},
     {"passenger-hand-cast.png", 64, 128},
-    {"passenger1-torso.png", 64, 128},          // the hippie van's second passenger
     {"car-firetruck.png", 512, 256},            // 65 px/m, drawn for the offset (-40, 60)
     {"lowres-car-firetruck.png", 256, 128},
     {"car-firetruck-fender.png", 160, 96},
@@ -178,6 +177,21 @@ const ExpectedSize kSizes[] = {
     {"car-lowrider-measure.png", 64, 512},           // 5.26 m from its bottom
     {"car-lowrider-measure_arrow.png", 32, 32},
     {"car-lowrider-measure_line.png", 64, 4},        // tiles along x
+    {"car-train.png", 256, 128},           // 65 px/m; chimney at (197.5, 130), wheel at (156, 56), coupling (40, 28)
+    {"car-train-tire.png", 128, 128},
+    {"car-train-steering-wheel.png", 48, 64},
+    {"car-train-carriage.png", 256, 128},  // 80 px/m; couplings at (240, 32.5) and (20, 31)
+    {"car-train-joint1.png", 112, 24},
+    {"car-train-joint2.png", 112, 24},
+    {"car-train-joint3.png", 112, 24},
+    {"passenger1-torso.png", 64, 128},
+    {"passenger1-arm.png", 64, 192},
+    {"passenger1-hand.png", 64, 192},
+    {"passenger2-torso.png", 64, 128},
+    {"passenger3-torso.png", 64, 128},
+    {"passenger3-arm.png", 64, 192},
+    {"passenger3-hand.png", 64, 192},
+    {"passenger4-hand.png", 128, 224},
 };
 
 void PrintTo(const ExpectedSize& size, std::ostream* out) { *out << size.file; }

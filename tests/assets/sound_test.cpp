@@ -116,4 +116,8 @@ INSTANTIATE_TEST_SUITE_P(MoonLanderLoops, LoopedSound, testing::Values("engine-m
 // The sleigh's reindeer hooves and bells.
 INSTANTIATE_TEST_SUITE_P(SleighLoops, LoopedSound, testing::Values("reindeer-running.ogg", "jinglebells.ogg"));
 
+// The train's engine, turbo and overheat loops.
+INSTANTIATE_TEST_SUITE_P(TrainLoops, LoopedSound,
+                         testing::Values("engine-train.ogg", "engine-train-turbo.ogg", "engine-overheat.ogg"));
+
 }  // namespace

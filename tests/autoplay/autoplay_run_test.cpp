@@ -414,6 +414,8 @@ TEST(AutoplayRun, EveryVehicleDrivesThirtySecondsWithTheLevellingPilot) {
       {33, 10, 100}, {33, 4, 100},  // sleigh: Christmas (presents and Santa), Arctic
       {33, 1, 100},                 // sleigh: CountrySide
       {20, 5, 100},  {20, 1, 100},  {20, 21, 100},  // lowrider: Highway, CountrySide, Night
+      {29, 20, 100}, {29, 1, 100},  // train: Rollercoaster, the fairground's track; CountrySide
+      {29, 5, 100},                 // train: Highway (the held gas overheats the engine on each)
   };
   for (const Case& c : cases) {
     std::string name = "pilot-" + std::to_string(c.car) + "-" + std::to_string(c.stage);

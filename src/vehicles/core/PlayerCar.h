@@ -112,6 +112,9 @@ class PlayerCar : public PhysicsObject {
   virtual void applyToSprites(cocos2d::ccColor3B colour);
   virtual void startJumpMeasure();
   virtual float getTotalMass() { return 0.0f; }
+  // The bodies of the carriages a vehicle pulls that still exist; none
+  // for every vehicle without carriages.
+  virtual std::vector<b2Body*> carriageBodies() { return {}; }
   // What the run shows for the garage car's engine (the battery icon, the
   // boost gauge); every other vehicle answers no electric engine, kind 0.
   virtual bool hasElectricEngine() { return false; }

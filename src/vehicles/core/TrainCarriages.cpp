@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "vehicles/core/PlayerCar.h"
+
 namespace {
 std::function<std::vector<b2Body*>(PlayerCar*)>& source() {
   static std::function<std::vector<b2Body*>(PlayerCar*)> s;
@@ -11,9 +13,7 @@ std::function<std::vector<b2Body*>(PlayerCar*)>& source() {
 
 std::vector<b2Body*> trainCarriageBodies(PlayerCar* vehicle) {
   if (source()) return source()(vehicle);
-  // No vehicle pulls carriages yet.
-  (void)vehicle;
-  return {};
+  return vehicle ? vehicle->carriageBodies() : std::vector<b2Body*>{};
 }
 
 void setTrainCarriageSource(std::function<std::vector<b2Body*>(PlayerCar*)> s) { source() = std::move(s); }

@@ -32,6 +32,7 @@
 #include "vehicles/special/PlayerCarSleigh.h"
 #include "vehicles/special/PlayerCarSuperOffroad.h"
 #include "vehicles/special/PlayerCarTank.h"
+#include "vehicles/special/PlayerCarTrain.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ Builder builderFor(int index) {
       build<PlayerCarHoverCraft>,          // 26 hovercraft
       build<PlayerCarMiniBike>,            // 27 mini bike
       build<PlayerCarBigMonster>,          // 28 big monster
-      nullptr,                             // 29
+      build<PlayerCarTrain>,               // 29 train
       build<PlayerCarMoonLander>,          // 30 moon lander
       build<PlayerCarHotrod>,              // 31 hot rod
       nullptr,                             // 32

@@ -15,6 +15,7 @@
 #include "objects/haunted/Pumpkin.h"
 #include "support/run_achievements.h"
 #include "vehicles/core/TrainCarriages.h"
+#include "vehicles/special/PlayerCarTrain.h"
 
 using namespace cocos2d;
 using CocosDenshion::AudioCallKind;
@@ -310,6 +311,37 @@ TEST_F(PumpkinFieldTest, ATrainsCarriagesNearTheTargetArePushedToo) {
     EXPECT_EQ(far->GetLinearVelocity().Length(), 0.0f);
     near->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
   }
+}
+
+// The built train answers its carriages itself: the strike pushes the
+// locomotive and every carriage body that still exists near the target.
+TEST_F(PumpkinFieldTest, TheLightningPushesTheCarriagesOfABuiltTrain) {
+  HauntedPumpkinField* f = make(4);
+  const b2Vec2 t(f->target->position.x, f->target->position.y);
+  physics->world->SetGravity(b2Vec2(0.0f, 0.0f));
+  selectedCarIndex = PlayerCarTrain::kIndex;
+  PlayerCarTrain train(physics.get(), nullptr, nullptr, stage, CCPoint(t.x + 3.0f, t.y + 2.0f));
+  layer->car = &train;
+  const auto momentumX = [&] {
+    float sum = 0.0f;
+    for (b2Body* b = physics->world->GetBodyList(); b; b = b->GetNext())
+      if (b2compat::getUserData<PhysicsObject>(b) == &train) sum += b->GetMass() * b->GetLinearVelocity().x;
+    return sum;
+  };
+  const std::vector<b2Body*> carriages = trainCarriageBodies(&train);
+  ASSERT_EQ(carriages.size(), 2u);
+  float expected = HauntedPumpkinField::blastForce(train.chassisBody->GetPosition() - t).x;
+  for (b2Body* carriage : carriages) {
+    EXPECT_LT((carriage->GetPosition() - t).Length(), HauntedPumpkinField::kBlastRange);
+    expected += HauntedPumpkinField::blastForce(carriage->GetPosition() - t).x;
+  }
+  f->preFrameUpdate(1.0 / 60.0);
+  const float before = momentumX();
+  f->preFrameUpdate(f->strikeDelay + 0.1f);
+  ASSERT_TRUE(f->struck);
+  step();
+  EXPECT_NEAR(momentumX() - before, 200.0f * expected / 60.0f, 0.02f);
+  layer->car = car;
 }
 
 TEST_F(PumpkinFieldTest, FieldsWithoutLightningNeverArm) {

@@ -52,6 +52,7 @@ inline constexpr auto kBuiltVehicles = std::to_array<BuiltVehicle>({
     {.index = 11, .name = "screw vehicle", .treeFactor = 0.6f, .lightningFactor = 0.5f, .cape = false},
     {.index = 33, .name = "sleigh", .treeFactor = 0.35f, .push = StartPush::force},
     {.index = 20, .name = "lowrider", .treeFactor = 0.35f, .lightningFactor = 1.8f},
+    {.index = 29, .name = "train", .treeFactor = 0.35f, .push = StartPush::force},
 });
 
 }  // namespace vehicle_test

@@ -24,7 +24,6 @@
 #include "engine_testing/PixelHarness.h"
 #include "foundation/CurvedSprite.h"
 #include "foundation/GameRandom.h"
-#include "foundation/GameRandom.h"
 #include "foundation/GameState.h"
 #include "foundation/PhysicsSprite.h"
 #include "sprites/CCSpriteSheetReader.h"
@@ -146,9 +145,6 @@ class VehiclePosesTest : public testing::Test {
     layer->retain();
     layers.push_back(layer);
     selectedCarIndex = index;
-    // The same random sequence for each vehicle (the sleigh's presents pick
-    // their paper by it), whichever vehicles were posed before.
-    gameSrand(1);
     auto& vw = *worlds.emplace_back(std::make_unique<vehicle_test::VehicleWorld>());
     vw.addFlatGround();
     cars.emplace_back(createVehicle(index, &vw.physics, layer, nullptr, &stage, CCPoint(0.0f, kDrop), false));

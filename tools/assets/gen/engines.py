@@ -123,6 +123,28 @@ def _jingle(seed):
     return au.normalise(au.band((x + 0.6 * shimmer) * env, 20, 12000), 0.7)
 
 
+def _chuff(seed):
+    """A little steam engine: four chuffs of steam a beat, two beats a loop,
+    over a soft low running note."""
+    n = au.seconds(LOOP)
+    t = au.t_axis(n)
+    beat = LOOP / 4
+    env = _struck(beat, (0.0, beat / 4, beat / 2, 3 * beat / 4), 0.035)
+    steam = au.shaped_noise(n, seed, 250, 5000, tilt=-1.0) * env
+    body = 0.35 * np.sin(2 * np.pi * 55.0 * t) + 0.15 * np.sin(2 * np.pi * 110.0 * t)
+    return au.normalise(au.band(steam + body * (0.6 + 0.4 * env), 30, 8000), 0.75)
+
+
+def _overheat(seed):
+    """Boiling over: a hissing jet with a wavering whistle on top."""
+    n = au.seconds(LOOP)
+    t = au.t_axis(n)
+    hiss = au.shaped_noise(n, seed, 1500, 10000, tilt=-0.5)
+    wobble = 0.5 + 0.5 * np.sin(2 * np.pi * 2.0 / LOOP * t)
+    whistle = np.sin(2 * np.pi * 1800.0 * t + 6.0 * np.sin(2 * np.pi * 3.0 / LOOP * t))
+    return au.normalise(au.band(hiss * (0.6 + 0.4 * wobble) + 0.35 * whistle, 200, 12000), 0.7)
+
+
 SOUNDS = {
     "audio/engine.ogg": lambda: _combustion(48.0, 11, 0.35, 0.8, 0.35, 3200, 380),
     "audio/engine-monster.ogg": lambda: _combustion(36.0, 21, 0.6, 0.6, 0.6, 2600, 260),
@@ -157,6 +179,11 @@ SOUNDS = {
     # The sleigh: the reindeer team's hooves and its bells.
     "audio/reindeer-running.ogg": lambda: _gallop(161),
     "audio/jinglebells.ogg": lambda: _jingle(171),
+    # The kiddie train: its chuffing engine, a light turbo whine, and the
+    # hiss of the overheated boiler.
+    "audio/engine-train.ogg": lambda: _chuff(181),
+    "audio/engine-train-turbo.ogg": lambda: _whine(((1700.0, 1.0), (3400.0, 0.2), (850.0, 0.25)), 191, 0.2),
+    "audio/engine-overheat.ogg": lambda: _overheat(201),
 }
 
 

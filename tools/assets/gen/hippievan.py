@@ -1,5 +1,6 @@
-"""The hippie van: its two sprite sheets (plain and festival skin), the
-hippie's sheet and the second passenger's torso.
+"""The hippie van: its two sprite sheets (plain and festival skin) and the
+hippie's sheet (the second passenger's head and torso are the bus's and the
+train's drawings).
 
 Every van frame is cut to its physics body at 85 px/m (the doors at 85 x
 0.99 and 85 x 0.983) and drawn in that body's metres through
@@ -417,18 +418,6 @@ def hippie_sheet(out_dir):
     frames = [(name + ".png", vxsheet.render(*HIPPIE_FRAMES[name], draw)) for name, draw in draws.items()]
     os.makedirs(os.path.join(out_dir, "atlas"), exist_ok=True)
     vxsheet.write_sheet(out_dir, "atlas/passenger-hippie", frames)
-
-
-# ---- the second passenger ---------------------------------------------------
-
-@vxgen.image("passenger1-torso", 64, 128)
-def passenger1_torso(ctx, w, h):
-    """A flowered dress (0.42 x 0.798 m)."""
-    dress = st.rgb("f5a3c7")
-    st.fill_outlined(ctx, lambda c: vv.smooth_polygon(c, [(14, 8), (w - 14, 8), (w - 4, h - 8), (4, h - 8)], 10),
-                     st.body_grad(8, h - 8, dress), width=3)
-    for k, (x, y) in enumerate(((22, 36), (42, 60), (24, 86), (44, 106))):
-        _flower(ctx, x, y, 4, [st.WHITE, st.GOLD][k % 2])
 
 
 if __name__ == "__main__":

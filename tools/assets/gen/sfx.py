@@ -274,5 +274,16 @@ def wrench():
                         (0.09, 0.6 * _bell(2400.0, 0.3, 0.06, ((1, 1.0), (2.7, 0.5))))])
 
 
+@effect("audio/train-whistle.ogg")
+def train_whistle():
+    # Two short toots and a long one, a chord of three pipes with some breath.
+    def toot(dur):
+        n = au.seconds(dur)
+        chord = sum(au.tone(f, n, ((1, 1.0), (2, 0.3), (3, 0.1))) for f in (587.0, 740.0, 880.0)) / 3
+        breath = au.band(au.noise(n, 7), 500, 4000) * 0.15
+        return (chord + breath) * au.env_adsr(n, 0.03, 0.05, 0.8, 0.08)
+    return _place(1.4, [(0.0, toot(0.18)), (0.26, toot(0.18)), (0.52, toot(0.8))])
+
+
 if __name__ == "__main__":
     vxgen.run()
