@@ -37,6 +37,7 @@ double g_referenceFrameSeconds = 0.0;  // the CountrySide Jeep's, once it ran
 
 // Frames between two reads of the process clock (a read walks every thread).
 constexpr int kFramesPerStretch = 30;
+constexpr int kUntimedFrames = 60;
 
 double simulatedSecondsPerCase() {
   const char* text = std::getenv("VELTRAX_GAME_COST_SECONDS");
@@ -100,6 +101,14 @@ void BM_GameCost(benchmark::State& state, int stage, int car) {
   long long samples = 0;
   for (auto _ : state) {
     reachRun(session, true);
+    // The run's first second is played untimed: the screen change's parking
+    // and heap trim and the first use of each sound come then, and would
+    // weigh on the first case (the reference) most.
+    for (int i = 0; i < kUntimedFrames && runInProgress(session); ++i) {
+      session.flyLevel();
+      session.stepFrame(false);
+    }
+    reachRun(session, false);
     while (frames < framesWanted) {
       int played = 0;
       const double start = processSeconds();

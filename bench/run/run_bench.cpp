@@ -13,7 +13,11 @@
 // machine disturbs far less than wall time.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "AutoplaySession.h"
 #include "WorldCopy.h"
@@ -26,6 +30,40 @@
 namespace {
 
 using bench_support::processSeconds;
+
+// Profiling only the timed frames: with VELTRAX_STRETCH_LOG naming a file,
+// each timed stretch's start and end on the monotonic clock go there, one
+// line each ("<start> <end>"), to cut a `perf record -k CLOCK_MONOTONIC`
+// profile to the frames the benchmark times.
+class StretchLog {
+ public:
+  StretchLog() {
+    const char* path = std::getenv("VELTRAX_STRETCH_LOG");
+    if (path && *path) file_ = std::fopen(path, "w");
+  }
+  ~StretchLog() {
+    if (file_) std::fclose(file_);
+  }
+  StretchLog(const StretchLog&) = delete;
+  StretchLog& operator=(const StretchLog&) = delete;
+  double now() const {
+    if (!file_) return 0.0;
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+  }
+  void add(double start, double end) {
+    if (file_) std::fprintf(file_, "%.9f %.9f\n", start, end);
+  }
+
+ private:
+  std::FILE* file_ = nullptr;
+};
+
+StretchLog& stretchLog() {
+  static StretchLog instance;
+  return instance;
+}
 
 
 // One session per process (the game keeps process-wide state); made before
@@ -61,6 +99,87 @@ b2World* liveWorld(autoplay::Session& session) {
   GameContentLayer* content = layer ? layer->getContentLayer() : nullptr;
   return content && content->physicsWorld ? content->physicsWorld->world : nullptr;
 }
+
+// The player's first run after start-up, drawn at 1280 x 720 from the
+// vehicle tab's play (its fade included) for 20 simulated seconds: the
+// longest frame is the hitch a player sees. Wall time per frame (the
+// harness finishes every drawn frame), that frame's process CPU time and
+// the game thread's own. One run only, and only as the first benchmark: a
+// later run finds the run's pictures read already.
+// VELTRAX_FIRST_RUN_SECONDS shortens it (the smoke run plays one second).
+double firstRunSeconds() {
+  const char* text = std::getenv("VELTRAX_FIRST_RUN_SECONDS");
+  const double seconds = text ? std::atof(text) : 20.0;
+  return seconds > 0 ? seconds : 20.0;
+}
+
+double clockSeconds(clockid_t clock) {
+  timespec now{};
+  clock_gettime(clock, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+void BM_FirstRunLongestFrame(benchmark::State& state) {
+  if (!sessionReady(state)) return;
+  autoplay::Session& session = *g_session;
+  std::vector<double> wall;
+  std::vector<double> cpu;
+  std::vector<double> game;  // the game thread's own CPU time
+  double longestWall = 0.0;
+  int longestAt = -1;
+  for (auto _ : state) {
+    if (session.runLayer()) {
+      state.SkipWithError("a run was played before: its pictures are read already");
+      return;
+    }
+    startGasRun(session);
+    const int frames = static_cast<int>(firstRunSeconds() / session.options().frameTime);
+    for (int i = 0; i < frames; ++i) {
+      const double cpuStart = processSeconds();
+      const double threadStart = clockSeconds(CLOCK_THREAD_CPUTIME_ID);
+      const double wallStart = clockSeconds(CLOCK_MONOTONIC);
+      const double loggedStart = stretchLog().now();
+      session.stepFrame(true);
+      const double frameWall = clockSeconds(CLOCK_MONOTONIC) - wallStart;
+      const double frameThread = clockSeconds(CLOCK_THREAD_CPUTIME_ID) - threadStart;
+      const double frameCpu = processSeconds() - cpuStart;
+      game.push_back(frameThread);
+      wall.push_back(frameWall);
+      cpu.push_back(frameCpu);
+      stretchLog().add(loggedStart, stretchLog().now());
+      if (frameWall > longestWall) {
+        longestWall = frameWall;
+        longestAt = i;
+      }
+    }
+  }
+  if (wall.empty()) return;
+  std::vector<double> sorted = wall;
+  std::sort(sorted.begin(), sorted.end());
+  double sum = 0.0;
+  for (double w : wall) sum += w;
+  state.counters["frames"] = static_cast<double>(wall.size());
+  state.counters["mean_ms"] = 1000.0 * sum / static_cast<double>(wall.size());
+  state.counters["p99_ms"] = 1000.0 * sorted[static_cast<std::size_t>(0.99 * static_cast<double>(sorted.size() - 1))];
+  state.counters["longest_ms"] = 1000.0 * longestWall;
+  state.counters["longest_at_frame"] = longestAt;
+  // CPU time says the same on a busy machine, where wall time mostly says how busy it is.
+  const auto dearest = std::max_element(cpu.begin(), cpu.end());
+  state.counters["most_cpu_ms"] = 1000.0 * *dearest;
+  state.counters["most_cpu_at_frame"] = static_cast<double>(dearest - cpu.begin());
+  // The game thread alone: what the workers decode ahead at the same time
+  // is in the process's time but holds no frame up.
+  const auto dearestGame = std::max_element(game.begin(), game.end());
+  state.counters["game_thread_most_ms"] = 1000.0 * *dearestGame;
+  state.counters["game_thread_most_at_frame"] = static_cast<double>(dearestGame - game.begin());
+  std::vector<double> sortedCpu = cpu;
+  std::sort(sortedCpu.begin(), sortedCpu.end());
+  state.counters["cpu_p99_ms"] =
+      1000.0 * sortedCpu[static_cast<std::size_t>(0.99 * static_cast<double>(sortedCpu.size() - 1))];
+  // The second longest, to tell one hitch from a slow stretch.
+  state.counters["second_ms"] = sorted.size() > 1 ? 1000.0 * sorted[sorted.size() - 2] : 0.0;
+}
+BENCHMARK(BM_FirstRunLongestFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_BareBox2DStep(benchmark::State& state) {
   if (!sessionReady(state)) return;
@@ -135,6 +254,7 @@ void runFrames(benchmark::State& state, bool draw) {
         session.stepFrame(draw);
       }
       int played = 0;
+      const double loggedStart = stretchLog().now();
       const double stretchStart = processSeconds();
       while (played < kFramesPerStretch && runInProgress(session)) {
         session.stepFrame(draw);
@@ -143,6 +263,7 @@ void runFrames(benchmark::State& state, bool draw) {
       const double stretchSeconds = processSeconds() - stretchStart;
       if (played == kFramesPerStretch && runInProgress(session)) {
         state.SetIterationTime(stretchSeconds);
+        stretchLog().add(loggedStart, stretchLog().now());
         framing += stretchSeconds;
         frames += kFramesPerStretch;
         simulated += kFramesPerStretch * frameTime;

@@ -194,5 +194,7 @@ BENCHMARK(BM_VehicleFixedStep)->Name("BM_LowriderFixedStep")->Arg(20);
 // The train: locomotive, two carriages on limited couplings and four seated
 // children with arms.
 BENCHMARK(BM_VehicleFixedStep)->Name("BM_TrainFixedStep")->Arg(29);
+// Rocket car: canopy impacts included.
+BENCHMARK(BM_VehicleFixedStep)->Name("BM_RocketCarFixedStep")->Arg(32);
 
 }  // namespace

@@ -41,6 +41,7 @@
 #include "winrt/WindowsTools.h"
 #include "world/CreateStage.h"
 #include "world/StageInfo.h"
+#include "world/WorldDrawDescriptions.h"
 #include "world/scene/WorldSceneObjects.h"
 #include "world/scene/WorldTerrainBlocks.h"
 
@@ -122,6 +123,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
   CCEGLView* view = CCEGLView::sharedOpenGLView();
   director->setOpenGLView(view);
   Localization::registerLanguages();
+  describeWorldDrawing();
 
   const CCSize frame = view ? view->getFrameSize() : CCSize(800, 480);
   applyDesignResolution(frame.width, frame.height, hostDisplayScale());

@@ -80,7 +80,8 @@ long readLine(ReadCursor& cursor, std::string& line);
 
 // The printf conversions of a format argument by argument ("%%" skipped):
 // entry i is the length modifier and conversion letter ("d", "ld", "s") that
-// reads argument i+1; a "*" width or precision counts as an argument of its
+// reads argument i+1, a floating-point one with its written precision
+// (".2f" for "%.2f"); a "*" width or precision counts as an argument of its
 // own. Numbered conversions ("%2$s") go to their argument's entry; an
 // argument none names or two name differently, or a format mixing numbered
 // and plain conversions, gets "?".

@@ -143,6 +143,14 @@ CCAffineTransform PhysicsSprite::nodeToParentTransform() {
     p = previousPosition + interpolationAlpha * (p - previousPosition);
     angle = previousAngle + (angle - previousAngle) * interpolationAlpha;
   }
+  const float r = angle + angleOffset;
+  // A body at rest gives the same transform every frame: the sine and cosine
+  // are worked out again only when something it is made of changed (any
+  // setter of the node's own transform marks it dirty).
+  const TransformInputs inputs{body, p.x, p.y, r, offset.x, offset.y, offsetMode};
+  if (!m_bTransformDirty && transformInputs_ == inputs) return m_sTransform;
+  transformInputs_ = inputs;
+
   // Reading the position back gives the drawn place.
   CCSprite::setPosition(CCPoint(p.x, p.y));
 
@@ -153,7 +161,6 @@ CCAffineTransform PhysicsSprite::nodeToParentTransform() {
     x += anchor.x;
     y += anchor.y;
   }
-  const float r = angle + angleOffset;
   const float c = std::cos(r);
   const float s = std::sin(r);
   const float sx = m_fScaleX;

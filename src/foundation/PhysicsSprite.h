@@ -62,6 +62,16 @@ class PhysicsSprite : public QZSprite {
 
  private:
   bool initWithoutImage(b2Body* body);
+
+  // What the last transform was made from.
+  struct TransformInputs {
+    const b2Body* body = nullptr;
+    float x = 0.0f, y = 0.0f, angle = 0.0f;
+    float offsetX = 0.0f, offsetY = 0.0f;
+    int offsetMode = -1;
+    bool operator==(const TransformInputs&) const = default;
+  };
+  TransformInputs transformInputs_;
 };
 
 // A physics sprite that makes its own body with one circle or box fixture

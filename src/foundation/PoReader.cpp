@@ -120,12 +120,19 @@ std::vector<Conversion> scanConversions(const std::string& format) {
     } else {
       digits();
     }
+    // A written precision (".2" of "%.2f") is kept for floating-point
+    // conversions: a translation showing other decimals is another format.
+    std::string precision;
     if (i < n && format[i] == '.') {
       ++i;
       if (i < n && format[i] == '*') {
         star();
       } else {
+        const std::size_t from = i;
         digits();
+        std::size_t first = from;
+        while (first + 1 < i && format[first] == '0') ++first;  // ".02" reads as ".2"
+        precision = "." + (first < i ? format.substr(first, i - first) : std::string("0"));
       }
     }
     std::string type;
@@ -135,7 +142,9 @@ std::vector<Conversion> scanConversions(const std::string& format) {
       conversions.push_back({position, std::move(type)});
       break;
     }
-    type.push_back(format[i++]);
+    const char letter = format[i++];
+    type.push_back(letter);
+    if (!precision.empty() && std::strchr("fFeEgGaA", letter)) type.insert(0, precision);
     conversions.push_back({position, std::move(type)});
   }
   return conversions;

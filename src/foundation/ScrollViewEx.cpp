@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "nodes/CCDrawDamage.h"
+
 using namespace cocos2d;
 using namespace cocos2d::extension;
 
@@ -87,6 +89,24 @@ void ScrollViewEx::ccTouchEnded(CCTouch* touch, CCEvent* event) {
   tapClaimed = false;
 }
 
+void ScrollViewEx::describeDrawing(CCDrawWalk& walk, const CCAffineTransform& toWorld) {
+  describeAround(walk, toWorld, [&] {
+    const BarGeometry g = scrollbarGeometry();
+    if (!g.visible) return;
+    const CCSize view = getViewSize();
+    const CCPoint c(view.width / 2, view.height / 2);
+    if (trackTexture) {
+      walk.addTexturedRect(this, toWorld, c + CCPoint(g.trackX0, g.trackBottom), c + CCPoint(g.trackX0 + 25, g.trackTop),
+                           ccColor4F{0.5f, 0.5f, 0.5f, 1.0f}, trackTexture);
+    }
+    if (barTexture) {
+      walk.addTexturedRect(this, toWorld, c + CCPoint(g.trackX0 + 2, g.barBottom),
+                           c + CCPoint(g.trackX0 + 25 - 2, g.barTop), ccColor4F{0.925f, 0.925f, 0.925f, 1.0f},
+                           barTexture);
+    }
+  });
+}
+
 ScrollViewEx::BarGeometry ScrollViewEx::scrollbarGeometry() {
   BarGeometry geometry;
   if (locked || !scrollbarVisible || !m_pContainer) return geometry;
@@ -111,6 +131,7 @@ void ScrollViewEx::draw() {
   CCScrollView::draw();
   const BarGeometry g = scrollbarGeometry();
   if (!g.visible) return;
+  const CCDrawTracking::DescribedDraw described;
   // The geometry is measured from the view's centre; the node's origin is its
   // bottom-left corner, so the bar lands just inside the left edge.
   const CCSize view = getViewSize();

@@ -19,6 +19,7 @@ class ScrollViewEx : public cocos2d::extension::CCScrollView {
   virtual void lock() { locked = true; }
 
   void draw() override;
+  void describeDrawing(cocos2d::CCDrawWalk& walk, const cocos2d::CCAffineTransform& toWorld) override;
   // A locked view refuses the wheel as it refuses touches.
   bool takesWheel() override;
   bool scrollByWheel(const cocos2d::CCPoint& notches) override;

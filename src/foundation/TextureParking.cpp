@@ -7,31 +7,15 @@
 #include <functional>
 
 #include "cocos2d.h"
+#include "foundation/TexturesShown.h"
 #include "gl/ccShaderCompiler.h"
+#include "textures/TextureDecodeAhead.h"
 
 using namespace cocos2d;
 
 namespace {
 
 constexpr int kLargeBlockBytes = 2 << 20;
-
-CCTexture2D* textureDrawnBy(CCNode* node) {
-  if (auto* sprite = dynamic_cast<CCSprite*>(node)) return sprite->getTexture();
-  // Bitmap labels are batches too.
-  if (auto* batch = dynamic_cast<CCSpriteBatchNode*>(node)) return batch->getTexture();
-  if (auto* particles = dynamic_cast<CCParticleSystem*>(node)) return particles->getTexture();
-  return nullptr;
-}
-
-// The pictures of the visible sprites, batches and particles under `node`.
-// Other kinds of node are not looked into: theirs are read again if drawn.
-void noteTexturesShownBy(CCNode* node) {
-  if (!node || !node->isVisible()) return;
-  if (CCTexture2D* texture = textureDrawnBy(node)) texture->noteUse();
-  if (CCArray* children = node->getChildren()) {
-    for (CCObject* child : children->data()) noteTexturesShownBy(static_cast<CCNode*>(child));
-  }
-}
 
 }  // namespace
 
@@ -44,7 +28,7 @@ int TextureParking::frameUpdate(CCScene* runningScene) {
     if (m_parkedBehindTransition || !transition->isShowingIncoming()) return 0;
     m_parkedBehindTransition = true;
     const unsigned int period = CCTexture2D::beginUsePeriod();
-    noteTexturesShownBy(transition->getInScene());
+    forEachTextureShownBy(transition->getInScene(), [](CCTexture2D* texture) { texture->noteUse(); });
     return parkUnusedSince(period);
   }
   if (runningScene && runningScene != m_shownScene) {
@@ -64,6 +48,8 @@ int TextureParking::frameUpdate(CCScene* runningScene) {
   // What was decoded ahead for this screen and not drawn is not wanted now,
   // nor the shader compiler the screen's making may have needed.
   CCTextureCache::sharedTextureCache()->dropDecodedAhead();
+  // Its workers too: a screen asks for them again when it is made.
+  TextureDecodeAhead::purgeShared();
   const bool compilerReleased = ccReleaseShaderCompilerIfUsed();
   return parkUnusedSince(m_usePeriod, compilerReleased);
 }
@@ -75,13 +61,15 @@ void TextureParking::whenNextScreenSettles(std::function<void(unsigned int usePe
 
 int TextureParking::parkUnusedSince(unsigned int usePeriod, bool otherMemoryFreed) {
   const size_t parked = CCTextureCache::sharedTextureCache()->parkTexturesUnusedSince(usePeriod);
-#if defined(__GLIBC__)
   // The freed storage lies between live blocks; hand its pages back.
-  if (parked > 0 || otherMemoryFreed) malloc_trim(0);
-#else
-  (void)otherMemoryFreed;
-#endif
+  if (parked > 0 || otherMemoryFreed) trimHeap();
   return static_cast<int>(parked);
+}
+
+void TextureParking::trimHeap() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
 }
 
 void returnLargeBlocksPromptly() {

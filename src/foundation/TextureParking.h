@@ -28,6 +28,7 @@ class TextureParking {
  private:
   // `otherMemoryFreed`: give freed pages back even if nothing was parked.
   int parkUnusedSince(unsigned int usePeriod, bool otherMemoryFreed = false);
+  static void trimHeap();
 
   std::function<void(unsigned int)> m_settled;
   cocos2d::CCScene* m_settledWatchFrom = nullptr;  // compared only

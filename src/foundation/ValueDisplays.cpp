@@ -1,12 +1,14 @@
 #include "foundation/ValueDisplays.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
 #include "foundation/BitmapLabel.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/QZSprite.h"
+#include "nodes/CCDrawDamage.h"
 
 using namespace cocos2d;
 
@@ -150,19 +152,45 @@ UIFullScreenRect* UIFullScreenRect::create(const ccColor4F& color) {
 
 UIFullScreenRect::~UIFullScreenRect() = default;
 
-void drawWindowCover(CCNode* node, const ccColor4F& color) {
+namespace {
+
+std::array<CCPoint, 4> windowCorners(CCNode* node) {
   const CCRect win = windowArea();
-  const CCPoint corners[4] = {node->convertToNodeSpace(CCPoint(win.getMinX(), win.getMinY())),
-                              node->convertToNodeSpace(CCPoint(win.getMaxX(), win.getMinY())),
-                              node->convertToNodeSpace(CCPoint(win.getMaxX(), win.getMaxY())),
-                              node->convertToNodeSpace(CCPoint(win.getMinX(), win.getMaxY()))};
-  ccDrawSolidPoly(corners, 4, color);
+  return {node->convertToNodeSpace(CCPoint(win.getMinX(), win.getMinY())),
+          node->convertToNodeSpace(CCPoint(win.getMaxX(), win.getMinY())),
+          node->convertToNodeSpace(CCPoint(win.getMaxX(), win.getMaxY())),
+          node->convertToNodeSpace(CCPoint(win.getMinX(), win.getMaxY()))};
+}
+
+std::array<CCPoint, 4> rectCorners(const CCRect& rect) {
+  const float halfW = rect.size.width / 2, halfH = rect.size.height / 2;
+  const CCPoint low(rect.origin.x - halfW, rect.origin.y - halfH), high(rect.origin.x + halfW, rect.origin.y + halfH);
+  return {low, CCPoint(high.x, low.y), high, CCPoint(low.x, high.y)};
+}
+
+}  // namespace
+
+void drawWindowCover(CCNode* node, const ccColor4F& color) {
+  const CCDrawTracking::DescribedDraw described;
+  const std::array<CCPoint, 4> corners = windowCorners(node);
+  ccDrawSolidPoly(corners.data(), 4, color);
+}
+
+void describeWindowCover(CCDrawWalk& walk, CCNode* node, const CCAffineTransform& toWorld, const ccColor4F& color) {
+  const std::array<CCPoint, 4> corners = windowCorners(node);
+  walk.addSolidPolygon(node, toWorld, corners.data(), corners.size(), color);
 }
 
 void UIFullScreenRect::draw() {
   ccColor4F shown = color;
   shown.a *= getDisplayedOpacity() / 255.0f;
   drawWindowCover(this, shown);
+}
+
+void UIFullScreenRect::describeDrawing(CCDrawWalk& walk, const CCAffineTransform& toWorld) {
+  ccColor4F shown = color;
+  shown.a *= getDisplayedOpacity() / 255.0f;
+  describeAround(walk, toWorld, [&] { describeWindowCover(walk, this, toWorld, shown); });
 }
 
 UIRect* UIRect::create(const CCRect& rect, const ccColor4F& color) {
@@ -177,7 +205,14 @@ UIRect* UIRect::create(const CCRect& rect, const ccColor4F& color) {
 UIRect::~UIRect() = default;
 
 void UIRect::draw() {
-  const float halfW = rect.size.width / 2, halfH = rect.size.height / 2;
-  ccDrawSolidRect(CCPoint(rect.origin.x - halfW, rect.origin.y - halfH),
-                  CCPoint(rect.origin.x + halfW, rect.origin.y + halfH), color);
+  const CCDrawTracking::DescribedDraw described;
+  const std::array<CCPoint, 4> corners = rectCorners(rect);
+  ccDrawSolidRect(corners[0], corners[2], color);
+}
+
+void UIRect::describeDrawing(CCDrawWalk& walk, const CCAffineTransform& toWorld) {
+  describeAround(walk, toWorld, [&] {
+    const std::array<CCPoint, 4> corners = rectCorners(rect);
+    walk.addSolidPolygon(this, toWorld, corners.data(), corners.size(), color);
+  });
 }

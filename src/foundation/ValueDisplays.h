@@ -67,6 +67,9 @@ class UIDisplayValueProgressBarNode : public cocos2d::CCNode {
 // or turns its parents: the window's four corners are taken into the node's
 // own space, so the fill stays a window-sized quad.
 void drawWindowCover(cocos2d::CCNode* node, const cocos2d::ccColor4F& color);
+// What drawWindowCover draws, told to a damage walk.
+void describeWindowCover(cocos2d::CCDrawWalk& walk, cocos2d::CCNode* node, const cocos2d::CCAffineTransform& toWorld,
+                         const cocos2d::ccColor4F& color);
 
 // Covers the whole window wherever it is placed. Its opacity scales the
 // colour's alpha, so fade actions work on it.
@@ -75,6 +78,7 @@ class UIFullScreenRect : public cocos2d::CCNodeRGBA {
   static UIFullScreenRect* create(const cocos2d::ccColor4F& color);
   ~UIFullScreenRect() override;
   void draw() override;
+  void describeDrawing(cocos2d::CCDrawWalk& walk, const cocos2d::CCAffineTransform& toWorld) override;
   cocos2d::ccColor4F color{0, 0, 0, 0.5f};
 };
 
@@ -84,6 +88,7 @@ class UIRect : public cocos2d::CCNode {
   static UIRect* create(const cocos2d::CCRect& rect, const cocos2d::ccColor4F& color);
   ~UIRect() override;
   void draw() override;
+  void describeDrawing(cocos2d::CCDrawWalk& walk, const cocos2d::CCAffineTransform& toWorld) override;
   cocos2d::CCRect rect;  // origin is the centre
   cocos2d::ccColor4F color{1, 1, 1, 1};
 };

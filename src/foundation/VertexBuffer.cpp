@@ -26,6 +26,7 @@ void VertexBuffer::allocate() {
 }
 
 void VertexBuffer::upload() {
+  ++uploads_;
   glBindBuffer(GL_ARRAY_BUFFER, name_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(byteSize()), host_.get(), usage_);
   glBindBuffer(GL_ARRAY_BUFFER, 0);

@@ -56,6 +56,8 @@ class VertexBuffer : public BindableBuffer {
   std::size_t vertexCount() const { return vertexCount_; }
   std::size_t byteSize() const { return vertexCount_ * stride_; }
   GLuint name() const { return name_; }
+  // One more with every upload: what GL holds changed.
+  std::uint64_t uploads() const { return uploads_; }
   const std::vector<Attribute>& attributes() const { return attributes_; }
   bool allocated() const { return host_ != nullptr; }
 
@@ -66,4 +68,5 @@ class VertexBuffer : public BindableBuffer {
   std::size_t stride_ = 0;
   std::size_t vertexCount_;
   GLenum usage_ = GL_DYNAMIC_DRAW;
+  std::uint64_t uploads_ = 0;
 };

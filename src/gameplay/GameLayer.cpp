@@ -21,6 +21,7 @@
 #include "foundation/SaveFile.h"
 #include "foundation/SplashText.h"
 #include "foundation/StageIds.h"
+#include "foundation/TexturesShown.h"
 #include "foundation/TranslatedFormat.h"
 #include "foundation/UIRewardDialog.h"
 #include "gameplay/AchievementReports.h"
@@ -46,6 +47,12 @@ bool boosterVideoUsed = false;
 namespace {
 
 constexpr double kRunEndDelay = 4.0;
+// What the run's fade decodes ahead: these decoded pictures wait beside the
+// menu's until the fade's middle, so each MiB here is about a MiB on the
+// peak. CountrySide at 1280 x 720, the game thread's time in the fade's
+// middle frame and the peak: none 65-73 ms, 145 MiB; 8 MiB 45-53 ms,
+// 148 MiB; every picture 31-42 ms, 155 MiB.
+constexpr size_t kRunDecodeAheadBytes = 8u << 20;
 constexpr float kFuelWarningLevel = 15.0f;
 constexpr int kElectricCarIndex = 14;
 
@@ -124,6 +131,9 @@ CCScene* GameLayer::scene() {
   }
   if (AppServices* app = appServices(); musicEnabled && app && layer->stage)
     app->setMusic(2, layer->stage->getMusicFile(), layer->stage->getMusicVolume());
+  // Some of the run's pictures are read on worker threads during the fade,
+  // not all in the frame that first shows the run (see kRunDecodeAheadBytes).
+  decodeAheadTexturesShownBy(scene, kRunDecodeAheadBytes);
   return scene;
 }
 

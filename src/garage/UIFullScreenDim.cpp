@@ -33,3 +33,7 @@ void UIFullScreenDim::setOpacity(GLubyte value) {
 }
 
 void UIFullScreenDim::draw() { drawWindowCover(this, fill); }
+
+void UIFullScreenDim::describeDrawing(CCDrawWalk& walk, const CCAffineTransform& toWorld) {
+  describeAround(walk, toWorld, [&] { describeWindowCover(walk, this, toWorld, fill); });
+}

@@ -10,6 +10,7 @@ class UIFullScreenDim : public cocos2d::CCNode, public cocos2d::CCRGBAProtocol {
   ~UIFullScreenDim() override;
 
   void draw() override;
+  void describeDrawing(cocos2d::CCDrawWalk& walk, const cocos2d::CCAffineTransform& toWorld) override;
 
   void setColor(const cocos2d::ccColor3B&) override {}
   // The fill's red, green and blue as bytes.

@@ -76,10 +76,23 @@ void HeadlessGameHost::skipFrame() {
 void HeadlessGameHost::runFrame(bool draw) {
   CCDirector* director = CCDirector::sharedDirector();
   director->setDrawingEnabled(draw);
+  director->setDrawOnlyDamage(mOptions.drawOnlyDamage);
   director->drawFrame(mOptions.frameTime);
   if (!draw) return;
+  drawOverlayAndFinish();
+}
+
+void HeadlessGameHost::redrawWhole() {
+  if (!isOpen()) return;
+  CCDirector::sharedDirector()->drawSceneWhole();
+  drawOverlayAndFinish();
+}
+
+void HeadlessGameHost::drawOverlayAndFinish() {
   // The ad overlay (house-ad banners and videos) over the game.
   mRenderer->overlay().draw(platform::overlaySnapshot(), mOptions.width, mOptions.height, platform::clock().now());
+  // Drawn over the frame outside the engine's damage: the next is drawn whole.
+  if (mRenderer->overlay().viewCount() > 0) CCDirector::sharedDirector()->forgetDrawnFrame();
   // A drawn frame is finished as the window's buffer swap finishes it;
   // without that the software rasteriser queues frame after frame and
   // holds their memory.

@@ -25,6 +25,8 @@ class HeadlessGameHost final : public GameHost {
     // Configures the ad networks the host configuration names, as the
     // window's launch does.
     bool configureAds = false;
+    // Frames drawn only where they changed (the surface keeps its pixels).
+    bool drawOnlyDamage = false;
   };
 
   explicit HeadlessGameHost(Options options);
@@ -45,9 +47,13 @@ class HeadlessGameHost final : public GameHost {
   bool isOpen() const { return mRenderer != nullptr; }
   // RGBA pixels of the frame presented last, row 0 at the bottom.
   std::vector<unsigned char> readPixels();
+  // Draws the frame presented last again, whole, with the overlay, and
+  // finishes it (checks of damage drawing compare the two).
+  void redrawWhole();
 
  private:
   void runFrame(bool draw);
+  void drawOverlayAndFinish();
 
   Options mOptions;
   std::unique_ptr<cocos2d::HeadlessGLContext> mContext;

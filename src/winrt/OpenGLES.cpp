@@ -236,21 +236,38 @@ void OpenGLES::makeCurrent(EGLSurface surface) {
   }
 }
 
-EGLBoolean OpenGLES::swapBuffers(EGLSurface surface) {
-  const EGLBoolean swapped = mCalls.swapBuffers(display, surface);
+EGLBoolean OpenGLES::swapBuffers(EGLSurface surface) { return swapBuffers(surface, FrameRows{}); }
+
+EGLBoolean OpenGLES::swapBuffers(EGLSurface surface, const FrameRows& rows) {
   SharedWindowImage* image = sharedImage(surface);
+  // A frame that drew nothing has nothing to swap.
+  const EGLBoolean swapped = image && !rows.changed ? EGL_TRUE : mCalls.swapBuffers(display, surface);
   if (!image || swapped != EGL_TRUE) return swapped;
-  if (presentShared(*image)) return EGL_TRUE;
+  if (presentShared(*image, rows)) return EGL_TRUE;
   mSharedMemoryRefused = true;
   platform::debugOutput("the X server stopped taking frames through shared memory");
   return EGL_FALSE;
 }
 
-bool OpenGLES::presentShared(SharedWindowImage& image) {
+bool OpenGLES::presentShared(SharedWindowImage& image, const FrameRows& rows) {
   if (!mFramebufferReady) return false;
-  if (!image.prepare(mFramebuffer.width(), mFramebuffer.height())) return false;
-  mFramebuffer.readBgraTopFirst(image.pixels());
-  if (!image.put()) return false;
+  if (!rows.changed && !image.needsWholeFrame()) {
+    // Nothing new: the window keeps its picture, unless the server lost
+    // part of it; the memory still holds it.
+    if (image.exposed() && (!image.prepare(mFramebuffer.width(), mFramebuffer.height()) || !image.put())) {
+      return false;
+    }
+  } else {
+    if (!image.prepare(mFramebuffer.width(), mFramebuffer.height())) return false;
+    const int height = mFramebuffer.height();
+    if (rows.whole || image.needsWholeFrame() || image.exposed()) {
+      mFramebuffer.readBgraTopFirst(image.pixels());
+      if (!image.put()) return false;
+    } else {
+      mFramebuffer.readRowsBgraTopFirst(image.pixels(), rows.firstRow, rows.endRow);
+      if (!image.putRows(height - rows.endRow, rows.endRow - rows.firstRow)) return false;
+    }
+  }
   // The next frame is drawn at the window's size as the server last gave it.
   const auto [width, height] = image.windowSize();
   if (width != mFramebuffer.width() || height != mFramebuffer.height()) {

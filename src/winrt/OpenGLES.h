@@ -95,6 +95,19 @@ class OpenGLES {
   // stops taking our shared memory: the surfaces made after that are
   // window surfaces.
   EGLBoolean swapBuffers(EGLSurface surface);
+  // What a frame changed, rows counted from the bottom as GL does.
+  struct FrameRows {
+    bool changed = true;  // false: nothing was drawn, the window keeps its picture
+    bool whole = true;
+    int firstRow = 0;
+    int endRow = 0;
+  };
+  // Presents only the rows a frame changed where the frames go through
+  // shared memory (elsewhere as swapBuffers).
+  EGLBoolean swapBuffers(EGLSurface surface, const FrameRows& rows);
+  // One more each time the frame the game draws into lost its pixels (a
+  // new or resized framebuffer): the next frame must be drawn whole.
+  unsigned int framebufferGeneration() const { return mFramebuffer.storageGeneration(); }
   EGLBoolean destroySurface(EGLSurface surface);
   Presentation presentation(EGLSurface surface) const;
   // The display's driver renders on the CPU (read at initialisation).
@@ -115,7 +128,7 @@ class OpenGLES {
   bool tryDisplay(EglDisplayKind kind);
   std::unique_ptr<SharedWindowImage> openSharedImage(const RenderPanel& panel);
   SharedWindowImage* sharedImage(EGLSurface surface) const;
-  bool presentShared(SharedWindowImage& image);
+  bool presentShared(SharedWindowImage& image, const FrameRows& rows);
   SoftwareFramebuffer::Format framebufferFormat() const;
 
   EglTarget mTarget;

@@ -268,6 +268,27 @@ void OpenGLESPage::renderFrame() {
   mRenderer->overlay().draw(platform::overlaySnapshot(), bounds.width, bounds.height, platform::clock().now());
 }
 
+OpenGLES::FrameRows OpenGLESPage::presentedRows(unsigned int framesBefore) {
+  CCDirector* director = CCDirector::sharedDirector();
+  OpenGLES::FrameRows rows;
+  if (mRenderer->overlay().viewCount() > 0) {
+    // The overlay is drawn over the whole frame, outside the engine's damage:
+    // shown whole, and the next frame is drawn whole under it.
+    director->forgetDrawnFrame();
+    return rows;
+  }
+  if (!director->drawsOnlyDamage()) return rows;
+  const CCFrameDamage& damage = director->lastFrameDamage();
+  if (director->getTotalFrames() == framesBefore || damage.kind == CCFrameDamage::Kind::None) {
+    rows.changed = false;
+  } else if (damage.kind == CCFrameDamage::Kind::Region) {
+    rows.whole = false;
+    rows.firstRow = static_cast<int>(damage.box.y0);
+    rows.endRow = static_cast<int>(damage.box.y1);
+  }
+  return rows;
+}
+
 void OpenGLESPage::runFrameLoop(const platform::CancellationToken& token) {
   lockorder::noteSurfaceLock();
   std::unique_lock surfaceLock(renderSurfaceLock);
@@ -309,6 +330,12 @@ void OpenGLESPage::runFrameLoop(const platform::CancellationToken& token) {
     CCDirector::sharedDirector()->onGLContextRecreated();
   }
   if (mForegroundPending.exchange(false)) mRenderer->delegate()->applicationWillEnterForeground();
+  // Frames through shared memory are drawn into a framebuffer that keeps its
+  // pixels: only what changed is drawn and presented.
+  CCDirector* director = CCDirector::sharedDirector();
+  director->setDrawOnlyDamage(egl && egl->presentation(mRenderSurface) == Presentation::SharedMemory);
+  director->forgetDrawnFrame();
+  unsigned int framebufferGeneration = egl ? egl->framebufferGeneration() : 0;
 
   while (waitForFrame(token)) {
     std::vector<std::function<void()>> betweenFrames;
@@ -352,9 +379,15 @@ void OpenGLESPage::runFrameLoop(const platform::CancellationToken& token) {
       mRenderer->view()->UpdateOrientation(orientation);
     }
 
+    if (egl && egl->framebufferGeneration() != framebufferGeneration) {
+      framebufferGeneration = egl->framebufferGeneration();
+      director->forgetDrawnFrame();
+    }
+    const unsigned int framesBefore = director->getTotalFrames();
     renderFrame();
+    const OpenGLES::FrameRows rows = presentedRows(framesBefore);
 
-    if (egl && egl->swapBuffers(mRenderSurface) != EGL_TRUE) {
+    if (egl && egl->swapBuffers(mRenderSurface, rows) != EGL_TRUE) {
       // A lost device: recover on the UI thread once this run has ended.
       platform::uiDispatcher().runAsync(platform::DispatcherPriority::High, [this] {
         // Without a display the game cannot draw; it stays stopped and says why.

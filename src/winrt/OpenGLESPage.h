@@ -106,6 +106,9 @@ class OpenGLESPage {
   void runFrameLoop(const platform::CancellationToken& token);
   bool waitForFrame(const platform::CancellationToken& token);
   void renderFrame();
+  // What the frame just drawn changed, for the presentation; frames drawn
+  // whole where the director does not draw damage only.
+  OpenGLES::FrameRows presentedRows(unsigned int framesBefore);
   void createRenderSurface();
   void destroyRenderSurface();
   void rebuildSurfaceNow();

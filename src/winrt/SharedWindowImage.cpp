@@ -75,7 +75,9 @@ std::unique_ptr<SharedWindowImage> SharedWindowImage::open(const char* displayNa
   image->mWindowWidth = geometry->width;
   image->mWindowHeight = geometry->height;
   // Size changes arrive as events, so a frame never waits on a question.
-  const std::uint32_t events = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+  // Uncovered parts are drawn again from the memory (a still screen puts
+  // nothing by itself).
+  const std::uint32_t events = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_EXPOSURE;
   xcb_change_window_attributes(connection, image->mWindow, XCB_CW_EVENT_MASK, &events);
   image->mContext = xcb_generate_id(connection);
   const std::uint32_t noExposures = 0;
@@ -118,6 +120,7 @@ bool SharedWindowImage::attach(int width, int height) {
     return false;
   }
   mSegment = segment;
+  mFresh = true;
   mPixels = static_cast<std::uint8_t*>(address);
   mWidth = width;
   mHeight = height;
@@ -152,6 +155,8 @@ bool SharedWindowImage::readEvents(bool wait) {
         mWindowWidth = configure->width;
         mWindowHeight = configure->height;
       }
+    } else if (type == XCB_EXPOSE) {
+      mExposed = true;
     } else if (type == mCompletionEvent) {
       mPutPending = false;
     }
@@ -175,10 +180,25 @@ bool SharedWindowImage::prepare(int width, int height) {
 }
 
 bool SharedWindowImage::put() {
+  if (!putRows(0, mHeight)) return false;
+  mFresh = false;
+  mExposed = false;
+  return true;
+}
+
+bool SharedWindowImage::putRows(int topRow, int rows) {
   if (mFailed || !mPixels) return false;
+  if (topRow < 0) {
+    rows += topRow;
+    topRow = 0;
+  }
+  if (rows > mHeight - topRow) rows = mHeight - topRow;
+  if (rows <= 0) return true;
+  const auto top = static_cast<std::int16_t>(topRow);
   xcb_shm_put_image(mConnection, mWindow, mContext, static_cast<std::uint16_t>(mWidth),
-                    static_cast<std::uint16_t>(mHeight), 0, 0, static_cast<std::uint16_t>(mWidth),
-                    static_cast<std::uint16_t>(mHeight), 0, 0, mDepth, XCB_IMAGE_FORMAT_Z_PIXMAP, 1, mSegment, 0);
+                    static_cast<std::uint16_t>(mHeight), 0, static_cast<std::uint16_t>(topRow),
+                    static_cast<std::uint16_t>(mWidth), static_cast<std::uint16_t>(rows), 0, top, mDepth,
+                    XCB_IMAGE_FORMAT_Z_PIXMAP, 1, mSegment, 0);
   mPutPending = true;
   if (xcb_flush(mConnection) <= 0) mFailed = true;
   return !mFailed;

@@ -39,6 +39,15 @@ class SharedWindowImage {
   // Shows the frame in the window's top-left corner (the server copies it
   // later; prepare() waits for that). False when the connection failed.
   bool put();
+  // Shows rows [topRow, topRow + rows) only (top first); the window keeps
+  // the rest of what the last puts showed.
+  bool putRows(int topRow, int rows);
+  // The memory does not hold the window's whole last picture yet (just
+  // made or remade), so the next frame must be written and put whole.
+  bool needsWholeFrame() const { return mFresh; }
+  // The server asked for parts of the window again (it was uncovered):
+  // the memory holds the picture, put it whole. Cleared by the put.
+  bool exposed() const { return mExposed; }
 
  private:
   SharedWindowImage() = default;
@@ -60,6 +69,8 @@ class SharedWindowImage {
   int mWindowWidth = 0;
   int mWindowHeight = 0;
   bool mPutPending = false;
+  bool mFresh = true;
+  bool mExposed = false;
   bool mFailed = false;
 };
 

@@ -53,27 +53,36 @@ bool SoftwareFramebuffer::bind(int width, int height, Format format) {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
   }
   glBindRenderbuffer(GL_RENDERBUFFER, static_cast<GLuint>(previous));
+  ++mStorageGeneration;
   mWidth = width;
   mHeight = height;
   mFormat = format;
   return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 }
 
-void SoftwareFramebuffer::readBgraTopFirst(std::uint8_t* out) const {
+void SoftwareFramebuffer::readBgraTopFirst(std::uint8_t* out) const { readRowsBgraTopFirst(out, 0, mHeight); }
+
+void SoftwareFramebuffer::readRowsBgraTopFirst(std::uint8_t* out, int firstRow, int endRow) const {
+  firstRow = std::clamp(firstRow, 0, mHeight);
+  endRow = std::clamp(endRow, firstRow, mHeight);
+  const int rows = endRow - firstRow;
+  if (rows == 0) return;
+  const std::size_t rowBytes = static_cast<std::size_t>(mWidth) * 4;
+  // Top first, GL's row endRow - 1 is the block's first.
+  out += static_cast<std::size_t>(mHeight - endRow) * rowBytes;
   glBindFramebuffer(GL_FRAMEBUFFER, mFramebuffer);
   GLint alignment = 4;
   glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
   if (mReadsTopFirst) glPixelStorei(GL_PACK_REVERSE_ROW_ORDER_ANGLE, GL_TRUE);
-  glReadPixels(0, 0, mWidth, mHeight, mReadsBgra ? GL_BGRA_EXT : GL_RGBA, GL_UNSIGNED_BYTE, out);
+  glReadPixels(0, firstRow, mWidth, rows, mReadsBgra ? GL_BGRA_EXT : GL_RGBA, GL_UNSIGNED_BYTE, out);
   if (mReadsTopFirst) glPixelStorei(GL_PACK_REVERSE_ROW_ORDER_ANGLE, GL_FALSE);
   glPixelStorei(GL_PACK_ALIGNMENT, alignment);
   // A driver without those extensions gets its rows turned and its bytes
   // swapped here.
-  const std::size_t rowBytes = static_cast<std::size_t>(mWidth) * 4;
   if (!mReadsTopFirst) {
     std::vector<std::uint8_t> row(rowBytes);
-    for (int top = 0, bottom = mHeight - 1; top < bottom; ++top, --bottom) {
+    for (int top = 0, bottom = rows - 1; top < bottom; ++top, --bottom) {
       std::uint8_t* upper = out + static_cast<std::size_t>(top) * rowBytes;
       std::uint8_t* lower = out + static_cast<std::size_t>(bottom) * rowBytes;
       std::memcpy(row.data(), upper, rowBytes);
@@ -82,7 +91,7 @@ void SoftwareFramebuffer::readBgraTopFirst(std::uint8_t* out) const {
     }
   }
   if (!mReadsBgra) {
-    const std::size_t bytes = rowBytes * static_cast<std::size_t>(mHeight);
+    const std::size_t bytes = rowBytes * static_cast<std::size_t>(rows);
     for (std::size_t at = 0; at < bytes; at += 4) std::swap(out[at], out[at + 2]);
   }
 }

@@ -24,6 +24,12 @@ class SoftwareFramebuffer {
   // Copies the last frame into rows top first, B, G, R, A bytes, width * 4
   // bytes each.
   void readBgraTopFirst(std::uint8_t* out) const;
+  // The same for rows [firstRow, endRow) only (counted from the bottom, as
+  // GL does): they land where the whole read would put them.
+  void readRowsBgraTopFirst(std::uint8_t* out, int firstRow, int endRow) const;
+  // One more each time the framebuffer gets new storage (made, resized):
+  // the frame it held is gone.
+  unsigned int storageGeneration() const { return mStorageGeneration; }
   // The context it lived in is gone, and its names with it.
   void forget();
   // Which of the driver's read-back extensions may be used (all by
@@ -40,6 +46,7 @@ class SoftwareFramebuffer {
   GLuint mDepth = 0;
   int mWidth = 0;
   int mHeight = 0;
+  unsigned int mStorageGeneration = 0;
   Format mFormat;
   // What the context reads back directly (checked once per context).
   bool mReadsBgra = false;

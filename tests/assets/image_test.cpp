@@ -104,6 +104,11 @@ const ExpectedSize kSizes[] = {
     {"car-bigtharn-cage0.png", 256, 256},
     {"car-bigtharn-cage1.png", 256, 256},
     {"car-bigtharn-cage2.png", 256, 256},
+    {"car-bubble.png", 512, 256},              // 98 px/m, the cockpit open under the canopy
+    {"car-bubble-roof.png", 256, 120},
+    {"car-bubble-wing.png", 128, 40},
+    {"car-bubble-tire-front.png", 128, 128},
+    {"car-bubble-tire-back.png", 128, 128},
     {"car-moonlander-hull.png", 256, 256},      // thrusters at (57, 60), (203, 60); nozzles at y 20
     {"car-moonlander-thruster.png", 40, 56},    // hangs from its anchor (0.5, 0.7)
     {"car-moonlander-axis1.png", 256, 118},

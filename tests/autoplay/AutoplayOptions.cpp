@@ -226,6 +226,9 @@ const char* usageText() {
          "                         desktop's way: the picture into the run's home\n"
          "                         (DATA-DIR/Pictures/Veltrax), the notice shown, and\n"
          "                         share.jpg copied beside the pictures\n"
+         "  --check-damage         draw every drawn frame only where it changed, then\n"
+         "                         whole, and fail at the first frame whose two\n"
+         "                         pictures differ\n"
          "  --watch-videos         close a full-screen video ad once its close button\n"
          "                         shows (watched to the end)\n"
 ;
@@ -249,6 +252,10 @@ bool parseCommandLine(int argc, const char* const* argv, Options* options, std::
     }
     if (flag == "--watch-videos") {
       options->watchVideos = true;
+      continue;
+    }
+    if (flag == "--check-damage") {
+      options->checkDamage = true;
       continue;
     }
     if (i + 1 >= argc) {

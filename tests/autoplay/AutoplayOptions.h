@@ -98,6 +98,9 @@ struct Options {
   // A full-screen video ad is closed as soon as its close button shows, as a
   // player who watches it to the end does.
   bool watchVideos = false;
+  // Every drawn frame is drawn only where it changed, then again whole, and
+  // the two pictures must be the same (the run fails at the first that is not).
+  bool checkDamage = false;
 };
 
 // The script in force: the given one, or the gas held from the start.

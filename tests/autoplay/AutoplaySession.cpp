@@ -196,6 +196,7 @@ bool Session::boot() {
   host.frameTime = m_options.frameTime;
   // The run's own configuration names its ad networks.
   host.configureAds = !m_options.hostConfigFile.empty();
+  host.drawOnlyDamage = m_options.checkDamage;
   p.host = std::make_unique<HeadlessGameHost>(host);
   if (m_options.adLibrary) {
     // Offline, so nothing is fetched and every run plays the same.
@@ -300,12 +301,27 @@ void Session::stepFrame(bool draw) {
 
   if (draw) {
     p.host->presentFrame();
+    if (m_options.checkDamage) checkDamageDrawing();
   } else {
     p.host->skipFrame();
   }
   // A quit the game asks for does not end the scenario: it plays to its end.
   p.host->pumpEvents();
   ++m_runFrames;
+}
+
+void Session::checkDamageDrawing() {
+  Platform& p = *m_platform;
+  switch (CCDirector::sharedDirector()->lastFrameDamage().kind) {
+    case CCFrameDamage::Kind::Whole: ++m_damageFrames.whole; break;
+    case CCFrameDamage::Kind::Region: ++m_damageFrames.box; break;
+    case CCFrameDamage::Kind::None: ++m_damageFrames.none; break;
+  }
+  const std::vector<unsigned char> damaged = p.host->readPixels();
+  p.host->redrawWhole();
+  if (p.host->readPixels() == damaged || !m_damageError.empty()) return;
+  m_damageError = "frame " + std::to_string(m_runFrames) + " drawn only where it changed differs from the frame drawn whole";
+  std::fprintf(stderr, "autoplay: %s\n", m_damageError.c_str());
 }
 
 bool Session::drawThisFrame(bool pictureSoon) const {

@@ -33,6 +33,16 @@ class Session {
   bool ok() const { return m_error.empty(); }
   const std::string& error() const { return m_error; }
   const Options& options() const { return m_options; }
+  // With checkDamage: the first frame whose damage drawing differed from
+  // the whole frame (empty: none did).
+  const std::string& damageError() const { return m_damageError; }
+  // With checkDamage: how the checked frames were drawn (whole, in a box, not at all).
+  struct DamageFrames {
+    int whole = 0;
+    int box = 0;
+    int none = 0;
+  };
+  const DamageFrames& damageFrames() const { return m_damageFrames; }
 
   // Selects the options' stage and vehicle and replaces the running scene
   // with a new run, as the vehicle tab's play action does. Frame numbers
@@ -80,6 +90,8 @@ class Session {
   void holdKey(int virtualKey, bool down);
   void observeRun(Summary& summary);
   void observeTrees(Summary& summary);
+  // Draws the frame just drawn again whole and compares the two pictures.
+  void checkDamageDrawing();
   bool leftRun() const;
   Summary playMenu();
   // The shares the run asked for, their pictures copied beside the others.
@@ -87,6 +99,8 @@ class Session {
 
   Options m_options;
   std::string m_error;
+  std::string m_damageError;
+  DamageFrames m_damageFrames;
   std::unique_ptr<Platform> m_platform;
   std::vector<WindowsTools::SharePackage> m_shares;  // as the desktop's share got them
   int m_runFrames = 0;

@@ -369,6 +369,7 @@ TEST(AutoplayRun, EveryVehicleDrivesThirtySecondsWithTheLevellingPilot) {
     int stage;
     int minDistance;
     const char* garageCar = nullptr;  // a car file of tests/autoplay/garage_cars for car 0
+    const char* presets = "";         // upgrade levels stored before the run
   };
   const Case cases[] = {
       {1, 1, 187},   // the Jeep past CountrySide's long jump at 186 m
@@ -416,6 +417,14 @@ TEST(AutoplayRun, EveryVehicleDrivesThirtySecondsWithTheLevellingPilot) {
       {20, 5, 100},  {20, 1, 100},  {20, 21, 100},  // lowrider: Highway, CountrySide, Night
       {29, 20, 100}, {29, 1, 100},  // train: Rollercoaster, the fairground's track; CountrySide
       {29, 5, 100},                 // train: Highway (the held gas overheats the engine on each)
+      // Rocket car on its top tyres: at the first tyre level its centre of
+      // mass sits 0.37 m above the chassis origin and the pilot's gas rears
+      // it onto its tail within a dozen seconds on every stage; the top tyres
+      // lower it by 0.57 m. Highway's long stretches for lift, Desert, and
+      // Arctic in CountrySide's place (its steep hills turn it over at 22 s).
+      {32, 5, 100, nullptr, " --preset bubblecar_tires=25"},
+      {32, 3, 100, nullptr, " --preset bubblecar_tires=25"},
+      {32, 4, 100, nullptr, " --preset bubblecar_tires=25"},
   };
   for (const Case& c : cases) {
     std::string name = "pilot-" + std::to_string(c.car) + "-" + std::to_string(c.stage);
@@ -425,7 +434,7 @@ TEST(AutoplayRun, EveryVehicleDrivesThirtySecondsWithTheLevellingPilot) {
       garage = " --garage-car '" + garageCarFile(c.garageCar).string() + "'";
     }
     const ProgramRun run = runAutoplay("--car " + std::to_string(c.car) + " --stage " + std::to_string(c.stage) +
-                                           " --pilot level --stop-at 30 --draw never" + garage,
+                                           " --pilot level --stop-at 30 --draw never" + garage + c.presets,
                                        name);
     ASSERT_EQ(run.status, 0) << name << logTail(run);
     const Json::Value& s = run.summary;
@@ -481,6 +490,29 @@ TEST(AutoplayRun, LowriderHopsOnItsHydraulicsAndMeasuresAStandingHop) {
   EXPECT_GT(standing.summary["lowrider"]["hop_cm"].asInt(), 10);
   EXPECT_EQ(standing.summary["lowrider"]["jump_cm"].asInt(), 0);
   EXPECT_EQ(standing.summary["run_end"].asString(), "none");
+}
+
+// The rocket car on Highway (on its top tyres, as in the pilot's runs) with
+// the gas held and both pedals held for a second every six seconds: each
+// hold fires the rocket (five steps of hold ignite it, a second
+// burns two thirds of the budget, which recharges at an eighth in between),
+// and the car keeps its driver for the half minute.
+TEST(AutoplayRun, RocketCarFiresItsRocketOnHighwayForThirtySeconds) {
+  std::string script = "0s:right:down";
+  for (int t = 3; t < 30; t += 6)
+    script += "," + std::to_string(t) + "s:left:down," + std::to_string(t + 1) + "s:left:up";
+  const ProgramRun run = runAutoplay("--car 32 --stage 5 --preset bubblecar_tires=25 --script " + script +
+                                         " --stop-at 30 --draw shots --shot-frames 200,1100",
+                                     "rocket-both-pedals");
+  ASSERT_EQ(run.status, 0) << logTail(run);
+  const Json::Value& s = run.summary;
+  EXPECT_EQ(s["car"].asInt(), 32);
+  EXPECT_GE(s["simulated_seconds"].asDouble(), 30.0);
+  EXPECT_EQ(s["run_end"].asString(), "none") << "the driver is still seated";
+  EXPECT_GE(s["distance"].asInt(), 100);
+  ASSERT_EQ(s["screenshots"].size(), 2u);
+  for (const Json::Value& shot : s["screenshots"])
+    for (const Json::Value& coordinate : shot["car"]) EXPECT_TRUE(std::isfinite(coordinate.asDouble()));
 }
 
 // With the gas simply held over CountrySide's hills the hot rod rears up,

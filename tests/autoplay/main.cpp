@@ -23,6 +23,12 @@ int main(int argc, char** argv) {
   {
     autoplay::Session session(options);
     summary = session.play();
+    if (summary.error.empty()) summary.error = session.damageError();
+    if (options.checkDamage) {
+      const auto& frames = session.damageFrames();
+      std::fprintf(stderr, "autoplay: damage check: %d frames drawn whole, %d in a box, %d not drawn\n", frames.whole,
+                   frames.box, frames.none);
+    }
   }
   std::printf("%s\n", summary.toJson().c_str());
   std::fflush(stdout);

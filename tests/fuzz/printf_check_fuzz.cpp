@@ -42,5 +42,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (plainFormat) std::snprintf(out, sizeof out, candidate.c_str(), 4, 500);
     fillByType(candidate.c_str(), {4, 500}, filled);
   }
+  if (conversions == Localization::formatConversions("FLIGHT TIME %.2f s")) {
+    if (plainFormat) std::snprintf(out, sizeof out, candidate.c_str(), 1.25);
+    fillByType(candidate.c_str(), {1.25}, filled);
+  }
+  if (conversions == Localization::formatConversions("%.2f of %d %s")) {
+    if (plainFormat) std::snprintf(out, sizeof out, candidate.c_str(), 1e300, 3, "ten");
+    fillByType(candidate.c_str(), {1e300, 3, std::string("ten")}, filled);
+  }
   return 0;
 }

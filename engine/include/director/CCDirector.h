@@ -8,6 +8,7 @@
 
 #include "base/CCGeometry.h"
 #include "base/CCObject.h"
+#include "nodes/CCDrawDamage.h"
 
 namespace cocos2d {
 
@@ -102,6 +103,30 @@ class CCDirector : public CCObject {
   // for frames they read back.
   void setDrawingEnabled(bool enabled) { m_bDrawingEnabled = enabled; }
   bool isDrawingEnabled() const { return m_bDrawingEnabled; }
+  // On: a frame draws only where it differs from the last one drawn (its
+  // window box, scissored), and nothing when nothing changed. Only for a
+  // target that keeps its pixels from frame to frame (an off-screen
+  // framebuffer, a pbuffer): the host says so. Off by default.
+  void setDrawOnlyDamage(bool on);
+  bool drawsOnlyDamage() const { return m_bDrawOnlyDamage; }
+  // What the last drawn frame changed: nothing, a window box (pixels from
+  // the bottom), or the whole frame. Hosts present only that.
+  const CCFrameDamage& lastFrameDamage() const { return m_lastFrameDamage; }
+  // The target's pixels are no longer the last frame's (a new framebuffer,
+  // something drawn over the frame): the next frame is drawn whole.
+  void forgetDrawnFrame() { m_drawnFrame.forget(); }
+  // Draws the running scene again, whole, as it stands, without running a
+  // frame: checks compare it with what drawing only the damage gave.
+  void drawSceneWhole();
+  // Frames drawn whole, drawn in a box, and not drawn, since the start.
+  struct DrawnFrameCounts {
+    unsigned int whole = 0;
+    unsigned int region = 0;
+    unsigned int skipped = 0;
+    unsigned int redrawn = 0;  // box frames drawn again whole (a class drew by itself)
+  };
+  const DrawnFrameCounts& drawnFrameCounts() const { return m_drawnFrameCounts; }
+
   // One frame with the real elapsed time (the view's Render calls this).
   void mainLoop();
   // One frame with an injected time step (tests, tools).
@@ -139,6 +164,10 @@ class CCDirector : public CCObject {
   // (node type kCCNodeTypeTransitionScene) drives the lifecycle calls of the
   // scenes it joins itself.
   virtual void setNextScene();
+  // The frame about to be drawn, described (and the key of its set-up).
+  CCDrawWalk describeFrame(std::uint64_t& frameKey);
+  // Clears and draws the running scene, inside `box` when one is given.
+  void drawSceneInto(const CCDamageBox* box);
   friend class CCTransitionScene;
 
  private:
@@ -174,6 +203,10 @@ class CCDirector : public CCObject {
   float m_fPhysicsAccum = 0.0f;
   bool m_bDisplayStats = false;
   bool m_bDrawingEnabled = true;
+  bool m_bDrawOnlyDamage = false;
+  CCDamageTracker m_drawnFrame;
+  CCFrameDamage m_lastFrameDamage;
+  DrawnFrameCounts m_drawnFrameCounts;
   std::vector<float> m_frameTimeHistory;
 
   std::function<void(int)> m_frameStepObserver;

@@ -116,6 +116,12 @@ class CCGLProgram : public CCObject {
   void setLoadedFromFiles(bool loaded) { m_bLoadedFromFiles = loaded; }
   bool isLoadedFromFiles() const { return m_bLoadedFromFiles; }
 
+  // One more whenever a uniform the game sets changes value (the built-in
+  // matrices, set for every draw, aside): what the program draws may differ.
+  unsigned int getUniformVersion() const { return m_uUniformVersion; }
+  // The program reads the built-in time uniform: it draws differently every frame.
+  bool readsTime() const { return m_uUniforms[kCCUniformTime] >= 0; }
+
   // The header put in front of every vertex / fragment source.
   static const char* vertexShaderHeader();
   static const char* fragmentShaderHeader();
@@ -143,6 +149,7 @@ class CCGLProgram : public CCObject {
   bool m_bLinked = false;
   bool m_bLoadedFromFiles = false;
   bool m_bReportedUnusable = false;
+  unsigned int m_uUniformVersion = 0;
 
   // Human-readable origin of the sources, for logs.
   std::string m_sourceNames = "<inline sources>";

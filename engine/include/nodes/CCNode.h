@@ -19,6 +19,7 @@ class CCCamera;
 class CCGLProgram;
 class CCScheduler;
 class CCTouch;
+class CCDrawWalk;
 
 // What getNodeType() reports. Game classes use their own values from
 // kCCNodeTypeGameFirst up.
@@ -189,6 +190,17 @@ class CCNode : public CCObject {
   // visible nodes (frames with drawing off run it, so the game state a
   // drawn frame would settle, such as a physics sprite's place, is the same).
   virtual void visitWithoutDrawing();
+  // What visit() would draw, told to a damage walk without touching GL (see
+  // nodes/CCDrawDamage.h). The base describes a node that draws nothing
+  // itself and visits its children in order. A class that draws must say
+  // what it draws; one that does not is learned as drawing by itself.
+  virtual void describeDrawing(CCDrawWalk& walk, const CCAffineTransform& toWorld);
+  // Visibility, transform and camera as visit() applies them, then
+  // describeDrawing().
+  void describeVisit(CCDrawWalk& walk, const CCAffineTransform& parentToWorld);
+  // The base's description with `self` told in draw()'s place (between the
+  // children with z < 0 and the rest): for classes that draw.
+  void describeAround(CCDrawWalk& walk, const CCAffineTransform& toWorld, const std::function<void()>& self);
   // Multiplies the model-view matrix by this node's transform and applies
   // the camera when it moved.
   virtual void transform();

@@ -31,6 +31,7 @@ class CCParticleSystemQuad : public CCParticleSystem {
   void setTexture(CCTexture2D* texture) override;
 
   void draw() override;
+  void describeDrawing(CCDrawWalk& walk, const CCAffineTransform& toWorld) override;
 
   // GL names of the vertex and index buffers (0 until the first draw or after
   // a context loss).

@@ -107,6 +107,7 @@ class CCSprite : public CCNodeRGBA {
 
   // ---- Drawing --------------------------------------------------------
   void draw() override;
+  void describeDrawing(CCDrawWalk& walk, const CCAffineTransform& toWorld) override;
   // Whether a batch node must re-read this sprite's transform.
   virtual bool isDirty() { return m_bDirty; }
   virtual void setDirty(bool dirty) { m_bDirty = dirty; }

@@ -4,6 +4,7 @@
 // re-placed when the child reports isDirty() (or its parent moved), through
 // the child's own nodeToParentTransform().
 #include <vector>
+#include "nodes/CCDrawDamage.h"
 
 #include "base/ccTypes.h"
 #include "nodes/CCNode.h"
@@ -45,6 +46,7 @@ class CCSpriteBatchNode : public CCNode {
   void visit() override;
   void visitWithoutDrawing() override;
   void draw() override;
+  void describeDrawing(CCDrawWalk& walk, const CCAffineTransform& toWorld) override;
 
   // Whether everything below the sprite, at any depth, is a sprite: what a
   // batch can hold. The batch's walks rely on it and cast without checking.
@@ -57,6 +59,9 @@ class CCSpriteBatchNode : public CCNode {
   void appendSprite(CCSprite* sprite, const CCAffineTransform& parentToBatch, bool parentChanged);
   // The transform half of appendSprite, for frames that are not drawn.
   static void settleSprite(CCSprite* sprite, const CCAffineTransform& parentToBatch, bool parentChanged);
+  // Adds a settled sprite and its subtree, in drawing order, to a batch's hash and box.
+  static void describeSprite(CCDrawWalk& walk, CCSprite* sprite, const CCAffineTransform& batchToWorld,
+                             CCDrawHash& hash, CCDamageBox& box);
   // The window pixels the gathered quads can touch; false when unknown.
   bool windowBounds(long long& x0, long long& y0, long long& x1, long long& y1) const;
 

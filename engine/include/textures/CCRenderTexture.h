@@ -57,6 +57,7 @@ class CCRenderTexture : public CCNode {
   CCImage* newCCImage();
 
   void visit() override;
+  void describeDrawing(CCDrawWalk& walk, const CCAffineTransform& toWorld) override;
 
   // GL name of the framebuffer (a new one after a context loss).
   GLuint getFramebufferName() const { return m_uFBO; }

@@ -57,6 +57,10 @@ class CCTexture2D : public CCObject {
   void setHasPremultipliedAlpha(bool premultiplied) { m_bHasPremultipliedAlpha = premultiplied; }
 
   void setTexParameters(ccTexParams* texParams);
+  // Changes whenever what the texture shows may have changed (pixels
+  // uploaded or drawn into, filters): a frame that draws it is not the same.
+  unsigned int getContentVersion() const { return m_uContentVersion; }
+  void noteContentChanged();
   const ccTexParams& getTexParameters() const { return m_texParams; }
   // Which parts of the uploaded picture are clear or opaque (unknown for
   // targets drawn into and for pictures not read yet).
@@ -87,6 +91,7 @@ class CCTexture2D : public CCObject {
   // Use periods: a new one starts when asked; textures drawn (or made) since
   // then carry its number.
   static unsigned int beginUsePeriod();
+  static unsigned int currentUsePeriod();
   unsigned int lastUsePeriod() const { return m_lastUsePeriod; }
   // Counts as used in the current period without reading a parked texture's
   // pixels: for a texture about to be drawn, so parking does not drop it first.
@@ -111,6 +116,7 @@ class CCTexture2D : public CCObject {
   void applyParameters();
 
   GLuint m_uName = 0;
+  unsigned int m_uContentVersion = 0;
   bool m_bParked = false;
   mutable unsigned int m_lastUsePeriod = 0;
   std::string m_sourceFile;

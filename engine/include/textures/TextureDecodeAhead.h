@@ -22,6 +22,8 @@
 #include <thread>
 #include <vector>
 
+#include "textures/CCTextureCoverage.h"
+
 namespace cocos2d {
 
 class TextureDecodeAhead {
@@ -30,6 +32,7 @@ class TextureDecodeAhead {
     unsigned int width = 0;
     unsigned int height = 0;
     std::vector<unsigned char> rgba;  // premultiplied, rows top first
+    CCTextureCoverage coverage;       // of rgba, worked out here rather than at the upload
   };
 
   TextureDecodeAhead(unsigned int workers, size_t boundBytes);

@@ -27,6 +27,7 @@ class CCTransitionScene : public CCScene {
   void onExit() override;
   void cleanup() override;
   void draw() override;
+  void describeDrawing(CCDrawWalk& walk, const CCAffineTransform& toWorld) override;
   void visitWithoutDrawing() override;
   // The shown scene keeps its per-frame hooks; both joined scenes resize.
   void preFrameUpdate(double dt) override;

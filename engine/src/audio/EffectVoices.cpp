@@ -66,6 +66,8 @@ EffectVoices::PlayOutcome EffectVoices::play(unsigned int id, unsigned int buffe
   alSourcef(voice->source, AL_GAIN, volume);
   alSourcef(voice->source, AL_PITCH, rate);
   alSourcePlay(voice->source);
+  voice->gain = volume;
+  voice->pitch = rate;
   voice->id = id;
   voice->loop = loop;
   voice->heldByPauseAll = false;
@@ -81,12 +83,32 @@ void EffectVoices::stop(unsigned int id) {
   }
 }
 
+// A looping engine sound is given its level and rate every step, mostly
+// unchanged: the same value again is left out (it would change nothing, and
+// each OpenAL call takes the context's lock). A voice that finished on its
+// own is freed by the next call that asks its state, as before.
+EffectVoices::Voice* EffectVoices::holding(unsigned int id) {
+  if (id == 0) return nullptr;
+  for (Voice& voice : m_voices) {
+    if (voice.id == id) return &voice;
+  }
+  return nullptr;
+}
+
 void EffectVoices::setVolume(unsigned int id, float volume) {
-  if (Voice* voice = find(id)) alSourcef(voice->source, AL_GAIN, volume);
+  if (Voice* held = holding(id); held && held->gain == volume) return;
+  if (Voice* voice = find(id)) {
+    alSourcef(voice->source, AL_GAIN, volume);
+    voice->gain = volume;
+  }
 }
 
 void EffectVoices::setRate(unsigned int id, float rate) {
-  if (Voice* voice = find(id)) alSourcef(voice->source, AL_PITCH, rate);
+  if (Voice* held = holding(id); held && held->pitch == rate) return;
+  if (Voice* voice = find(id)) {
+    alSourcef(voice->source, AL_PITCH, rate);
+    voice->pitch = rate;
+  }
 }
 
 void EffectVoices::pauseAll() {

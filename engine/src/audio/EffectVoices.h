@@ -37,10 +37,14 @@ class EffectVoices {
     bool loop = false;
     bool heldByPauseAll = false;
     std::uint64_t startOrder = 0;
+    float gain = 1.0f;   // what the source was last given
+    float pitch = 1.0f;
   };
 
   bool isBusy(Voice& voice);
   Voice* find(unsigned int id);
+  // The voice given `id`, without asking OpenAL whether it still plays.
+  Voice* holding(unsigned int id);
   Voice* pickVoice();
 
   std::vector<Voice> m_voices;

@@ -3,6 +3,7 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "base/CCAutoreleasePool.h"
 #include "base/CCCommon.h"
@@ -14,6 +15,7 @@
 #include "gl/kmGLMatrixStack.h"
 #include "gl/kmMat4.h"
 #include "nodes/CCScene.h"
+#include "textures/CCTexture2D.h"
 #include "transitions/CCTransitionScene.h"
 
 namespace cocos2d {
@@ -287,10 +289,81 @@ void CCDirector::runFrame(double dt) {
   if (m_bPurgeDirectorInNextLoop) purgeDirector();
 }
 
+void CCDirector::setDrawOnlyDamage(bool on) {
+  if (on == m_bDrawOnlyDamage) return;
+  m_bDrawOnlyDamage = on;
+  m_drawnFrame.forget();
+}
+
 void CCDirector::drawScene() {
   // Without a view there is no GL context to draw into (logic-only tests).
   if (!m_pobOpenGLView) return;
 
+  m_pobOpenGLView->setDrawWholeFrame(m_pRunningScene && m_pRunningScene->drawsWholeWindow());
+  m_lastFrameDamage = CCFrameDamage{};
+  std::optional<CCDrawWalk> walk;
+  std::uint64_t frameKey = 0;
+  if (m_bDrawOnlyDamage) {
+    m_pobOpenGLView->applyViewport();
+    setGLDefaultValues();
+    walk = describeFrame(frameKey);
+    const CCSize frame = m_pobOpenGLView->getFrameSize();
+    m_lastFrameDamage = m_drawnFrame.compare(*walk, frameKey, std::lround(frame.width), std::lround(frame.height));
+    if (m_lastFrameDamage.kind == CCFrameDamage::Kind::None) {
+      ++m_drawnFrameCounts.skipped;
+      return;
+    }
+  }
+
+  const bool inBox = m_lastFrameDamage.kind == CCFrameDamage::Kind::Region;
+  drawSceneInto(inBox ? &m_lastFrameDamage.box : nullptr);
+  if (inBox && CCDrawTracking::sawUndescribedDrawing()) {
+    // A class drew by itself where only a box was drawn: what it drew
+    // elsewhere is unknown, so the frame is drawn again whole.
+    ++m_drawnFrameCounts.redrawn;
+    m_lastFrameDamage = CCFrameDamage{};
+    drawSceneInto(nullptr);
+  }
+  if (m_lastFrameDamage.kind == CCFrameDamage::Kind::Region) {
+    ++m_drawnFrameCounts.region;
+  } else {
+    ++m_drawnFrameCounts.whole;
+  }
+  if (walk) {
+    if (m_lastFrameDamage.kind == CCFrameDamage::Kind::Whole) CCDrawTracking::trustClassesSeen(*walk);
+    m_drawnFrame.remember(*walk, frameKey);
+    // Classes that drew by themselves this frame make the next one whole.
+    if (CCDrawTracking::sawUndescribedDrawing()) m_drawnFrame.forget();
+  }
+  traceFirstFrameDrawn();
+}
+
+void CCDirector::drawSceneWhole() {
+  m_drawnFrame.forget();
+  drawScene();
+}
+
+CCDrawWalk CCDirector::describeFrame(std::uint64_t& frameKey) {
+  kmMat4 projection;
+  kmGLGetMatrix(KM_GL_PROJECTION, &projection);
+  GLint viewport[4] = {0, 0, 0, 0};
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  CCDrawHash key;
+  key.add(static_cast<const CCNode*>(m_pRunningScene));
+  key.add(projection);
+  key.add(viewport);
+  key.add(m_pobOpenGLView->getFrameSize());
+  key.add(m_pobOpenGLView->drawsWholeFrame());
+  // A new use period is drawn whole, so every picture shown counts as used
+  // (texture parking keeps those and parks the rest).
+  key.add(CCTexture2D::currentUsePeriod());
+  frameKey = key.value();
+  CCDrawWalk walk(projection, viewport);
+  if (m_pRunningScene) walk.walk(m_pRunningScene);
+  return walk;
+}
+
+void CCDirector::drawSceneInto(const CCDamageBox* box) {
   ccQuadBuffersBeginFrame();
   glEnable(GL_BLEND);
   ccGLBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -298,19 +371,26 @@ void CCDirector::drawScene() {
   glDisable(GL_DEPTH_TEST);
   ccGLUseProgram(0);
 
-  m_pobOpenGLView->setDrawWholeFrame(m_pRunningScene && m_pRunningScene->drawsWholeWindow());
+  if (box) {
+    // Everything below, the clear included, stays inside the box.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(static_cast<GLint>(box->x0), static_cast<GLint>(box->y0), static_cast<GLsizei>(box->x1 - box->x0),
+              static_cast<GLsizei>(box->y1 - box->y0));
+  }
   m_pobOpenGLView->clearFrame();
   m_pobOpenGLView->applyViewport();
   setGLDefaultValues();
 
+  CCDrawTracking::beginVisit();
   kmGLPushMatrix();
   if (m_pRunningScene) m_pRunningScene->visit();
   kmGLPopMatrix();
+  CCDrawTracking::endVisit();
 
   // The debug timings are drawn by whichever node asks for them (the game's
   // HUD layer does), so the frame itself does not draw them.
   ccGLFlushPendingDraws();
-  traceFirstFrameDrawn();
+  if (box) glDisable(GL_SCISSOR_TEST);
 }
 
 }  // namespace cocos2d

@@ -10,6 +10,8 @@ void CCDirector::onGLContextRecreated() {
   // 1. Quads waiting for the old context are dropped, every GL name is
   //    forgotten (deleting one now could hit an object of the new context).
   CCQuadBatcher::sharedBatcher().discard();
+  // The new context's framebuffer holds no frame yet.
+  m_drawnFrame.forget();
   ccGLForgetAllNames();
   ccGLInvalidateStateCache();
   // 2-5. Textures, built-in programs, buffers, render targets, in that order.

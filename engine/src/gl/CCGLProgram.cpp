@@ -1,4 +1,5 @@
 #include "gl/CCGLProgram.h"
+#include "nodes/CCDrawDamage.h"
 
 #include <EGL/egl.h>
 
@@ -299,6 +300,7 @@ void CCGLProgram::updateUniforms() {
 }
 
 void CCGLProgram::use() {
+  CCDrawTracking::noteGLCall();
   ensureBuilt();
   if (!m_bLinked) {
     if (!m_bReportedUnusable) {
@@ -323,6 +325,7 @@ void CCGLProgram::setFloats(GLint location, const GLfloat* values, unsigned int 
   auto it = m_uniformSlots.find(location);
   if (it == m_uniformSlots.end() || it->second.arraySize > 1) {
     // Array elements and unknown locations go through as given.
+    ++m_uUniformVersion;
     uploadFloats(location, components, 1, values);
     return;
   }
@@ -335,10 +338,16 @@ void CCGLProgram::setFloats(GLint location, const GLfloat* values, unsigned int 
   }
   const unsigned int used = components < declared ? components : declared;
   if (isFloatType(slot.type)) {
-    for (unsigned int i = 0; i < used; ++i) slot.floats[i] = values[i];
+    for (unsigned int i = 0; i < used; ++i) {
+      if (slot.floats[i] != values[i]) ++m_uUniformVersion;
+      slot.floats[i] = values[i];
+    }
     uploadFloats(location, declared, 1, slot.floats.data());
   } else {
-    for (unsigned int i = 0; i < used; ++i) slot.ints[i] = static_cast<GLint>(values[i]);
+    for (unsigned int i = 0; i < used; ++i) {
+      if (slot.ints[i] != static_cast<GLint>(values[i])) ++m_uUniformVersion;
+      slot.ints[i] = static_cast<GLint>(values[i]);
+    }
     uploadInts(location, declared, 1, slot.ints.data());
   }
 }
@@ -348,6 +357,7 @@ void CCGLProgram::setInts(GLint location, const GLint* values, unsigned int comp
   ccGLFlushPendingDraws();
   auto it = m_uniformSlots.find(location);
   if (it == m_uniformSlots.end() || it->second.arraySize > 1) {
+    ++m_uUniformVersion;
     uploadInts(location, components, 1, values);
     return;
   }
@@ -356,10 +366,16 @@ void CCGLProgram::setInts(GLint location, const GLint* values, unsigned int comp
   if (declared == 0) return;
   const unsigned int used = components < declared ? components : declared;
   if (isFloatType(slot.type)) {
-    for (unsigned int i = 0; i < used; ++i) slot.floats[i] = static_cast<GLfloat>(values[i]);
+    for (unsigned int i = 0; i < used; ++i) {
+      if (slot.floats[i] != static_cast<GLfloat>(values[i])) ++m_uUniformVersion;
+      slot.floats[i] = static_cast<GLfloat>(values[i]);
+    }
     uploadFloats(location, declared, 1, slot.floats.data());
   } else {
-    for (unsigned int i = 0; i < used; ++i) slot.ints[i] = values[i];
+    for (unsigned int i = 0; i < used; ++i) {
+      if (slot.ints[i] != values[i]) ++m_uUniformVersion;
+      slot.ints[i] = values[i];
+    }
     uploadInts(location, declared, 1, slot.ints.data());
   }
 }
@@ -396,6 +412,7 @@ void CCGLProgram::setUniformLocationWith2fv(GLint location, const GLfloat* float
   if (location < 0 || !m_bLinked || !floats || numberOfArrays == 0) return;
   if (isArrayCall(numberOfArrays)) {
     ccGLFlushPendingDraws();
+    ++m_uUniformVersion;
     glUniform2fv(location, static_cast<GLsizei>(numberOfArrays), floats);
     return;
   }
@@ -407,6 +424,7 @@ void CCGLProgram::setUniformLocationWith3fv(GLint location, const GLfloat* float
   if (location < 0 || !m_bLinked || !floats || numberOfArrays == 0) return;
   if (isArrayCall(numberOfArrays)) {
     ccGLFlushPendingDraws();
+    ++m_uUniformVersion;
     glUniform3fv(location, static_cast<GLsizei>(numberOfArrays), floats);
     return;
   }
@@ -418,6 +436,7 @@ void CCGLProgram::setUniformLocationWith4fv(GLint location, const GLfloat* float
   if (location < 0 || !m_bLinked || !floats || numberOfArrays == 0) return;
   if (isArrayCall(numberOfArrays)) {
     ccGLFlushPendingDraws();
+    ++m_uUniformVersion;
     glUniform4fv(location, static_cast<GLsizei>(numberOfArrays), floats);
     return;
   }
@@ -428,6 +447,9 @@ void CCGLProgram::setUniformLocationWithMatrix4fv(GLint location, const GLfloat*
                                                   unsigned int numberOfMatrices) {
   if (location < 0 || !m_bLinked || !matrixArray || numberOfMatrices == 0) return;
   ccGLFlushPendingDraws();
+  const bool builtIn = location == m_uUniforms[kCCUniformPMatrix] || location == m_uUniforms[kCCUniformMVMatrix] ||
+                       location == m_uUniforms[kCCUniformMVPMatrix];
+  if (!builtIn) ++m_uUniformVersion;
   glUniformMatrix4fv(location, static_cast<GLsizei>(numberOfMatrices), GL_FALSE, matrixArray);
 }
 
@@ -440,6 +462,7 @@ void CCGLProgram::setUniformsForBuiltins() {
 }
 
 void CCGLProgram::setUniformsForBuiltins(const kmMat4& modelView, const kmMat4& projection) {
+  CCDrawTracking::noteGLCall();
   ensureBuilt();
   kmMat4 mvp;
   kmMat4Multiply(&mvp, &projection, &modelView);

@@ -1,4 +1,5 @@
 #include "gl/CCQuadBatcher.h"
+#include "nodes/CCDrawDamage.h"
 
 #include <algorithm>
 #include <cstring>
@@ -220,6 +221,8 @@ CCQuadBatcher::KnownFootprint::~KnownFootprint() { --sharedBatcher().m_knownFoot
 
 void CCQuadBatcher::addQuad(const ccV3F_C4B_T2F_Quad& quad, CCTexture2D* texture, CCGLProgram* program,
                             const ccBlendFunc& blend, const kmMat4& projection) {
+  CCDrawTracking::noteGLCall();
+  const CCDrawTracking::DescribedDraw batching;
   const GLuint name = texture ? texture->getName() : 0;
   const bool sameState = !m_quads.empty() && m_texture == name && m_textureObject == texture &&
                          m_program == program && m_blend.src == blend.src && m_blend.dst == blend.dst &&
@@ -240,6 +243,7 @@ void CCQuadBatcher::addQuad(const ccV3F_C4B_T2F_Quad& quad, CCTexture2D* texture
 }
 
 void CCQuadBatcher::deferDraw(std::function<void()> draw) {
+  CCDrawTracking::noteGLCall();
   deferDrawInBoxes([draw](const std::vector<CCScissorBox>& boxes) {
     for (const CCScissorBox& box : boxes) {
       glScissor(box.x, box.y, box.width, box.height);
@@ -249,6 +253,8 @@ void CCQuadBatcher::deferDraw(std::function<void()> draw) {
 }
 
 void CCQuadBatcher::deferDrawInBoxes(std::function<void(const std::vector<CCScissorBox>& boxes)> draw) {
+  CCDrawTracking::noteGLCall();
+  const CCDrawTracking::DescribedDraw batching;
   drawPendingQuads();  // quads queued before it go first
   const auto drawRevealed = [draw](const std::vector<CCScissorBox>&, const std::vector<CCScissorBox>& boxes) {
     draw(boxes);
@@ -260,6 +266,8 @@ void CCQuadBatcher::deferDrawInBoxes(std::function<void(const std::vector<CCScis
 }
 
 void CCQuadBatcher::coverDeferredDraws(const CCScissorBox& box) {
+  CCDrawTracking::noteGLCall();
+  const CCDrawTracking::DescribedDraw batching;
   drawPendingQuads();
   m_deferred->cover(box);
 }
@@ -275,6 +283,8 @@ void CCQuadBatcher::discard() {
 
 void CCQuadBatcher::flush() {
   if (m_flushing) return;  // a GL call of the flush itself
+  // What waits was noted when it was queued.
+  const CCDrawTracking::DescribedDraw batching;
   drawPendingQuads();
   // Nothing is known about what the caller draws next: what waits goes first.
   if (m_knownFootprints == 0) m_deferred->revealAll();
@@ -282,6 +292,7 @@ void CCQuadBatcher::flush() {
 
 void CCQuadBatcher::drawPendingQuads() {
   if (m_quads.empty()) return;
+  const CCDrawTracking::DescribedDraw batching;
   // Take the quads out first: the GL calls below must not flush them again.
   m_drawing.swap(m_quads);
   m_quads.clear();
@@ -386,6 +397,7 @@ void CCQuadBatcher::revealUnder(size_t first, size_t end, const GLint viewport[4
 
 void CCQuadBatcher::drawQuads(const ccV3F_C4B_T2F_Quad* quads, size_t count) {
   if (!quads || count == 0) return;
+  CCDrawTracking::noteGLCall();
   glEnableVertexAttribArray(kCCVertexAttrib_Position);
   glEnableVertexAttribArray(kCCVertexAttrib_Color);
   glEnableVertexAttribArray(kCCVertexAttrib_TexCoords);

@@ -1,4 +1,5 @@
 #include "gl/ccGLStateCache.h"
+#include "nodes/CCDrawDamage.h"
 #include "gl/ccGLBlendCache.h"
 
 #include "gl/CCQuadBatcher.h"
@@ -19,6 +20,7 @@ void ccGLFlushPendingDraws() {
 void ccGLInvalidateStateCache() { ccGLFlushPendingDraws(); }
 
 void ccGLUseProgram(GLuint program) {
+  CCDrawTracking::noteGLCall();
   ccGLFlushPendingDraws();
   glUseProgram(program);
 }
@@ -35,6 +37,7 @@ GLenum cachedBlendDestination = GL_ZERO;
 }  // namespace
 
 void ccGLBlendFunc(GLenum sfactor, GLenum dfactor) {
+  CCDrawTracking::noteGLCall();
   ccGLFlushPendingDraws();
   glBlendFunc(sfactor, dfactor);
   cachedBlendSource = sfactor;
@@ -42,6 +45,7 @@ void ccGLBlendFunc(GLenum sfactor, GLenum dfactor) {
 }
 
 void ccGLBlendFuncLeavingPendingDraws(GLenum sfactor, GLenum dfactor) {
+  CCDrawTracking::noteGLCall();
   glBlendFunc(sfactor, dfactor);
   cachedBlendSource = sfactor;
   cachedBlendDestination = dfactor;
@@ -57,6 +61,7 @@ void ccGLBlendResetToCache() { ccGLFlushPendingDraws(); }
 void ccGLBindTexture2D(GLuint textureId) { ccGLBindTexture2DN(0, textureId); }
 
 void ccGLBindTexture2DN(GLuint textureUnit, GLuint textureId) {
+  CCDrawTracking::noteGLCall();
   ccGLFlushPendingDraws();
   glActiveTexture(GL_TEXTURE0 + textureUnit);
   glBindTexture(GL_TEXTURE_2D, textureId);
@@ -70,9 +75,13 @@ void ccGLDeleteTextureN(GLuint /*textureUnit*/, GLuint textureId) {
   glDeleteTextures(1, &textureId);
 }
 
-void ccGLEnable(ccGLServerState /*flags*/) { ccGLFlushPendingDraws(); }
+void ccGLEnable(ccGLServerState /*flags*/) {
+  CCDrawTracking::noteGLCall();
+  ccGLFlushPendingDraws();
+}
 
 void ccGLEnableVertexAttribs(unsigned int flags) {
+  CCDrawTracking::noteGLCall();
   ccGLFlushPendingDraws();
   for (GLuint index = 0; index < kCCVertexAttrib_MAX; ++index) {
     if (flags & (1u << index)) {

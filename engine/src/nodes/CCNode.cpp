@@ -1,5 +1,7 @@
 #include "nodes/CCNode.h"
 
+#include "nodes/CCDrawDamage.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -479,6 +481,7 @@ void CCNode::transformAncestors() {
 
 void CCNode::visit() {
   if (!m_bVisible) return;
+  const CCDrawTracking::NodeScope drawing(this);
   kmGLPushMatrix();
   transform();
 
@@ -505,6 +508,48 @@ void CCNode::visit() {
   }
 
   kmGLPopMatrix();
+}
+
+void CCNode::describeVisit(CCDrawWalk& walk, const CCAffineTransform& parentToWorld) {
+  if (!m_bVisible) return;
+  // A depth offset is not in the 2D transform.
+  if (m_fVertexZ != 0.0f) walk.addUnbounded();
+  const CCAffineTransform toParent = nodeToParentTransform();
+  CCAffineTransform toWorld = CCAffineTransformConcat(toParent, parentToWorld);
+  if (m_pCamera && m_pCamera->isDirty()) {
+    // transform() applies the camera around the anchor: in 2D when it only
+    // moves, turns or scales the plane (the run's camera slides along it).
+    float m[16];
+    m_pCamera->lookAtMatrix(m);
+    const bool planar = m[3] == 0 && m[7] == 0 && m[11] == 0 && m[15] == 1 && m[8] == 0 && m[9] == 0;
+    if (!planar) walk.addUnbounded();
+    const CCPoint& ap = m_obAnchorPointInPoints;
+    const CCAffineTransform camera = CCAffineTransformMake(m[0], m[1], m[4], m[5], m[12], m[13]);
+    const CCAffineTransform aroundAnchor = CCAffineTransformConcat(
+        CCAffineTransformConcat(CCAffineTransformMake(1, 0, 0, 1, -ap.x, -ap.y), camera),
+        CCAffineTransformMake(1, 0, 0, 1, ap.x, ap.y));
+    toWorld = CCAffineTransformConcat(aroundAnchor, toWorld);
+  }
+  describeDrawing(walk, toWorld);
+}
+
+void CCNode::describeDrawing(CCDrawWalk& walk, const CCAffineTransform& toWorld) {
+  describeAround(walk, toWorld, [] {});
+}
+
+void CCNode::describeAround(CCDrawWalk& walk, const CCAffineTransform& toWorld, const std::function<void()>& self) {
+  if (!walk.trusts(this)) walk.addUnbounded();
+  const bool children = m_pChildren && m_pChildren->count() > 0;
+  if (children) {
+    sortAllChildren();
+    walk.walkChildren(this, toWorld, true);
+  }
+  if (CCDrawTracking::Describer describer = CCDrawTracking::describerOf(this)) {
+    describer(this, walk, toWorld);
+  } else {
+    self();
+  }
+  if (children) walk.walkChildren(this, toWorld, false);
 }
 
 void CCNode::visitWithoutDrawing() {

@@ -1,4 +1,5 @@
 #include "particles/CCParticleSystemQuad.h"
+#include "nodes/CCDrawDamage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -162,10 +163,35 @@ void CCParticleSystemQuad::forgetBuffers() {
   m_uBuffers[0] = m_uBuffers[1] = 0;
 }
 
+void CCParticleSystemQuad::describeDrawing(CCDrawWalk& walk, const CCAffineTransform& toWorld) {
+  if (!walk.trusts(this)) walk.addUnbounded();
+  if (m_pChildren && m_pChildren->count() > 0) {
+    sortAllChildren();
+    walk.walkChildren(this, toWorld, true);
+  }
+  CCTexture2D* texture = getTexture();
+  if (!m_particles.empty() && texture && m_pShaderProgram && m_pShaderProgram->isLinked()) {
+    fillQuads();
+    CCDrawHash hash;
+    hash.add(static_cast<const CCNode*>(this));
+    CCDrawWalk::addTransform(hash, toWorld);
+    CCDrawWalk::addDrawState(hash, texture, m_pShaderProgram, getDrawBlendFunc());
+    CCDamageBox box;
+    for (const ccV3F_C4B_T2F_Quad& quad : m_quads) {
+      hash.add(quad);
+      box.unite(walk.quadBox(quad, toWorld));
+    }
+    walk.addItem(hash.value(), box);
+    walk.noteBlendLeft(getDrawBlendFunc());
+  }
+  if (m_pChildren && m_pChildren->count() > 0) walk.walkChildren(this, toWorld, false);
+}
+
 void CCParticleSystemQuad::draw() {
   if (m_particles.empty()) return;
   CCTexture2D* texture = getTexture();
   if (!texture || !m_pShaderProgram || !m_pShaderProgram->isLinked()) return;
+  const CCDrawTracking::DescribedDraw described;
   fillQuads();
 
   ccGLEnable(CC_GL_ALL);

@@ -1,4 +1,5 @@
 #include "sprites/CCSprite.h"
+#include "nodes/CCDrawDamage.h"
 
 #include <utility>
 
@@ -445,6 +446,7 @@ bool outsideClipVolume(const ccV3F_C4B_T2F_Quad& quad, const kmMat4& projection)
 void CCSprite::draw() {
   // Batched sprites are drawn by their batch node.
   if (m_pobBatchNode || !m_pobTexture || !m_pShaderProgram || !m_pShaderProgram->isLinked()) return;
+  const CCDrawTracking::DescribedDraw described;
   kmMat4 modelView;
   kmMat4 projection;
   kmGLGetMatrix(KM_GL_MODELVIEW, &modelView);
@@ -460,6 +462,23 @@ void CCSprite::draw() {
   if (outsideClipVolume(quad, projection)) return;
   CCQuadBatcher::sharedBatcher().addQuad(quad, m_pobTexture, m_pShaderProgram, m_sBlendFunc,
                                          projection);
+}
+
+void CCSprite::describeDrawing(CCDrawWalk& walk, const CCAffineTransform& toWorld) {
+  if (!walk.trusts(this)) walk.addUnbounded();
+  if (m_pChildren && m_pChildren->count() > 0) {
+    sortAllChildren();
+    walk.walkChildren(this, toWorld, true);
+  }
+  if (!m_pobBatchNode && m_pobTexture && m_pShaderProgram && m_pShaderProgram->isLinked()) {
+    CCDrawHash hash;
+    hash.add(static_cast<const CCNode*>(this));
+    CCDrawWalk::addTransform(hash, toWorld);
+    hash.add(m_sQuad);
+    CCDrawWalk::addDrawState(hash, m_pobTexture, m_pShaderProgram, m_sBlendFunc);
+    walk.addItem(hash.value(), walk.quadBox(m_sQuad, toWorld));
+  }
+  if (m_pChildren && m_pChildren->count() > 0) walk.walkChildren(this, toWorld, false);
 }
 
 }  // namespace cocos2d

@@ -1,4 +1,5 @@
 #include "sprites/CCSpriteBatchNode.h"
+#include "nodes/CCDrawDamage.h"
 
 #include <algorithm>
 #include <optional>
@@ -131,6 +132,7 @@ void CCSpriteBatchNode::removeAllChildrenWithCleanup(bool cleanup) {
 // Children are not visited: draw() walks them and draws them all at once.
 void CCSpriteBatchNode::visit() {
   if (!m_bVisible) return;
+  const CCDrawTracking::NodeScope drawing(this);
   kmGLPushMatrix();
   transform();
   draw();
@@ -200,6 +202,48 @@ bool CCSpriteBatchNode::windowBounds(long long& x0, long long& y0, long long& x1
   return !m_quads.empty();
 }
 
+void CCSpriteBatchNode::describeSprite(CCDrawWalk& walk, CCSprite* sprite, const CCAffineTransform& batchToWorld,
+                                       CCDrawHash& hash, CCDamageBox& box) {
+  if (!sprite->isVisible()) return;
+  CCArray* children = sprite->getChildren();
+  size_t next = 0;
+  if (children) {
+    for (; next < children->count(); ++next) {
+      CCSprite* child = batchedSprite(children->objectAtIndex(static_cast<unsigned int>(next)));
+      if (child->getZOrder() >= 0) break;
+      describeSprite(walk, child, batchToWorld, hash, box);
+    }
+  }
+  const CCAffineTransform& toBatch = sprite->getTransformToBatch();
+  hash.add(static_cast<const CCNode*>(sprite));
+  CCDrawWalk::addTransform(hash, toBatch);
+  hash.add(sprite->getQuad());
+  box.unite(walk.quadBox(sprite->getQuad(), CCAffineTransformConcat(toBatch, batchToWorld)));
+  if (children) {
+    for (; next < children->count(); ++next) {
+      describeSprite(walk, batchedSprite(children->objectAtIndex(static_cast<unsigned int>(next))), batchToWorld,
+                     hash, box);
+    }
+  }
+}
+
+void CCSpriteBatchNode::describeDrawing(CCDrawWalk& walk, const CCAffineTransform& toWorld) {
+  if (!walk.trusts(this)) walk.addUnbounded();
+  if (!m_pobTexture || !m_pChildren || m_pChildren->count() == 0) return;
+  // The transforms draw() would settle (sorting included), settled now.
+  CCSpriteBatchNode::visitWithoutDrawing();
+  CCDrawHash hash;
+  hash.add(static_cast<const CCNode*>(this));
+  CCDrawWalk::addTransform(hash, toWorld);
+  CCDrawWalk::addDrawState(hash, m_pobTexture, m_pShaderProgram, m_blendFunc);
+  const bool drawable = m_pShaderProgram && m_pShaderProgram->isLinked();
+  hash.add(drawable);
+  CCDamageBox box;
+  for (CCObject* object : m_pChildren->data()) describeSprite(walk, batchedSprite(object), toWorld, hash, box);
+  walk.addItem(hash.value(), drawable ? box : CCDamageBox{});
+  if (drawable) walk.noteBlendLeft(m_blendFunc);
+}
+
 void CCSpriteBatchNode::draw() {
   m_quads.clear();
   if (!m_pobTexture || !m_pChildren || m_pChildren->count() == 0) return;
@@ -207,6 +251,7 @@ void CCSpriteBatchNode::draw() {
   const CCAffineTransform identity = CCAffineTransformMakeIdentity();
   for (CCObject* object : m_pChildren->data()) appendSprite(batchedSprite(object), identity, false);
   if (m_quads.empty() || !m_pShaderProgram || !m_pShaderProgram->isLinked()) return;
+  const CCDrawTracking::DescribedDraw described;
 
   // Draws put off until something covers them wait on outside the batch.
   std::optional<CCQuadBatcher::KnownFootprint> footprint;

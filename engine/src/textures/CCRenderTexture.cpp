@@ -1,4 +1,5 @@
 #include "textures/CCRenderTexture.h"
+#include "nodes/CCDrawDamage.h"
 
 #include <cstring>
 #include <string>
@@ -91,6 +92,8 @@ bool CCRenderTexture::createFramebuffer() {
 
 void CCRenderTexture::begin() {
   if (m_bDrawing || !m_uFBO) return;
+  // Drawing into a target while the scene is drawn is the drawer's own GL.
+  CCDrawTracking::noteGLCall();
   // What was drawn before belongs to the previous target.
   ccGLFlushPendingDraws();
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &m_nOldFBO);
@@ -126,6 +129,7 @@ void CCRenderTexture::beginWithClear(float r, float g, float b, float a) {
 void CCRenderTexture::end() {
   if (!m_bDrawing) return;
   ccGLFlushPendingDraws();
+  if (m_pTexture) m_pTexture->noteContentChanged();
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(m_nOldFBO));
   glViewport(m_oldViewport[0], m_oldViewport[1], m_oldViewport[2], m_oldViewport[3]);
   if (m_bOldScissor) glEnable(GL_SCISSOR_TEST);
@@ -141,8 +145,15 @@ void CCRenderTexture::clear(float r, float g, float b, float a) {
   end();
 }
 
+void CCRenderTexture::describeDrawing(CCDrawWalk& walk, const CCAffineTransform& toWorld) {
+  if (!walk.trusts(this)) walk.addUnbounded();
+  // visit() draws the sprite showing the target, not the children.
+  if (m_pSprite) walk.walkNode(m_pSprite, toWorld);
+}
+
 void CCRenderTexture::visit() {
   if (!m_bVisible || !m_pSprite) return;
+  const CCDrawTracking::NodeScope drawing(this);
   kmGLPushMatrix();
   transform();
   m_pSprite->visit();

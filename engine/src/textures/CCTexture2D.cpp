@@ -82,6 +82,8 @@ void CCTexture2D::releaseGLTexture() {
 
 unsigned int CCTexture2D::beginUsePeriod() { return ++g_usePeriod; }
 
+unsigned int CCTexture2D::currentUsePeriod() { return g_usePeriod; }
+
 void CCTexture2D::noteUse() const { m_lastUsePeriod = g_usePeriod; }
 
 GLuint CCTexture2D::getName() const {
@@ -182,7 +184,15 @@ void CCTexture2D::noteCoverage(const unsigned char* pixels) {
   }
 }
 
+void CCTexture2D::noteContentChanged() {
+  // One counter for all textures: a texture made again at a freed one's
+  // address never repeats its version.
+  static unsigned int lastVersion = 0;
+  m_uContentVersion = ++lastVersion;
+}
+
 bool CCTexture2D::upload(const void* data) {
+  noteContentChanged();
   const GLenum format = glFormatOf(m_ePixelFormat);
   glGenTextures(1, &m_uName);
   ccGLBindTexture2D(m_uName);
@@ -207,7 +217,11 @@ bool CCTexture2D::uploadFromSourceFile() {
     if (TextureDecodeAhead* ahead = TextureDecodeAhead::existing()) {
       std::optional<TextureDecodeAhead::Picture> picture = ahead->take(m_sourceFile);
       if (picture && picture->width == m_uPixelsWide && picture->height == m_uPixelsHigh) {
-        noteCoverage(picture->rgba.data());
+        if (picture->coverage.known()) {
+          m_coverage = std::move(picture->coverage);
+        } else {
+          noteCoverage(picture->rgba.data());
+        }
         return upload(picture->rgba.data());
       }
     }
@@ -274,6 +288,7 @@ bool CCTexture2D::reloadAfterContextLoss() {
 
 void CCTexture2D::setTexParameters(ccTexParams* texParams) {
   if (!texParams) return;
+  noteContentChanged();
   // A parked texture takes them when it comes back.
   if (m_bParked) m_texParams = *texParams;
   if (!m_uName) return;
@@ -286,6 +301,7 @@ void CCTexture2D::setTexParameters(ccTexParams* texParams) {
 }
 
 void CCTexture2D::setFilters(GLint filter) {
+  noteContentChanged();
   if (m_bParked) m_texParams.minFilter = m_texParams.magFilter = static_cast<GLuint>(filter);
   if (!m_uName) return;
   m_texParams.minFilter = m_texParams.magFilter = static_cast<GLuint>(filter);

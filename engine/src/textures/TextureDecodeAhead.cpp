@@ -204,6 +204,7 @@ bool TextureDecodeAhead::decode(Job& job) {
     picture.width = static_cast<unsigned int>(width);
     picture.height = static_cast<unsigned int>(height);
     picture.rgba.resize(rowBytes * static_cast<size_t>(height));
+    picture.coverage.begin(picture.width, picture.height);
     return true;
   };
   sink.strip = [&](const unsigned char* rows, int firstRow, int rowCount) {
@@ -211,6 +212,7 @@ bool TextureDecodeAhead::decode(Job& job) {
     const size_t length = rowBytes * static_cast<size_t>(rowCount);
     std::memcpy(target, rows, length);
     detail::premultiplyRgba(target, length);
+    picture.coverage.addRgbaRows(target, static_cast<unsigned int>(rowCount));
   };
   std::string error;
   return detail::streamRgba8Png(bytes.data(), bytes.size(), sink, error) == detail::PngRgbaResult::Decoded;

@@ -1,4 +1,5 @@
 #include "transitions/CCTransitionScene.h"
+#include "nodes/CCDrawDamage.h"
 
 #include "actions/CCActionCompound.h"
 #include "actions/CCActionInstant.h"
@@ -116,6 +117,9 @@ void CCTransitionScene::cleanup() {
   CCScene::cleanup();
   CC_SAFE_RELEASE_NULL(m_pOutScene);
 }
+
+// Two scenes drawn over each other, by time: always drawn whole.
+void CCTransitionScene::describeDrawing(CCDrawWalk& walk, const CCAffineTransform&) { walk.addUnbounded(); }
 
 void CCTransitionScene::draw() {
   if (CCScene* shown = shownScene()) shown->visit();

@@ -12,6 +12,7 @@
 #include "foundation/PhysicsWorld.h"
 #include "vehicles/attachments/Cape.h"
 #include "vehicles/bikes/PlayerCarChopperBike.h"
+#include "vehicles/core/EngineRpm.h"
 #include "vehicles/core/LoopSound.h"
 #include "vehicles/core/NeckBreak.h"
 #include "vehicles/core/VehicleEmitters.h"
@@ -26,12 +27,7 @@ void PlayerCarChopperBike::update(float dt) {
   settle(dt);
   holdFoot();
   const float idle = engineSoundOn ? 1.0f : 0.0f;
-  if (throttleState == 1) {
-    const float target = std::fabs(rearWheelBody->GetAngularVelocity()) / 5.0f + idle;
-    rpm += (target - rpm) * dt * 6.0f;
-  } else {
-    rpm += (idle - rpm) * dt * 3.0f;
-  }
+  rpm = followEngineRpm(rpm, throttleState == 1, rearWheelBody->GetAngularVelocity(), idle, dt);
   // Both wheels throw dust at the rear wheel's radius.
   updateWheelEffects(rearDirtEmitter, rearWheelBody, wheelContacts.rear, wheelRadius, 0.0f);
   updateWheelEffects(frontDirtEmitter, frontWheelBody, wheelContacts.front, wheelRadius, 0.0f);

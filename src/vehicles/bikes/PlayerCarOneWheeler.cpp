@@ -6,6 +6,8 @@
 #include <cmath>
 #include <iterator>
 
+#include "b2compat/springs.h"
+#include "b2compat/user_data.h"
 #include "foundation/PhysicsSprite.h"
 #include "foundation/PhysicsWorld.h"
 #include "vehicles/bikes/UpgradeLevels.h"

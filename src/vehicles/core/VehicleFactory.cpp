@@ -25,6 +25,7 @@
 #include "vehicles/cars/PlayerCarTrophyTruck.h"
 #include "vehicles/cars/PlayerCarTruck.h"
 #include "vehicles/core/VehicleFactory.h"
+#include "vehicles/special/PlayerCarBubbleCar.h"
 #include "vehicles/special/PlayerCarHoverCraft.h"
 #include "vehicles/special/PlayerCarLowrider.h"
 #include "vehicles/special/PlayerCarMoonLander.h"
@@ -98,7 +99,7 @@ Builder builderFor(int index) {
       build<PlayerCarTrain>,               // 29 train
       build<PlayerCarMoonLander>,          // 30 moon lander
       build<PlayerCarHotrod>,              // 31 hot rod
-      nullptr,                             // 32
+      build<PlayerCarBubbleCar>,           // 32 rocket car
       build<PlayerCarSleigh>,              // 33 sleigh
   };
   if (index < 0 || index >= kVehicleSlots) return nullptr;

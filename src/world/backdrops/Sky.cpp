@@ -98,8 +98,14 @@ void Sky::updateGeometry() {
       v[3] = uv[i][0];
       v[4] = uv[i][1];
     }
-    layer.vertexBuffer->upload();
   }
+  geometrySent = false;
+}
+
+void Sky::sendGeometry() {
+  if (geometrySent) return;
+  for (SkyLayer& layer : layers) layer.vertexBuffer->upload();
+  geometrySent = true;
 }
 
 void Sky::onScreenResize(const CCSize& size) {
@@ -113,8 +119,16 @@ void Sky::onScreenResize(const CCSize& size) {
   updateGeometry();
 }
 
+void Sky::forEachTextureShown(const std::function<void(CCTexture2D*)>& visit) const {
+  if (!program) return;
+  for (const SkyLayer& layer : layers) {
+    if (layer.color.a >= kHiddenAlpha && layer.texture) visit(layer.texture);
+  }
+}
+
 void Sky::draw() {
   if (!program) return;
+  sendGeometry();
   kmMat4 modelView;
   kmMat4 projection;
   kmGLGetMatrix(KM_GL_MODELVIEW, &modelView);

@@ -163,6 +163,11 @@ void Terrain::addPoint(float y, float friction) {
   dirty_ = true;
 }
 
+void Terrain::forEachTextureShown(const std::function<void(CCTexture2D*)>& visit) const {
+  if (groundTexture_ && groundProgram_) visit(groundTexture_);
+  if (surfaceTexture_ && surfaceProgram_) visit(surfaceTexture_);
+}
+
 void Terrain::addWalls() {
   if (wall_) {
     body_->DestroyFixture(wall_);

@@ -11,6 +11,7 @@
 
 #include "cocos2d.h"
 #include "foundation/PhysicsObject.h"
+#include "foundation/TexturesShown.h"
 #include "foundation/VertexBuffer.h"
 #include "world/CollisionBits.h"
 #include "world/terrain/TerrainMath.h"
@@ -19,7 +20,7 @@
 class WorldHost;
 class Stage;
 
-class Terrain : public cocos2d::CCNode {
+class Terrain : public cocos2d::CCNode, public ShowsTextures {
  public:
   static constexpr int kPhysicsType = 64;
   static constexpr std::uint16_t kCategory = collision::kGround;
@@ -71,6 +72,7 @@ class Terrain : public cocos2d::CCNode {
   cocos2d::CCGLProgram* getSurfaceProgram() const { return surfaceProgram_; }
   cocos2d::CCTexture2D* getGroundTexture() const { return groundTexture_; }
   cocos2d::CCTexture2D* getSurfaceTexture() const { return surfaceTexture_; }
+  void forEachTextureShown(const std::function<void(cocos2d::CCTexture2D*)>& visit) const override;
   // The record range the last draw covered.
   IndexRange getLastDrawnRange() const { return lastDrawnRange_; }
   const PhysicsObject& physicsRecord() const { return physicsRecord_; }

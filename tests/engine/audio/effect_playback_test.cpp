@@ -44,6 +44,35 @@ TEST_F(EffectPlayback, LevelFollowsVolumeChangesWhilePlaying) {
   EXPECT_NEAR(render(0.3).rms(0.1, 0.3) / full, 1.0, 0.03);
 }
 
+// Levels and rates given again unchanged are not sent again; a voice that
+// a new effect takes must still hear every level and rate given to it, even
+// those the voice's last effect had.
+TEST_F(EffectPlayback, AVoiceTakenAgainFollowsItsNewEffectsLevelAndRate) {
+  const std::string file = tone("a440.ogg", 440.0, 0.5);
+  const unsigned int first = engine->playEffect(file.c_str(), true, 0.0f, 1.0f);
+  engine->setEffectVolume(first, 1.0f);
+  engine->setEffectRate(first, 2.0f);
+  engine->setEffectVolume(first, 1.0f);
+  engine->setEffectRate(first, 2.0f);
+  const Signal firstSound = render(0.3);
+  const double full = firstSound.rms(0.1, 0.3);
+  ASSERT_GT(full, 0.1);
+  EXPECT_NEAR(firstSound.frequency(0.05, 0.3), 880.0, 8.0);
+  engine->stopEffect(first);
+  render(0.05);
+
+  const unsigned int second = engine->playEffect(file.c_str(), true, 0.0f, 1.0f);
+  EXPECT_LT(render(0.2).rms(0.05, 0.2), kSilence);
+  engine->setEffectVolume(second, 1.0f);
+  engine->setEffectRate(second, 2.0f);
+  const Signal secondSound = render(0.3);
+  EXPECT_NEAR(secondSound.rms(0.1, 0.3) / full, 1.0, 0.03);
+  EXPECT_NEAR(secondSound.frequency(0.05, 0.3), 880.0, 8.0);
+  engine->setEffectVolume(second, 0.3f);
+  engine->setEffectVolume(second, 0.3f);
+  EXPECT_NEAR(render(0.3).rms(0.1, 0.3) / full, 0.3, 0.03);
+}
+
 struct RateCase {
   float rate;
   double expectedHz;

@@ -3,6 +3,7 @@
 // its first draw.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -184,6 +185,46 @@ TEST_F(TextureDecodeAheadDrawTest, APictureDecodedAheadDrawsAsOneDecodedAtItsFir
   cache->decodeAhead(plain);
   cache->decodeAhead(picture.c_str());
   EXPECT_EQ(TextureDecodeAhead::shared().pendingCount(), 0u);
+}
+
+// A worker also works out which blocks of the picture are clear or opaque;
+// the texture knows the same as one whose draw read the file.
+TEST_F(TextureDecodeAheadDrawTest, APictureDecodedAheadKnowsTheSameClearAndOpaqueBlocks) {
+  constexpr int kWidth = 48;
+  constexpr int kHeight = 40;  // a last row of blocks cut short
+  auto blocks = [](int x, int yFromTop) {
+    const int block = x / 16 + 3 * (yFromTop / 16);
+    if (block % 3 == 0) return ccc4(0, 0, 0, 0);
+    if (block % 3 == 1) return ccc4(200, 30, 60, 255);
+    return patterned(x, yFromTop);
+  };
+  const std::string picture = render_test::writePng("ahead-coverage.png", kWidth, kHeight, blocks);
+  const std::string copy = render_test::writeText("ahead-coverage-copy.png", fileBytes(picture));
+  CCTextureCache* cache = CCTextureCache::sharedTextureCache();
+  CCTexture2D* plain = cache->addImage(picture.c_str());
+  ASSERT_NE(plain, nullptr);
+  drawn(plain);
+  cache->decodeAhead(copy.c_str());
+  TextureDecodeAhead::shared().settle();
+  CCTexture2D* ahead = cache->addImage(copy.c_str());
+  ASSERT_NE(ahead, nullptr);
+  drawn(ahead);
+  EXPECT_EQ(TextureDecodeAhead::shared().pendingCount(), 0u) << "the draw took the decoded picture";
+  const CCTextureCoverage& expected = plain->getCoverage();
+  const CCTextureCoverage& got = ahead->getCoverage();
+  ASSERT_TRUE(expected.known());
+  ASSERT_TRUE(got.known());
+  int clear = 0, opaque = 0;
+  for (unsigned int y = 0; y < kHeight; y += 8) {
+    for (unsigned int x = 0; x < kWidth; x += 8) {
+      const unsigned int x1 = std::min<unsigned int>(x + 7, kWidth - 1), y1 = std::min<unsigned int>(y + 7, kHeight - 1);
+      EXPECT_EQ(got.kindOf(x, y, x1, y1), expected.kindOf(x, y, x1, y1)) << x << "," << y;
+      clear += expected.kindOf(x, y, x1, y1) == CCTextureCoverage::Kind::Clear;
+      opaque += expected.kindOf(x, y, x1, y1) == CCTextureCoverage::Kind::Opaque;
+    }
+  }
+  EXPECT_GT(clear, 0);
+  EXPECT_GT(opaque, 0);
 }
 
 TEST_F(TextureDecodeAheadDrawTest, ADamagedFileAskedForAheadIsToldOfAtTheDrawAsBefore) {

@@ -83,7 +83,10 @@ TEST(ReadLine, SplitsAtLineFeedsAndKeepsEveryOtherByte) {
 TEST(FormatConversions, ListsConversionsAfterFlagsWidthAndPrecision) {
   using V = std::vector<std::string>;
   EXPECT_EQ(Localization::formatConversions("You have %s coins"), V{"s"});
-  EXPECT_EQ(Localization::formatConversions("%-5.2f%% and %+03d, %ld %lld %zu"), (V{"f", "d", "ld", "lld", "zu"}));
+  EXPECT_EQ(Localization::formatConversions("%-5.2f%% and %+03d, %ld %lld %zu"), (V{".2f", "d", "ld", "lld", "zu"}));
+  // A floating-point conversion keeps its written decimals: "%.1f" is not "%.2f".
+  EXPECT_EQ(Localization::formatConversions("%.2f %.02e %.f %f %.3d"), (V{".2f", ".2e", ".0f", "f", "d"}));
+  EXPECT_NE(Localization::formatConversions("FLIGHT TIME %.2f s"), Localization::formatConversions("%.1f s"));
   EXPECT_EQ(Localization::formatConversions("%*d %.*s"), (V{"*", "d", "*", "s"}));
   // Numbered conversions list argument by argument; what no conversion or
   // two disagreeing ones read, and mixing both forms, can match nothing.

@@ -102,6 +102,19 @@ TEST_P(SoftwareFramebufferRead, GivesRowsTopFirstInBgraOrderWithoutAlpha) {
     glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
     EXPECT_EQ(alignment, 8) << "the reader's own pack state is put back";
 
+    // Rows [1, 4) from the bottom land where the whole read puts them, and
+    // nothing else is written.
+    std::vector<std::uint8_t> rows(read.size(), 7);
+    framebuffer.readRowsBgraTopFirst(rows.data(), 1, 4);
+    const std::size_t rowBytes = kWidth * 4;
+    for (int row = 0; row < kHeight; ++row) {
+      const bool inRows = row >= kHeight - 4 && row < kHeight - 1;
+      for (std::size_t i = 0; i < rowBytes; ++i) {
+        const std::size_t at = static_cast<std::size_t>(row) * rowBytes + i;
+        ASSERT_EQ(rows[at], inRows ? expected[at] : 7) << "row " << row << " byte " << i;
+      }
+    }
+
     // A new size is drawn and read whole.
     ASSERT_TRUE(framebuffer.bind(3, 2, {false, true}));
     drawMarks(3, 2, kGreen);

@@ -73,6 +73,35 @@ TEST_F(SkyRenderTest, TheColourTintsTheLayer) {
   EXPECT_EQ(dark.r + dark.g + dark.b, 0);
 }
 
+// The run moves its sky every step but sends the layers to GL only when it
+// draws: a sky moved twice between draws draws what a sky moved once to the
+// same place draws, and not what it drew before.
+TEST_F(SkyRenderTest, ASkyMovedSeveralTimesBetweenDrawsDrawsItsLastPlace) {
+  // A narrow band of the gradient that follows the focus height.
+  constexpr float kSmallScale = 0.002f;
+  constexpr float kScroll = 0.001f;
+  Sky* moved = makeSky();
+  moved->addTexturedLayer("sky-bg", kSmallScale, kScroll, true, CCSize(256, 256), CCPoint(0, 0), ccc4f(1, 1, 1, 1));
+  moved->updateGeometry();
+  harness->drawFrame();
+  const std::vector<std::uint8_t> before = harness->frame().pixels;
+  moved->focus = CCPoint(0.0f, 200.0f);
+  moved->updateGeometry();
+  moved->focus = CCPoint(0.0f, 400.0f);
+  moved->updateGeometry();
+  harness->drawFrame();
+  const std::vector<std::uint8_t> after = harness->frame().pixels;
+  EXPECT_NE(after, before) << "the gradient follows the focus height";
+  moved->removeFromParentAndCleanup(true);
+
+  Sky* placed = makeSky();
+  placed->addTexturedLayer("sky-bg", kSmallScale, kScroll, true, CCSize(256, 256), CCPoint(0, 0), ccc4f(1, 1, 1, 1));
+  placed->focus = CCPoint(0.0f, 400.0f);
+  placed->updateGeometry();
+  harness->drawFrame();
+  EXPECT_EQ(harness->frame().pixels, after);
+}
+
 // The run's sky follows every resize on every stage; a section sky keeps its size.
 TEST_F(SkyRenderTest, OnlyTheRunSkyFollowsTheWindow) {
   const int savedStage = selectedStageIndex;

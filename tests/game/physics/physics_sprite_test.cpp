@@ -99,6 +99,69 @@ TEST_F(PhysicsSpriteTest, AngleOffsetTurnsOnlyTheDrawing) {
   EXPECT_FLOAT_EQ(sprite->getInterpolatedAngle(), 0.5f);
 }
 
+// A sprite keeps its last transform while nothing it is made of changed:
+// after each change, the transform a sprite asked before gives equals that
+// of a sprite asked for the first time in the same state.
+struct TransformChange {
+  const char* what;
+  void (*apply)(PhysicsSprite& sprite, b2Body& body);
+};
+
+void setUp(PhysicsSprite& sprite) {
+  sprite.offset = CCPoint(0.25f, -0.5f);
+  sprite.setScale(1.5f);
+  sprite.savePreviousTransform();
+  sprite.interpolate = true;
+  sprite.interpolationAlpha = 0.5f;
+}
+
+TEST_F(PhysicsSpriteTest, AKeptTransformEqualsAFreshOneAfterEveryChange) {
+  const TransformChange changes[] = {
+      {"nothing", [](PhysicsSprite&, b2Body&) {}},
+      {"body moved", [](PhysicsSprite&, b2Body& body) { body.SetTransform(b2Vec2(4, 1), 0.3f); }},
+      {"body turned", [](PhysicsSprite&, b2Body& body) { body.SetTransform(body.GetPosition(), 1.2f); }},
+      {"blend", [](PhysicsSprite& sprite, b2Body&) { sprite.interpolationAlpha = 0.75f; }},
+      {"previous state", [](PhysicsSprite& sprite, b2Body&) { sprite.previousAngle = -0.4f; }},
+      {"no blend", [](PhysicsSprite& sprite, b2Body&) { sprite.interpolate = false; }},
+      {"offset", [](PhysicsSprite& sprite, b2Body&) { sprite.offset = CCPoint(-1.0f, 2.0f); }},
+      {"offset mode", [](PhysicsSprite& sprite, b2Body&) { sprite.offsetMode = 0; }},
+      {"angle offset", [](PhysicsSprite& sprite, b2Body&) { sprite.angleOffset = 0.7f; }},
+      {"scale", [](PhysicsSprite& sprite, b2Body&) { sprite.setScaleY(0.5f); }},
+      {"anchor", [](PhysicsSprite& sprite, b2Body&) { sprite.setAnchorPoint(CCPoint(0.5f, 0.5f)); }},
+      {"size", [](PhysicsSprite& sprite, b2Body&) {
+         sprite.setAnchorPoint(CCPoint(0.5f, 0.5f));
+         sprite.nodeToParentTransform();
+         sprite.setContentSize(CCSize(3.0f, 2.0f));
+       }},
+      {"anchor ignored", [](PhysicsSprite& sprite, b2Body&) { sprite.ignoreAnchorPointForPosition(true); }},
+      {"node moved by hand", [](PhysicsSprite& sprite, b2Body&) { sprite.setPosition(CCPoint(9, 9)); }},
+  };
+  for (const TransformChange& change : changes) {
+    SCOPED_TRACE(change.what);
+    b2Body* keptBody = makeBody(world.world, b2Vec2(1, 2), 0.1f);
+    PhysicsSprite* kept = bareSprite(keptBody);
+    setUp(*kept);
+    keptBody->SetTransform(b2Vec2(2, 2), 0.2f);
+    kept->nodeToParentTransform();
+    change.apply(*kept, *keptBody);
+    const CCAffineTransform t = kept->nodeToParentTransform();
+
+    b2Body* freshBody = makeBody(world.world, b2Vec2(1, 2), 0.1f);
+    PhysicsSprite* fresh = bareSprite(freshBody);
+    setUp(*fresh);
+    freshBody->SetTransform(b2Vec2(2, 2), 0.2f);
+    change.apply(*fresh, *freshBody);
+    const CCAffineTransform expected = fresh->nodeToParentTransform();
+    EXPECT_EQ(t.a, expected.a);
+    EXPECT_EQ(t.b, expected.b);
+    EXPECT_EQ(t.c, expected.c);
+    EXPECT_EQ(t.d, expected.d);
+    EXPECT_EQ(t.tx, expected.tx);
+    EXPECT_EQ(t.ty, expected.ty);
+    EXPECT_EQ(kept->getPosition(), fresh->getPosition());
+  }
+}
+
 TEST_F(PhysicsSpriteTest, WithoutBodyItIsAPlainNode) {
   PhysicsSprite* sprite = bareSprite(nullptr);
   sprite->setPosition(CCPoint(7, 8));

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "foundation/TextureParking.h"
+#include "foundation/TexturesShown.h"
+#include "textures/TextureDecodeAhead.h"
 #include "gl/ccShaderCompiler.h"
 #include "startup_support.h"
 
@@ -120,6 +122,90 @@ TEST_F(TextureParkingTest, AFadeKeepsWhatTheIncomingScreenShowsAndParksTheRest) 
   EXPECT_EQ(parking.frameUpdate(fade), 0) << "parked twice in one fade";
   fade->release();
   incoming->release();
+}
+
+// Draws a picture of its own, as the ground and the sky do.
+class OwnPictureNode : public CCNode, public ShowsTextures {
+ public:
+  explicit OwnPictureNode(CCTexture2D* texture) : texture_(texture) { autorelease(); }
+  void forEachTextureShown(const std::function<void(CCTexture2D*)>& visit) const override { visit(texture_); }
+
+ private:
+  CCTexture2D* texture_;
+};
+
+TEST_F(TextureParkingTest, AFadeKeepsThePicturesIncomingNodesDrawThemselves) {
+  CCTextureCache* cache = CCTextureCache::sharedTextureCache();
+  CCTexture2D* ground = cache->addImage("fuel-canister.png");
+  CCTexture2D* menuArt = cache->addImage("menu-bg.png");
+  ASSERT_TRUE(ground && menuArt);
+  CCScene* outgoing = sceneShowing(menuArt, ccp(400, 240));
+  outgoing->addChild(CCSprite::createWithTexture(ground));
+  CCScene* incoming = CCScene::create();
+  incoming->retain();
+  incoming->addChild(new OwnPictureNode(ground));
+  CCDirector::sharedDirector()->replaceScene(outgoing);
+  drawFrames(TextureParking::kSettleFrames + 3);
+  ASSERT_FALSE(ground->isParked());
+
+  CCTransitionFade* fade = CCTransitionFade::create(0.2f, incoming);
+  fade->retain();
+  fade->takeOutgoingScene(outgoing);
+  TextureParking parking;
+  parking.frameUpdate(fade);
+  fade->hideOutShowIn();
+  EXPECT_EQ(parking.frameUpdate(fade), 1);
+  EXPECT_TRUE(menuArt->isParked());
+  EXPECT_FALSE(ground->isParked()) << "the incoming ground would read it again at once";
+  fade->release();
+  incoming->release();
+}
+
+// A run's pictures are read on workers while its fade plays: those its
+// visible nodes show, sprites and nodes that draw their own alike, and
+// drawn exactly as pictures read by their first draw.
+TEST_F(TextureParkingTest, ARunsShownPicturesAreDecodedAheadAndDrawTheSame) {
+  CCTextureCache* cache = CCTextureCache::sharedTextureCache();
+  CCTexture2D* sprite = cache->addImage("fuel-canister.png");
+  CCTexture2D* ground = cache->addImage("fuel-warning.png");
+  CCTexture2D* hidden = cache->addImage("fuel-icon.png");
+  ASSERT_TRUE(sprite && ground && hidden);
+  CCScene* plainRun = sceneShowing(sprite, ccp(300, 200));
+  plainRun->addChild(CCSprite::createWithTexture(ground));
+  CCDirector::sharedDirector()->replaceScene(plainRun);
+  drawFrames(TextureParking::kSettleFrames + 3);
+  const std::vector<unsigned char> readByTheDraw = picture();
+  CCDirector::sharedDirector()->replaceScene(CCScene::create());
+  drawFrames(TextureParking::kSettleFrames + 3);
+  ASSERT_TRUE(sprite->isParked() && ground->isParked() && hidden->isParked());
+
+  CCScene* run = sceneShowing(sprite, ccp(300, 200));
+  OwnPictureNode* own = new OwnPictureNode(ground);
+  run->addChild(own);
+  CCSprite* hiddenSprite = CCSprite::createWithTexture(hidden);
+  hiddenSprite->setVisible(false);
+  run->addChild(hiddenSprite);
+  decodeAheadTexturesShownBy(run, 0);
+  EXPECT_EQ(TextureDecodeAhead::shared().pendingCount(), 0u) << "nothing beyond the budget";
+  const size_t spriteBytes = static_cast<size_t>(sprite->getPixelsWide()) * sprite->getPixelsHigh() * 4;
+  decodeAheadTexturesShownBy(run, spriteBytes);
+  TextureDecodeAhead::shared().settle();
+  EXPECT_EQ(TextureDecodeAhead::shared().pendingCount(), 1u) << "the first shown, within the budget";
+  decodeAheadTexturesShownBy(run, 64u << 20);
+  TextureDecodeAhead::shared().settle();
+  EXPECT_EQ(TextureDecodeAhead::shared().pendingCount(), 2u) << "the sprite's and the ground's, not the hidden one's";
+
+  // Drawn as the plain run: the ground's picture through a sprite.
+  own->removeFromParentAndCleanup(true);
+  run->addChild(CCSprite::createWithTexture(ground));
+  CCDirector::sharedDirector()->replaceScene(run);
+  drawFrames(1);
+  ASSERT_NE(TextureDecodeAhead::existing(), nullptr);
+  EXPECT_EQ(TextureDecodeAhead::existing()->pendingCount(), 0u) << "both drawn from what the workers decoded";
+  EXPECT_EQ(picture(), readByTheDraw);
+  drawFrames(TextureParking::kSettleFrames + 3);
+  EXPECT_EQ(TextureDecodeAhead::existing(), nullptr) << "the workers go once the screen has settled";
+  EXPECT_TRUE(hidden->isParked());
 }
 
 // Programs are compiled while a screen is made (the loader links them all);

@@ -53,6 +53,7 @@ inline constexpr auto kBuiltVehicles = std::to_array<BuiltVehicle>({
     {.index = 33, .name = "sleigh", .treeFactor = 0.35f, .push = StartPush::force},
     {.index = 20, .name = "lowrider", .treeFactor = 0.35f, .lightningFactor = 1.8f},
     {.index = 29, .name = "train", .treeFactor = 0.35f, .push = StartPush::force},
+    {.index = 32, .name = "rocket car", .treeFactor = 0.85f, .lightningFactor = 2.0f, .push = StartPush::force},
 });
 
 }  // namespace vehicle_test

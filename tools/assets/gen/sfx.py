@@ -186,6 +186,19 @@ def turbo_blowoff():
     return hiss + 0.8 * crackle + 0.4 * zap
 
 
+@effect("audio/sfx_boost-turbo.ogg")
+def boost_turbo():
+    # The rocket lighting: a thump, then a roaring rush that holds for the
+    # length of a full burn and dies away.
+    n = au.seconds(1.8)
+    t = au.t_axis(n)
+    roar = au.band(au.noise(n, 18), 80, 2400)
+    rumble = np.sin(2 * np.pi * (55.0 * t + 10.0 * t * t))
+    env = np.minimum(1.0, t / 0.04) * np.where(t < 1.3, 1.0, np.exp(-(t - 1.3) / 0.15))
+    thump = au.sweep(180, 40, n) * au.exp_decay(n, 0.08)
+    return (roar + 0.5 * rumble) * env + 0.8 * thump
+
+
 @effect("audio/secretfound.ogg")
 def secret_found():
     notes = [523.25, 659.25, 783.99, 1046.5]
