@@ -1,6 +1,7 @@
 // Opening the workshop: the car on the workbench loaded from its file with
 // its parts in their slots, and the part catalogue built with a card for
 // every tyre and engine of the shipped library.
+#include "../support/GarageBenchCar.h"
 #include "../support/MenuBench.h"
 #include "garage/GarageCar.h"
 #include "garage/GarageFiles.h"
@@ -21,12 +22,7 @@ bool prepare(benchmark::State& state) {
     state.SkipWithError("the garage data is not in the resources");
     return false;
   }
-  const std::string car = R"({"chassis":{"lib":3,"type":0},"parts":[)"
-                          R"({"lib":13,"type":1,"px":-0.85,"py":-0.3,"slot":0,"TRACTION":2},)"
-                          R"({"lib":13,"type":1,"px":0.9,"py":-0.3,"slot":1,"TRACTION":2},)"
-                          R"({"lib":25,"type":2,"px":0.8,"py":0.08,"slot":0,"TORQUE":3}]})"
-                          "\n";
-  if (!writeFile(kBenchCar, car)) {
+  if (!writeFile(kBenchCar, kBenchCarJson)) {
     state.SkipWithError("cannot write the car file");
     return false;
   }

@@ -3,6 +3,8 @@
 #include "garage/GarageCarDef.h"
 #include "garage/GarageCarStore.h"
 #include "garage/GaragePartLibrary.h"
+#include "garage/GarageWorkshop.h"
+#include "garage/MenuGarageMain.h"
 #include "garage/MenuGarageGacha.h"
 #include "menus/GarageQueries.h"
 #include "menus/MenuScreenFactories.h"
@@ -20,5 +22,7 @@ bool allPartsOwned() { return GaragePartLibrary::getInstance()->allPartsOwned();
 
 void installGarageMenuHooks() {
   setChestScreenFactory(&MenuGarageGacha::make);
+  setGarageSceneFactory(&MenuGarageMain::scene);
+  setWorkshopSceneFactory(&MenuGarageWorkshop::scene);
   setGarageQueries(GarageQueries{&selectedCarLoads, &allPartsOwned});
 }

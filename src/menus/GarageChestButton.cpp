@@ -16,7 +16,7 @@ using namespace cocos2d;
 GarageChestButton* GarageChestButton::create(CCObject* target, SEL_MenuHandler selector, const ccColor3B& color) {
   auto* button = new GarageChestButton();
   button->baseColor = color;
-  if (!button->initWithSprite("garage/toolbox_silver", target, selector)) {
+  if (!button->initWithSprite(kPicture, target, selector)) {
     delete button;
     return nullptr;
   }

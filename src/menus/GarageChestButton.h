@@ -25,6 +25,10 @@ class GarageChestButton : public MenuItemButton {
   void unselected() override;
 
   static constexpr cocos2d::ccColor3B kDisabledTint{50, 50, 50};
+  // The button's picture, which its chest record shows too, and the daily
+  // chest's colour.
+  static constexpr const char* kPicture = "garage/toolbox_silver";
+  static constexpr cocos2d::ccColor3B kDailyChestColor{228, 77, 40};
   static constexpr int kFocusDarkening = 40;
   static constexpr float kGlowTurnSeconds = 18.0f;
 

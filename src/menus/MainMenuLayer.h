@@ -20,6 +20,7 @@ class UIMessageBox;
 class ChestItem;
 class Toaster;
 class InAppNitroMenuButton;
+class GarageChestButton;
 
 // What a screen asks its per-frame update to show next.
 enum MenuRequest {
@@ -102,6 +103,9 @@ class MainMenuLayer : public cocos2d::CCLayer, public ChestScreen::Delegate, pub
   virtual void onStageUnlocked(StageInfo* stage) { (void)stage; }
   // Opens the daily chest (none unless the screen made one).
   virtual void openChest(cocos2d::CCObject* sender);
+  // The "DAILY CHEST" button with its countdown in a menu of its own, and
+  // its chest record; pressing it runs openChest.
+  void createDailyChestButton();
   // Unlocks the garage's own vehicle, saves and shows the toast.
   virtual void onGarageUnlocked();
   virtual void layoutVideoButton();
@@ -120,6 +124,10 @@ class MainMenuLayer : public cocos2d::CCLayer, public ChestScreen::Delegate, pub
   void syncFocusHighlights();
   // The carousel stepper and the content focus of the VEHICLE and STAGE tabs.
   void handleGamepadSteppers();
+  // The held-key repeat of the steppers: -1 or +1 when a held key steps now
+  // (at once, then after max(0.35 - 0.09 n, 0.08) s), else 0. `canStep`
+  // says whether the held direction has room; nothing held resets the repeat.
+  int heldStep(bool decrease, bool increase, bool canStep);
   // 5 with START, 4 with TUNE, 3 with VEHICLE, 2 with STAGE, 1 with SHOP, else 0.
   int countTabBarItems() const;
   // The focus that left and right lead to from a focus; unchanged when none.
@@ -262,6 +270,7 @@ class MainMenuLayer : public cocos2d::CCLayer, public ChestScreen::Delegate, pub
   UIRect* mChestDim = nullptr;
   ChestItem* mPendingChest = nullptr;  // retained while its screen is open
   ChestItem* mDailyChest = nullptr;    // retained; made by the garage screen
+  GarageChestButton* mDailyChestButton = nullptr;
   ChestScreen* mChestPopup = nullptr;
   Toaster* mToaster = nullptr;  // retained
   // A chest screen failed to build: pending chests wait until the screen is

@@ -176,21 +176,24 @@ void MainMenuLayer::handleGamepadSteppers() {
 
   const bool left = held(kInputBrake);
   const bool right = held(kInputGas);
-  if (left || right) {
-    const bool canStep = mStepperValue && (left ? *mStepperValue > 0 : *mStepperValue < mStepperMax);
-    if (canStep && mStepCooldown <= 0) {
-      mStepCooldown = std::max(kFirstRepeatDelay - kRepeatSpeedUp * mStepRepeats, kFastestRepeat);
-      *mStepperValue += left ? -1 : 1;
-      ++mStepRepeats;
-    }
-  } else {
-    mStepCooldown = -1;
-    mStepRepeats = 0;
-  }
+  const bool canStep = mStepperValue && (left ? *mStepperValue > 0 : *mStepperValue < mStepperMax);
+  if (const int step = heldStep(left, right, canStep)) *mStepperValue += step;
   if (pendingNavKeys[kInputSelect]) {
     if (mFocus == kFocusContent) activateSelection();
     pendingNavKeys[kInputSelect] = 0;
   }
+}
+
+int MainMenuLayer::heldStep(bool decrease, bool increase, bool canStep) {
+  if (!decrease && !increase) {
+    mStepCooldown = -1;
+    mStepRepeats = 0;
+    return 0;
+  }
+  if (!canStep || mStepCooldown > 0) return 0;
+  mStepCooldown = std::max(kFirstRepeatDelay - kRepeatSpeedUp * mStepRepeats, kFastestRepeat);
+  ++mStepRepeats;
+  return decrease ? -1 : 1;
 }
 
 void MainMenuLayer::syncFocusHighlights() {

@@ -82,6 +82,9 @@ bool MainMenuLayer::runRequestedMenu() {
     case kMenuRequestGarage:
       next = makeGarageScene();
       break;
+    case kMenuRequestWorkbench:
+      next = makeWorkshopScene();
+      break;
     case kMenuRequestMainMenu:
       returnToMainMenu();
       return true;

@@ -19,6 +19,7 @@
 #include "foundation/TranslatedFormat.h"
 #include "foundation/ValueDisplays.h"
 #include "gameplay/AchievementChecks.h"
+#include "menus/GarageChestButton.h"
 #include "menus/IapCatalog.h"
 #include "menus/MainMenuLayer.h"
 #include "menus/MenuScreenFactories.h"
@@ -240,6 +241,23 @@ void MainMenuLayer::onRewardConfirmed(CCObject*) {
 
 void MainMenuLayer::openChest(CCObject*) { openChestPopup(mDailyChest, true, false); }
 
+void MainMenuLayer::createDailyChestButton() {
+  if (mDailyChestButton) return;
+  GarageChestButton* button =
+      GarageChestButton::create(this, menu_selector(MainMenuLayer::openChest), GarageChestButton::kDailyChestColor);
+  if (!button) return;
+  button->setIcon("garage/toolbox_red_focus", false);
+  if (!mChestMenu) {
+    mChestMenu = CCMenu::create();
+    addChild(mChestMenu, 1);
+  }
+  mChestMenu->addChild(button);
+  mDailyChestButton = button;
+  CC_SAFE_RELEASE_NULL(mDailyChest);
+  mDailyChest = new ChestItem(kChestDaily, Localization::translate("DAILY CHEST"), GarageChestButton::kPicture,
+                              GarageChestButton::kDailyChestColor);
+}
+
 bool MainMenuLayer::openChestPopup(ChestItem* chest, bool hideBannersNow, bool moreChestsFollow) {
   if (!chest) {
     CCLog("Menus: no chest to open");
@@ -293,6 +311,7 @@ void MainMenuLayer::onChestOpened() {
   }
   setTouchEnabled(true);
   setKeypadEnabled(true);
+  if (mDailyChestButton) mDailyChestButton->updateCountdown(0);
   if (mChestHidBanners) showBanners();
   mChestHidBanners = false;
   CC_SAFE_RELEASE_NULL(mPendingChest);

@@ -6,11 +6,13 @@
 #include "cocos2d.h"
 #include "menus/ChestScreen.h"
 
-// The garage's main screen, as a scene to switch to. Not built yet, so
-// nothing installs it.
+// The garage's main screen and its workshop, each as a new scene to switch
+// to.
 using GarageSceneFactory = cocos2d::CCScene* (*)();
 void setGarageSceneFactory(GarageSceneFactory factory);
 cocos2d::CCScene* makeGarageScene();
+void setWorkshopSceneFactory(GarageSceneFactory factory);
+cocos2d::CCScene* makeWorkshopScene();
 
 // The chest screen for `chest`, not autoreleased (refcount 1); tests install
 // a fake. Null installs none.

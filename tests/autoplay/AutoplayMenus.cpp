@@ -91,6 +91,14 @@ bool Session::showMenu() {
     scene = holding(MoreMenu::create());
   } else if (menu == "achievements") {
     scene = holding(AchievementMenu::create());
+  } else if (menu == "garage") {
+    // As a player: the VEHICLE tab with the garage open, its garage item
+    // chosen; the tab's update then leads on to the garage.
+    if (!carCatalog.empty()) carCatalog[0].unlocked = true;
+    selectedCarIndex = 0;
+    scene = MainMenuSelectCarLayer::scene();
+    if (auto* tab = dynamic_cast<MainMenuSelectCarLayer*>(cachedTabLayer(kScreenVehicleTab)))
+      tab->chooseCurrentVehicle();
   }
   if (!scene) return false;
   switchScene(scene);

@@ -147,7 +147,7 @@ TEST(AutoplaySummary, OneJsonLineWithFixedNumberFormat) {
 }
 
 TEST(AutoplayOptions, MenuTabsInsteadOfARun) {
-  for (const char* tab : {"stage", "vehicle", "upgrade"}) {
+  for (const char* tab : {"stage", "vehicle", "upgrade", "garage"}) {
     Options options;
     std::string error;
     ASSERT_TRUE(parse({"--menu", tab, "--stage", "3"}, &options, &error)) << error;
@@ -156,7 +156,7 @@ TEST(AutoplayOptions, MenuTabsInsteadOfARun) {
   }
   Options options;
   std::string error;
-  EXPECT_FALSE(parse({"--menu", "garage"}, &options, &error));
+  EXPECT_FALSE(parse({"--menu", "workshop"}, &options, &error));
   EXPECT_NE(error.find("--menu"), std::string::npos) << error;
   EXPECT_TRUE(Options().menu.empty()) << "a run unless asked";
 }

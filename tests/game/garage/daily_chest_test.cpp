@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "card_support.h"
 #include "cocos2d.h"
 #include "engine_testing/PixelHarness.h"
 #include "foundation/AppDelegate.h"
@@ -27,12 +28,7 @@ using namespace cocos2d;
 
 constexpr std::int64_t kServerMs = 1600000000000;  // 2020-09-13
 
-std::string textOf(DynamicFont* font) {
-  if (!font) return {};
-  if (font->bitmapLabel) return font->bitmapLabel->getString();
-  if (font->systemLabel) return font->systemLabel->getString();
-  return {};
-}
+using garage_test::textOf;
 
 void setClock(bool valid, std::int64_t ms) {
   QZClock::sharedClock()->valid = valid;

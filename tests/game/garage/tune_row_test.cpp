@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/Localization.h"
+#include "foundation/MenuItemButton.h"
 #include "garage/GarageUpgradeNode.h"
 #include "garage/PartTextTable.h"
 #include "panel_support.h"

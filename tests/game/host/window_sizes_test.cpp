@@ -10,6 +10,7 @@
 #include "director/CCEGLView.h"
 #include "foundation/MenuItemButton.h"
 #include "gameplay/GameLayer.h"
+#include "garage/MenuGarageMain.h"
 #include "menus/MainMenuLayer.h"
 #include "foundation/GameState.h"
 #include "vehicles/core/CarCatalog.h"
@@ -49,6 +50,34 @@ TEST_P(WindowSizeTest, EveryScreenFillsTheWindow) {
   EXPECT_LT(game.blackInDesignArea("chest-grid"), 0.02);
   game.onGame([&] { chest()->keyBackClicked(); });
   ASSERT_TRUE(game.framesUntil([&] { return !game.shownTab(kScreenVehicleTab)->mChestPopup; }, 30));
+
+  // The garage from the tab, with its name dialog and the chassis chooser.
+  game.onGame([&] { game.shownTab(kScreenVehicleTab)->mRequestedMenu = kMenuRequestGarage; });
+  auto garage = [] {
+    cocos2d::CCScene* scene = cocos2d::CCDirector::sharedDirector()->getRunningScene();
+    auto* screen = scene && scene->getChildrenCount() > 0
+                       ? dynamic_cast<MenuGarageMain*>(scene->getChildren()->objectAtIndex(0))
+                       : nullptr;
+    return screen && screen->mTransitionDone ? screen : nullptr;
+  };
+  ASSERT_TRUE(game.framesUntil([&] { return garage() != nullptr; }, 300));
+  ASSERT_TRUE(game.frames(10));
+  EXPECT_LT(game.blackInDesignArea("garage"), 0.02);
+  game.onGame([&] { garage()->onEditName(nullptr); });
+  ASSERT_TRUE(game.frames(20));
+  EXPECT_LT(game.blackInDesignArea("garage-name-dialog"), 0.02);
+  game.onGame([&] {
+    garage()->onCarNameCancelled();
+    garage()->openChassisDialog();
+  });
+  ASSERT_TRUE(game.frames(40));
+  EXPECT_LT(game.blackInDesignArea("garage-chooser"), 0.02);
+  game.onGame([&] {
+    garage()->onChassisDialogClosed();
+    garage()->keyBackClicked();
+  });
+  ASSERT_TRUE(game.waitForTab(kScreenVehicleTab));
+  ASSERT_TRUE(game.frames(5));
 
   // The exit question over the tab; back closes it again.
   game.onGame([&] { game.shownTab(kScreenVehicleTab)->keyBackClicked(); });

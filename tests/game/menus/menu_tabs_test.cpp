@@ -62,9 +62,9 @@ INSTANTIATE_TEST_SUITE_P(Tabs, TabScreens,
                          ::testing::Values(TabCase{"Upgrade", kScreenUpgradeTab, kFocusStartButton}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// What each request does on the STAGE tab: tabs switch at once, a run
-// and the language menu fade, its own tab and screens still to come only
-// take the request.
+// What each request does on the STAGE tab: tabs switch at once, a run,
+// the language menu and the garage fade, its own tab and screens still to
+// come (the workshop) only take the request.
 TEST_F(MenuTabsTest, StageTabTurnsEachRequestIntoItsSceneChange) {
   struct Case {
     int request;
@@ -75,7 +75,7 @@ TEST_F(MenuTabsTest, StageTabTurnsEachRequestIntoItsSceneChange) {
       {kMenuRequestStageTab, false, false}, {kMenuRequestVehicleTab, true, false},
       {kMenuRequestUpgradeTab, true, false}, {kMenuRequestShop, true, true},
       {kMenuRequestLanguage, true, true},    {kMenuRequestMore, true, true},
-      {kMenuRequestGarage, false, false},
+      {kMenuRequestGarage, true, true},     {kMenuRequestWorkbench, false, false},
   };
   for (const Case& c : cases) {
     show(MainMenuSelectStageLayer::scene(0));

@@ -10,6 +10,7 @@
 #include "foundation/Localization.h"
 #include "foundation/MessageBox.h"
 #include "gameplay/GameController.h"
+#include "garage/MenuGarageMain.h"
 #include "menus/InAppBundleMenuButton.h"
 #include "menus/MainMenuSelectCarLayer.h"
 #include "menus/MainMenuSelectStageLayer.h"
@@ -126,10 +127,25 @@ TEST_F(ShopFlowTest, GetGemsOnTheVehicleTabOpensTheGemSection) {
   EXPECT_EQ(shop->returnTarget, kShopReturnVehicleTab);
 }
 
-TEST_F(ShopFlowTest, TheGarageScreensReturnTargetsFallBackToTheVehicleTab) {
+// The garage's back leads to the garage screen; the workshop, while it has
+// no screen, falls back to the VEHICLE tab.
+TEST_F(ShopFlowTest, TheGarageScreensReturnTargetsLeadBackToTheirScreens) {
   EXPECT_EQ(shopReturnTargetFor(kScreenGarage), kShopReturnGarage);
   EXPECT_EQ(shopReturnTargetFor(kScreenWorkbench), kShopReturnWorkshop);
-  for (int target : {kShopReturnGarage, kShopReturnWorkshop}) {
+  {
+    show(MainMenuSelectStageLayer::scene(0));
+    cachedTabLayer(kScreenStageTab)->mRequestedMenu = kMenuRequestShop;
+    InAppPurchaseMenu* shop = shownShop();
+    ASSERT_NE(shop, nullptr);
+    shop->returnTarget = kShopReturnGarage;
+    shop->keyBackClicked();
+    EXPECT_TRUE(framesUntil([this] {
+      CCScene* scene = harness->director()->getRunningScene();
+      return scene && scene->getChildrenCount() > 0 &&
+             dynamic_cast<MenuGarageMain*>(scene->getChildren()->objectAtIndex(0)) != nullptr;
+    }));
+  }
+  for (int target : {kShopReturnWorkshop}) {
     show(MainMenuSelectStageLayer::scene(0));
     cachedTabLayer(kScreenStageTab)->mRequestedMenu = kMenuRequestShop;
     InAppPurchaseMenu* shop = shownShop();

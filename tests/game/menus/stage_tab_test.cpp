@@ -270,7 +270,8 @@ TEST_F(StageScreenTest, SavedSelectionOutsideTheListIsClamped) {
 }
 
 // What each request does on the STAGE tab: tabs switch at once, the shop,
-// the language menu and a run fade, screens still to come change nothing.
+// the language menu, the garage and a run fade; the main-menu request
+// changes nothing here.
 TEST_F(StageScreenTest, RequestsTurnIntoTheirSceneChanges) {
   struct Case {
     int request;
@@ -279,7 +280,7 @@ TEST_F(StageScreenTest, RequestsTurnIntoTheirSceneChanges) {
   };
   const Case cases[] = {
       {kMenuRequestVehicleTab, true, false}, {kMenuRequestUpgradeTab, true, false}, {kMenuRequestShop, true, true},
-      {kMenuRequestLanguage, true, true},    {kMenuRequestGarage, false, false},    {kMenuRequestMainMenu, false, false},
+      {kMenuRequestLanguage, true, true},    {kMenuRequestGarage, true, true},      {kMenuRequestMainMenu, false, false},
       {kMenuRequestRace, true, true},
   };
   for (const Case& c : cases) {

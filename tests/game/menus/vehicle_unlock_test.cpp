@@ -9,6 +9,7 @@
 #include "foundation/DynamicFont.h"
 #include "foundation/MenuItemButton.h"
 #include "foundation/MessageBox.h"
+#include "menus/MenuScreenFactories.h"
 #include "foundation/QZSprite.h"
 #include "foundation/SaveFile.h"
 #include "menu_support.h"
@@ -198,9 +199,10 @@ TEST_F(VehicleUnlockTest, RewardedVehicleLosesItsLockOnTheTab) {
   EXPECT_EQ(layer->items[index].priceLabel, nullptr);
 }
 
-// Using the garage's vehicle asks for the garage screen; until that screen
-// exists the request must not leave the tab without touch and locked.
+// Using the garage's vehicle asks for the garage screen; a garage screen
+// that cannot be built must not leave the tab without touch and locked.
 TEST_F(VehicleUnlockTest, UsedVehicleWhoseScreenIsMissingLeavesTheTabUsable) {
+  setGarageSceneFactory(nullptr);
   carCatalog[0].unlocked = true;
   ASSERT_NE(tabOn(0), nullptr);
   CCScene* running = harness->director()->getRunningScene();

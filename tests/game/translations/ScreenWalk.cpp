@@ -21,6 +21,7 @@
 #include "garage/GarageCard.h"
 #include "garage/GaragePartLibrary.h"
 #include "garage/MenuGarageGacha.h"
+#include "garage/MenuGarageMain.h"
 #include "menus/ChestIapConfirmDialog.h"
 #include "menus/InAppPurchaseMenu.h"
 #include "menus/LanguageSwitch.h"
@@ -532,6 +533,50 @@ bool walkShop(Walker& w, int screenId) {
   return locked && shortage && dialogs;
 }
 
+// The garage main screen, its name dialog, the chassis chooser, the slot's
+// unlock box with and without the coins, and both reset boxes.
+bool walkGarage(Walker& w, int screenId) {
+  auto* garage = dynamic_cast<MenuGarageMain*>(w.menuReady(screenId));
+  if (!garage || garage->views.size() < 2) return false;
+  w.frames(10);
+  w.checkCaptions();
+  w.picture("garage");
+  garage->selectedSlot = 0;
+  garage->onEditName(nullptr);
+  w.frames(3);
+  bool opened = garage->nameDialog != nullptr;
+  w.checkCaptions();
+  w.picture("garage-name-dialog");
+  garage->onCarNameCancelled();
+  garage->openChassisDialog();
+  w.frames(3);
+  opened = opened && garage->chassisDialog != nullptr;
+  w.checkCaptions();
+  garage->onChassisDialogClosed();
+  const int coins = totalCoins;
+  for (int balance : {0, MenuGarageMain::nextSlotPrice()}) {
+    totalCoins = balance;
+    garage->promptUnlockSlot();
+    w.frames(3);
+    opened = opened && garage->mModal != nullptr;
+    w.checkCaptions();
+    garage->closeMessageBox();
+  }
+  totalCoins = coins;
+  garage->onDeleteSlot(nullptr);
+  w.frames(3);
+  opened = opened && garage->mModal != nullptr;
+  w.checkCaptions();
+  garage->closeMessageBox();
+  garage->promptFatalReset();
+  w.frames(3);
+  opened = opened && garage->mModal != nullptr;
+  w.checkCaptions();
+  garage->closeMessageBox();
+  w.frames(2);
+  return opened;
+}
+
 // Every request a menu screen can make. One that opens no screen yet says
 // why; when it starts to open one, the walk fails until it is walked here.
 struct RequestVisit {
@@ -552,8 +597,8 @@ const RequestVisit kRequests[] = {
     {kMenuRequestShop, kScreenShop, "shop", nullptr, walkShop},
     {kMenuRequestLanguage, kScreenLanguage, "language menu", nullptr, menuScreen},
     {kMenuRequestMore, kScreenMore, "more menu", nullptr, menuScreen},
-    {kMenuRequestGarage, kScreenGarage, "garage", "the garage is not built yet", menuScreen},
-    {kMenuRequestWorkbench, kScreenWorkbench, "workbench", "the request table has no workbench screen yet", menuScreen},
+    {kMenuRequestGarage, kScreenGarage, "garage", nullptr, walkGarage},
+    {kMenuRequestWorkbench, kScreenWorkbench, "workbench", "the workshop has no screen yet", menuScreen},
 };
 
 void visitRequest(Walker& w, const RequestVisit& visit) {

@@ -266,6 +266,87 @@ def garage_arrow_left_focus(ctx, w, h):
 
 # --- end of the part panels -------------------------------------------------
 
+# --- garage main screen -----------------------------------------------------
+
+@vxgen.image("garage/garage-bg", 1024, 512, hd=True)
+def garage_bg(ctx, w, h):
+    """The garage's own workshop wall: painted planks over a concrete floor,
+    scaled like "menu-bg" to cover any window."""
+    ctx.rectangle(0, 0, w, h)
+    ctx.set_source(st.vgrad(0, h * 0.72, [(0, st.rgb("2a3b55")), (1, st.rgb("3f5676"))]))
+    ctx.fill()
+    for i in range(0, 14):
+        y = h * 0.72 * i / 14
+        ctx.move_to(0, y)
+        ctx.line_to(w, y)
+        st.stroke(ctx, st.rgb("1c2a40", 0.6), 2, st.BUTT)
+    # Tool board and lamps on the wall.
+    for cx in (w * 0.18, w * 0.82):
+        board = lambda c, cx=cx: st.rounded_rect(c, cx - 90, h * 0.12, 180, 120, 10)
+        st.fill_outlined(ctx, board, st.rgb("8a5a32"), line=st.rgb("5b3920"), width=4)
+        for k in range(4):
+            ctx.move_to(cx - 60 + k * 40, h * 0.12 + 20)
+            ctx.line_to(cx - 60 + k * 40, h * 0.12 + 70 + (k % 2) * 25)
+            st.stroke(ctx, st.STEEL, 7)
+    ctx.rectangle(0, h * 0.72, w, h * 0.28)
+    ctx.set_source(st.vgrad(h * 0.72, h, [(0, st.rgb("7d8794")), (1, st.rgb("4a525e"))]))
+    ctx.fill()
+    ctx.rectangle(0, h * 0.72 - 6, w, 8)
+    ctx.set_source_rgba(*st.alpha(st.GOLD, 0.85))
+    ctx.fill()
+    # A pool of light where the cars stand.
+    ctx.rectangle(0, 0, w, h)
+    ctx.set_source(st.rgrad(w / 2, h * 0.45, 0, w * 0.45, [(0, (1, 1, 1, 0.18)), (1, (1, 1, 1, 0))]))
+    ctx.fill()
+
+
+@vxgen.image("garage/garage-new-car-slot", 512, 256, hd=True)
+def garage_new_car_slot(ctx, w, h):
+    """An empty slot: a dashed car outline with a plus."""
+    ctx.set_dash([18, 12])
+    st.rounded_rect(ctx, 20, 20, w - 40, h - 40, 36)
+    st.stroke(ctx, st.alpha(st.WHITE, 0.75), 8)
+    ctx.set_dash([])
+    st.circle(ctx, w / 2, h / 2, 58)
+    ctx.set_source_rgba(*st.alpha(st.WHITE, 0.2))
+    ctx.fill()
+    for dx, dy in ((1, 0), (0, 1)):
+        ctx.move_to(w / 2 - 34 * dx, h / 2 - 34 * dy)
+        ctx.line_to(w / 2 + 34 * dx, h / 2 + 34 * dy)
+        st.stroke(ctx, st.WHITE, 16)
+
+
+@vxgen.image("garage/garage-edit-name", 80, 80)
+def garage_edit_name(ctx, w, h):
+    st.fill_outlined(ctx, lambda c: st.circle(c, w / 2, h / 2, w / 2 - 4), st.body_grad(4, h - 4, st.BLUE), width=4)
+    ctx.move_to(w * 0.3, h * 0.7)
+    ctx.line_to(w * 0.68, h * 0.32)
+    st.stroke(ctx, st.CREAM, 11)
+    st.polygon(ctx, [(w * 0.24, h * 0.76), (w * 0.27, h * 0.62), (w * 0.38, h * 0.73)])
+    ctx.set_source_rgba(*st.CREAM)
+    ctx.fill()
+
+
+@vxgen.image("garage/garage-delete-slot", 80, 80)
+def garage_delete_slot(ctx, w, h):
+    """Light, so that the screen's tint decides its colour."""
+    st.fill_outlined(ctx, lambda c: st.circle(c, w / 2, h / 2, w / 2 - 4), st.WHITE, width=4)
+    bin_body = lambda c: st.rounded_rect(c, w * 0.32, h * 0.36, w * 0.36, h * 0.38, 5)
+    st.fill_outlined(ctx, bin_body, st.GREY_DARK, line=st.GREY_DARK, width=2)
+    ctx.move_to(w * 0.26, h * 0.3)
+    ctx.line_to(w * 0.74, h * 0.3)
+    st.stroke(ctx, st.GREY_DARK, 6)
+
+
+@vxgen.image("garage/highlight", 256, 256)
+def garage_highlight(ctx, w, h):
+    """The pulsing glow of the garage tutorial."""
+    ctx.rectangle(0, 0, w, h)
+    ctx.set_source(st.rgrad(w / 2, h / 2, w * 0.18, w / 2,
+                            [(0, st.alpha(st.GOLD_LIGHT, 0.0)), (0.35, st.alpha(st.GOLD_LIGHT, 0.9)),
+                             (1, st.alpha(st.GOLD, 0.0))]))
+    ctx.fill()
+
 
 if __name__ == "__main__":
     vxgen.run()
