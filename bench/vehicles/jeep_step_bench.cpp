@@ -138,6 +138,9 @@ BENCHMARK(BM_VehicleFixedStep)->Name("BM_RoofCageFixedStep")->Arg(14)->Arg(31)->
 // Tourist bus with three passengers, police car, ambulance: seated crews,
 // knock-off pieces and impacts.
 BENCHMARK(BM_VehicleFixedStep)->Name("BM_CrewFixedStep")->Arg(9)->Arg(12)->Arg(13);
+// The hippie van: seven welded pieces, two passengers (the hippie's limbs and
+// hair), rim bumps and impacts.
+BENCHMARK(BM_VehicleFixedStep)->Name("BM_HippieVanFixedStep")->Arg(5);
 // The fire truck with its ladder, cage, firefighter and hose.
 BENCHMARK(BM_VehicleFixedStep)->Name("BM_FireTruckFixedStep")->Arg(18);
 

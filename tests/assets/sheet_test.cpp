@@ -112,6 +112,35 @@ TEST(SpriteSheets, SleighSheetHoldsTheTeamsParts) {
   }
 }
 
+// The hippie van's two skins: each sheet holds every frame the van draws,
+// the shared ones (the mirror and the legs are children of batched sprites,
+// so they must come from the batch's own texture) and its five skin frames;
+// the hippie has a sheet of his own.
+TEST(SpriteSheets, HippieVanSheetsHoldEveryFrameOfTheirSkin) {
+  const char* const shared[] = {"car-hippievan-cockpit.png", "car-hippievan-lamp.png",
+                                "car-hippievan-frontpiece.png", "car-hippievan-mirror.png",
+                                "car-hippievan-tire.png", "car-hippievan-tire2.png", "car-hippievan-tire3.png",
+                                "driver-leg-full.png", "bike-driver-leg-full-vampire.png"};
+  const char* const pieces[] = {"chassis", "leftdoor", "rightdoor", "frontdoor", "roof"};
+  for (const std::string prefix : {"car-hippievan", "car-hippievan-brenfest"}) {
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_file((asset_test::resourceDir() / ("atlas/" + prefix + ".plist")).c_str())) << prefix;
+    pugi::xml_node frames = lookup(doc.child("plist").child("dict"), "frames");
+    for (const char* name : shared) EXPECT_TRUE(lookup(frames, name)) << prefix << ": " << name;
+    for (const char* piece : pieces) {
+      const std::string name = prefix + "-" + piece + ".png";
+      EXPECT_TRUE(lookup(frames, name)) << name;
+    }
+  }
+  pugi::xml_document hippie;
+  ASSERT_TRUE(hippie.load_file((asset_test::resourceDir() / "atlas/passenger-hippie.plist").c_str()));
+  pugi::xml_node frames = lookup(hippie.child("plist").child("dict"), "frames");
+  for (const char* name : {"passenger-hippie-hair.png", "passenger-hippie-hair2.png", "passenger-hippie-head.png",
+                           "passenger-hippie-body.png", "passenger-hippie-leg.png", "passenger-hippie-arm.png",
+                           "passenger-hippie-hand.png"})
+    EXPECT_TRUE(lookup(frames, name)) << name;
+}
+
 TEST(ParticleLists, NameExistingTextures) {
   int lists = 0;
   for (const auto& path : asset_test::filesWithExtension(".plist")) {

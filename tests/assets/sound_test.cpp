@@ -103,6 +103,9 @@ INSTANTIATE_TEST_SUITE_P(CrewLoops, LoopedSound,
                          testing::Values("engine-ambulance5.ogg", "engine-police.ogg", "police-siren.ogg",
                                          "tire-squeal.ogg"));
 
+// The hippie van's engine, played as two loops from rate 0.5 to 2.0.
+INSTANTIATE_TEST_SUITE_P(HippieVanLoops, LoopedSound, testing::Values("engine-hippievan.ogg"));
+
 // The mini bike's idle and running loops.
 INSTANTIATE_TEST_SUITE_P(MiniBikeLoops, LoopedSound,
                          testing::Values("minibike_idle.ogg", "minibike_running.ogg"));

@@ -390,6 +390,7 @@ TEST(AutoplayRun, EveryVehicleDrivesThirtySecondsWithTheLevellingPilot) {
       {9, 4, 100},                  // and Arctic (Desert's plank bridge at 131 m turns the tall bus over)
       {13, 5, 100},  {13, 1, 100},  {13, 21, 100},  // ambulance: Highway, CountrySide, Night
       {12, 5, 100},  {12, 21, 100},  {12, 1, 100},  // police car: Highway, Night, CountrySide
+      {5, 1, 100},   {5, 3, 100},   {5, 13, 100},   // hippie van: CountrySide, Desert, Forest
       {18, 5, 100},  {18, 1, 100},   {18, 17, 100},  // fire truck: Highway, CountrySide, Volcano's burning ground
       // The garage car: the default car, and the biggest chassis on monster
       // tyres with a smoking diesel, on CountrySide, Arctic, Moon and Night.
@@ -728,6 +729,41 @@ TEST(AutoplayRun, VampireWearsNoCapeInTheCarsWithoutRoomForIt) {
     ASSERT_EQ(run.status, 0) << v.name << logTail(run);
     EXPECT_EQ(run.summary["car"].asInt(), v.index) << v.name;
     EXPECT_EQ(run.summary["cape"]["count"].asInt(), v.cape ? 1 : 0) << v.name << logTail(run);
+  }
+}
+
+// The hippie van with the remote festival switch stored: its green
+// festival paint where the same run without the switch shows the orange
+// van. The pictures are kept (festival-*.png) for a look by eye.
+TEST(AutoplayRun, TheHippieVanWearsItsFestivalSkinWhileBrenfestIsOn) {
+  const fs::path data = workFolder("festival-data");
+  storeRemoteSetting(data, "brenfest", "1");
+  const std::string options = "--stage 1 --car 5 --pilot level --stop-at 12 --draw shots --shot-frames 60,660 --ad-library";
+  const ProgramRun run = runAutoplay(options + " --data-dir '" + data.string() + "'", "festival");
+  const ProgramRun plain = runAutoplay(options + " --data-dir '" + workFolder("plainvan-data").string() + "'", "plainvan");
+  ASSERT_EQ(run.status, 0) << logTail(run);
+  ASSERT_EQ(plain.status, 0) << logTail(plain);
+  EXPECT_EQ(run.summary["car"].asInt(), 5);
+  const Json::Value& shots = run.summary["screenshots"];
+  ASSERT_EQ(shots.size(), 2u);
+  ASSERT_EQ(plain.summary["screenshots"].size(), 2u);
+  const MeanColour festivalGreen{46, 158, 74};
+  const MeanColour vanOrange{255, 138, 31};
+  for (Json::ArrayIndex i = 0; i < shots.size(); ++i) {
+    const std::string name = shots[i]["file"].asString();
+    const fs::path file = run.folder / "autoplay-shots" / name;
+    const RgbaImage image = loadPng(file.string());
+    const Json::Value& plainShot = plain.summary["screenshots"][i];
+    const RgbaImage plainImage = loadPng((plain.folder / "autoplay-shots" / name).string());
+    const auto around = [](const RgbaImage& picture, const Json::Value& shot, const MeanColour& colour) {
+      const int x = shot["car"][0].asInt();
+      const int y = shot["car"][1].asInt();
+      return pixelsNear(picture, colour, x - 120, y - 80, x + 120, y + 60, 90.0);
+    };
+    EXPECT_GT(around(image, shots[i], festivalGreen), around(plainImage, plainShot, festivalGreen) + 400) << name;
+    EXPECT_GT(around(plainImage, plainShot, vanOrange), around(image, shots[i], vanOrange) + 400) << name;
+    std::error_code ignored;
+    fs::copy_file(file, run.folder / ("festival-" + name), fs::copy_options::overwrite_existing, ignored);
   }
 }
 

@@ -1,8 +1,7 @@
 // A run in a window outside the design aspect range (a square window, a
 // very wide one): the world is seen through the whole window, so the bars
-// beside or above and below the design area show sky and ground, not black.
-// Neon draws its world through a picture of the design area and keeps its
-// bars.
+// beside or above and below the design area show sky and ground, not black,
+// also on Neon, whose world is drawn through a picture of the window.
 #include <gtest/gtest.h>
 #include <json/json.h>
 
@@ -36,7 +35,7 @@ TEST(WindowBarsRun, TheWorldFillsWindowsOutsideTheDesignAspect) {
   struct Case {
     const char* size;
     int width, height;
-    int stage;  // CountrySide: parallax hills and trees; Desert: its panorama
+    int stage;  // CountrySide: parallax hills and trees; Desert: its panorama; Neon
     const char* folder;
   };
   // Without the world over the bars these are 25 % black (square: 80 design
@@ -44,7 +43,9 @@ TEST(WindowBarsRun, TheWorldFillsWindowsOutsideTheDesignAspect) {
   const Case cases[] = {{"800x800", 800, 800, 1, "square-countryside"},
                         {"1280x540", 1280, 540, 1, "wide-countryside"},
                         {"800x800", 800, 800, 3, "square-desert"},
-                        {"1280x540", 1280, 540, 3, "wide-desert"}};
+                        {"1280x540", 1280, 540, 3, "wide-desert"},
+                        {"800x800", 800, 800, 31, "square-neon"},
+                        {"1280x540", 1280, 540, 31, "wide-neon"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.folder);
     const ProgramRun run = runAutoplay("--stage " + std::to_string(c.stage) + " --size " + c.size +

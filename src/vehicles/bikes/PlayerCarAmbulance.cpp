@@ -161,21 +161,7 @@ void PlayerCarAmbulance::buildAmbulance(CCPoint p) {
 
 b2Body* PlayerCarAmbulance::makePatientBody(b2Vec2 at, float angle, const b2Shape& shape, std::uint16_t category,
                                             std::uint16_t mask) {
-  b2BodyDef def;
-  def.type = b2_dynamicBody;
-  def.position = at;
-  def.angle = angle;
-  b2Body* body = world->CreateBody(&def);
-  b2compat::setUserData<PhysicsObject>(body, this);
-  b2FixtureDef fixture;
-  fixture.shape = &shape;
-  fixture.density = 0.01f;
-  fixture.friction = 0.5f;
-  fixture.restitution = 0.0f;
-  fixture.filter.categoryBits = category;
-  fixture.filter.maskBits = mask;
-  body->CreateFixture(&fixture);
-  return body;
+  return ragdollPart(world, this, at, angle, shape, category, mask);
 }
 
 void PlayerCarAmbulance::createPatient(CCPoint q) {

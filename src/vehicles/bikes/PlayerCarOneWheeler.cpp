@@ -1,5 +1,7 @@
 #include "vehicles/bikes/PlayerCarOneWheeler.h"
 
+#include <b2compat/b2compat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <iterator>

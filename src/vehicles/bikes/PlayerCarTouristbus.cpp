@@ -89,12 +89,7 @@ PassengerRecord& PlayerCarTouristbus::createPassenger(CCPoint seat, b2World* on,
   SeatedRagdollSpec spec;
   spec.mask = getRiderMask();
   const SeatedRagdoll doll = SeatedRagdoll::build(on, this, chassisBody, b2Vec2(seat.x, seat.y), spec);
-  PassengerRecord record;
-  record.headBody = doll.head;
-  record.torsoBody = doll.torso;
-  record.neckJoint = doll.neckJoint;
-  record.headSpring = doll.headSpring;
-  record.torsoSpring = doll.torsoSpring;
+  const PassengerRecord record = passengerOf(doll);
   if (spriteLayer && physics && doll.head) {
     PhysicsSprite* head = physics->createSpriteFromFile(headSprite, doll.head, 0.96f, 0.96f);
     head->angleOffset = kPassengerSpriteUpright;

@@ -4,6 +4,16 @@
 #include "vehicles/core/LoopSound.h"
 #include "vehicles/core/NeckBreak.h"
 
+PassengerRecord passengerOf(const SeatedRagdoll& doll) {
+  PassengerRecord record;
+  record.headBody = doll.head;
+  record.torsoBody = doll.torso;
+  record.neckJoint = doll.neckJoint;
+  record.headSpring = doll.headSpring;
+  record.torsoSpring = doll.torsoSpring;
+  return record;
+}
+
 PassengerRecord& PassengerQueue::add(const PassengerRecord& record) {
   passengers_.push_back(std::make_unique<PassengerRecord>(record));
   return *passengers_.back();

@@ -8,17 +8,27 @@
 #include <memory>
 #include <vector>
 
+#include "vehicles/core/SeatedRagdoll.h"
+
 struct PassengerRecord {
   b2Body* headBody = nullptr;
   b2Body* torsoBody = nullptr;
   b2RevoluteJoint* neckJoint = nullptr;
   b2DistanceJoint* headSpring = nullptr;
   b2DistanceJoint* torsoSpring = nullptr;
+  // A passenger with limbs (the hippie van's hippie); null or false for the rest.
+  b2Body* upperArm = nullptr;
+  b2Body* forearm = nullptr;
+  b2Body* leg = nullptr;
+  bool hasArm = false;
   bool queued = false;  // a neck break is due at the next update
 
   // Still sitting upright: neck and both springs hold.
   bool upright() const { return neckJoint && headSpring && torsoSpring; }
 };
+
+// The record of a passenger seated as `doll`.
+PassengerRecord passengerOf(const SeatedRagdoll& doll);
 
 class PassengerQueue {
  public:

@@ -13,6 +13,7 @@
 #include "foundation/PhysicsObject.h"
 #include "world/CollisionBits.h"
 
+class DirtOverlay;
 class PhysicsSprite;
 class PhysicsWorld;
 class RunEvents;
@@ -130,7 +131,7 @@ class PlayerCar : public PhysicsObject {
   // target's image with every splat drawn over it.
   struct DirtTarget {
     cocos2d::CCSprite* sprite = nullptr;  // owned by the node tree
-    cocos2d::CCSprite* overlay = nullptr;  // child of sprite, made on the first splat
+    DirtOverlay* overlay = nullptr;  // child of sprite, made on the first splat
     cocos2d::CCRenderTexture* canvas = nullptr;  // retained
     cocos2d::CCRenderTexture* spare = nullptr;   // retained, kept cleared
     int width = 0;

@@ -1,8 +1,9 @@
 // Mud on the car: every registered sprite of a dirty kind keeps a canvas
 // holding its own image with the splats drawn over it, shown by an overlay
-// child. Splats are drawn once into the canvas, never per frame; after a
-// rebuilt GL context the canvases come back cleared and restoreDirt redraws
-// them from the stored amounts.
+// child. Splats are drawn once into the canvas, a drawn frame's splats for
+// one part in one pass (DirtOverlay); after a rebuilt GL context the
+// canvases come back cleared and restoreDirt redraws them from the stored
+// amounts.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include "foundation/GameState.h"
 #include "foundation/HostServices.h"
 #include "foundation/PhysicsSprite.h"
+#include "vehicles/core/DirtOverlay.h"
 #include "vehicles/core/PlayerCar.h"
 #include "world/Stage.h"
 
@@ -144,9 +146,8 @@ void PlayerCar::splat(DirtTarget& target, bool soot) {
   if (dirtImages_.empty() || !target.canvas) return;
   if (!target.overlay) {
     drawImageInto(target.canvas, target.sprite, target.width, target.height);
-    target.overlay = CCSprite::createWithTexture(target.canvas->getTexture());
+    target.overlay = DirtOverlay::create(target.canvas);
     if (!target.overlay) return;
-    target.overlay->setFlipY(true);  // render textures are stored bottom-up
     target.overlay->setPosition(CCPoint(target.sprite->getContentSize().width * 0.5f,
                                         target.sprite->getContentSize().height * 0.5f));
     target.sprite->addChild(target.overlay);
@@ -157,14 +158,8 @@ void PlayerCar::splat(DirtTarget& target, bool soot) {
   float scale = std::fabs(target.sprite->getScaleX());
   if (scale <= 0.0f) scale = 1.0f;
   auto* physical = dynamic_cast<QZSprite*>(target.sprite);
-  image->setScale((physical && physical->isPhysicsSprite ? 0.013f : 1.0f) / scale);
-  image->setPosition(CCPoint(x, y));
-  image->setColor(soot ? cocos2d::ccc3(0, 0, 0) : cocos2d::ccc3(255, 255, 255));
-  // Only where the target itself is opaque.
-  image->setBlendFunc({GL_DST_ALPHA, GL_ONE_MINUS_SRC_ALPHA});
-  target.canvas->begin();
-  image->visit();
-  target.canvas->end();
+  target.overlay->addSplat(image, CCPoint(x, y), (physical && physical->isPhysicsSprite ? 0.013f : 1.0f) / scale,
+                           soot ? cocos2d::ccc3(0, 0, 0) : cocos2d::ccc3(255, 255, 255));
 }
 
 void PlayerCar::addDirt(int variant, int amount, int kind, bool spread) {

@@ -35,6 +35,11 @@ struct SeatedRagdollSpec {
   float headRadius() const { return 0.33f * scale; }
 };
 
+// One dynamic part of a ragdoll owned by `owner`: a single fixture of
+// `shape` with density 0.01, friction 0.5 and no bounce.
+b2Body* ragdollPart(b2World* world, PhysicsObject* owner, b2Vec2 at, float angle, const b2Shape& shape,
+                    std::uint16_t category, std::uint16_t mask);
+
 // A hinge from a's local point to b's with its limit on and no motor; the
 // two bodies do not collide.
 b2RevoluteJoint* limitedHinge(b2World* world, b2Body* a, b2Body* b, b2Vec2 localA, b2Vec2 localB, float reference,

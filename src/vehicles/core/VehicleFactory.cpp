@@ -4,6 +4,7 @@
 #include "vehicles/bikes/PlayerCarBike.h"
 #include "vehicles/bikes/PlayerCarChopperBike.h"
 #include "vehicles/bikes/PlayerCarFireTruck.h"
+#include "vehicles/bikes/PlayerCarHippieVan.h"
 #include "vehicles/bikes/PlayerCarMiniBike.h"
 #include "vehicles/bikes/PlayerCarOneWheeler.h"
 #include "vehicles/bikes/PlayerCarPoliceCar.h"
@@ -71,7 +72,7 @@ Builder builderFor(int index) {
       build<PlayerCarBike>,                // 2 motocross bike
       build<PlayerCarMonsterTruck>,        // 3 monster truck
       build<PlayerCarTractor>,             // 4 tractor
-      nullptr,                             // 5
+      build<PlayerCarHippieVan>,           // 5 hippie van
       build<PlayerCarOneWheeler>,          // 6 one-wheeler
       build<PlayerCarQuadBike>,            // 7 quad bike
       build<PlayerCarTrophyTruck>,         // 8 trophy truck

@@ -8,6 +8,8 @@
 #include "SimpleAudioEngine.h"
 #include "foundation/GameRandom.h"
 #include "foundation/GameState.h"
+#include "foundation/WindowArea.h"
+#include "gl/kmGLMatrixStack.h"
 #include "world/WorldHost.h"
 
 using cocos2d::CCDirector;
@@ -45,8 +47,11 @@ bool PostProcess::initWithShader(const char* programName) {
   glowProgram = programName ? shaders->programForKey(programName) : nullptr;
   pixelateProgram = shaders->programForKey(kPixelateProgram);
 
-  const cocos2d::CCSize window = CCDirector::sharedDirector()->getWinSize();
-  const float width = std::max(window.width, 1.0f);
+  // A square picture that covers the whole window, bars outside the design
+  // aspect included.
+  const cocos2d::CCSize window = windowArea().size;
+  const float width = std::max({window.width, window.height, 1.0f});
+  pictureSide = width;
   GLint maxRenderbuffer = 0;
   glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxRenderbuffer);
   int side = static_cast<int>(width);
@@ -90,7 +95,7 @@ void PostProcess::updateEffect(float dt) {
   else if (currentGlow > targetGlow)
     currentGlow = std::clamp(currentGlow - dt, targetGlow, 100.0f);
 
-  const float w = std::max(CCDirector::sharedDirector()->getWinSize().width, 1.0f);
+  const float w = pictureSide;
   glitching = glitchAt();
   float x = 0.0f;
   cocos2d::CCGLProgram* program = nullptr;
@@ -143,10 +148,17 @@ void PostProcess::renderScene(cocos2d::CCNode* world) {
   CCDirector* director = CCDirector::sharedDirector();
   world->setVisible(true);
   if (renderTexture && director->isDrawingEnabled()) {
+    // The picture's corner is the window's, which lies left of and below
+    // the design origin outside the design aspect.
+    const cocos2d::CCPoint corner = windowArea().origin;
     renderTexture->beginWithClear(0.0f, 0.0f, 0.0f, 0.0f);
+    cocos2d::kmGLTranslatef(-corner.x, -corner.y, 0.0f);
     world->visit();
     renderTexture->end();
-    if (display) display->setTexture(renderTexture->getTexture());
+    if (display) {
+      display->setTexture(renderTexture->getTexture());
+      display->setPosition(corner);
+    }
   } else {
     // No drawing (the headless harness): still settle the transforms that
     // game code reads back from the drawn nodes.

@@ -43,6 +43,8 @@ class PostProcess : public cocos2d::CCLayer {
   // What the last frame decided and handed to the program.
   bool glitching = false;
   float params[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+  // The picture's side in design points: the window's longer side.
+  float pictureSide = 1.0f;
 
  protected:
   bool glitchAt() const;

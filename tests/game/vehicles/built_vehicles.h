@@ -25,6 +25,7 @@ inline constexpr auto kBuiltVehicles = std::to_array<BuiltVehicle>({
     {.index = 2, .name = "motocross bike", .treeFactor = 1.2f},
     {.index = 3, .name = "monster truck", .treeFactor = 0.45f},
     {.index = 4, .name = "tractor", .treeFactor = 0.75f, .lightningFactor = 2.5f},
+    {.index = 5, .name = "hippie van", .treeFactor = 0.35f, .lightningFactor = 2.0f, .push = StartPush::force},
     {.index = 6, .name = "one-wheeler", .treeFactor = 0.7f, .lightningFactor = 1.2f},
     {.index = 7, .name = "quad bike"},
     {.index = 8, .name = "trophy truck", .treeFactor = 0.95f, .lightningFactor = 1.6f, .push = StartPush::force},

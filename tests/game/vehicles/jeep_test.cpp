@@ -405,7 +405,7 @@ TEST_F(JeepTest, FactoryBuildsTheJeepAndFallsBackToIt) {
   EXPECT_FALSE(isVehicleAvailable(-1));
   std::vector<std::string> log;
   cocos2d::CCLogSetSink([&log](const std::string& line) { log.push_back(line); });
-  for (int index : {1, 5, 34, -3}) {
+  for (int index : {1, 34, -3}) {
     selectedCarIndex = index;
     log.clear();
     std::unique_ptr<PlayerCar> car(

@@ -439,25 +439,14 @@ TEST_F(TouristbusTest, DrivesThirtySecondsAtEveryFrameRateSeatedAndFinite) {
     w.addGround([this](float x) { return stage.getHeight(x); }, -40.0f, 2500.0f, 0.5f, stage.getGroundFriction(0));
     setLevels(Bus::kIndex, 1);
     Bus& bus = make<Bus>(w, 0.0f, stage.getHeight(0.0f));
-    float airTurn = 0.0f;
-    float airTime = 0.0f;
-    for (int frame = 0; frame < static_cast<int>(30 * fps); ++frame) {
-      const float before = bus.chassisBody->GetAngle();
-      const bool inAir = bus.airFrames > 5;
-      w.drive(vehicle_test::levellingPedal(bus, stage), 1.0 / fps, fps);
-      if (inAir) {
-        airTurn += std::fabs(bus.chassisBody->GetAngle() - before);
-        airTime += static_cast<float>(1.0 / fps);
-      }
-      ASSERT_TRUE(std::isfinite(bus.chassisBody->GetPosition().x));
-      ASSERT_FALSE(bus.isCrashed()) << "frame " << frame;
-    }
+    const float turn = vehicle_test::levelledAirTurnRate(w, bus, stage, fps);
+    ASSERT_GE(turn, 0.0f);
     EXPECT_GT(bus.chassisBody->GetPosition().x, 100.0f) << "it got somewhere";
     for (const auto& passenger : bus.passengers.passengers()) {
       EXPECT_LT((passenger->headBody->GetPosition() - bus.chassisBody->GetPosition()).Length(), 4.5f);
       EXPECT_TRUE(std::isfinite(passenger->headBody->GetPosition().y));
     }
-    rotation[rate++] = airTime > 0.5f ? airTurn / airTime : 0.0f;
+    rotation[rate++] = turn;
   }
   // The same mid-air turn rate at each frame rate, within a loose margin.
   EXPECT_NEAR(rotation[0], rotation[1], 0.35f + 0.35f * rotation[1]);

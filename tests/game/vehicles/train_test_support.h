@@ -9,6 +9,7 @@
 #include "audio/AudioTestSeam.h"
 #include "bike_test_support.h"
 #include "foundation/DisplayFacts.h"
+#include "foundation/GameRandom.h"
 #include "foundation/GameState.h"
 #include "vehicles/special/PlayerCarTrain.h"
 

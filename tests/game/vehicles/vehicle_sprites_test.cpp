@@ -21,6 +21,7 @@
 #include "vehicles/cars/PlayerCarDieselTruck.h"
 #include "vehicles/cars/PlayerCarJeep.h"
 #include "vehicles/cars/PlayerCarTruck.h"
+#include "vehicles/core/DirtOverlay.h"
 #include "vehicles/core/VehicleFactory.h"
 
 using cocos2d::CCNode;
@@ -283,6 +284,84 @@ TEST_F(MudTest, MudShowsOnlyOnTheCarAndComesBackTheSameAfterALostContext) {
   EXPECT_EQ(diff.differingPixels, 0);
   EXPECT_EQ(car.dirtTotal, 80) << "a restore stores nothing new";
   EXPECT_TRUE(harness->matchesGolden("vehicle-mud-restored"));
+}
+
+// Every canvas's pixels, in target order.
+std::vector<std::vector<unsigned char>> canvasPixels(const PlayerCar& car) {
+  std::vector<std::vector<unsigned char>> pixels;
+  for (const auto& targets : car.dirtTargets) {
+    for (const auto& target : targets) {
+      cocos2d::CCImage* image = target.canvas->newCCImage();
+      if (!image) {
+        pixels.emplace_back();
+        continue;
+      }
+      pixels.emplace_back(image->getData(), image->getData() + image->getDataLen());
+      image->release();
+    }
+  }
+  return pixels;
+}
+
+TEST_F(MudTest, AFramesSplatsDrawnInOnePassPerPartGiveTheSamePixelsAsSplatBySplat) {
+  PlayerCarJeep& car = jeep();
+  car.dirtLimits[0] = car.dirtLimits[1] = car.dirtLimits[2] = car.dirtLimits[3] = 1000;
+  auto everyOverlay = [&car](auto&& f) {
+    for (auto& targets : car.dirtTargets)
+      for (auto& target : targets)
+        if (target.overlay) f(*target.overlay);
+  };
+  // Splat by splat: each one drawn into its canvas at once.
+  gameSrand(5);
+  for (int i = 0; i < 120; ++i) {
+    car.addDirt(0, 1, 5, false);
+    everyOverlay([](DirtOverlay& overlay) { overlay.drawSplats(); });
+  }
+  const auto oneByOne = canvasPixels(car);
+
+  // The same splats again on cleared canvases, left for the frame to draw.
+  for (auto& targets : car.dirtTargets) {
+    for (auto& target : targets) target.canvas->clear(0, 0, 0, 0);
+    car.releaseDirtTextures(targets);
+  }
+  gameSrand(5);
+  for (int i = 0; i < 120; ++i) car.addDirt(0, 1, 5, false);
+  std::size_t waiting = 0;
+  everyOverlay([&waiting](DirtOverlay& overlay) {
+    EXPECT_EQ(overlay.passes(), 0u) << "nothing drawn before the frame";
+    waiting += overlay.waitingSplats();
+  });
+  EXPECT_EQ(waiting, 120u);
+  harness->drawFrame(0.0);
+  everyOverlay([](DirtOverlay& overlay) {
+    EXPECT_EQ(overlay.passes(), 1u) << "one pass per part";
+    EXPECT_EQ(overlay.waitingSplats(), 0u);
+  });
+  const auto batched = canvasPixels(car);
+
+  ASSERT_EQ(batched.size(), oneByOne.size());
+  for (std::size_t i = 0; i < batched.size(); ++i) {
+    EXPECT_FALSE(batched[i].empty());
+    EXPECT_TRUE(batched[i] == oneByOne[i]) << "canvas " << i << " differs";
+  }
+  int overlays = 0;
+  everyOverlay([&overlays](DirtOverlay&) { ++overlays; });
+  EXPECT_GE(overlays, 4) << "the splats reached several parts";
+}
+
+TEST_F(MudTest, UndrawnFramesOnlyCollectSplatsAndDrawThemPastTheBound) {
+  PlayerCarJeep& car = jeep();
+  car.dirtLimits[0] = car.dirtLimits[1] = car.dirtLimits[2] = car.dirtLimits[3] = 100000;
+  gameSrand(9);
+  for (int i = 0; i < 40; ++i) car.addDirt(0, 1, 0, false);  // the body only
+  harness->updateFrame(0.0);
+  DirtOverlay* body = car.dirtTargets[0][0].overlay;
+  ASSERT_NE(body, nullptr);
+  EXPECT_EQ(body->passes(), 0u);
+  EXPECT_EQ(body->waitingSplats(), 40u);
+  for (std::size_t i = 40; i < DirtOverlay::kMaxWaitingSplats; ++i) car.addDirt(0, 1, 0, false);
+  EXPECT_EQ(body->passes(), 1u) << "a bounded wait";
+  EXPECT_EQ(body->waitingSplats(), 0u);
 }
 
 TEST_F(MudTest, ASpriteWithoutAnImageIsNoMudTargetButKeepsItsTint) {

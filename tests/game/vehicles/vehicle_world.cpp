@@ -1,5 +1,7 @@
 #include "vehicle_world.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <utility>
 
@@ -118,6 +120,25 @@ void VehicleWorld::drive(Pedal pedal, double seconds, double fps) {
       accumulator_ -= 1.0 / 60.0;
     }
   }
+}
+
+float levelledAirTurnRate(VehicleWorld& world, PlayerCar& car, Stage& stage, double fps, double seconds) {
+  float airTurn = 0.0f;
+  float airTime = 0.0f;
+  for (int frame = 0; frame < static_cast<int>(seconds * fps); ++frame) {
+    const float before = car.chassisBody->GetAngle();
+    const bool inAir = car.airFrames > 5;
+    world.drive(levellingPedal(car, stage), 1.0 / fps, fps);
+    if (inAir) {
+      airTurn += std::fabs(car.chassisBody->GetAngle() - before);
+      airTime += static_cast<float>(1.0 / fps);
+    }
+    if (!std::isfinite(car.chassisBody->GetPosition().x) || car.isCrashed()) {
+      ADD_FAILURE() << "crashed or lost at frame " << frame << " of " << fps << " per second";
+      return -1.0f;
+    }
+  }
+  return airTime > 0.5f ? airTurn / airTime : 0.0f;
 }
 
 }  // namespace vehicle_test

@@ -93,11 +93,19 @@ using ImpactRouter = ContactRouter;
 
 enum class Pedal { none, gas, brake, both };
 
+class VehicleWorld;
+
 // What a player does: gas on the ground and over small bumps (easing off
 // while the nose rears up more than 0.5 rad over the slope); in a jump,
 // brake to bring a high nose down, gas to lift a low one, and let go while
 // the car matches the slope it is about to land on.
 Pedal levellingPedal(PlayerCar& car, Stage& stage);
+
+// Drives the car `seconds` with the levelling driver at `fps` rendered
+// frames per second; a crash or a position that is no number fails the
+// test. Gives the mid-air turn per simulated second (radians, over the
+// frames after more than five air frames; 0 with under half a second aloft).
+float levelledAirTurnRate(VehicleWorld& world, PlayerCar& car, Stage& stage, double fps, double seconds = 30.0);
 
 class VehicleWorld {
  public:

@@ -167,6 +167,8 @@ SOUNDS = {
     # The ambulance's big, smooth van engine and the police car's V8 burble.
     "audio/engine-ambulance5.ogg": lambda: _combustion(42.0, 161, 0.45, 0.6, 0.4, 3000, 320),
     "audio/engine-police.ogg": lambda: _combustion(52.0, 171, 0.5, 0.8, 0.5, 4200, 520),
+    # The hippie van's air-cooled flat four: a loose, chuffing putter.
+    "audio/engine-hippievan.ogg": lambda: _combustion(34.0, 181, 0.65, 0.7, 0.75, 2600, 280),
     # The mini bike's little single: a loping idle and a bright, buzzing pull.
     "audio/minibike_idle.ogg": lambda: _combustion(26.0, 161, 0.55, 0.75, 0.45, 3000, 420),
     "audio/minibike_running.ogg": lambda: _combustion(54.0, 171, 0.2, 0.5, 0.75, 6400, 1150),

@@ -113,6 +113,22 @@ def crash02():
     return _crash(32, 0.55, 420)
 
 
+@effect("audio/crash04.ogg")
+def crash04():
+    # Thin sheet metal: a hollow, rattling bang.
+    return _crash(34, 0.6, 260)
+
+
+@effect("audio/engine-hippievan-start.ogg")
+def engine_hippievan_start():
+    # The starter grinds, the flat four coughs twice and catches.
+    starter = au.band(au.noise(au.seconds(0.5), 35), 300, 2500) * (0.6 + 0.4 * np.sin(2 * np.pi * 18.0 * au.t_axis(au.seconds(0.5))))
+    cough = au.sweep(70, 40, au.seconds(0.15)) * au.exp_decay(au.seconds(0.15), 0.05)
+    n = au.seconds(0.6)
+    idle = (np.sin(2 * np.pi * 34.0 * au.t_axis(n)) + 0.5 * np.sin(2 * np.pi * 68.0 * au.t_axis(n))) * au.exp_decay(n, 0.4)
+    return _place(1.3, [(0.0, 0.5 * starter), (0.45, cough), (0.62, cough), (0.7, idle)])
+
+
 @effect("audio/purchase.ogg")
 def purchase():
     # Register "ka-ching": a drawer knock, then a bright bell with coins.

@@ -503,7 +503,7 @@ def posed(parts, drawing):
 RUN_ART = ["jeep", "bikes", "monster_truck", "softtyre", "roofcage", "race_car", "diesel_truck", "rally_car",
            "truck", "dune_buggy", "chopper_snowmobile", "objects_attachments", "crew_vehicles", "objects_sites",
            "smallbikes", "moonlander_tracked", "hover_screw_sleigh", "objects_track", "level_objects", "firetruck",
-           "rocket_lowrider", "train"]
+           "rocket_lowrider", "train", "hippievan"]
 POSES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "manifest", "vehicle_poses.json")
 
 
