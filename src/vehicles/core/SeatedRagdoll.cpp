@@ -7,28 +7,12 @@ namespace {
 constexpr float kRagdollBuildAngle = 3.14159f;
 
 b2Body* makeRagdollLink(b2World* world, PhysicsObject* owner, b2Vec2 at, bool head, const SeatedRagdollSpec& spec) {
-  b2BodyDef def;
-  def.type = b2_dynamicBody;
-  def.position = at;
-  def.angle = kRagdollBuildAngle;
-  def.allowSleep = true;
-  def.awake = true;
-  b2Body* body = world->CreateBody(&def);
-  b2compat::setUserData<PhysicsObject>(body, owner);
   b2PolygonShape box;
   box.SetAsBox(spec.torsoHalf(), spec.torsoHalf());
   b2CircleShape circle;
   circle.m_radius = spec.headRadius();
-  b2FixtureDef fixture;
-  fixture.shape = head ? static_cast<b2Shape*>(&circle) : static_cast<b2Shape*>(&box);
-  fixture.density = 0.01f;
-  fixture.friction = 0.5f;
-  fixture.restitution = 0.0f;
-  fixture.filter.categoryBits = spec.category;
-  fixture.filter.maskBits = spec.mask;
-  fixture.filter.groupIndex = 0;
-  body->CreateFixture(&fixture);
-  return body;
+  const b2Shape& shape = head ? static_cast<const b2Shape&>(circle) : static_cast<const b2Shape&>(box);
+  return ragdollPart(world, owner, at, kRagdollBuildAngle, shape, spec.category, spec.mask);
 }
 
 }  // namespace

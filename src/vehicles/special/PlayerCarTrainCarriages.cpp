@@ -48,24 +48,10 @@ const TrainPassengerLook kTrainPassengerLooks[4] = {
 };
 
 b2Body* trainPassengerBox(b2World* world, PhysicsObject* owner, const b2Vec2& at, float angle, float hx, float hy,
-                     std::uint16_t mask) {
-  b2BodyDef def;
-  def.type = b2_dynamicBody;
-  def.position = at;
-  def.angle = angle;
-  b2Body* body = world->CreateBody(&def);
-  b2compat::setUserData<PhysicsObject>(body, owner);
+                          std::uint16_t mask) {
   b2PolygonShape box;
   box.SetAsBox(hx, hy);
-  b2FixtureDef fixture;
-  fixture.shape = &box;
-  fixture.friction = 0.5f;
-  fixture.restitution = 0.0f;
-  fixture.density = 0.01f;
-  fixture.filter.categoryBits = kTrainPassengerCategory;
-  fixture.filter.maskBits = mask;
-  body->CreateFixture(&fixture);
-  return body;
+  return ragdollPart(world, owner, at, angle, box, kTrainPassengerCategory, mask);
 }
 
 void setTrainFilter(b2Body* body, std::uint16_t category, std::uint16_t mask) {
