@@ -182,9 +182,9 @@ void AppDelegate::applicationDidEnterBackground() {
   CCScene* running = CCDirector::sharedDirector()->getRunningScene();
   if (!running) return;
   auto* workshop = dynamic_cast<MenuGarageWorkshop*>(running->getChildByTag(MenuGarageWorkshop::kNodeTag));
-  if (workshop && workshop->workbenchCar) {
-    saveGarageCarToSlot(garageCarStore(), workshop->workbenchCar);
-    setGarageCarSelection(workshop->workbenchCar->getName());
+  if (workshop && workshop->benchCar) {
+    saveGarageCarToSlot(garageCarStore(), workshop->benchCar);
+    setGarageCarSelection(workshop->benchCar->getName());
   }
 }
 

@@ -99,6 +99,7 @@ class GarageCar : public cocos2d::CCNode {
   cocos2d::CCSprite* arrowLeft = nullptr;
   cocos2d::CCSprite* arrowUp = nullptr;
   bool isNew = false;
+  cocos2d::CCMenu* getMenu() const { return menu; }
 
  protected:
   std::string name;

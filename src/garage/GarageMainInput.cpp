@@ -6,6 +6,7 @@
 #include "foundation/MenuNavigation.h"
 #include "foundation/MessageBox.h"
 #include "foundation/StartupTables.h"
+#include "garage/GarageScreenActions.h"
 #include "garage/MenuGarageMain.h"
 #include "garage/PartsAnimation.h"
 #include "menus/GarageChestButton.h"
@@ -28,12 +29,6 @@ constexpr float kCentreTapHalfWidth = 200;
 constexpr float kFocusedIconScale = 1.105f;
 constexpr float kIconScale = 0.85f;
 
-// Every flag a popup did not read goes in the same frame, so a key the
-// popup took never reaches the screen once it has closed.
-void dropUnreadNavKeys() {
-  for (int action : {kInputDown, kInputUp, kInputBrake, kInputGas, kInputSelect, kInputBack})
-    pendingNavKeys[action] = 0;
-}
 }  // namespace
 
 void MenuGarageMain::ccTouchesBegan(CCSet* touches, CCEvent*) {

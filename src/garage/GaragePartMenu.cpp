@@ -143,6 +143,16 @@ void GaragePartMenu::stopWobble() {
   pressedPart = nullptr;
 }
 
+void GaragePartMenu::endTouch() {
+  stopWobble();
+  isScrolling = false;
+}
+
+void GaragePartMenu::stopScrolling() {
+  if (activePanel && activePanel->scrollView) activePanel->scrollView->stopTouchTracking();
+  isScrolling = false;
+}
+
 GaragePart* GaragePartMenu::beginTouch(CCTouch* touch) {
   isScrolling = false;
   // A wobble left from an earlier touch ends with it.

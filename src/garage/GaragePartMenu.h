@@ -30,6 +30,10 @@ class GaragePartMenu : public cocos2d::CCSprite {
   GaragePart* beginTouch(cocos2d::CCTouch* touch);
   // Touch moved: true when the part may now be dragged out of the list.
   bool moveTouch(cocos2d::CCTouch* touch, GaragePart* part);
+  // A touch ended: the pressed card stops wobbling, scrolling ends.
+  void endTouch();
+  // A long press took the touch: the list no longer follows it.
+  void stopScrolling();
   // A card tapped: its part is no longer new.
   void selectPart(GaragePart* part);
 
@@ -48,6 +52,11 @@ class GaragePartMenu : public cocos2d::CCSprite {
   GaragePart* getPressedPart() const { return pressedPart; }
   bool getIsScrolling() const { return isScrolling; }
 
+  // The workshop refreshes the cards of every column after an upgrade.
+  CataloguePanel tirePanel;
+  CataloguePanel enginePanel;
+  CataloguePanel chassisPanel;
+
  private:
   GaragePartMenu() = default;
   void build(GaragePart::Delegate* delegate);
@@ -57,9 +66,6 @@ class GaragePartMenu : public cocos2d::CCSprite {
 
   cocos2d::CCPoint touchStart;
   bool isScrolling = false;
-  CataloguePanel tirePanel;
-  CataloguePanel enginePanel;
-  CataloguePanel chassisPanel;
   CataloguePanel* activePanel = nullptr;
   GaragePart* pressedPart = nullptr;
   bool navigationActive = false;

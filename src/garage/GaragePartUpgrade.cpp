@@ -120,6 +120,7 @@ void GaragePartUpgrade::buildLayout() {
   const CCSize rarity = rarityLabel->getContentSize();
   rarityLabel->setPosition(CCPoint(box.width * 0.5f - kCardScale * rarity.width * 0.5f,
                                    box.height - kCardScale * rarity.height * 0.3f - 12));
+  rarityRestY = rarityLabel->getPositionY();
   rarityLabel->setAnchorPoint(CCPoint(0.5f, 0.5f));
   addChild(rarityLabel);
 
@@ -248,6 +249,9 @@ void GaragePartUpgrade::showPart(GaragePart* part) {
   nextButton->setVisible(!chassis);
   previousButton->setVisible(!chassis);
   rarityLabel->setString(record->getRarityText().c_str());
+  // Taller scripts are lowered until their top stays on the panel.
+  const float rarityHalf = rarityLabel->getContentSize().height * std::fabs(rarityLabel->getScaleY()) * 0.5f;
+  rarityLabel->setPositionY(std::min(rarityRestY, getContentSize().height - rarityHalf));
   exitButton->setVisible(!chassis);
   refreshUpgradeState();
 }

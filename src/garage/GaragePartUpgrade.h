@@ -84,6 +84,7 @@ class GaragePartUpgrade : public cocos2d::CCSprite {
   MenuItemButton* exitButton = nullptr;
   cocos2d::CCMenu* menu = nullptr;
   bool navigationActive = false;
+  float rarityRestY = 0;  // the rarity word's place for a script that fits
   int navRow = kEquipRow;
   int navColumn = 0;
 

@@ -19,28 +19,17 @@
 #include "garage/GarageCar.h"
 #include "garage/GarageChassisDetails.h"
 #include "garage/GarageFiles.h"
+#include "garage/GarageScreenActions.h"
 #include "garage/MenuGarageMain.h"
 #include "menus/FormatString.h"
+#include "menus/InAppPurchaseMenu.h"
 
 using namespace cocos2d;
 
 namespace {
-// The shop section of parts, and the one a coin shortfall opens.
-constexpr int kShopSectionParts = 2;
-constexpr int kShopSectionCoins = 0;
 constexpr int kSlotBoxZOrder = 10;
 constexpr int kGarageDialogZOrder = 3;
 constexpr float kAcceptIconScale = 0.5f;
-
-bool carFileParses(const std::string& key) {
-  std::string text;
-  if (!readCarFile(key, text) || text.empty()) return false;
-  Json::CharReaderBuilder builder;
-  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-  Json::Value root;
-  std::string errors;
-  return reader->parse(text.data(), text.data() + text.size(), &root, &errors);
-}
 
 void shrinkAcceptIcon(UIMessageBox* box) {
   if (box && box->okButton && box->okButton->iconSprite) box->okButton->iconSprite->setScale(kAcceptIconScale);
@@ -66,11 +55,7 @@ void MenuGarageMain::onNext(CCObject*) {
   }
 }
 
-void MenuGarageMain::onGetParts(CCObject*) {
-  playMenuClick();
-  mShopTarget = kShopSectionParts;
-  mRequestedMenu = kMenuRequestShop;
-}
+void MenuGarageMain::onGetParts(CCObject*) { requestPartsShop(this); }
 
 void MenuGarageMain::openMessageBox(CCNode* box, int zOrder) {
   mModal = box;

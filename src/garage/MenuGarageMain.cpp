@@ -15,6 +15,7 @@
 #include "gameplay/GameLayer.h"
 #include "garage/GarageCar.h"
 #include "garage/GaragePartLibrary.h"
+#include "garage/GarageScreenActions.h"
 #include "garage/PartsAnimation.h"
 #include "menus/GarageChestButton.h"
 #include "menus/InAppNitroMenuButton.h"
@@ -31,7 +32,6 @@ constexpr float kSlotIconY = 225;
 constexpr float kSlotIconScale = 0.85f;
 constexpr float kPriceY = 60;
 constexpr ccColor3B kDeleteTint{63, 68, 72};
-constexpr float kBottomButtonY = -8;
 // The chest stands above the slots' names.
 constexpr float kDailyChestScale = 0.5f;
 }  // namespace
@@ -109,7 +109,7 @@ bool MenuGarageMain::init() {
       backButton->focusIcon->setFlipX(true);
       backButton->focusIcon->setScaleX(0.95f);
     }
-    backButton->setPosition(CCPoint(-250, kBottomButtonY));
+    backButton->setPosition(CCPoint(-kGarageBottomButtonX, kGarageBottomButtonY));
     bottomMenu->addChild(backButton);
   }
   getPartsButton = makeGarageBottomButton("button-bg-long", "shop_icon", "GET PARTS", this,
@@ -118,14 +118,14 @@ bool MenuGarageMain::init() {
     if (getPartsButton->iconSprite)
       getPartsButton->iconSprite->setPosition(getPartsButton->iconSprite->getPosition() + CCPoint(5, 2));
     if (getPartsButton->focusIcon) getPartsButton->focusIcon->setScaleX(1.51f);
-    getPartsButton->setPosition(CCPoint(0, kBottomButtonY));
+    getPartsButton->setPosition(CCPoint(0, kGarageBottomButtonY));
     getPartsButton->setScaleX(0.775f);
     bottomMenu->addChild(getPartsButton);
   }
   nextButton = makeGarageBottomButton("button-bg-right", nullptr, "NEXT", this, menu_selector(MenuGarageMain::onNext));
   if (nextButton) {
     if (nextButton->focusIcon) nextButton->focusIcon->setScaleX(0.95f);
-    nextButton->setPosition(CCPoint(250, kBottomButtonY));
+    nextButton->setPosition(CCPoint(kGarageBottomButtonX, kGarageBottomButtonY));
     bottomMenu->addChild(nextButton);
   }
   if (mTabBar) mTabBar->addChild(bottomMenu, 1);

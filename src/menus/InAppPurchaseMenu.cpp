@@ -190,7 +190,10 @@ void InAppPurchaseMenu::keyBackClicked() {
       next = makeGarageScene();
       if (!next) next = MainMenuSelectCarLayer::scene();
       break;
-    case kShopReturnWorkshop: next = MainMenuSelectCarLayer::scene(); break;
+    case kShopReturnWorkshop:
+      next = makeWorkshopScene();
+      if (!next) next = MainMenuSelectCarLayer::scene();
+      break;
     default: break;
   }
   if (next) switchScene(CCTransitionFade::create(0.0f, next));

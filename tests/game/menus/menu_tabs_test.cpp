@@ -63,8 +63,8 @@ INSTANTIATE_TEST_SUITE_P(Tabs, TabScreens,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // What each request does on the STAGE tab: tabs switch at once, a run,
-// the language menu and the garage fade, its own tab and screens still to
-// come (the workshop) only take the request.
+// the language menu, the garage and the workshop fade, its own tab only
+// takes the request.
 TEST_F(MenuTabsTest, StageTabTurnsEachRequestIntoItsSceneChange) {
   struct Case {
     int request;
@@ -75,7 +75,7 @@ TEST_F(MenuTabsTest, StageTabTurnsEachRequestIntoItsSceneChange) {
       {kMenuRequestStageTab, false, false}, {kMenuRequestVehicleTab, true, false},
       {kMenuRequestUpgradeTab, true, false}, {kMenuRequestShop, true, true},
       {kMenuRequestLanguage, true, true},    {kMenuRequestMore, true, true},
-      {kMenuRequestGarage, true, true},     {kMenuRequestWorkbench, false, false},
+      {kMenuRequestGarage, true, true},     {kMenuRequestWorkbench, true, true},
   };
   for (const Case& c : cases) {
     show(MainMenuSelectStageLayer::scene(0));

@@ -57,12 +57,21 @@ TEST_F(RunReturnTest, AStartingRunDropsTheKeptTabs) {
   for (int tab : {kScreenVehicleTab, kScreenStageTab, kScreenUpgradeTab}) EXPECT_EQ(cachedTabLayer(tab), nullptr) << tab;
 }
 
-// The workshop has no screen yet: a garage-car run ends on the VEHICLE tab,
-// with all three tabs kept, whichever tab was shown last.
-TEST_F(RunReturnTest, TheCustomCarReturnsToTheVehicleTabUntilTheWorkshopExists) {
-  EXPECT_EQ(MenuGarageWorkshop::create(), nullptr);
-  EXPECT_EQ(MenuGarageWorkshop::scene(), nullptr);
+// A garage-car run ends in the workshop, the layer tagged for the
+// background save.
+TEST_F(RunReturnTest, TheCustomCarReturnsToTheWorkshop) {
+  RunScreenHooks::setWorkshopMaker(&MenuGarageWorkshop::scene);
+  CCScene* workshop = RunScreenHooks::makeWorkshop();
+  ASSERT_NE(workshop, nullptr);
+  EXPECT_NE(dynamic_cast<MenuGarageWorkshop*>(workshop->getChildByTag(MenuGarageWorkshop::kNodeTag)), nullptr);
+}
+
+// Without a workshop maker the run ends on the VEHICLE tab, with all three
+// tabs kept, whichever tab was shown last.
+TEST_F(RunReturnTest, WithoutAWorkshopTheCustomCarReturnsToTheVehicleTab) {
+  RunScreenHooks::setWorkshopMaker(nullptr);
   EXPECT_EQ(RunScreenHooks::makeWorkshop(), nullptr);
+  RunScreenHooks::setWorkshopMaker(&MenuGarageWorkshop::scene);
   for (int lastTab : {kScreenUpgradeTab, kScreenStageTab, kScreenVehicleTab}) {
     releaseMenuScenes();
     lastMainMenuTab = lastTab;

@@ -10,6 +10,7 @@
 #include "foundation/Localization.h"
 #include "foundation/MessageBox.h"
 #include "gameplay/GameController.h"
+#include "garage/GarageWorkshop.h"
 #include "garage/MenuGarageMain.h"
 #include "menus/InAppBundleMenuButton.h"
 #include "menus/MainMenuSelectCarLayer.h"
@@ -145,14 +146,17 @@ TEST_F(ShopFlowTest, TheGarageScreensReturnTargetsLeadBackToTheirScreens) {
              dynamic_cast<MenuGarageMain*>(scene->getChildren()->objectAtIndex(0)) != nullptr;
     }));
   }
-  for (int target : {kShopReturnWorkshop}) {
+  {
     show(MainMenuSelectStageLayer::scene(0));
     cachedTabLayer(kScreenStageTab)->mRequestedMenu = kMenuRequestShop;
     InAppPurchaseMenu* shop = shownShop();
     ASSERT_NE(shop, nullptr);
-    shop->returnTarget = target;
+    shop->returnTarget = kShopReturnWorkshop;
     shop->keyBackClicked();
-    EXPECT_NE(shownTab(kScreenVehicleTab), nullptr) << target;
+    EXPECT_TRUE(framesUntil([this] {
+      CCScene* scene = harness->director()->getRunningScene();
+      return scene && dynamic_cast<MenuGarageWorkshop*>(scene->getChildByTag(MenuGarageWorkshop::kNodeTag)) != nullptr;
+    }));
   }
 }
 

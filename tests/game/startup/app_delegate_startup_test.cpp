@@ -313,11 +313,11 @@ TEST_F(AppStartupTest, BackgroundStoresTheWorkbenchCar) {
   workshop->init();
   workshop->autorelease();
   GarageCar car("My Buggy");
-  workshop->workbenchCar = &car;
+  workshop->benchCar = &car;
   harness->scene()->addChild(workshop, 0, MenuGarageWorkshop::kNodeTag);
   app->applicationDidEnterBackground();
   EXPECT_EQ(CCUserDefault::sharedUserDefault()->getStringForKey("garage_car_selection", ""), "My Buggy");
-  workshop->workbenchCar = nullptr;
+  workshop->benchCar = nullptr;
 }
 
 }  // namespace

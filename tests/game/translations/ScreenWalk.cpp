@@ -1,5 +1,6 @@
 #include "ScreenWalk.h"
 
+#include <fstream>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -21,6 +22,8 @@
 #include "garage/GarageCard.h"
 #include "garage/GaragePartLibrary.h"
 #include "garage/MenuGarageGacha.h"
+#include "garage/GarageFiles.h"
+#include "garage/GarageWorkshop.h"
 #include "garage/MenuGarageMain.h"
 #include "menus/ChestIapConfirmDialog.h"
 #include "menus/InAppPurchaseMenu.h"
@@ -577,6 +580,62 @@ bool walkGarage(Walker& w, int screenId) {
   return opened;
 }
 
+// The workshop with its catalogue, the part panel in both modes, the tune
+// dialog, a card and its boxes: missing coins, need more parts, ERROR.
+bool walkWorkshop(Walker& w, int screenId) {
+  auto* workshop = dynamic_cast<MenuGarageWorkshop*>(w.menuReady(screenId));
+  if (!workshop || !workshop->benchCar || !workshop->partPanel) return false;
+  w.frames(10);
+  w.checkCaptions();
+  w.picture("workshop");
+  GaragePart* engine = workshop->benchCar->getEngine();
+  if (!engine) return false;
+  workshop->onPartSelected(engine);
+  w.frames(3);
+  bool opened = workshop->partPanel->isVisible();
+  w.checkCaptions();
+  w.picture("workshop-panel");
+  workshop->partPanel->setEquipMode(true);
+  w.frames(3);
+  w.checkCaptions();
+  workshop->partPanel->setEquipMode(false);
+  workshop->onTunePart(engine);
+  w.frames(3);
+  opened = opened && workshop->tuneDialog != nullptr;
+  w.checkCaptions();
+  w.picture("workshop-tune");
+  workshop->onTuneClosed();
+  workshop->onShowCardInfo(engine);
+  w.frames(3);
+  opened = opened && workshop->cardPopup != nullptr;
+  w.checkCaptions();
+  workshop->keyBackClicked();
+  workshop->onNotEnoughCoins(totalCoins + 1000, engine);
+  w.frames(3);
+  opened = opened && workshop->mModal != nullptr;
+  w.checkCaptions();
+  workshop->closeMessageBox();
+  workshop->showNeedMoreParts();
+  w.frames(3);
+  opened = opened && workshop->mModal != nullptr;
+  w.checkCaptions();
+  workshop->closeMessageBox();
+  // A car whose file was emptied: the ERROR box.
+  const std::string name = workshop->benchCar->getName();
+  workshop->benchCar->setName("GARAGE_CAR_WALK_EMPTY");
+  std::ofstream(makeWritablePath("GARAGE_CAR_WALK_EMPTY"), std::ios::binary) << "";
+  workshop->onStart(nullptr);
+  workshop->benchCar->setName(name);
+  removeFile("GARAGE_CAR_WALK_EMPTY");
+  w.frames(3);
+  opened = opened && workshop->mModal != nullptr;
+  w.checkCaptions();
+  workshop->closeMessageBox();
+  workshop->mRequestedMenu = kMenuRequestNone;
+  w.frames(2);
+  return opened;
+}
+
 // Every request a menu screen can make. One that opens no screen yet says
 // why; when it starts to open one, the walk fails until it is walked here.
 struct RequestVisit {
@@ -598,7 +657,7 @@ const RequestVisit kRequests[] = {
     {kMenuRequestLanguage, kScreenLanguage, "language menu", nullptr, menuScreen},
     {kMenuRequestMore, kScreenMore, "more menu", nullptr, menuScreen},
     {kMenuRequestGarage, kScreenGarage, "garage", nullptr, walkGarage},
-    {kMenuRequestWorkbench, kScreenWorkbench, "workbench", "the workshop has no screen yet", menuScreen},
+    {kMenuRequestWorkbench, kScreenWorkbench, "workbench", nullptr, walkWorkshop},
 };
 
 void visitRequest(Walker& w, const RequestVisit& visit) {
