@@ -2,6 +2,8 @@
 
 #include <b2compat/b2compat.h>
 
+#include "vehicles/core/VehicleBodies.h"
+
 namespace {
 
 constexpr float kRagdollBuildAngle = 3.14159f;
@@ -19,21 +21,9 @@ b2Body* makeRagdollLink(b2World* world, PhysicsObject* owner, b2Vec2 at, bool he
 
 b2Body* ragdollPart(b2World* world, PhysicsObject* owner, b2Vec2 at, float angle, const b2Shape& shape,
                     std::uint16_t category, std::uint16_t mask) {
-  b2BodyDef def;
-  def.type = b2_dynamicBody;
-  def.position = at;
-  def.angle = angle;
-  b2Body* body = world->CreateBody(&def);
-  b2compat::setUserData<PhysicsObject>(body, owner);
-  b2FixtureDef fixture;
-  fixture.shape = &shape;
-  fixture.density = 0.01f;
-  fixture.friction = 0.5f;
-  fixture.restitution = 0.0f;
-  fixture.filter.categoryBits = category;
-  fixture.filter.maskBits = mask;
-  body->CreateFixture(&fixture);
-  return body;
+  return makeOneFixtureBody(world, owner, shape,
+                            {.at = at, .angle = angle, .density = 0.01f, .friction = 0.5f, .category = category,
+                             .mask = mask});
 }
 
 b2RevoluteJoint* limitedHinge(b2World* world, b2Body* a, b2Body* b, b2Vec2 localA, b2Vec2 localB, float reference,

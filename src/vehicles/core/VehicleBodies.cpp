@@ -4,6 +4,27 @@
 
 #include "vehicles/core/PlayerCar.h"
 
+b2Body* makeOneFixtureBody(b2World* world, PhysicsObject* owner, const b2Shape& shape, const OneFixtureBody& plan) {
+  b2BodyDef def;
+  def.type = b2_dynamicBody;
+  def.position = plan.at;
+  def.angle = plan.angle;
+  def.bullet = plan.bullet;
+  def.angularDamping = plan.angularDamping;
+  b2Body* body = world->CreateBody(&def);
+  b2compat::setUserData<PhysicsObject>(body, owner);
+  b2FixtureDef fixture;
+  fixture.shape = &shape;
+  fixture.density = plan.density;
+  fixture.friction = plan.friction;
+  fixture.restitution = 0.0f;
+  fixture.filter.categoryBits = plan.category;
+  fixture.filter.maskBits = plan.mask;
+  fixture.filter.groupIndex = plan.group;
+  body->CreateFixture(&fixture);
+  return body;
+}
+
 b2Body* makeVehicleChassis(PlayerCar& car, const b2Vec2& at, std::span<const b2Vec2> outline, float density,
                            float friction) {
   b2BodyDef def;

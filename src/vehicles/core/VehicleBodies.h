@@ -4,9 +4,27 @@
 // that the pedals set. Every body reports its contacts as the car's.
 #include <box2d/box2d.h>
 
+#include <cstdint>
 #include <span>
 
+class PhysicsObject;
 class PlayerCar;
+
+// A dynamic body with one fixture (no restitution) whose contacts report as
+// `owner`'s: the loose parts, riders and passengers the vehicles hang on
+// their chassis. The defaults are Box2D's own.
+struct OneFixtureBody {
+  b2Vec2 at{0.0f, 0.0f};
+  float angle = 0.0f;
+  bool bullet = false;
+  float angularDamping = 0.0f;
+  float density = 0.0f;
+  float friction = 0.2f;
+  std::uint16_t category = 0x0001;
+  std::uint16_t mask = 0xFFFF;
+  std::int16_t group = 0;
+};
+b2Body* makeOneFixtureBody(b2World* world, PhysicsObject* owner, const b2Shape& shape, const OneFixtureBody& plan);
 
 // Hull and wheels in the vehicle category with the car's own masks.
 b2Body* makeVehicleChassis(PlayerCar& car, const b2Vec2& at, std::span<const b2Vec2> outline, float density,

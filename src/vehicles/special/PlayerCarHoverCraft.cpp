@@ -12,6 +12,7 @@
 #include "vehicles/core/PlayerCarFourWheeler.h"
 #include "vehicles/core/StartPush.h"
 #include "vehicles/core/UpgradeLevels.h"
+#include "vehicles/core/VehicleBodies.h"
 #include "vehicles/core/VehicleEmitters.h"
 #include "vehicles/core/WorldQueries.h"
 #include "world/Stage.h"
@@ -82,23 +83,11 @@ PlayerCarHoverCraft::~PlayerCarHoverCraft() {
 
 b2Body* PlayerCarHoverCraft::makePart(const b2Vec2& at, float halfWidth, float halfHeight, float density,
                                       float angularDamping) {
-  b2BodyDef def;
-  def.type = b2_dynamicBody;
-  def.position = at;
-  def.angularDamping = angularDamping;
-  b2Body* part = world->CreateBody(&def);
-  b2compat::setUserData<PhysicsObject>(part, this);
   b2PolygonShape box;
   box.SetAsBox(halfWidth, halfHeight);
-  b2FixtureDef fixture;
-  fixture.shape = &box;
-  fixture.density = density;
-  fixture.friction = 0.2f;
-  fixture.restitution = 0.0f;
-  fixture.filter.categoryBits = PlayerCar::kType;
-  fixture.filter.maskBits = getChassisMask();
-  part->CreateFixture(&fixture);
-  return part;
+  return makeOneFixtureBody(world, this, box,
+                            {.at = at, .angularDamping = angularDamping, .density = density, .friction = 0.2f,
+                             .category = PlayerCar::kType, .mask = getChassisMask()});
 }
 
 void PlayerCarHoverCraft::buildBody(CCPoint p) {

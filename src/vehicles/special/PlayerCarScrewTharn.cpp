@@ -100,22 +100,9 @@ PlayerCarScrewTharn::~PlayerCarScrewTharn() { stopEngineSound(); }
 
 b2Body* PlayerCarScrewTharn::makeBody(const b2Vec2& at, const b2Shape& shape, float friction, float density,
                                       uint16_t category, uint16_t mask, int16_t group) {
-  b2BodyDef def;
-  def.type = b2_dynamicBody;
-  def.bullet = true;
-  def.position = at;
-  b2Body* body = world->CreateBody(&def);
-  b2compat::setUserData<PhysicsObject>(body, this);
-  b2FixtureDef fixture;
-  fixture.shape = &shape;
-  fixture.friction = friction;
-  fixture.density = density;
-  fixture.restitution = 0.0f;
-  fixture.filter.categoryBits = category;
-  fixture.filter.maskBits = mask;
-  fixture.filter.groupIndex = group;
-  body->CreateFixture(&fixture);
-  return body;
+  return makeOneFixtureBody(world, this, shape,
+                            {.at = at, .bullet = true, .density = density, .friction = friction, .category = category,
+                             .mask = mask, .group = group});
 }
 
 void PlayerCarScrewTharn::buildHull(const b2Vec2& p) {

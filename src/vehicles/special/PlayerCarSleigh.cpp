@@ -120,22 +120,9 @@ const char* PlayerCarSleigh::frameName(const char* base) const {
 
 b2Body* PlayerCarSleigh::makeBody(const b2Vec2& at, const b2Shape& shape, float friction, float density,
                                   uint16_t category, uint16_t mask, bool bullet, float angularDamping) {
-  b2BodyDef def;
-  def.type = b2_dynamicBody;
-  def.bullet = bullet;
-  def.position = at;
-  def.angularDamping = angularDamping;
-  b2Body* body = world->CreateBody(&def);
-  b2compat::setUserData<PhysicsObject>(body, this);
-  b2FixtureDef fixture;
-  fixture.shape = &shape;
-  fixture.friction = friction;
-  fixture.density = density;
-  fixture.restitution = 0.0f;
-  fixture.filter.categoryBits = category;
-  fixture.filter.maskBits = mask;
-  body->CreateFixture(&fixture);
-  return body;
+  return makeOneFixtureBody(world, this, shape,
+                            {.at = at, .bullet = bullet, .angularDamping = angularDamping, .density = density,
+                             .friction = friction, .category = category, .mask = mask});
 }
 
 b2WheelJoint* PlayerCarSleigh::makeSpring(b2Body* a, b2Body* b) {
