@@ -8,6 +8,7 @@
 
 #include "cocos2d.h"
 #include "foundation/TexturesShown.h"
+#include "gl/ccDriverCodePages.h"
 #include "gl/ccShaderCompiler.h"
 #include "textures/TextureDecodeAhead.h"
 
@@ -20,6 +21,10 @@ constexpr int kLargeBlockBytes = 2 << 20;
 }  // namespace
 
 int TextureParking::frameUpdate(CCScene* runningScene) {
+  // New drawing states come with new screens, and the driver generated their
+  // code in the frame just drawn: its code generator's pages can go again.
+  if (dynamic_cast<CCTransitionScene*>(runningScene) || runningScene != m_shownScene || m_framesToPark >= 0)
+    ccReleaseDriverCodePages();
   if (auto* transition = dynamic_cast<CCTransitionScene*>(runningScene)) {
     // Once the incoming scene is the one drawn, the outgoing one's pictures
     // can go before the incoming one's are read: the two never add up. What
@@ -78,5 +83,8 @@ void returnLargeBlocksPromptly() {
   // the largest block freed so far (a whole font page).
   mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
   mallopt(M_TRIM_THRESHOLD, kLargeBlockBytes);
+  // One heap for every thread: the decoding workers' and the driver's own
+  // threads' heaps each kept freed pages of their own (some 2.5 MiB).
+  mallopt(M_ARENA_MAX, 1);
 #endif
 }

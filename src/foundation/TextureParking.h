@@ -2,7 +2,9 @@
 // After a screen change, the textures the new screen does not draw give up
 // their GL memory (they come back from their files when drawn again): a run
 // does not carry the menus' pictures, and the menus not the run's. The
-// driver's shader compiler gives back its memory then too.
+// driver's shader compiler gives back its memory then too, and through the
+// frames of a screen change (where new drawing states first show) the
+// software driver's code generator its pages.
 #include <functional>
 
 namespace cocos2d {

@@ -1,0 +1,27 @@
+#pragma once
+// A software GL driver generates its drawing code with a compiler library
+// (Mesa's llvmpipe: LLVM) whose code is mapped from its file. Every page of
+// it the compiler has run stays resident in the process for good, some
+// 40-50 MiB after the first screens, although the compiler only runs when a
+// new drawing state is first used. Those pages are clean copies of the file:
+// letting them go costs nothing but a page fault if the compiler runs again.
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+namespace cocos2d {
+
+struct ccCodeRange {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+};
+
+// The executable, never written mappings of a library whose path holds
+// `library`, from the text of /proc/self/maps.
+std::vector<ccCodeRange> ccCodeRangesOf(std::string_view maps, std::string_view library);
+
+// Hands the resident code pages of the driver's code generator back to the
+// system. Bytes of the ranges let go (0 where there is no such library).
+std::size_t ccReleaseDriverCodePages();
+
+}  // namespace cocos2d

@@ -1,0 +1,84 @@
+#include "gl/ccDriverCodePages.h"
+
+#include <charconv>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
+namespace cocos2d {
+
+namespace {
+
+// Mesa's software rasteriser links its code generator from this library.
+constexpr std::string_view kCodeGeneratorLibrary = "libLLVM";
+
+std::string_view nextField(std::string_view& line) {
+  const std::size_t start = line.find_first_not_of(' ');
+  if (start == std::string_view::npos) {
+    line = {};
+    return {};
+  }
+  line.remove_prefix(start);
+  const std::size_t end = line.find(' ');
+  const std::string_view field = line.substr(0, end);
+  line.remove_prefix(end == std::string_view::npos ? line.size() : end);
+  return field;
+}
+
+bool parseHex(std::string_view text, std::size_t& value) {
+  const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
+  return ec == std::errc() && ptr == text.data() + text.size();
+}
+
+}  // namespace
+
+std::vector<ccCodeRange> ccCodeRangesOf(std::string_view maps, std::string_view library) {
+  std::vector<ccCodeRange> ranges;
+  while (!maps.empty()) {
+    const std::size_t newline = maps.find('\n');
+    std::string_view line = maps.substr(0, newline);
+    maps.remove_prefix(newline == std::string_view::npos ? maps.size() : newline + 1);
+    // address perms offset dev inode path
+    const std::string_view address = nextField(line);
+    const std::string_view perms = nextField(line);
+    nextField(line);
+    nextField(line);
+    nextField(line);
+    const std::size_t pathStart = line.find_first_not_of(' ');
+    const std::string_view path = pathStart == std::string_view::npos ? std::string_view{} : line.substr(pathStart);
+    // Only read-and-execute private file pages: the code itself, never
+    // written, so the file holds exactly what the pages hold.
+    if (perms != "r-xp" || path.empty() || path.front() != '/') continue;
+    const std::size_t slash = path.rfind('/');
+    if (path.substr(slash + 1).find(library) == std::string_view::npos) continue;
+    const std::size_t dash = address.find('-');
+    ccCodeRange range;
+    if (dash == std::string_view::npos || !parseHex(address.substr(0, dash), range.begin) ||
+        !parseHex(address.substr(dash + 1), range.end) || range.end <= range.begin)
+      continue;
+    ranges.push_back(range);
+  }
+  return ranges;
+}
+
+std::size_t ccReleaseDriverCodePages() {
+#if defined(__linux__)
+  std::ifstream file("/proc/self/maps");
+  if (!file) return 0;
+  const std::string maps{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  std::size_t released = 0;
+  for (const ccCodeRange& range : ccCodeRangesOf(maps, kCodeGeneratorLibrary)) {
+    if (madvise(reinterpret_cast<void*>(range.begin), range.end - range.begin, MADV_DONTNEED) == 0)
+      released += range.end - range.begin;
+  }
+  return released;
+#else
+  return 0;
+#endif
+}
+
+}  // namespace cocos2d

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <GLES2/gl2.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "RenderTestSupport.h"
+#include "gl/CCDrawingPrimitives.h"
+#include "gl/ccDriverCodePages.h"
+#include "gl/ccGLStateCache.h"
+#include "nodes/CCScene.h"
+
+using namespace cocos2d;
+using render_test::CallbackNode;
+
+namespace {
+
+struct RangesCase {
+  const char* what;
+  const char* maps;
+  std::vector<ccCodeRange> expected;
+};
+
+}  // namespace
+
+namespace cocos2d {
+bool operator==(const ccCodeRange& a, const ccCodeRange& b) { return a.begin == b.begin && a.end == b.end; }
+}  // namespace cocos2d
+
+TEST(DriverCodePagesTest, OnlyTheLibrarysNeverWrittenCodeIsLetGo) {
+  const std::vector<RangesCase> cases = {
+      {"its code", "7f0000000000-7f0000400000 r-xp 00100000 fe:01 123 /usr/lib/libLLVM-15.so.1\n",
+       {{0x7f0000000000, 0x7f0000400000}}},
+      {"its read-only data and relocated tables keep their pages (written at load)",
+       "7f0000400000-7f0000500000 r--p 00500000 fe:01 123 /usr/lib/libLLVM-15.so.1\n"
+       "7f0000500000-7f0000510000 rw-p 00600000 fe:01 123 /usr/lib/libLLVM-15.so.1\n",
+       {}},
+      {"a mapping written to or shared is not a plain copy of the file",
+       "7f0000000000-7f0000010000 rwxp 00000000 fe:01 123 /usr/lib/libLLVM-15.so.1\n"
+       "7f0000010000-7f0000020000 r-xs 00000000 fe:01 123 /usr/lib/libLLVM-15.so.1\n",
+       {}},
+      {"other libraries and anonymous code (the generated code itself) stay",
+       "7f0000000000-7f0000010000 r-xp 00000000 fe:01 77 /usr/lib/dri/swrast_dri.so\n"
+       "7f0000010000-7f0000020000 r-xp 00000000 00:00 0 \n"
+       "7f0000020000-7f0000030000 r-xp 00000000 00:00 0 [vdso]\n",
+       {}},
+      {"the name counts in the file name, not in a folder's",
+       "7f0000000000-7f0000010000 r-xp 00000000 fe:01 9 /opt/libLLVM-tools/libother.so\n", {}},
+      {"several pieces, one broken line between them",
+       "7f0000000000-7f0000010000 r-xp 00000000 fe:01 1 /usr/lib/libLLVM.so\n"
+       "zz-7f0000020000 r-xp 00000000 fe:01 1 /usr/lib/libLLVM.so\n"
+       "7f0000030000-7f0000020000 r-xp 00000000 fe:01 1 /usr/lib/libLLVM.so\n"
+       "7f0000040000-7f0000050000 r-xp 00040000 fe:01 1 /usr/lib/libLLVM.so",
+       {{0x7f0000000000, 0x7f0000010000}, {0x7f0000040000, 0x7f0000050000}}},
+      {"nothing to read", "", {}},
+  };
+  for (const RangesCase& c : cases) {
+    EXPECT_EQ(ccCodeRangesOf(c.maps, "libLLVM"), c.expected) << c.what;
+  }
+}
+
+// The driver generates code for a drawing state it meets for the first time;
+// with its generator's pages let go it must still do so, and draw right.
+TEST(DriverCodePagesTest, NewDrawingStatesStillDrawAfterTheGeneratorsPagesWent) {
+  PixelHarness harness{32, 32};
+  ASSERT_TRUE(harness.ok()) << harness.error();
+  harness.scene()->addChild(CallbackNode::create([](CCNode*) {
+    ccDrawSolidRect(CCPoint(0, 0), CCPoint(16, 32), ccc4f(1, 0, 0, 1));
+  }));
+  harness.drawFrame();
+  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const bool softwareDriver = renderer && std::strstr(renderer, "llvmpipe");
+  const std::size_t released = ccReleaseDriverCodePages();
+  if (softwareDriver) {
+    EXPECT_GT(released, 0u) << "the software driver's code generator is mapped";
+  }
+
+  // Additive blending of a half-bright colour: a state not drawn before.
+  harness.scene()->addChild(CallbackNode::create([](CCNode*) {
+    ccGLBlendFunc(GL_ONE, GL_ONE);
+    ccDrawSolidRect(CCPoint(8, 0), CCPoint(24, 32), ccc4f(0, 0.5f, 0, 0.5f));
+    ccGLBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  }));
+  harness.drawFrame();
+  const ccColor4B both = harness.pixelAt(12, 10);
+  const ccColor4B added = harness.pixelAt(20, 10);
+  EXPECT_EQ(both.r, 255);
+  EXPECT_NEAR(both.g, 128, 1);
+  EXPECT_EQ(added.r, 0);
+  EXPECT_NEAR(added.g, 128, 1);
+  ccReleaseDriverCodePages();
+  harness.drawFrame();
+  EXPECT_EQ(harness.pixelAt(20, 10).r, added.r) << "the same frame again, after a second release";
+  EXPECT_EQ(harness.pixelAt(20, 10).g, added.g);
+}
