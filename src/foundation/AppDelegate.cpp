@@ -40,6 +40,7 @@
 #include "winrt/StoreTransactions.h"
 #include "winrt/WindowsTools.h"
 #include "world/CreateStage.h"
+#include "world/RunDrawingWarmUp.h"
 #include "world/StageInfo.h"
 #include "world/WorldDrawDescriptions.h"
 #include "world/scene/WorldSceneObjects.h"
@@ -78,6 +79,8 @@ AppDelegate::AppDelegate()
   // launch, so a test's application object has them too.
   installMenuScreenHooks();
   installGarageScreenHooks();
+  // The loader's wait has the code for the first run's drawing made.
+  AssetLoader::setWaitWork(warmUpRunDrawing);
 }
 
 AppDelegate::~AppDelegate() {

@@ -27,6 +27,11 @@ AssetLoader::ScreenMaker& firstScreenMaker() {
   return maker;
 }
 
+std::function<void()>& waitWork() {
+  static std::function<void()> work;
+  return work;
+}
+
 // Runs tasks until the frame's budget is spent; `next` answers false when
 // there is nothing left. At least one task runs; the last may overrun.
 void runWithinBudget(const std::function<bool()>& next) {
@@ -44,6 +49,8 @@ void AssetLoader::setClock(Clock clock) {
 }
 
 void AssetLoader::setFirstScreen(ScreenMaker maker) { firstScreenMaker() = std::move(maker); }
+
+void AssetLoader::setWaitWork(std::function<void()> work) { waitWork() = std::move(work); }
 
 AssetLoader* AssetLoader::create() {
   auto* loader = new AssetLoader();
@@ -183,6 +190,7 @@ void AssetLoader::finish(float dt) {
     holdStarted = true;
     for (const std::string& picture : first_screen_pictures::load())
       CCTextureCache::sharedTextureCache()->decodeAhead(picture.c_str());
+    if (waitWork()) waitWork()();
   }
   finishedTime += dt;
   if (finishedTime < minimumWait) return;

@@ -31,6 +31,9 @@ class AssetLoader : public cocos2d::CCLayer {
   // tab at start-up. Without one the loader stays.
   using ScreenMaker = std::function<cocos2d::CCScene*()>;
   static void setFirstScreen(ScreenMaker maker);
+  // Work for the wait once loading is done (it starts the wait's first frame):
+  // what a later screen would otherwise do in its first frame.
+  static void setWaitWork(std::function<void()> work);
 
   // Tests: the clock the frame budget is measured with.
   static void setClock(Clock clock);
