@@ -51,8 +51,12 @@ constexpr double kRunEndDelay = 4.0;
 // menu's until the fade's middle, so each MiB here is about a MiB on the
 // peak. CountrySide at 1280 x 720, the game thread's time in the fade's
 // middle frame and the peak: none 65-73 ms, 145 MiB; 8 MiB 45-53 ms,
-// 148 MiB; every picture 31-42 ms, 155 MiB.
-constexpr size_t kRunDecodeAheadBytes = 8u << 20;
+// 148 MiB; every picture 31-42 ms, 155 MiB. With the rasteriser's code made
+// during the loader's wait and the code generator's pages let go (the peak
+// then about 114 MiB, at that wait): 8 MiB 30-37 ms; 16 MiB 18-24 ms; every
+// picture (the run's are some 13 MiB; the queue holds at most 24) 16-20 ms,
+// and the fade's peak 111 MiB.
+constexpr size_t kRunDecodeAheadBytes = 32u << 20;
 constexpr float kFuelWarningLevel = 15.0f;
 constexpr int kElectricCarIndex = 14;
 

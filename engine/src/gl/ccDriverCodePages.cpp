@@ -6,6 +6,7 @@
 #include <string>
 
 #if defined(__linux__)
+#include <dlfcn.h>
 #include <sys/mman.h>
 #endif
 
@@ -65,13 +66,39 @@ std::vector<ccCodeRange> ccCodeRangesOf(std::string_view maps, std::string_view 
   return ranges;
 }
 
+#if defined(__linux__)
+namespace {
+
+std::vector<ccCodeRange> readCodeRanges() {
+  std::ifstream file("/proc/self/maps");
+  if (!file) return {};
+  const std::string maps{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  return ccCodeRangesOf(maps, kCodeGeneratorLibrary);
+}
+
+// Whether the library is still mapped where it was: advising pages that
+// now hold something else would throw that away.
+bool stillTheLibrary(const ccCodeRange& range) {
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<const void*>(range.begin), &info) == 0 || !info.dli_fname) return false;
+  const std::string_view path = info.dli_fname;
+  return path.substr(path.rfind('/') + 1).find(kCodeGeneratorLibrary) != std::string_view::npos;
+}
+
+}  // namespace
+#endif
+
 std::size_t ccReleaseDriverCodePages() {
 #if defined(__linux__)
-  std::ifstream file("/proc/self/maps");
-  if (!file) return 0;
-  const std::string maps{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  // Reading the process's map costs about half a millisecond; the ranges
+  // are kept while the library stays where it was. Without the library (a
+  // GPU's driver) the map is read once: a context is made before this runs.
+  static std::vector<ccCodeRange> ranges;
+  static bool searched = false;
+  if (!searched || (!ranges.empty() && !stillTheLibrary(ranges.front()))) ranges = readCodeRanges();
+  searched = true;
   std::size_t released = 0;
-  for (const ccCodeRange& range : ccCodeRangesOf(maps, kCodeGeneratorLibrary)) {
+  for (const ccCodeRange& range : ranges) {
     if (madvise(reinterpret_cast<void*>(range.begin), range.end - range.begin, MADV_DONTNEED) == 0)
       released += range.end - range.begin;
   }
