@@ -30,7 +30,11 @@ int TextureParking::frameUpdate(CCScene* runningScene) {
     // can go before the incoming one's are read: the two never add up. What
     // the incoming scene shows stays, so a picture both draw (the menu
     // background, the font page) is not read from its file again.
-    if (m_parkedBehindTransition || !transition->isShowingIncoming()) return 0;
+    if (!transition->isShowingIncoming()) {
+      uploadDecodedAheadFor(transition->getInScene());
+      return 0;
+    }
+    if (m_parkedBehindTransition) return 0;
     m_parkedBehindTransition = true;
     const unsigned int period = CCTexture2D::beginUsePeriod();
     forEachTextureShownBy(transition->getInScene(), [](CCTexture2D* texture) { texture->noteUse(); });
@@ -57,6 +61,14 @@ int TextureParking::frameUpdate(CCScene* runningScene) {
   TextureDecodeAhead::purgeShared();
   const bool compilerReleased = ccReleaseShaderCompilerIfUsed();
   return parkUnusedSince(m_usePeriod, compilerReleased);
+}
+
+void TextureParking::uploadDecodedAheadFor(CCScene* incoming) {
+  // A few pictures a frame, so the outgoing screen's frames stay short.
+  size_t uploaded = 0;
+  forEachTextureShownBy(incoming, [&uploaded](CCTexture2D* texture) {
+    if (uploaded < kUploadAheadBytesPerFrame) uploaded += texture->uploadIfDecodedAhead();
+  });
 }
 
 void TextureParking::whenNextScreenSettles(std::function<void(unsigned int usePeriod)> settled) {

@@ -5,6 +5,7 @@
 // driver's shader compiler gives back its memory then too, and through the
 // frames of a screen change (where new drawing states first show) the
 // software driver's code generator its pages.
+#include <cstddef>
 #include <functional>
 
 namespace cocos2d {
@@ -15,6 +16,10 @@ class TextureParking {
  public:
   // Frames the new screen draws before the textures it did not draw are parked.
   static constexpr int kSettleFrames = 2;
+  // While a transition still shows the outgoing scene, pictures of the
+  // incoming one that workers have decoded are uploaded, up to this much a
+  // frame: the frame that first shows the incoming scene then only draws.
+  static constexpr size_t kUploadAheadBytesPerFrame = 4u << 20;
 
   // Once per frame, before drawing, with the director's running scene. A
   // transition counts as no change yet, except that when it starts showing
@@ -31,6 +36,7 @@ class TextureParking {
   // `otherMemoryFreed`: give freed pages back even if nothing was parked.
   int parkUnusedSince(unsigned int usePeriod, bool otherMemoryFreed = false);
   static void trimHeap();
+  void uploadDecodedAheadFor(cocos2d::CCScene* incoming);
 
   std::function<void(unsigned int)> m_settled;
   cocos2d::CCScene* m_settledWatchFrom = nullptr;  // compared only

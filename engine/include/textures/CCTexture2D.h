@@ -84,6 +84,10 @@ class CCTexture2D : public CCObject {
   // Returns false for textures without a file, which cannot come back.
   bool park();
   bool isParked() const { return m_bParked; }
+  // A parked texture whose picture a worker has decoded (TextureDecodeAhead)
+  // uploads it now, as its first draw would; nothing else is read or waited
+  // for. Bytes uploaded (0 when nothing was).
+  size_t uploadIfDecodedAhead();
   // A picture file of the given size (its pixels premultiplied on decoding),
   // made parked: nothing reaches GL until the texture is first drawn.
   bool initParked(unsigned int pixelsWide, unsigned int pixelsHigh, const std::string& sourceFile);

@@ -48,6 +48,8 @@ class TextureDecodeAhead {
   // when it was not asked for, could not be decoded here, or had not started
   // (then it is dropped: the caller decodes it sooner than a worker would).
   std::optional<Picture> take(const std::string& path);
+  // Whether the picture of `path` is decoded and waits to be taken (never waits).
+  bool isReady(const std::string& path) const;
   // Drops queued work for the file and frees its decoded picture.
   void forget(const std::string& path);
   // Drops every queued file and frees every decoded picture nobody took.

@@ -97,6 +97,14 @@ GLuint CCTexture2D::getName() const {
   return m_uName;
 }
 
+size_t CCTexture2D::uploadIfDecodedAhead() {
+  if (!m_bParked || m_ePixelFormat != kCCTexture2DPixelFormat_RGBA8888) return 0;
+  TextureDecodeAhead* ahead = TextureDecodeAhead::existing();
+  if (!ahead || !ahead->isReady(m_sourceFile)) return 0;
+  getName();
+  return m_bParked || m_uName == 0 ? 0 : static_cast<size_t>(m_uPixelsWide) * m_uPixelsHigh * 4;
+}
+
 bool CCTexture2D::park() {
   if (m_sourceFile.empty() || m_uPixelsWide == 0 || m_uPixelsHigh == 0) return false;
   if (m_uName) ccGLDeleteTexture(m_uName);

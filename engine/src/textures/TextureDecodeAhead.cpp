@@ -94,6 +94,12 @@ std::optional<TextureDecodeAhead::Picture> TextureDecodeAhead::take(const std::s
   return picture;
 }
 
+bool TextureDecodeAhead::isReady(const std::string& path) const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  const auto found = m_jobs.find(path);
+  return found != m_jobs.end() && found->second->state == State::Ready;
+}
+
 void TextureDecodeAhead::forget(const std::string& path) {
   {
     std::lock_guard<std::mutex> lock(m_mutex);

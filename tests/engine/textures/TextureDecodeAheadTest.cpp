@@ -253,3 +253,32 @@ TEST_F(TextureDecodeAheadDrawTest, ATextureGoneBeforeItsDrawFreesItsDecodedPictu
   EXPECT_EQ(TextureDecodeAhead::shared().heldBytes(), 0u);
   EXPECT_EQ(TextureDecodeAhead::shared().pendingCount(), 0u);
 }
+
+// Uploading ahead (a transition's outgoing frames): only a picture a worker
+// has decoded goes to GL, and it draws as one read by its draw; nothing is
+// decoded or waited for on the calling thread.
+TEST_F(TextureDecodeAheadDrawTest, UploadingAheadTakesOnlyWhatWorkersDecoded) {
+  const std::string picture = render_test::writePng("upload-ahead.png", 8, 8, patterned);
+  const std::string copy = render_test::writeText("upload-ahead-copy.png", fileBytes(picture));
+  const std::string other = render_test::writeText("upload-ahead-other.png", fileBytes(picture));
+  CCTextureCache* cache = CCTextureCache::sharedTextureCache();
+  CCTexture2D* plain = cache->addImage(picture.c_str());
+  ASSERT_NE(plain, nullptr);
+  const testing_support::RgbaImage expected = drawn(plain);
+
+  CCTexture2D* notAsked = cache->addImage(other.c_str());
+  ASSERT_NE(notAsked, nullptr);
+  EXPECT_EQ(notAsked->uploadIfDecodedAhead(), 0u);
+  EXPECT_TRUE(notAsked->isParked()) << "a picture nobody decoded stays for its draw";
+
+  CCTexture2D* ahead = cache->addImage(copy.c_str());
+  ASSERT_NE(ahead, nullptr);
+  cache->decodeAhead(ahead);
+  TextureDecodeAhead::shared().settle();
+  EXPECT_EQ(ahead->uploadIfDecodedAhead(), kPictureBytes);
+  EXPECT_FALSE(ahead->isParked());
+  EXPECT_EQ(TextureDecodeAhead::shared().heldBytes(), 0u) << "the decoded picture was taken";
+  EXPECT_EQ(ahead->uploadIfDecodedAhead(), 0u) << "once only";
+  EXPECT_EQ(drawn(ahead).pixels, expected.pixels);
+  EXPECT_EQ(plain->uploadIfDecodedAhead(), 0u) << "a texture on the GPU is left alone";
+}

@@ -208,6 +208,43 @@ TEST_F(TextureParkingTest, ARunsShownPicturesAreDecodedAheadAndDrawTheSame) {
   EXPECT_TRUE(hidden->isParked());
 }
 
+// While a fade still shows the outgoing screen, the pictures workers have
+// decoded for the incoming one go to GL, so the frame that first shows it
+// only draws; a picture nobody decoded is still read by its draw.
+TEST_F(TextureParkingTest, AFadesOutgoingFramesUploadTheIncomingScreensDecodedPictures) {
+  CCTextureCache* cache = CCTextureCache::sharedTextureCache();
+  CCTexture2D* menuArt = cache->addImage("menu-bg.png");
+  CCTexture2D* decoded = cache->addImage("fuel-canister.png");
+  CCTexture2D* notDecoded = cache->addImage("fuel-icon.png");
+  ASSERT_TRUE(menuArt && decoded && notDecoded);
+  CCScene* outgoing = sceneShowing(menuArt, ccp(400, 240));
+  CCDirector::sharedDirector()->replaceScene(outgoing);
+  drawFrames(TextureParking::kSettleFrames + 3);
+  ASSERT_TRUE(decoded->isParked() && notDecoded->isParked());
+
+  CCScene* incoming = sceneShowing(decoded, ccp(300, 200));
+  incoming->retain();
+  incoming->addChild(CCSprite::createWithTexture(notDecoded));
+  cache->decodeAhead(decoded);
+  TextureDecodeAhead::shared().settle();
+  CCTransitionFade* fade = CCTransitionFade::create(0.2f, incoming);
+  fade->retain();
+  fade->takeOutgoingScene(outgoing);
+  TextureParking parking;
+  parking.frameUpdate(fade);
+  EXPECT_FALSE(decoded->isParked()) << "uploaded behind the outgoing screen";
+  EXPECT_EQ(TextureDecodeAhead::shared().pendingCount(), 0u);
+  EXPECT_TRUE(notDecoded->isParked()) << "not read on this thread before its draw";
+  EXPECT_FALSE(menuArt->isParked()) << "the outgoing screen still shows";
+
+  fade->hideOutShowIn();
+  EXPECT_EQ(parking.frameUpdate(fade), 1);
+  EXPECT_TRUE(menuArt->isParked());
+  EXPECT_FALSE(decoded->isParked()) << "the incoming screen keeps what it shows";
+  fade->release();
+  incoming->release();
+}
+
 // Programs are compiled while a screen is made (the loader links them all);
 // once the next screen has settled the driver's compiler memory goes back.
 TEST_F(TextureParkingTest, ASettledScreenHandsTheShaderCompilerBack) {
