@@ -10,6 +10,7 @@
 
 #include "ChestScreenDriving.h"
 #include "GameSession.h"
+#include "GarageDriving.h"
 #include "cocos2d.h"
 #include "director/CCEGLView.h"
 #include "foundation/GameState.h"
@@ -25,29 +26,10 @@
 namespace {
 
 using veltrax_test::GameSession;
-
-template <typename Screen>
-Screen* runningScreen() {
-  cocos2d::CCScene* scene = cocos2d::CCDirector::sharedDirector()->getRunningScene();
-  if (!scene || scene->getChildrenCount() == 0) return nullptr;
-  auto* screen = dynamic_cast<Screen*>(scene->getChildren()->objectAtIndex(0));
-  return screen && screen->mTransitionDone ? screen : nullptr;
-}
+using veltrax_test::runningScreen;
+using veltrax_test::tabOnTheGarageItem;
 
 MenuGarageMain* runningGarage() { return runningScreen<MenuGarageMain>(); }
-
-// The VEHICLE tab with the garage open and its garage item in the middle.
-MainMenuSelectCarLayer* tabOnTheGarageItem(GameSession& game) {
-  if (!game.waitForTab(kScreenVehicleTab)) return nullptr;
-  auto* tab = dynamic_cast<MainMenuSelectCarLayer*>(game.shownTab(kScreenVehicleTab));
-  if (!tab) return nullptr;
-  game.onGame([&] {
-    carCatalog[0].unlocked = true;
-    tab->setSelectedIndex(tab->racePromo.promoSlots);
-  });
-  game.frames(60);
-  return tab;
-}
 
 // Typed text as the window's text-input events arrive: queued to the view.
 void typeText(GameSession& game, const char* text) {

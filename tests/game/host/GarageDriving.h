@@ -1,0 +1,34 @@
+#pragma once
+// Drives the garage screens of the whole headless game: the screen on top
+// of the running scene, and the VEHICLE tab brought to its garage item.
+#include "GameSession.h"
+#include "cocos2d.h"
+#include "menus/MainMenuSelectCarLayer.h"
+#include "vehicles/core/CarCatalog.h"
+
+namespace veltrax_test {
+
+// The running scene's screen of that type once its fade is over, or null
+// (asked on the game thread).
+template <typename Screen>
+Screen* runningScreen() {
+  cocos2d::CCScene* scene = cocos2d::CCDirector::sharedDirector()->getRunningScene();
+  if (!scene || scene->getChildrenCount() == 0) return nullptr;
+  auto* screen = dynamic_cast<Screen*>(scene->getChildren()->objectAtIndex(0));
+  return screen && screen->mTransitionDone ? screen : nullptr;
+}
+
+// The VEHICLE tab with the garage open and its garage item in the middle.
+inline MainMenuSelectCarLayer* tabOnTheGarageItem(GameSession& game) {
+  if (!game.waitForTab(kScreenVehicleTab)) return nullptr;
+  auto* tab = dynamic_cast<MainMenuSelectCarLayer*>(game.shownTab(kScreenVehicleTab));
+  if (!tab) return nullptr;
+  game.onGame([&] {
+    carCatalog[0].unlocked = true;
+    tab->setSelectedIndex(tab->racePromo.promoSlots);
+  });
+  game.frames(60);
+  return tab;
+}
+
+}  // namespace veltrax_test
