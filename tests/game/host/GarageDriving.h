@@ -3,6 +3,9 @@
 // of the running scene, and the VEHICLE tab brought to its garage item.
 #include "GameSession.h"
 #include "cocos2d.h"
+#include "foundation/GameState.h"
+#include "foundation/MessageBox.h"
+#include "garage/MenuGarageMain.h"
 #include "menus/MainMenuSelectCarLayer.h"
 #include "vehicles/core/CarCatalog.h"
 
@@ -29,6 +32,22 @@ inline MainMenuSelectCarLayer* tabOnTheGarageItem(GameSession& game) {
   });
   game.frames(60);
   return tab;
+}
+
+// NEXT clicked on the garage's slot still to buy, with coins enough for it,
+// and UNLOCK in its prompt: true once the chassis chooser for the new slot
+// is up.
+inline bool buySlotUpToTheChooser(GameSession& game, MenuGarageMain* garage) {
+  game.onGame([&] {
+    totalCoins = 2000000;
+    garage->selectedSlot = static_cast<int>(garage->views.size()) - 1;
+  });
+  game.frames(30);
+  if (!game.clickNode([&] { return garage->nextButton; })) return false;
+  if (!game.framesUntil([&] { return garage->mModal != nullptr; }, 30)) return false;
+  game.frames(30);
+  if (!game.clickNode([&] { return static_cast<UIMessageBox*>(garage->mModal)->okButton; })) return false;
+  return game.framesUntil([&] { return garage->chassisDialog != nullptr; }, 30);
 }
 
 }  // namespace veltrax_test

@@ -67,18 +67,8 @@ TEST(GarageWindow, ASlotIsBoughtBuiltRenamedByTypingAndEmptied) {
   veltrax_test::tapKey(game, SDLK_RETURN);
   ASSERT_TRUE(game.framesUntil([] { return runningGarage() != nullptr; }, 300));
   MenuGarageMain* garage = runningGarage();
-  game.onGame([&] {
-    totalCoins = 2000000;
-    garage->selectedSlot = static_cast<int>(garage->views.size()) - 1;
-  });
-  game.frames(30);
-
-  // NEXT on the buy view: the prompt, UNLOCK by Return, the chooser.
-  ASSERT_TRUE(game.clickNode([&] { return garage->nextButton; }));
-  ASSERT_TRUE(game.framesUntil([&] { return garage->mModal != nullptr; }, 30));
-  game.frames(30);
-  ASSERT_TRUE(game.clickNode([&] { return static_cast<UIMessageBox*>(garage->mModal)->okButton; }));
-  ASSERT_TRUE(game.framesUntil([&] { return garage->chassisDialog != nullptr; }, 30));
+  // NEXT on the buy view: the prompt, UNLOCK, the chooser.
+  ASSERT_TRUE(veltrax_test::buySlotUpToTheChooser(game, garage));
   EXPECT_EQ(totalCoins, 1000000);
   game.frames(30);
   EXPECT_LT(game.blackInDesignArea("garage-chooser"), 0.02);

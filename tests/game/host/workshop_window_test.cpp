@@ -136,18 +136,8 @@ TEST(WorkshopWindow, AGarageCarIsBuiltDrivenAndKeptThroughTheWindow) {
   ASSERT_TRUE(game.clickNode([&] { return tab->items[static_cast<std::size_t>(tab->selectedIndex)].image; }));
   ASSERT_TRUE(game.framesUntil([] { return runningScreen<MenuGarageMain>() != nullptr; }, 300));
   MenuGarageMain* garage = runningScreen<MenuGarageMain>();
-  game.onGame([&] {
-    totalCoins = 2000000;
-    garage->selectedSlot = static_cast<int>(garage->views.size()) - 1;
-  });
-  game.frames(30);
-
   // NEXT on the slot still to buy: UNLOCK, then the chooser; a chassis and SELECT.
-  ASSERT_TRUE(game.clickNode([&] { return garage->nextButton; }));
-  ASSERT_TRUE(game.framesUntil([&] { return garage->mModal != nullptr; }, 30));
-  game.frames(30);
-  ASSERT_TRUE(game.clickNode([&] { return static_cast<UIMessageBox*>(garage->mModal)->okButton; }));
-  ASSERT_TRUE(game.framesUntil([&] { return garage->chassisDialog != nullptr; }, 30));
+  ASSERT_TRUE(veltrax_test::buySlotUpToTheChooser(game, garage));
   game.frames(30);
   GarageChassisDialog* chooser = garage->chassisDialog;
   ASSERT_TRUE(game.clickNode([&]() -> CCNode* {
