@@ -311,7 +311,7 @@ TEST(WorkshopWindow, AGarageCarIsBuiltDrivenAndKeptThroughTheWindow) {
   // GET PARTS opens the shop; its Back (Escape) returns to the workshop.
   ASSERT_TRUE(game.clickNode([&] { return workshop->getPartsButton; }));
   ASSERT_TRUE(game.framesUntil([] { return runningScreen<InAppPurchaseMenu>() != nullptr; }, 300));
-  EXPECT_EQ(runningScreen<InAppPurchaseMenu>()->returnTarget, shopReturnTargetFor(kScreenWorkbench));
+  EXPECT_EQ(runningScreen<InAppPurchaseMenu>()->returnTarget, kShopReturnWorkshop);
   game.frames(20);
   tapKey(game, SDLK_ESCAPE);
   ASSERT_TRUE(game.framesUntil([] { return runningWorkshop() != nullptr; }, 300)) << "the shop's Back";
