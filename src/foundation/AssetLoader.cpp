@@ -187,6 +187,13 @@ void AssetLoader::finish(float dt) {
   finishedTime += dt;
   if (finishedTime < minimumWait) return;
   shaderTaskIndex += 2;  // the bar's last movement
+  // What this screen showed is what the next start decodes while the GL driver loads.
+  std::vector<std::string> shown;
+  for (QZSprite* sprite : {background, gameLogo, makerLogo}) {
+    if (sprite && sprite->getTexture() && !sprite->getTexture()->getSourceFile().empty())
+      shown.push_back(sprite->getTexture()->getSourceFile());
+  }
+  loading_screen_pictures::save(shown);
   setVideoOfferLimits(20, 8, 3, 4);
   CCScene* firstScreen = firstScreenMaker() ? firstScreenMaker()() : nullptr;
   // What it draws is what the next start decodes during the wait. (Walking

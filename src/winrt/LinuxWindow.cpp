@@ -11,6 +11,7 @@
 
 #include "audio/SimpleAudioEngine.h"
 #include "foundation/DeviceFamily.h"
+#include "foundation/FirstScreenPictures.h"
 #include "foundation/HostBridge.h"
 #include "platform/Async.h"
 #include "platform/DebugOutput.h"
@@ -18,6 +19,8 @@
 #include "platform/Error.h"
 #include "platform/HostConfig.h"
 #include "platform/NamedLock.h"
+#include "support/CCFileUtils.h"
+#include "textures/TextureDecodeAhead.h"
 #include "winrt/App.h"
 #include "winrt/EventRouting.h"
 #include "winrt/HostContract.h"
@@ -111,6 +114,13 @@ bool WindowHost::open() {
     mError = driverError;
     return false;
   }
+  // What the loading screen showed last time decodes on worker threads while
+  // the window opens and the game starts: its first frame with pictures then
+  // only uploads them. (Beside the driver's loading, their page faults would
+  // slow its mapping of libraries.)
+  const std::string resources = cocos2d::CCFileUtils::sharedFileUtils()->getResourceRoot();
+  for (const std::string& picture : loading_screen_pictures::load())
+    cocos2d::TextureDecodeAhead::shared().request(resources + picture);
   // The window takes the visual of the EGL configuration.
   SDL_SetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID, std::to_string(mApp->egl.nativeVisualId()).c_str());
   const bool fullScreen = platform::hostBool("full_screen").value_or(getDeviceFamily() == kDeviceFamilyDesktop);
