@@ -1,5 +1,6 @@
 #include "foundation/AssetLoader.h"
 
+#include <algorithm>
 #include <string>
 
 #include "foundation/AppServices.h"
@@ -189,9 +190,13 @@ void AssetLoader::finish(float dt) {
   shaderTaskIndex += 2;  // the bar's last movement
   // What this screen showed is what the next start decodes while the GL driver loads.
   std::vector<std::string> shown;
-  for (QZSprite* sprite : {background, gameLogo, makerLogo}) {
-    if (sprite && sprite->getTexture() && !sprite->getTexture()->getSourceFile().empty())
-      shown.push_back(sprite->getTexture()->getSourceFile());
+  const auto noteShown = [&shown](CCTexture2D* texture) {
+    const bool known = texture && std::find(shown.begin(), shown.end(), texture->getSourceFile()) != shown.end();
+    if (texture && !texture->getSourceFile().empty() && !known) shown.push_back(texture->getSourceFile());
+  };
+  for (QZSprite* sprite : {background, gameLogo, makerLogo}) noteShown(sprite ? sprite->getTexture() : nullptr);
+  for (DynamicFont* label : {versionLabel, loadingLabel}) {
+    noteShown(label && label->bitmapLabel ? label->bitmapLabel->getTexture() : nullptr);  // the font's page
   }
   loading_screen_pictures::save(shown);
   setVideoOfferLimits(20, 8, 3, 4);

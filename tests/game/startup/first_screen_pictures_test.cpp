@@ -9,6 +9,7 @@
 #include <list>
 #include <memory>
 
+#include "foundation/DynamicFont.h"
 #include "foundation/FirstScreenPictures.h"
 #include "foundation/QZSprite.h"
 #include "foundation/ShaderPrograms.h"
@@ -111,9 +112,9 @@ TEST_F(FirstScreenPicturesTest, ADamagedRecordIsKeptAsideAndCountsAsNone) {
   for (const auto& copy : kept) std::filesystem::remove(copy);
 }
 
-// When its wait ends the loader writes down the pictures its screen showed
-// (the next start decodes them while the GL driver loads), not the ones its
-// tasks parked.
+// When its wait ends the loader writes down the pictures its screen showed,
+// its font's page included, once each (the next start decodes them while the
+// window opens), not the ones its tasks parked.
 TEST_F(FirstScreenPicturesTest, TheLoaderRecordsItsOwnScreensPictures) {
   std::filesystem::remove(loadingRecordFile());
   AssetLoader* loader = AssetLoader::create();
@@ -128,6 +129,9 @@ TEST_F(FirstScreenPicturesTest, TheLoaderRecordsItsOwnScreensPictures) {
     ASSERT_NE(sprite, nullptr);
     shown.push_back(sprite->getTexture()->getSourceFile().substr(root.size()));
   }
+  // Both labels draw from the one page of the bitmap font.
+  ASSERT_TRUE(loader->loadingLabel && loader->loadingLabel->bitmapLabel);
+  shown.push_back(loader->loadingLabel->bitmapLabel->getTexture()->getSourceFile().substr(root.size()));
   EXPECT_EQ(recorded, shown);
   EXPECT_EQ(std::count_if(recorded.begin(), recorded.end(),
                           [](const std::string& name) { return name.rfind("menu-bg", 0) == 0; }),
