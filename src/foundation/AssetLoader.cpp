@@ -188,7 +188,7 @@ void AssetLoader::finish(float dt) {
   finishedTime += dt;
   if (finishedTime < minimumWait) return;
   shaderTaskIndex += 2;  // the bar's last movement
-  // What this screen showed is what the next start decodes while the GL driver loads.
+  // What this screen showed is what the next start decodes while its window opens.
   std::vector<std::string> shown;
   const auto noteShown = [&shown](CCTexture2D* texture) {
     const bool known = texture && std::find(shown.begin(), shown.end(), texture->getSourceFile()) != shown.end();

@@ -3,7 +3,7 @@
 // data folder. The next start decodes them on worker threads while the
 // loading screen waits out its last half second, so that screen's first
 // frame only uploads them. The loading screen's own pictures have a record
-// of the same form, decoded while the GL driver loads. Only a hint: a
+// of the same form, decoded while the window opens. Only a hint: a
 // missing or stale record costs a little time, never a different picture.
 #include <optional>
 #include <string>
