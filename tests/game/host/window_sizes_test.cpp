@@ -1,5 +1,6 @@
 // Every screen fills the window it is drawn in: at each window size the
-// design area shows no large pure-black block.
+// design area shows no large pure-black block, and the workshop's car stays
+// in its work area, clear of the catalogue, the part tabs and the buttons.
 #include <gtest/gtest.h>
 
 #include <algorithm>
