@@ -1,6 +1,7 @@
 #include "foundation/DrawStateWarmUp.h"
 
 #include <array>
+#include <cstring>
 
 #include "cocos2d.h"
 #include "gl/ccGLStateCache.h"
@@ -53,6 +54,15 @@ void pointAtOrigin(WarmUpDraw::Vertices vertices) {
 }
 
 }  // namespace
+
+bool operator==(const WarmUpDraw& a, const WarmUpDraw& b) {
+  const bool sameProgram = a.programKey == b.programKey ||
+                           (a.programKey && b.programKey && std::strcmp(a.programKey, b.programKey) == 0);
+  return sameProgram && a.vertices == b.vertices && a.mode == b.mode && a.blend == b.blend &&
+         a.blendSource == b.blendSource && a.blendDestination == b.blendDestination && a.wrapS == b.wrapS &&
+         a.wrapT == b.wrapT && a.filter == b.filter && a.powerOfTwoWide == b.powerOfTwoWide &&
+         a.powerOfTwoHigh == b.powerOfTwoHigh;
+}
 
 int warmUpDrawStates(const std::vector<WarmUpDraw>& draws) {
   // Whatever waits to be drawn goes first, with the state it was meant for.

@@ -32,6 +32,9 @@ struct WarmUpDraw {
   bool powerOfTwoHigh = true;
 };
 
+// The same state (programs compared by key).
+bool operator==(const WarmUpDraw& a, const WarmUpDraw& b);
+
 // Draws each state once into the bound framebuffer without changing a pixel
 // and leaves the engine's GL state as it found it. Programs the cache does
 // not hold (or that did not link) are passed over. Returns the draws made.

@@ -1,6 +1,6 @@
 #include "world/RunDrawingWarmUp.h"
 
-#include <cstring>
+#include <algorithm>
 
 #include "gl/CCShaderCache.h"
 #include "gl/ccDriverCodePages.h"
@@ -13,15 +13,7 @@ constexpr const char* kSkyProgram = "sky_gradient";  // Sky::create's
 constexpr int kGameModes = 2;
 
 void addOnce(std::vector<WarmUpDraw>& draws, const WarmUpDraw& draw) {
-  for (const WarmUpDraw& known : draws) {
-    if (std::strcmp(known.programKey, draw.programKey) == 0 && known.blend == draw.blend &&
-        known.blendSource == draw.blendSource && known.blendDestination == draw.blendDestination &&
-        known.wrapS == draw.wrapS && known.wrapT == draw.wrapT && known.powerOfTwoWide == draw.powerOfTwoWide &&
-        known.powerOfTwoHigh == draw.powerOfTwoHigh &&
-        known.vertices == draw.vertices && known.mode == draw.mode)
-      return;
-  }
-  draws.push_back(draw);
+  if (std::find(draws.begin(), draws.end(), draw) == draws.end()) draws.push_back(draw);
 }
 
 WarmUpDraw strip(const char* program, bool blend, GLenum source, GLint wrapT) {

@@ -49,13 +49,6 @@ CCTexture2D* warmUpHalfClearTexture() {
   return texture;
 }
 
-bool sameWarmUpDraw(const WarmUpDraw& a, const WarmUpDraw& b) {
-  return std::strcmp(a.programKey, b.programKey) == 0 && a.vertices == b.vertices && a.mode == b.mode &&
-         a.blend == b.blend && a.blendSource == b.blendSource && a.blendDestination == b.blendDestination &&
-         a.wrapS == b.wrapS && a.wrapT == b.wrapT && a.filter == b.filter && a.powerOfTwoWide == b.powerOfTwoWide &&
-         a.powerOfTwoHigh == b.powerOfTwoHigh;
-}
-
 bool listWarms(const std::vector<WarmUpDraw>& draws, const char* program, bool blend, GLenum source) {
   return std::any_of(draws.begin(), draws.end(), [&](const WarmUpDraw& d) {
     return std::strcmp(d.programKey, program) == 0 && d.blend == blend && (!blend || d.blendSource == source);
@@ -123,6 +116,33 @@ TEST_F(RunDrawingWarmUpTest, BlendingIsLeftOnOrOffAsFound) {
   }
 }
 
+TEST(RunDrawingWarmUpList, StatesAreAlikeByProgramNameAndEveryField) {
+  const std::string key = "terrain_shader";
+  WarmUpDraw a;
+  a.programKey = "terrain_shader";
+  WarmUpDraw b = a;
+  b.programKey = key.c_str();
+  EXPECT_TRUE(a == b) << "the same key from another string";
+  const std::vector<std::function<void(WarmUpDraw&)>> changes = {
+      [](WarmUpDraw& d) { d.programKey = "sky_gradient"; },
+      [](WarmUpDraw& d) { d.vertices = WarmUpDraw::Vertices::PositionAndTexture; },
+      [](WarmUpDraw& d) { d.mode = GL_TRIANGLE_STRIP; },
+      [](WarmUpDraw& d) { d.blend = false; },
+      [](WarmUpDraw& d) { d.blendSource = GL_SRC_ALPHA; },
+      [](WarmUpDraw& d) { d.blendDestination = GL_ONE; },
+      [](WarmUpDraw& d) { d.wrapS = GL_REPEAT; },
+      [](WarmUpDraw& d) { d.wrapT = GL_REPEAT; },
+      [](WarmUpDraw& d) { d.filter = GL_NEAREST; },
+      [](WarmUpDraw& d) { d.powerOfTwoWide = false; },
+      [](WarmUpDraw& d) { d.powerOfTwoHigh = false; },
+  };
+  for (std::size_t i = 0; i < changes.size(); ++i) {
+    WarmUpDraw changed = a;
+    changes[i](changed);
+    EXPECT_FALSE(a == changed) << "change " << i;
+  }
+}
+
 TEST(RunDrawingWarmUpList, CoversTheSkyEveryTerrainProgramAndNamesOnlyKnownPrograms) {
   const std::vector<WarmUpDraw> draws = runDrawingWarmUps();
   std::vector<std::string> known{kCCShader_PositionTextureColor};
@@ -133,7 +153,7 @@ TEST(RunDrawingWarmUpList, CoversTheSkyEveryTerrainProgramAndNamesOnlyKnownProgr
   }
   for (std::size_t i = 0; i < draws.size(); ++i) {
     for (std::size_t j = i + 1; j < draws.size(); ++j) {
-      EXPECT_FALSE(sameWarmUpDraw(draws[i], draws[j])) << draws[i].programKey << " twice";
+      EXPECT_FALSE(draws[i] == draws[j]) << draws[i].programKey << " twice";
     }
   }
   // Every choice a terrain can make: its ground unblended, its surface premultiplied.
