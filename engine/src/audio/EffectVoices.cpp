@@ -95,9 +95,18 @@ EffectVoices::Voice* EffectVoices::holding(unsigned int id) {
   return nullptr;
 }
 
+// A loop plays (or waits paused) until it is stopped, which frees its voice
+// here: its state is not asked for, a call that takes the context's lock
+// too. A one-shot may have ended by itself and is asked.
+EffectVoices::Voice* EffectVoices::adjustable(unsigned int id) {
+  Voice* voice = holding(id);
+  if (!voice || voice->loop) return voice;
+  return isBusy(*voice) ? voice : nullptr;
+}
+
 void EffectVoices::setVolume(unsigned int id, float volume) {
   if (Voice* held = holding(id); held && held->gain == volume) return;
-  if (Voice* voice = find(id)) {
+  if (Voice* voice = adjustable(id)) {
     alSourcef(voice->source, AL_GAIN, volume);
     voice->gain = volume;
   }
@@ -105,7 +114,7 @@ void EffectVoices::setVolume(unsigned int id, float volume) {
 
 void EffectVoices::setRate(unsigned int id, float rate) {
   if (Voice* held = holding(id); held && held->pitch == rate) return;
-  if (Voice* voice = find(id)) {
+  if (Voice* voice = adjustable(id)) {
     alSourcef(voice->source, AL_PITCH, rate);
     voice->pitch = rate;
   }

@@ -45,6 +45,8 @@ class EffectVoices {
   Voice* find(unsigned int id);
   // The voice given `id`, without asking OpenAL whether it still plays.
   Voice* holding(unsigned int id);
+  // The voice a level or rate for `id` goes to: held, and still playing.
+  Voice* adjustable(unsigned int id);
   Voice* pickVoice();
 
   std::vector<Voice> m_voices;
