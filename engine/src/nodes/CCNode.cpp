@@ -99,10 +99,6 @@ void CCNode::noteOrderPending() {
   }
 }
 
-bool CCNode::needsUndrawnVisit() {
-  return m_bOrderPendingBelow || m_uOwnTransformsBelow > 0 || (ownFrameHooks() & kOwnTransform);
-}
-
 void CCNode::noteChildOrderSettled() {
   if (!m_bOrderPendingBelow || m_bReorderChildDirty) return;
   bool pending = false;
