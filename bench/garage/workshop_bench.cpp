@@ -1,12 +1,20 @@
 // Opening the workshop: the car on the workbench loaded from its file with
 // its parts in their slots, and the part catalogue built with a card for
-// every tyre and engine of the shipped library.
+// every tyre and engine of the shipped library; and the whole workshop
+// scene, which the garage and the end of every custom-car run fade to.
+#include <vector>
+
 #include "../support/GarageBenchCar.h"
 #include "../support/MenuBench.h"
+#include "foundation/AppDelegate.h"
+#include "foundation/SaveStore.h"
 #include "garage/GarageCar.h"
+#include "garage/GarageCarStore.h"
 #include "garage/GarageFiles.h"
 #include "garage/GaragePartLibrary.h"
 #include "garage/GaragePartMenu.h"
+#include "garage/GarageWorkshop.h"
+#include "garage/MenuGarageMain.h"
 
 using namespace cocos2d;
 using namespace bench_support;
@@ -53,5 +61,31 @@ void BM_OpenWorkshop(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_OpenWorkshop)->Unit(benchmark::kMillisecond);
+
+// Every part of the library held, as a player late in the game has them:
+// each card of the catalogue and each panel shows an owned part.
+int holdEveryPart() {
+  GaragePartLibrary* library = GaragePartLibrary::getInstance();
+  std::vector<LibPart*> parts;
+  for (LibPart* part : library->getTireList()) parts.push_back(part);
+  for (LibPart* part : library->getEngineList()) parts.push_back(part);
+  for (LibPart* part : library->getChassisList()) parts.push_back(part);
+  for (LibPart* part : parts)
+    if (!part->isOwned()) part->cards = 1;
+  return static_cast<int>(parts.size());
+}
+
+void BM_BuildWorkshopScene(benchmark::State& state) {
+  if (!prepare(state)) return;
+  AppDelegate app;
+  prepareMenuTables();
+  const int parts = holdEveryPart();
+  setGarageCarSelection(kBenchCar);
+  // Past the tutorial: the screen a returning player opens.
+  SaveStore::setInt(kTutorialStepKey, kTutorialStart);
+  buildEachIteration(state, [] { return MenuGarageWorkshop::scene(); });
+  state.counters["parts"] = parts;
+}
+BENCHMARK(BM_BuildWorkshopScene)->Unit(benchmark::kMillisecond);
 
 }  // namespace

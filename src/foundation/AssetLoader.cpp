@@ -1,5 +1,6 @@
 #include "foundation/AssetLoader.h"
 
+#include <algorithm>
 #include <string>
 
 #include "foundation/AppServices.h"
@@ -187,6 +188,17 @@ void AssetLoader::finish(float dt) {
   finishedTime += dt;
   if (finishedTime < minimumWait) return;
   shaderTaskIndex += 2;  // the bar's last movement
+  // What this screen showed is what the next start decodes while its window opens.
+  std::vector<std::string> shown;
+  const auto noteShown = [&shown](CCTexture2D* texture) {
+    const bool known = texture && std::find(shown.begin(), shown.end(), texture->getSourceFile()) != shown.end();
+    if (texture && !texture->getSourceFile().empty() && !known) shown.push_back(texture->getSourceFile());
+  };
+  for (QZSprite* sprite : {background, gameLogo, makerLogo}) noteShown(sprite ? sprite->getTexture() : nullptr);
+  for (DynamicFont* label : {versionLabel, loadingLabel}) {
+    noteShown(label && label->bitmapLabel ? label->bitmapLabel->getTexture() : nullptr);  // the font's page
+  }
+  loading_screen_pictures::save(shown);
   setVideoOfferLimits(20, 8, 3, 4);
   CCScene* firstScreen = firstScreenMaker() ? firstScreenMaker()() : nullptr;
   // What it draws is what the next start decodes during the wait. (Walking

@@ -5,15 +5,35 @@
 #include "platform/DebugOutput.h"
 #include "platform/Files.h"
 
-namespace first_screen_pictures {
-
+// Both records' rules, named apart from the folder's other files (unity builds).
+namespace picture_records {
 namespace {
 
-constexpr std::string_view kFirstLine = "veltrax first-screen pictures 1";
 constexpr size_t kLongestName = 200;
-constexpr size_t kMostBytes = kFirstLine.size() + 1 + kMostPictures * (kLongestName + 1);
-constexpr const char* kFileName = "first-screen-pictures.txt";
 constexpr const char* kDamagedTag = "damaged";
+
+// One kind of record: its first line, its file in the data folder's local/,
+// and what load() found (so an unchanged record is not written again).
+struct Record {
+  std::string_view firstLine;
+  const char* fileName;
+  const char* what;  // in log lines
+  std::optional<std::string> lastText;
+  // A damaged record that could not be moved aside is never overwritten.
+  bool writesBlocked = false;
+
+  size_t mostBytes() const { return firstLine.size() + 1 + first_screen_pictures::kMostPictures * (kLongestName + 1); }
+};
+
+Record& firstScreenRecord() {
+  static Record record{"veltrax first-screen pictures 1", "first-screen-pictures.txt", "first-screen pictures", std::nullopt, false};
+  return record;
+}
+
+Record& loadingScreenRecord() {
+  static Record record{"veltrax loading-screen pictures 1", "loading-screen-pictures.txt", "loading-screen pictures", std::nullopt, false};
+  return record;
+}
 
 // Resource names as the game ships them: plain relative paths, no way out
 // of the resource folder.
@@ -27,32 +47,18 @@ bool isResourceName(std::string_view name) {
   return name.find("..") == std::string_view::npos && name.find("//") == std::string_view::npos;
 }
 
-std::optional<std::filesystem::path> recordPath() {
+std::optional<std::filesystem::path> recordPath(const Record& record) {
   platform::Result<std::filesystem::path> folder = platform::dataFolder(platform::DataFolder::Local);
   if (!folder.ok()) return std::nullopt;
-  return folder.value() / kFileName;
+  return folder.value() / record.fileName;
 }
 
-// What load() found, so an unchanged record is not written again.
-std::optional<std::string>& lastText() {
-  static std::optional<std::string> text;
-  return text;
-}
-
-// A damaged record that could not be moved aside is never overwritten.
-bool& writesBlocked() {
-  static bool blocked = false;
-  return blocked;
-}
-
-}  // namespace
-
-std::string encode(const std::vector<std::string>& files) {
-  std::string text(kFirstLine);
+std::string encodeRecord(const Record& record, const std::vector<std::string>& files) {
+  std::string text(record.firstLine);
   text += '\n';
   size_t kept = 0;
   for (const std::string& file : files) {
-    if (kept == kMostPictures) break;
+    if (kept == first_screen_pictures::kMostPictures) break;
     if (!isResourceName(file)) continue;
     text += file;
     text += '\n';
@@ -61,8 +67,8 @@ std::string encode(const std::vector<std::string>& files) {
   return text;
 }
 
-std::optional<std::vector<std::string>> decode(std::string_view text) {
-  if (text.size() > kMostBytes) return std::nullopt;
+std::optional<std::vector<std::string>> decodeRecord(const Record& record, std::string_view text) {
+  if (text.size() > record.mostBytes()) return std::nullopt;
   std::vector<std::string> files;
   bool first = true;
   while (!text.empty()) {
@@ -71,53 +77,86 @@ std::optional<std::vector<std::string>> decode(std::string_view text) {
     const std::string_view line = text.substr(0, end);
     text.remove_prefix(end + 1);
     if (first) {
-      if (line != kFirstLine) return std::nullopt;
+      if (line != record.firstLine) return std::nullopt;
       first = false;
       continue;
     }
-    if (!isResourceName(line) || files.size() == kMostPictures) return std::nullopt;
+    if (!isResourceName(line) || files.size() == first_screen_pictures::kMostPictures) return std::nullopt;
     files.emplace_back(line);
   }
   if (first) return std::nullopt;
   return files;
 }
 
-std::vector<std::string> load() {
-  const std::optional<std::filesystem::path> path = recordPath();
+std::vector<std::string> loadRecord(Record& record) {
+  const std::optional<std::filesystem::path> path = recordPath(record);
   if (!path) return {};
-  platform::Result<std::string> text = platform::readFile(*path, kMostBytes);
+  platform::Result<std::string> text = platform::readFile(*path, record.mostBytes());
   if (!text.ok() && text.error().code() == platform::ErrorCode::NotFound) return {};
   std::optional<std::vector<std::string>> files;
-  if (text.ok()) files = decode(text.value());
+  if (text.ok()) files = decodeRecord(record, text.value());
   if (!files) {
-    platform::logWarning("first-screen pictures: the record is damaged; kept aside");
+    platform::logWarning(std::string(record.what) + ": the record is damaged; kept aside");
     if (!platform::keepAside(*path, kDamagedTag).ok()) {
-      platform::logWarning("first-screen pictures: cannot keep it aside");
-      writesBlocked() = true;
+      platform::logWarning(std::string(record.what) + ": cannot keep it aside");
+      record.writesBlocked = true;
     }
-    lastText().reset();
+    record.lastText.reset();
     return {};
   }
-  lastText() = text.value();
+  record.lastText = text.value();
   return *files;
 }
 
-void save(const std::vector<std::string>& fullPaths) {
+void saveRecord(Record& record, const std::vector<std::string>& fullPaths) {
   const std::string root = cocos2d::CCFileUtils::sharedFileUtils()->getResourceRoot();
   std::vector<std::string> names;
   for (const std::string& path : fullPaths) {
     if (path.size() > root.size() && path.compare(0, root.size(), root) == 0) names.push_back(path.substr(root.size()));
   }
-  const std::string text = encode(names);
-  if (lastText() == text || writesBlocked()) return;
-  const std::optional<std::filesystem::path> path = recordPath();
+  const std::string text = encodeRecord(record, names);
+  if (record.lastText == text || record.writesBlocked) return;
+  const std::optional<std::filesystem::path> path = recordPath(record);
   if (!path) return;
   // A damaged record was kept aside by load(); whatever is there now is ours.
   if (platform::writeFileAtomic(*path, text).ok()) {
-    lastText() = text;
+    record.lastText = text;
   } else {
-    platform::logWarning("first-screen pictures: the record cannot be written");
+    platform::logWarning(std::string(record.what) + ": the record cannot be written");
   }
 }
 
+}  // namespace
+}  // namespace picture_records
+
+namespace first_screen_pictures {
+
+using namespace picture_records;
+
+std::string encode(const std::vector<std::string>& files) { return encodeRecord(firstScreenRecord(), files); }
+
+std::optional<std::vector<std::string>> decode(std::string_view text) {
+  return decodeRecord(firstScreenRecord(), text);
+}
+
+std::vector<std::string> load() { return loadRecord(firstScreenRecord()); }
+
+void save(const std::vector<std::string>& fullPaths) { saveRecord(firstScreenRecord(), fullPaths); }
+
 }  // namespace first_screen_pictures
+
+namespace loading_screen_pictures {
+
+using namespace picture_records;
+
+std::string encode(const std::vector<std::string>& files) { return encodeRecord(loadingScreenRecord(), files); }
+
+std::optional<std::vector<std::string>> decode(std::string_view text) {
+  return decodeRecord(loadingScreenRecord(), text);
+}
+
+std::vector<std::string> load() { return loadRecord(loadingScreenRecord()); }
+
+void save(const std::vector<std::string>& fullPaths) { saveRecord(loadingScreenRecord(), fullPaths); }
+
+}  // namespace loading_screen_pictures

@@ -2,8 +2,9 @@
 // The pictures the first screen after loading drew last time, kept in the
 // data folder. The next start decodes them on worker threads while the
 // loading screen waits out its last half second, so that screen's first
-// frame only uploads them. Only a hint: a missing or stale record costs a
-// little time, never a different picture.
+// frame only uploads them. The loading screen's own pictures have a record
+// of the same form, decoded while the window opens. Only a hint: a
+// missing or stale record costs a little time, never a different picture.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,3 +30,14 @@ std::vector<std::string> load();
 void save(const std::vector<std::string>& fullPaths);
 
 }  // namespace first_screen_pictures
+
+// The loading screen's pictures, in a record of its own (another first line,
+// another file), with the same rules.
+namespace loading_screen_pictures {
+
+std::string encode(const std::vector<std::string>& files);
+std::optional<std::vector<std::string>> decode(std::string_view text);
+std::vector<std::string> load();
+void save(const std::vector<std::string>& fullPaths);
+
+}  // namespace loading_screen_pictures

@@ -20,7 +20,9 @@ MenuItemButton::~MenuItemButton() = default;
 
 bool MenuItemButton::initWithSprite(const char* spriteName, CCObject* target, SEL_MenuHandler selector) {
   initWithTarget(target, selector);
-  QZSprite* sprite = spriteName ? QZSprite::create(spriteName) : nullptr;
+  // An empty name is a button whose picture comes later (setImage): no file
+  // is looked for.
+  QZSprite* sprite = spriteName && *spriteName ? QZSprite::create(spriteName) : nullptr;
   setImage(sprite);
   if (image && sprite) {
     // The picture is drawn at its resolution factor; the hit area follows.

@@ -41,5 +41,7 @@ inline constexpr int kNeon = 31;
 
 // Christmas and the north pole: chocolate coins with a sound of their own.
 constexpr bool isHoliday(int stage) { return stage == kChristmas || stage == kNorthpole; }
+// Stages whose ground is snow and ice: vehicles that care grip differently there.
+constexpr bool isSnowy(int stage) { return stage == kArctic || stage == kArcticCave || stage == kChristmas; }
 
 }  // namespace stage_id

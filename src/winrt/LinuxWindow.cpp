@@ -7,9 +7,11 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "audio/SimpleAudioEngine.h"
 #include "foundation/DeviceFamily.h"
+#include "foundation/FirstScreenPictures.h"
 #include "foundation/HostBridge.h"
 #include "platform/Async.h"
 #include "platform/DebugOutput.h"
@@ -17,6 +19,8 @@
 #include "platform/Error.h"
 #include "platform/HostConfig.h"
 #include "platform/NamedLock.h"
+#include "support/CCFileUtils.h"
+#include "textures/TextureDecodeAhead.h"
 #include "winrt/App.h"
 #include "winrt/EventRouting.h"
 #include "winrt/HostContract.h"
@@ -73,6 +77,9 @@ class WindowHost final : public GameHost {
   std::unique_ptr<cocos2d::EventRouter> mRouter;
   std::map<SDL_JoystickID, SDL_GameController*> mPads;
   std::unique_ptr<cocos2d::WindowSizeWatch> mSizeWatch;
+  // Opens the sound device while the window system and the GL driver start;
+  // the game's first sound call waits for it.
+  std::jthread mSoundOpening;
   Uint32 mLastSizeCheck = 0;
   bool mQuit = false;
   void checkWindowSize();
@@ -85,17 +92,35 @@ bool WindowHost::open() {
     mError = "Veltrax needs an X11 display (DISPLAY is not usable).";
     return false;
   }
+  mSoundOpening = std::jthread([] { CocosDenshion::SimpleAudioEngine::sharedEngine(); });
+  // Loading the GL driver is the longest step before the first frame and
+  // needs nothing of SDL's: it runs beside SDL's start.
+  std::string driverError;
+  std::jthread driver([this, &driverError] {
+    try {
+      mApp = std::make_unique<cocos2d::App>(cocos2d::EglTarget{mEglDisplay, false});
+    } catch (const platform::PlatformError& error) {
+      driverError = "Veltrax: " + error.message();
+    }
+  });
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
+  const bool sdlStarted = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) == 0;
+  driver.join();
+  if (!sdlStarted) {
     mError = std::string("Veltrax: the window system could not start: ") + SDL_GetError();
     return false;
   }
-  try {
-    mApp = std::make_unique<cocos2d::App>(cocos2d::EglTarget{mEglDisplay, false});
-  } catch (const platform::PlatformError& error) {
-    mError = "Veltrax: " + error.message();
+  if (!mApp) {
+    mError = driverError;
     return false;
   }
+  // What the loading screen showed last time decodes on worker threads while
+  // the window opens and the game starts: its first frame with pictures then
+  // only uploads them. (Beside the driver's loading, their page faults would
+  // slow its mapping of libraries.)
+  const std::string resources = cocos2d::CCFileUtils::sharedFileUtils()->getResourceRoot();
+  for (const std::string& picture : loading_screen_pictures::load())
+    cocos2d::TextureDecodeAhead::shared().request(resources + picture);
   // The window takes the visual of the EGL configuration.
   SDL_SetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID, std::to_string(mApp->egl.nativeVisualId()).c_str());
   const bool fullScreen = platform::hostBool("full_screen").value_or(getDeviceFamily() == kDeviceFamilyDesktop);
@@ -257,6 +282,7 @@ void WindowHost::close() {
   mApp.reset();
   // The game thread is gone: close the sound device before the process ends,
   // so OpenAL's exit check finds nothing open.
+  if (mSoundOpening.joinable()) mSoundOpening.join();
   CocosDenshion::SimpleAudioEngine::end();
   for (auto& [id, pad] : mPads) SDL_GameControllerClose(pad);
   if (!platform::shutdown(std::chrono::seconds(10))) {

@@ -131,6 +131,8 @@ const ExpectedSize kSizes[] = {
     {"garage/itemboxbackground.png", 256, 440},
     {"garage/garage-arrow-right.png", 128, 128},  // shown at 0.25
     {"garage/garage-arrow_left.png", 128, 128},
+    // The need-more-parts box shows it at 1 between its text and its buttons.
+    {"garage/icon-get-more-parts.png", 320, 192},
     // The crew vehicles: light and leg positions are points of these canvases.
     {"car-touristbus.png", 1024, 512},          // 121 px/m
     {"passanger1-head.png", 128, 128},

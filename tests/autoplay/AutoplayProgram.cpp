@@ -6,6 +6,7 @@
 #include <json/reader.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -41,6 +42,12 @@ ProgramRun runAutoplay(const std::string& arguments, const std::string& folderNa
   std::istringstream stream(run.output);
   Json::parseFromStream(builder, stream, &run.summary, &errors);
   return run;
+}
+
+fs::path garageCarFile(const std::string& name) {
+  const char* tests = std::getenv("VELTRAX_TEST_SOURCE_DIR");
+  const fs::path root = tests ? fs::path(tests) : fs::path(__FILE__).parent_path().parent_path();
+  return root / "autoplay" / "garage_cars" / (name + ".json");
 }
 
 std::string runLog(const ProgramRun& run) {

@@ -24,6 +24,10 @@ std::filesystem::path workFolder(const std::string& name);
 ProgramRun runAutoplay(const std::string& arguments, const std::string& folderName,
                        const std::string& environment = "");
 
+// A car file the garage car (vehicle 0) drives in the runs:
+// tests/autoplay/garage_cars/<name>.json.
+std::filesystem::path garageCarFile(const std::string& name);
+
 // The run's whole log.
 std::string runLog(const ProgramRun& run);
 

@@ -29,7 +29,9 @@
 #include "gameplay/GameLayer.h"
 #include "gameplay/ShareResult.h"
 #include "garage/GarageCarStore.h"
+#include "garage/GarageCarDef.h"
 #include "garage/GarageFiles.h"
+#include "garage/PlayerCarCustom.h"
 #include "menus/MainMenuLayer.h"
 #include "menus/MainMenuSelectCarLayer.h"
 #include "objects/Tree.h"
@@ -259,7 +261,7 @@ bool Session::startRun() {
   if (!ok()) return false;
   selectedStageIndex = m_options.stageIndex;
   selectedCarIndex = m_options.carIndex;
-  if (!m_options.garageCarFile.empty()) installGarageCar();
+  if (!m_options.garageCarFile.empty() && !installGarageCar()) return false;
   for (const auto& [key, value] : m_options.presetInts) SaveStore::setInt(key.c_str(), value);
   // Start-up read the achievement records and the car catalogue already: a
   // preset of their steps or upgrade levels (jeep_engine=13) reaches the run
@@ -279,15 +281,40 @@ bool Session::startRun() {
   gameSrand(m_options.seed);
   // The vehicle tab's play action: a new run behind a short fade.
   switchScene(CCTransitionFade::create(0.2f, GameLayer::scene()));
-  return currentGameLayer != nullptr;
+  if (!currentGameLayer) return false;
+  // A garage car the vehicle factory could not assemble is driven as the
+  // Jeep: that is no run of the car that was asked for.
+  if (m_options.carIndex == PlayerCarCustom::kIndex && !m_options.garageCarFile.empty() &&
+      selectedCarIndex != PlayerCarCustom::kIndex) {
+    m_error = "the garage car " + m_options.garageCarFile + " could not be assembled (the run fell back to the Jeep)";
+    return false;
+  }
+  return true;
 }
 
-void Session::installGarageCar() {
+bool Session::installGarageCar() {
   constexpr const char* kKey = "GARAGE_CAR_1";
+  const std::string& file = m_options.garageCarFile;
   std::error_code ec;
-  fs::copy_file(m_options.garageCarFile, makeWritablePath(kKey), fs::copy_options::overwrite_existing, ec);
-  if (ec) std::fprintf(stderr, "autoplay: the garage car could not be installed: %s\n", ec.message().c_str());
+  fs::copy_file(file, makeWritablePath(kKey), fs::copy_options::overwrite_existing, ec);
+  if (ec) {
+    m_error = "the garage car " + file + " could not be installed: " + ec.message();
+    return false;
+  }
+  // Read back as the game reads its own car files, so a file the game would
+  // refuse fails here with its reason instead of a run in the Jeep.
+  std::string text;
+  if (!readCarFile(kKey, text)) {
+    m_error = "the garage car " + file + " is empty or larger than a car file may be";
+    return false;
+  }
+  GarageCarDef car;
+  if (!car.fromJson(text)) {
+    m_error = "the garage car " + file + " holds no car (its first line is no car's JSON object)";
+    return false;
+  }
   setGarageCarSelection(kKey);
+  return true;
 }
 
 void Session::stepFrame(bool draw) {
@@ -383,6 +410,17 @@ void Session::flyLevel() {
 
 // The capes' geometry as drawn: any vertex that is not a number would draw
 // garbage, so one such frame marks the run.
+// The records of the parts the garage car was assembled from: tyres in slot
+// order, then the engines.
+static void observeGarageCar(const PlayerCarCustom& car, Summary& summary) {
+  std::vector<GarageTireDef*> tires = car.definition.getTires();
+  std::sort(tires.begin(), tires.end(), [](const GarageTireDef* a, const GarageTireDef* b) { return a->slot < b->slot; });
+  summary.garageTires.clear();
+  summary.garageEngines.clear();
+  for (const GarageTireDef* tire : tires) summary.garageTires.push_back(tire->id);
+  for (const GarageEngineDef* engine : car.definition.getEngines()) summary.garageEngines.push_back(engine->id);
+}
+
 static void observeCapes(PhysicsWorld& physics, Summary& summary) {
   int count = 0;
   physics.sprites.forEach([&](PhysicsSprite* sprite) {
@@ -441,6 +479,8 @@ void Session::observeRun(Summary& summary) {
   GameLayer* layer = currentGameLayer;
   if (!layer) return;
   if (layer->contentLayer && layer->contentLayer->car) summary.car = layer->contentLayer->car->vehicleIndex;
+  if (auto* custom = layer->contentLayer ? dynamic_cast<PlayerCarCustom*>(layer->contentLayer->car) : nullptr)
+    observeGarageCar(*custom, summary);
   if (layer->contentLayer && layer->contentLayer->stage) {
     Stage* stage = layer->contentLayer->stage;
     auto* challenge = dynamic_cast<StageChallenge*>(stage);

@@ -79,8 +79,9 @@ class Session {
   double simulatedSeconds() const { return m_runFrames * m_options.frameTime; }
 
  private:
-  // The --garage-car file as the garage's own car file, selected.
-  void installGarageCar();
+  // The --garage-car file as the garage's own car file, selected; false
+  // (with the error) when the game would not read it as a car.
+  bool installGarageCar();
   struct Platform;
 
   bool boot();

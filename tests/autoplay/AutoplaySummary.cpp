@@ -24,6 +24,12 @@ std::string quoted(const std::string& text) {
   return out + "\"";
 }
 
+std::string numberList(const std::vector<int>& numbers) {
+  std::string text = "[";
+  for (std::size_t i = 0; i < numbers.size(); ++i) text += (i ? "," : "") + std::to_string(numbers[i]);
+  return text + "]";
+}
+
 std::string fixed(double value) {
   char text[32];
   std::snprintf(text, sizeof text, "%.4f", value);
@@ -48,7 +54,9 @@ std::string Summary::toJson() const {
       << ",\"trees\":{\"met\":" << treesMet << ",\"broken\":" << treesBroken << "}"
       << ",\"lowrider\":{\"launches\":" << lowriderLaunches << ",\"hop_cm\":" << lowriderHop
       << ",\"jump_cm\":" << lowriderJump << "}"
-      << ",\"stage_look\":" << stageLook << ",\"screenshots\":[";
+      << ",\"stage_look\":" << stageLook << ",\"garage_car\":{\"tires\":" << numberList(garageTires)
+      << ",\"engines\":" << numberList(garageEngines) << "}"
+      << ",\"screenshots\":[";
   for (std::size_t i = 0; i < screenshots.size(); ++i) {
     const Screenshot& shot = screenshots[i];
     if (i) out << ",";

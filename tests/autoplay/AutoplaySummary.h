@@ -62,6 +62,9 @@ struct Summary {
   int lowriderLaunches = 0;
   int lowriderHop = 0;
   int lowriderJump = 0;
+  // The garage car's part records (vehicle 0): tyres by slot, engines.
+  std::vector<int> garageTires;
+  std::vector<int> garageEngines;
   std::string error;
   std::vector<Screenshot> screenshots;
   std::vector<SharedPackage> shares;

@@ -28,18 +28,12 @@ namespace {
 namespace fs = std::filesystem;
 using cocos2d::testing_support::loadPng;
 using cocos2d::testing_support::RgbaImage;
+using autoplay_test::garageCarFile;
 using autoplay_test::logTail;
 using autoplay_test::ProgramRun;
 using autoplay_test::runAutoplay;
 using autoplay_test::runLog;
 using autoplay_test::workFolder;
-
-// A car file the garage car drives in these runs (tests/autoplay/garage_cars).
-fs::path garageCarFile(const std::string& name) {
-  const char* tests = std::getenv("VELTRAX_TEST_SOURCE_DIR");
-  const fs::path root = tests ? fs::path(tests) : fs::path(__FILE__).parent_path().parent_path();
-  return root / "autoplay" / "garage_cars" / (name + ".json");
-}
 
 std::string readBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);

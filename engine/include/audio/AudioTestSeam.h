@@ -65,6 +65,8 @@ class AudioTestSeam {
   static unsigned long musicRefills();
   // Stops feeding the music stream (to provoke an underrun) or feeds it again.
   static void setMusicFeeding(bool enabled);
+  // Preloaded effects the preloading worker has decoded since the engine started.
+  static int effectsDecodedByPreloader();
 };
 
 }  // namespace CocosDenshion

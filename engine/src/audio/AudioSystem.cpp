@@ -50,6 +50,12 @@ AudioSystem::AudioSystem() {
 }
 
 AudioSystem::~AudioSystem() {
+  {
+    // The file being decoded is finished and stored; the rest are dropped.
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_stopPreloading = true;
+  }
+  if (m_preloader.joinable()) m_preloader.join();
   if (m_feeder.joinable()) {
     {
       std::lock_guard<std::mutex> lock(m_threadLock);
@@ -94,7 +100,22 @@ void AudioSystem::wakeFeeder() {
 }
 
 unsigned int AudioSystem::effectBuffer(std::unique_lock<std::mutex>& lock, const std::string& fullPath) {
-  if (const auto known = m_bank->find(fullPath)) return *known;
+  for (;;) {
+    if (const auto known = m_bank->find(fullPath)) return *known;
+    const auto pending = m_preloads.find(fullPath);
+    if (pending == m_preloads.end()) break;
+    if (pending->second.decoding) {
+      m_preloadStored.wait(lock);
+      continue;
+    }
+    // Still waiting for the worker: decode it here rather than wait behind the others.
+    const std::vector<unsigned char> bytes = std::move(pending->second.bytes);
+    m_preloads.erase(pending);
+    lock.unlock();
+    const std::optional<PcmSound> sound = EffectBank::decodeBytes(fullPath, bytes);
+    lock.lock();
+    return m_bank->store(fullPath, sound);
+  }
   lock.unlock();  // the game's other audio calls need not wait for the decoder
   const std::optional<PcmSound> sound = EffectBank::decode(fullPath);
   lock.lock();
@@ -103,7 +124,43 @@ unsigned int AudioSystem::effectBuffer(std::unique_lock<std::mutex>& lock, const
 
 void AudioSystem::preloadEffect(const std::string& fullPath) {
   std::unique_lock<std::mutex> lock(m_lock);
-  if (m_bank) effectBuffer(lock, fullPath);
+  const auto known = [&] { return m_bank->find(fullPath) || m_preloads.count(fullPath) > 0; };
+  if (!m_bank || known()) return;
+  // Reading stays with the caller: the file may go once this returns.
+  lock.unlock();
+  std::optional<std::vector<unsigned char>> bytes = EffectBank::read(fullPath);
+  lock.lock();
+  if (known()) return;
+  if (!bytes) {
+    m_bank->store(fullPath, std::nullopt);  // logged once; plays stay silent without a second look
+    return;
+  }
+  m_preloads[fullPath].bytes = std::move(*bytes);
+  m_preloadOrder.push_back(fullPath);
+  if (m_preloaderRunning) return;
+  if (m_preloader.joinable()) m_preloader.join();  // the last worker has stopped, or is stopping
+  m_preloaderRunning = true;
+  m_preloader = std::thread([this] { preloadLoop(); });
+}
+
+void AudioSystem::preloadLoop() {
+  std::unique_lock<std::mutex> lock(m_lock);
+  while (!m_stopPreloading && !m_preloadOrder.empty()) {
+    const std::string path = std::move(m_preloadOrder.front());
+    m_preloadOrder.pop_front();
+    const auto pending = m_preloads.find(path);
+    if (pending == m_preloads.end() || pending->second.decoding) continue;  // a play took it
+    pending->second.decoding = true;
+    const std::vector<unsigned char> bytes = std::move(pending->second.bytes);
+    lock.unlock();
+    const std::optional<PcmSound> sound = EffectBank::decodeBytes(path, bytes);
+    lock.lock();
+    m_bank->store(path, sound);
+    ++m_decodedByPreloader;
+    m_preloads.erase(path);
+    m_preloadStored.notify_all();
+  }
+  m_preloaderRunning = false;
 }
 
 void AudioSystem::playEffect(unsigned int id, const std::string& fullPath, bool loop, float volume,
@@ -212,6 +269,11 @@ MusicState AudioSystem::musicState() {
 unsigned long AudioSystem::musicRefills() {
   std::lock_guard<std::mutex> lock(m_lock);
   return m_music ? m_music->refills() : 0;
+}
+
+int AudioSystem::effectsDecodedByPreloader() {
+  std::lock_guard<std::mutex> lock(m_lock);
+  return m_decodedByPreloader;
 }
 
 }  // namespace CocosDenshion::audio

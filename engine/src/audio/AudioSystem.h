@@ -3,10 +3,12 @@
 // the music player and its feeding thread, all under one lock.
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "audio/AudioDevice.h"
@@ -50,10 +52,13 @@ class AudioSystem {
   MusicState musicState();
   unsigned long musicRefills();
   void setMusicFeeding(bool enabled) { m_feeding = enabled; }
+  int effectsDecodedByPreloader();
 
  private:
   // The effect's buffer (0: unplayable), decoding a new file with the lock released.
+  // A preload still waiting is decoded here; one being decoded is waited for.
   unsigned int effectBuffer(std::unique_lock<std::mutex>& lock, const std::string& fullPath);
+  void preloadLoop();
   void feedLoop();
   void wakeFeeder();
 
@@ -64,6 +69,21 @@ class AudioSystem {
   std::unique_ptr<EffectVoices> m_voices;
   std::unique_ptr<MusicPlayer> m_music;
   bool m_loggedAllVoicesLoop = false;
+
+  // Preloads are read by the caller and decoded on a worker, in the order
+  // asked, so a loader's sound tasks leave its frames to the rest. The
+  // worker runs while there is work; all of this is under m_lock.
+  struct PendingPreload {
+    std::vector<unsigned char> bytes;
+    bool decoding = false;
+  };
+  std::unordered_map<std::string, PendingPreload> m_preloads;
+  std::deque<std::string> m_preloadOrder;
+  std::condition_variable m_preloadStored;
+  bool m_preloaderRunning = false;
+  bool m_stopPreloading = false;
+  int m_decodedByPreloader = 0;
+  std::thread m_preloader;
 
   std::atomic<bool> m_feeding{true};
   std::mutex m_threadLock;

@@ -56,4 +56,8 @@ void AudioTestSeam::setMusicFeeding(bool enabled) {
   SimpleAudioEngine::sharedEngine()->m_system->setMusicFeeding(enabled);
 }
 
+int AudioTestSeam::effectsDecodedByPreloader() {
+  return SimpleAudioEngine::sharedEngine()->m_system->effectsDecodedByPreloader();
+}
+
 }  // namespace CocosDenshion

@@ -21,20 +21,30 @@ std::optional<unsigned int> EffectBank::find(const std::string& fullPath) const 
 }
 
 std::optional<PcmSound> EffectBank::decode(const std::string& fullPath) {
+  const std::optional<std::vector<unsigned char>> bytes = read(fullPath);
+  if (!bytes) return std::nullopt;
+  return decodeBytes(fullPath, *bytes);
+}
+
+std::optional<std::vector<unsigned char>> EffectBank::read(const std::string& fullPath) {
   auto* files = cocos2d::CCFileUtils::sharedFileUtils();
   if (!files->isFileExist(fullPath)) {
     cocos2d::CCLog("Sound effect \"%s\" does not exist; it stays silent", fullPath.c_str());
     return std::nullopt;
   }
   unsigned long size = 0;
-  const std::unique_ptr<unsigned char[]> bytes(files->getFileData(fullPath.c_str(), "rb", &size));
-  if (!bytes) {
+  const std::unique_ptr<unsigned char[]> data(files->getFileData(fullPath.c_str(), "rb", &size));
+  if (!data) {
     cocos2d::CCLog("Sound effect \"%s\" cannot be read; it stays silent", fullPath.c_str());
     return std::nullopt;
   }
+  return std::vector<unsigned char>(data.get(), data.get() + size);
+}
+
+std::optional<PcmSound> EffectBank::decodeBytes(const std::string& fullPath, const std::vector<unsigned char>& bytes) {
   PcmSound sound;
   std::string error;
-  if (!decodeOgg(bytes.get(), size, sound, error)) {
+  if (!decodeOgg(bytes.data(), bytes.size(), sound, error)) {
     cocos2d::CCLog("Sound effect \"%s\" cannot be decoded (%s); it stays silent", fullPath.c_str(),
                    error.c_str());
     return std::nullopt;

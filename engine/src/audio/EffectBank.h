@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "audio/OggDecoder.h"
 
@@ -24,6 +25,9 @@ class EffectBank {
 
   // Reads and decodes a file; logs why and returns nothing when it cannot.
   static std::optional<PcmSound> decode(const std::string& fullPath);
+  // The two halves of decode(): reading the file (quick) and decoding its bytes.
+  static std::optional<std::vector<unsigned char>> read(const std::string& fullPath);
+  static std::optional<PcmSound> decodeBytes(const std::string& fullPath, const std::vector<unsigned char>& bytes);
 
   // Uploads a decoded sound (or remembers the failure, so a missing click
   // sound does not re-read the disk and the log on every tap). When another

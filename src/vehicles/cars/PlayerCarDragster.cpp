@@ -49,11 +49,7 @@ PlayerCarDragster::PlayerCarDragster(PhysicsWorld* world, cocos2d::CCNode* sprit
   maxBoost = repeatMul(1.5f, 1.15f, engineLevel);
   turboRate = repeatMul(1.2f, 1.1f, engineLevel);
   wheelFriction = repeatMul(0.8f, 1.15f, tireLevel);
-  if (stage) {
-    const int id = stage->getStageId();
-    if (id == stage_id::kArctic || id == stage_id::kChristmas || id == stage_id::kArcticCave)
-      wheelFriction *= 0.5f;  // ice
-  }
+  if (stage && stage_id::isSnowy(stage->getStageId())) wheelFriction *= 0.5f;  // ice
   downforceFactor = static_cast<float>(stabilityLevel) * 7.0f / 15.0f;
   motorTorque = 20.0f;
   awdShare = 0.0f;

@@ -1,4 +1,7 @@
 // What an effect sounds like: its level, its rate, looping, and placement.
+#include <chrono>
+#include <thread>
+
 #include "AudioTestSupport.h"
 
 namespace audio_test {
@@ -146,6 +149,60 @@ TEST_F(EffectPlayback, AFileIsDecodedOnceAndKnownByItsFullPath) {
     EXPECT_NEAR(render(0.3).frequency(0.05, 0.3), 440.0, 4.0);
     engine->stopEffect(id);
   }
+}
+
+// The preload reads the file and leaves the decoding to a worker: once it
+// has run, the file is not needed again and a play decodes nothing.
+TEST_F(EffectPlayback, PreloadedEffectsAreDecodedBesideTheCaller) {
+  const double pitches[] = {330.0, 440.0, 550.0};
+  std::vector<std::string> files;
+  for (const double pitch : pitches) files.push_back(tone(std::to_string(int(pitch)) + ".ogg", pitch, 0.5));
+  for (const std::string& file : files) engine->preloadEffect(file.c_str());
+  for (const std::string& file : files) std::filesystem::remove(file);
+
+  for (int wait = 0; wait < 500 && AudioTestSeam::effectsDecodedByPreloader() < 3; ++wait)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_EQ(AudioTestSeam::effectsDecodedByPreloader(), 3);
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    SCOPED_TRACE(files[i]);
+    const unsigned int id = engine->playEffect(files[i].c_str(), true);
+    EXPECT_NEAR(render(0.3).frequency(0.05, 0.3), pitches[i], 4.0);
+    engine->stopEffect(id);
+    render(0.05);
+  }
+  EXPECT_EQ(AudioTestSeam::effectsDecodedByPreloader(), 3);
+}
+
+// Plays right after their preloads, last first: each waits for its own
+// decoding or does it, and every file sounds as it should.
+TEST_F(EffectPlayback, APlayRightAfterItsPreloadGetsThatSound) {
+  std::vector<std::pair<std::string, double>> files;
+  for (int i = 0; i < 8; ++i) {
+    const double pitch = 300.0 + 50.0 * i;
+    files.emplace_back(tone("p" + std::to_string(i) + ".ogg", pitch, 0.4), pitch);
+  }
+  for (const auto& [file, pitch] : files) engine->preloadEffect(file.c_str());
+  for (auto it = files.rbegin(); it != files.rend(); ++it) {
+    SCOPED_TRACE(it->first);
+    const unsigned int id = engine->playEffect(it->first.c_str(), true);
+    EXPECT_TRUE(AudioTestSeam::isEffectActive(id));
+    EXPECT_NEAR(render(0.3).frequency(0.05, 0.3), it->second, 5.0);
+    engine->stopEffect(id);
+    render(0.05);
+  }
+}
+
+// Ending the engine with preloads still queued neither hangs nor leaves the
+// worker storing into a closed engine; the next engine starts afresh.
+TEST_F(EffectPlayback, EndingWithPreloadsQueuedIsClean) {
+  std::vector<std::string> files;
+  for (int i = 0; i < 6; ++i) files.push_back(tone("q" + std::to_string(i) + ".ogg", 440.0, 2.0));
+  for (const std::string& file : files) engine->preloadEffect(file.c_str());
+  ASSERT_TRUE(AudioTestSeam::useLoopbackDevice(kRate));  // ends the engine mid-preload
+  engine = SimpleAudioEngine::sharedEngine();
+  const unsigned int id = engine->playEffect(files.front().c_str(), true);
+  EXPECT_NEAR(render(0.3).frequency(0.05, 0.3), 440.0, 4.0);
+  engine->stopEffect(id);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "director/CCDirector.h"
@@ -86,6 +87,38 @@ std::optional<GameSession::Drawn> GameSession::drawnArea(const std::function<coc
                   static_cast<int>(std::ceil(right - left)), static_cast<int>(std::ceil(top - bottom))};
   });
   return drawn;
+}
+
+cocos2d::CCPoint GameSession::windowPoint(const std::function<cocos2d::CCPoint()>& world) {
+  cocos2d::CCPoint pixel;
+  onGame([&] {
+    const cocos2d::CCPoint point = world();
+    cocos2d::CCEGLView* view = mHost->page().renderer()->view();
+    const cocos2d::CCRect& area = view->getViewPortRect();
+    const float frameHeight = view->getFrameSize().height;
+    pixel = cocos2d::CCPoint(area.origin.x + point.x * view->getScaleX(),
+                             frameHeight - (area.origin.y + point.y * view->getScaleY()));
+  });
+  return pixel;
+}
+
+bool GameSession::mouseDrag(const std::vector<cocos2d::CCPoint>& path, float step) {
+  if (path.empty()) return false;
+  const auto at = [](const cocos2d::CCPoint& p) { return std::pair{static_cast<int>(p.x), static_cast<int>(p.y)}; };
+  mHost->mouse(SDL_MOUSEBUTTONDOWN, at(path[0]).first, at(path[0]).second);
+  if (!mHost->runFrames(1)) return false;
+  for (std::size_t i = 1; i < path.size(); ++i) {
+    const cocos2d::CCPoint from = path[i - 1];
+    const cocos2d::CCPoint to = path[i];
+    const int steps = std::max(1, static_cast<int>(std::ceil(from.getDistance(to) / step)));
+    for (int k = 1; k <= steps; ++k) {
+      const cocos2d::CCPoint p = from + (to - from) * (static_cast<float>(k) / steps);
+      mHost->mouse(SDL_MOUSEMOTION, at(p).first, at(p).second);
+      if (!mHost->runFrames(1)) return false;
+    }
+  }
+  mHost->mouse(SDL_MOUSEBUTTONUP, at(path.back()).first, at(path.back()).second);
+  return mHost->runFrames(1);
 }
 
 bool GameSession::clickNode(const std::function<cocos2d::CCNode*()>& find) {

@@ -7,9 +7,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "HeadlessHarness.h"
 #include "RecordingAds.h"
+#include "base/CCGeometry.h"
 #include "engine_testing/ImageCompare.h"
 
 class MainMenuLayer;
@@ -43,6 +45,14 @@ class GameSession {
   // would (the show-all bars shift every point); false when that point is
   // outside the window. Read on the game thread.
   bool clickNode(const std::function<cocos2d::CCNode*()>& find);
+
+  // Where a point of the design space (found on the game thread) lies in
+  // the window, in mouse pixels from the top-left corner.
+  cocos2d::CCPoint windowPoint(const std::function<cocos2d::CCPoint()>& world);
+  // The left button pressed at the first point, the mouse moved through the
+  // others in steps of at most `step` pixels (a frame each), and released
+  // at the last, as a player's hand drags.
+  bool mouseDrag(const std::vector<cocos2d::CCPoint>& path, float step = 8);
 
   // Where the node is drawn, in window pixels from the bottom-left corner
   // (the rows of picture()); nothing when find gives no node. Read on the

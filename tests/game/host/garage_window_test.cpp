@@ -10,6 +10,7 @@
 
 #include "ChestScreenDriving.h"
 #include "GameSession.h"
+#include "GarageDriving.h"
 #include "cocos2d.h"
 #include "director/CCEGLView.h"
 #include "foundation/GameState.h"
@@ -25,29 +26,10 @@
 namespace {
 
 using veltrax_test::GameSession;
-
-template <typename Screen>
-Screen* runningScreen() {
-  cocos2d::CCScene* scene = cocos2d::CCDirector::sharedDirector()->getRunningScene();
-  if (!scene || scene->getChildrenCount() == 0) return nullptr;
-  auto* screen = dynamic_cast<Screen*>(scene->getChildren()->objectAtIndex(0));
-  return screen && screen->mTransitionDone ? screen : nullptr;
-}
+using veltrax_test::runningScreen;
+using veltrax_test::tabOnTheGarageItem;
 
 MenuGarageMain* runningGarage() { return runningScreen<MenuGarageMain>(); }
-
-// The VEHICLE tab with the garage open and its garage item in the middle.
-MainMenuSelectCarLayer* tabOnTheGarageItem(GameSession& game) {
-  if (!game.waitForTab(kScreenVehicleTab)) return nullptr;
-  auto* tab = dynamic_cast<MainMenuSelectCarLayer*>(game.shownTab(kScreenVehicleTab));
-  if (!tab) return nullptr;
-  game.onGame([&] {
-    carCatalog[0].unlocked = true;
-    tab->setSelectedIndex(tab->racePromo.promoSlots);
-  });
-  game.frames(60);
-  return tab;
-}
 
 // Typed text as the window's text-input events arrive: queued to the view.
 void typeText(GameSession& game, const char* text) {
@@ -85,18 +67,8 @@ TEST(GarageWindow, ASlotIsBoughtBuiltRenamedByTypingAndEmptied) {
   veltrax_test::tapKey(game, SDLK_RETURN);
   ASSERT_TRUE(game.framesUntil([] { return runningGarage() != nullptr; }, 300));
   MenuGarageMain* garage = runningGarage();
-  game.onGame([&] {
-    totalCoins = 2000000;
-    garage->selectedSlot = static_cast<int>(garage->views.size()) - 1;
-  });
-  game.frames(30);
-
-  // NEXT on the buy view: the prompt, UNLOCK by Return, the chooser.
-  ASSERT_TRUE(game.clickNode([&] { return garage->nextButton; }));
-  ASSERT_TRUE(game.framesUntil([&] { return garage->mModal != nullptr; }, 30));
-  game.frames(30);
-  ASSERT_TRUE(game.clickNode([&] { return static_cast<UIMessageBox*>(garage->mModal)->okButton; }));
-  ASSERT_TRUE(game.framesUntil([&] { return garage->chassisDialog != nullptr; }, 30));
+  // NEXT on the buy view: the prompt, UNLOCK, the chooser.
+  ASSERT_TRUE(veltrax_test::buySlotUpToTheChooser(game, garage));
   EXPECT_EQ(totalCoins, 1000000);
   game.frames(30);
   EXPECT_LT(game.blackInDesignArea("garage-chooser"), 0.02);

@@ -9,7 +9,9 @@
 #include <list>
 #include <memory>
 
+#include "foundation/DynamicFont.h"
 #include "foundation/FirstScreenPictures.h"
+#include "foundation/QZSprite.h"
 #include "foundation/ShaderPrograms.h"
 #include "foundation/TextureParking.h"
 #include "platform/DataFolders.h"
@@ -64,11 +66,27 @@ TEST(FirstScreenPicturesText, RefusesWhatIsNotARecord) {
   EXPECT_EQ(first_screen_pictures::encode({"ok.png", "../no.png", "no pe.png"}), std::string(kHeader) + "ok.png\n");
 }
 
+// The loading screen's record has the same rules under its own first line:
+// neither record is taken for the other.
+TEST(LoadingScreenPicturesText, RoundTripsUnderItsOwnFirstLineOnly) {
+  const std::vector<std::string> names = {"menu-bg_HD.png", "game-logo_HD.png"};
+  const std::string text = loading_screen_pictures::encode(names);
+  EXPECT_EQ(text, "veltrax loading-screen pictures 1\nmenu-bg_HD.png\ngame-logo_HD.png\n");
+  EXPECT_EQ(loading_screen_pictures::decode(text), names);
+  EXPECT_FALSE(first_screen_pictures::decode(text));
+  EXPECT_FALSE(loading_screen_pictures::decode(first_screen_pictures::encode(names)));
+  EXPECT_FALSE(loading_screen_pictures::decode(loading_screen_pictures::encode({}) + "../out.png\n"));
+}
+
 class FirstScreenPicturesTest : public StartupTest {
  protected:
   void TearDown() override {
     std::filesystem::remove(recordFile());
+    std::filesystem::remove(loadingRecordFile());
     StartupTest::TearDown();
+  }
+  static std::filesystem::path loadingRecordFile() {
+    return platform::dataFolder(platform::DataFolder::Local).value() / "loading-screen-pictures.txt";
   }
 };
 
@@ -92,6 +110,33 @@ TEST_F(FirstScreenPicturesTest, ADamagedRecordIsKeptAsideAndCountsAsNone) {
   first_screen_pictures::save({root + "menu-bg.png"});
   EXPECT_EQ(first_screen_pictures::load(), std::vector<std::string>{"menu-bg.png"});
   for (const auto& copy : kept) std::filesystem::remove(copy);
+}
+
+// When its wait ends the loader writes down the pictures its screen showed,
+// its font's page included, once each (the next start decodes them while the
+// window opens), not the ones its tasks parked.
+TEST_F(FirstScreenPicturesTest, TheLoaderRecordsItsOwnScreensPictures) {
+  std::filesystem::remove(loadingRecordFile());
+  AssetLoader* loader = AssetLoader::create();
+  loader->replaceOwnTasks({});
+  harness->scene()->addChild(loader);
+  for (int i = 0; i < 200 && !loader->finished; ++i) harness->drawFrame(1.0 / 60.0);
+  ASSERT_TRUE(loader->finished);
+  std::vector<std::string> recorded = loading_screen_pictures::load();
+  const std::string root = CCFileUtils::sharedFileUtils()->getResourceRoot();
+  std::vector<std::string> shown;
+  for (QZSprite* sprite : {loader->background, loader->gameLogo, loader->makerLogo}) {
+    ASSERT_NE(sprite, nullptr);
+    shown.push_back(sprite->getTexture()->getSourceFile().substr(root.size()));
+  }
+  // Both labels draw from the one page of the bitmap font.
+  ASSERT_TRUE(loader->loadingLabel && loader->loadingLabel->bitmapLabel);
+  shown.push_back(loader->loadingLabel->bitmapLabel->getTexture()->getSourceFile().substr(root.size()));
+  EXPECT_EQ(recorded, shown);
+  EXPECT_EQ(std::count_if(recorded.begin(), recorded.end(),
+                          [](const std::string& name) { return name.rfind("menu-bg", 0) == 0; }),
+            1)
+      << loading_screen_pictures::encode(recorded);
 }
 
 TEST_F(FirstScreenPicturesTest, TheLoaderRecordsTheVehicleTabAndDecodesItAheadNextTime) {

@@ -581,7 +581,8 @@ bool walkGarage(Walker& w, int screenId) {
 }
 
 // The workshop with its catalogue, the part panel in both modes, the tune
-// dialog, a card and its boxes: missing coins, need more parts, ERROR.
+// dialog, a card and its boxes: the upgrade prompt (missing coins) from the
+// panel and from the tune dialog, need more parts, ERROR.
 bool walkWorkshop(Walker& w, int screenId) {
   auto* workshop = dynamic_cast<MenuGarageWorkshop*>(w.menuReady(screenId));
   if (!workshop || !workshop->benchCar || !workshop->partPanel) return false;
@@ -599,26 +600,39 @@ bool walkWorkshop(Walker& w, int screenId) {
   w.frames(3);
   w.checkCaptions();
   workshop->partPanel->setEquipMode(false);
+  // The upgrade prompt ("UPGRADE %s? ", the missing-coins offer) as the
+  // player meets it: the panel's and the tune dialog's upgrade button
+  // pressed without the coins.
+  const int coins = totalCoins;
+  totalCoins = 0;
+  workshop->partPanel->onUpgradeButton();
+  w.frames(3);
+  opened = opened && workshop->mModal != nullptr;
+  w.checkCaptions();
+  w.picture("workshop-upgrade-prompt");
+  workshop->closeMessageBox();
   workshop->onTunePart(engine);
   w.frames(3);
   opened = opened && workshop->tuneDialog != nullptr;
   w.checkCaptions();
   w.picture("workshop-tune");
+  if (workshop->tuneDialog) workshop->tuneDialog->onUpgrade();
+  w.frames(3);
+  opened = opened && workshop->mModal != nullptr;
+  w.checkCaptions();
+  workshop->keyBackClicked();
+  totalCoins = coins;
   workshop->onTuneClosed();
   workshop->onShowCardInfo(engine);
   w.frames(3);
   opened = opened && workshop->cardPopup != nullptr;
   w.checkCaptions();
   workshop->keyBackClicked();
-  workshop->onNotEnoughCoins(totalCoins + 1000, engine);
-  w.frames(3);
-  opened = opened && workshop->mModal != nullptr;
-  w.checkCaptions();
-  workshop->closeMessageBox();
   workshop->showNeedMoreParts();
   w.frames(3);
   opened = opened && workshop->mModal != nullptr;
   w.checkCaptions();
+  w.picture("workshop-need-parts");
   workshop->closeMessageBox();
   // A car whose file was emptied: the ERROR box.
   const std::string name = workshop->benchCar->getName();

@@ -80,7 +80,9 @@ TEST(TranslationWalk, EveryScreenShowsEveryTextInEveryLanguage) {
                           "+%d GEMS ", "+%d COINS ", "%dxAIR TIME ", "%dxBACK FLIP ", "%dxFLIP ", "%dxNECK FLIP ",
                           "PRESS BUTTON TO CONTINUE", " TOUCH TO CONTINUE ", "BUY BOOSTER?", "GET GEMS",
                           "NOT ENOUGH GEMS. BUY MISSING %d GEMS?", "MAXIMUM ALLOWED AMOUNT OF BOOSTER IS %d", "+%d",
-                          "GIFT", "UNLOCK CHEST"})
+                          "GIFT", "UNLOCK CHEST", "UPGRADE %s? ", "%s\n\nUpgrade cost: %s coins\nYou need %s more coins",
+                          "NEED MORE CAR PARTS?", "Purchase car part chests to get more car parts", "ERROR",
+                          "GET PARTS"})
     EXPECT_EQ(keysSeen.count(key), 1u) << shown(key) << " was never asked for";
 }
 

@@ -2,6 +2,9 @@
 // release tints, the disabled looks by flag, the focus icon and icon sprite.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "foundation/BitmapLabel.h"
 #include "foundation/AssetVariant.h"
 #include "foundation/MenuItemButton.h"
@@ -54,6 +57,19 @@ TEST_F(MenuItemButtonTest, ANewPictureKeepsTheNormalSizeWhateverTheArtVariant) {
     EXPECT_FLOAT_EQ(b->getContentSize().height, size.height);
     EXPECT_TRUE(b->boundingBox().equals(box));
   }
+}
+
+// The part tabs start with no name and get their sheet frame afterwards:
+// no file called ".png" is read for them, and none is reported missing.
+TEST_F(MenuItemButtonTest, AnEmptyNameLooksForNoPicture) {
+  std::vector<std::string> logged;
+  CCLogSetSink([&](const std::string& line) { logged.push_back(line); });
+  MenuItemButton* b = button("");
+  CCLogSetSink(nullptr);
+  EXPECT_EQ(b->getImage(), nullptr);
+  EXPECT_TRUE(logged.empty()) << logged.front();
+  b->setImage(QZSprite::create("button-bg"));
+  EXPECT_GT(b->getContentSize().width, 0.0f);
 }
 
 TEST_F(MenuItemButtonTest, MissingPictureLeavesAnEmptyButtonThatIgnoresTints) {

@@ -348,5 +348,61 @@ def garage_highlight(ctx, w, h):
     ctx.fill()
 
 
+# The need-more-parts box's picture: an open gold parts chest with a tyre, an
+# engine and a wrench springing out of it, and the shop's green plus. It
+# stands between the box's text and its buttons at scale 1.
+_garage_parts = vxgen.borrow("garage_parts")
+GET_PARTS_W, GET_PARTS_H = 320, 192
+
+
+def _open_parts_chest(ctx, w, h, parts):
+    """The chest's lid and glow, then `parts` (drawn into its mouth), then its
+    front over their lower ends."""
+    x0, x1 = w * 0.27, w * 0.73
+    mouth, bottom = h * 0.62, h * 0.96
+    lid = lambda c: st.polygon(c, [(x0 + w * 0.01, mouth), (x0 - w * 0.05, mouth - h * 0.3),
+                                   (x1 + w * 0.05, mouth - h * 0.3), (x1 - w * 0.01, mouth)])
+    st.fill_outlined(ctx, lid, st.body_grad(mouth - h * 0.3, mouth, st.darker(st.GOLD, 0.2)), width=5)
+    ctx.set_source(st.rgrad(w / 2, mouth, 0, w * 0.34, [(0, st.alpha(st.GOLD_LIGHT, 0.95)),
+                                                         (1, st.alpha(st.GOLD_LIGHT, 0))]))
+    st.ellipse(ctx, w / 2, mouth - h * 0.08, w * 0.34, h * 0.4)
+    ctx.fill()
+    parts()
+    base = lambda c: st.rounded_rect(c, x0, mouth, x1 - x0, bottom - mouth, h * 0.05)
+    st.fill_outlined(ctx, base, st.body_grad(mouth, bottom, st.GOLD), width=5, shadow=(0, 4, 0.3))
+    for fx in (0.22, 0.78):
+        st.rounded_rect(ctx, x0 + (x1 - x0) * fx - w * 0.025, mouth + 3, w * 0.05, bottom - mouth - 6, 3)
+        ctx.set_source(st.body_grad(mouth, bottom, st.GOLD_DARK))
+        ctx.fill()
+    st.gloss(ctx, base, mouth, bottom, 0.35)
+    st.fill_outlined(ctx, lambda c: st.rounded_rect(c, w / 2 - w * 0.04, mouth - h * 0.02, w * 0.08, h * 0.13, 4),
+                     st.body_grad(mouth, mouth + h * 0.1, st.GOLD_DARK), width=3)
+
+
+def _part_at(ctx, draw, size, cx, cy, drawn, turn):
+    """A part picture of `size` pixels drawn `drawn` wide round (cx, cy)."""
+    ctx.save()
+    ctx.translate(cx, cy)
+    ctx.rotate(turn)
+    ctx.scale(drawn / size, drawn / size)
+    ctx.translate(-size / 2, -size / 2)
+    draw(ctx, size)
+    ctx.restore()
+
+
+@vxgen.image("garage/icon-get-more-parts", GET_PARTS_W, GET_PARTS_H, hd=True)
+def icon_get_more_parts(ctx, w, h):
+    def parts():
+        size = _garage_parts.PART_PX
+        _part_at(ctx, lambda c, s: _garage_parts.draw_engine(c, s, "v6"), size, w * 0.6, h * 0.47, h * 0.62, -0.2)
+        _part_at(ctx, lambda c, s: _garage_parts.draw_tire(c, s, "gravel"), size, w * 0.38, h * 0.42, h * 0.46, 0)
+        vxicons.wrench(ctx, w * 0.52, h * 0.22, h * 0.2, st.STEEL)
+    _open_parts_chest(ctx, w, h, parts)
+    badge = lambda c: st.circle(c, w * 0.86, h * 0.2, h * 0.12)
+    st.fill_outlined(ctx, badge, st.body_grad(h * 0.08, h * 0.32, st.GREEN), width=4)
+    st.gloss(ctx, badge, h * 0.08, h * 0.2, 0.35)
+    st.text(ctx, "+", w * 0.86, h * 0.195, h * 0.19, fill=st.WHITE, outline=None)
+
+
 if __name__ == "__main__":
     vxgen.run()
