@@ -1,10 +1,11 @@
 #pragma once
 // An insertion-ordered list of pointers that may change while it is walked.
 // Entries appended during a walk are reached by that walk; entries removed
-// during a walk are blanked at once and unlinked when the outermost walk
-// ends, so no walk ever steps onto a freed link.
+// during a walk are blanked at once and dropped when the outermost walk
+// ends. Kept in one array: the physics step walks it several times a frame.
+#include <algorithm>
 #include <cstddef>
-#include <list>
+#include <vector>
 
 template <class T>
 class WalkableList {
@@ -13,38 +14,32 @@ class WalkableList {
 
   // Removes the first entry equal to item; false when there is none.
   bool remove(T* item) {
-    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-      if (*it != item) continue;
-      if (walks_ > 0) {
-        *it = nullptr;
-        hasHoles_ = true;
-      } else {
-        entries_.erase(it);
-      }
-      return true;
+    const auto it = std::find(entries_.begin(), entries_.end(), item);
+    if (!item || it == entries_.end()) return false;
+    if (walks_ > 0) {
+      *it = nullptr;
+      hasHoles_ = true;
+    } else {
+      entries_.erase(it);
     }
-    return false;
+    return true;
   }
 
   template <class Fn>
   void forEach(Fn&& fn) {
     WalkGuard guard(*this);
-    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-      if (T* item = *it) fn(item);
+    // By index: an append during the walk may move the array.
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+      if (T* item = entries_[i]) fn(item);
     }
   }
 
   bool contains(const T* item) const {
-    for (const T* entry : entries_)
-      if (entry && entry == item) return true;
-    return false;
+    return item && std::find(entries_.begin(), entries_.end(), item) != entries_.end();
   }
 
   std::size_t size() const {
-    std::size_t n = 0;
-    for (const T* entry : entries_)
-      if (entry) ++n;
-    return n;
+    return entries_.size() - static_cast<std::size_t>(std::count(entries_.begin(), entries_.end(), nullptr));
   }
   bool empty() const { return size() == 0; }
   void clear() { entries_.clear(); }
@@ -54,14 +49,14 @@ class WalkableList {
     explicit WalkGuard(WalkableList& list) : list(list) { ++list.walks_; }
     ~WalkGuard() {
       if (--list.walks_ == 0 && list.hasHoles_) {
-        list.entries_.remove(nullptr);
+        std::erase(list.entries_, nullptr);
         list.hasHoles_ = false;
       }
     }
     WalkableList& list;
   };
 
-  std::list<T*> entries_;
+  std::vector<T*> entries_;
   int walks_ = 0;
   bool hasHoles_ = false;
 };

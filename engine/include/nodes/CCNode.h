@@ -186,10 +186,17 @@ class CCNode : public CCObject {
   // transform (and camera).
   virtual void visit();
   virtual void draw() {}
-  // What visit() settles without drawing: transforms and child order of the
-  // visible nodes (frames with drawing off run it, so the game state a
-  // drawn frame would settle, such as a physics sprite's place, is the same).
+  // What visit() settles that game code can see, without drawing: the
+  // child order of the visible nodes and the transforms of visible nodes
+  // whose class works its transform out itself (a physics sprite places
+  // itself from its body). Frames with drawing off run it, so their game
+  // state is a drawn frame's. Subtrees with neither are not walked: any
+  // other transform is worked out when it is asked for.
   virtual void visitWithoutDrawing();
+  // For walks that sort children themselves (sprite batches): once this
+  // node's children are sorted and every visible child was walked, the
+  // undrawn walk need not come here again for their order.
+  void noteChildOrderSettled();
   // What visit() would draw, told to a damage walk without touching GL (see
   // nodes/CCDrawDamage.h). The base describes a node that draws nothing
   // itself and visits its children in order. A class that draws must say
@@ -268,12 +275,22 @@ class CCNode : public CCObject {
   static unsigned int s_globalOrderOfArrival;
 
  private:
-  enum FrameHookBits : unsigned char { kPreFrameHook = 1, kPostFrameHook = 2 };
+  // kOwnTransform: the class overrides nodeToParentTransform(), which the
+  // undrawn walk must then call.
+  enum FrameHookBits : unsigned char { kPreFrameHook = 1, kPostFrameHook = 2, kOwnTransform = 4 };
   // Which frame hooks this node's class overrides (read once, on first use).
   unsigned char ownFrameHooks();
   // Adds (sign +1) or removes (-1) a child's hooked nodes from the counts of
   // this node and every ancestor.
   void countFrameHooksOf(CCNode* child, int sign);
+  // Marks this node and its ancestors as having children to sort below.
+  void noteOrderPending();
+  // Whether the undrawn walk has anything to do at or below this node
+  // (asked of every child the walk passes: kept inline).
+  bool needsUndrawnVisit() {
+    if (m_bOrderPendingBelow || m_uOwnTransformsBelow > 0) return true;
+    return (m_ownFrameHooks < 0 ? ownFrameHooks() : static_cast<unsigned char>(m_ownFrameHooks)) & kOwnTransform;
+  }
   // Calls `call(child)` for each child present when it starts, in draw
   // order, skipping those that left meanwhile; each callee is kept alive for
   // its call. Needs no allocation once the shared scratch list has grown.
@@ -283,6 +300,12 @@ class CCNode : public CCObject {
   signed char m_ownFrameHooks = -1;  // FrameHookBits, -1 until read
   unsigned int m_uPreHooksBelow = 0;
   unsigned int m_uPostHooksBelow = 0;
+  unsigned int m_uOwnTransformsBelow = 0;
+  // This node or one below may have children to sort. Set on every child
+  // list change up to the root; only the undrawn walk clears it, once it
+  // has sorted everything visible below (an ancestor keeps it while any
+  // child does).
+  bool m_bOrderPendingBelow = false;
   // Bumped by every change to the child list (adds, removals, reorders).
   unsigned int m_uChildListVersion = 0;
 

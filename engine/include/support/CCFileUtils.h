@@ -6,6 +6,7 @@
 // $XDG_DATA_HOME/veltrax/local/ (or ~/.local/share/veltrax/local/).
 #include <mutex>
 #include <string>
+#include <unordered_set>
 
 namespace cocos2d {
 
@@ -47,6 +48,12 @@ class CCFileUtils {
   mutable bool m_rootFromSetting = false;
   mutable std::string m_rootSetting;
   mutable std::string m_root;
+  // Packaged files found by fullPathForFilename, as full paths: the package
+  // does not change under a running game, and sounds and pictures made
+  // during a run would each ask the file system again. Names not found are
+  // asked again every time (a file may appear).
+  std::mutex m_foundMutex;
+  std::unordered_set<std::string> m_found;
 };
 
 }  // namespace cocos2d

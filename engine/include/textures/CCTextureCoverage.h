@@ -25,6 +25,9 @@ class CCTextureCoverage {
   void addRgbaRows(const unsigned char* rows, unsigned int rowCount);
   // Known once every row came.
   bool known() const { return m_width > 0 && m_rowsSeen == m_height; }
+  // Every row one colour (each texel the same as the first of its row):
+  // where along a row the picture is sampled changes nothing.
+  bool rowsUniform() const { return known() && m_rowsUniform; }
   unsigned int width() const { return m_width; }
   unsigned int height() const { return m_height; }
 
@@ -40,6 +43,7 @@ class CCTextureCoverage {
   unsigned int m_height = 0;
   unsigned int m_rowsSeen = 0;
   unsigned int m_blocksWide = 0;
+  bool m_rowsUniform = false;
   std::vector<std::uint8_t> m_blocks;  // kMayBe* flags, row-major
 };
 

@@ -95,20 +95,23 @@ EffectVoices::Voice* EffectVoices::holding(unsigned int id) {
   return nullptr;
 }
 
+// A loop plays (or waits paused) until it is stopped, which frees its voice
+// here: its state is not asked for, a call that takes the context's lock
+// too. A one-shot may have ended by itself and is asked.
+bool EffectVoices::adjustable(Voice& voice) { return voice.loop || isBusy(voice); }
+
 void EffectVoices::setVolume(unsigned int id, float volume) {
-  if (Voice* held = holding(id); held && held->gain == volume) return;
-  if (Voice* voice = find(id)) {
-    alSourcef(voice->source, AL_GAIN, volume);
-    voice->gain = volume;
-  }
+  Voice* voice = holding(id);
+  if (!voice || voice->gain == volume || !adjustable(*voice)) return;
+  alSourcef(voice->source, AL_GAIN, volume);
+  voice->gain = volume;
 }
 
 void EffectVoices::setRate(unsigned int id, float rate) {
-  if (Voice* held = holding(id); held && held->pitch == rate) return;
-  if (Voice* voice = find(id)) {
-    alSourcef(voice->source, AL_PITCH, rate);
-    voice->pitch = rate;
-  }
+  Voice* voice = holding(id);
+  if (!voice || voice->pitch == rate || !adjustable(*voice)) return;
+  alSourcef(voice->source, AL_PITCH, rate);
+  voice->pitch = rate;
 }
 
 void EffectVoices::pauseAll() {

@@ -45,6 +45,8 @@ class EffectVoices {
   Voice* find(unsigned int id);
   // The voice given `id`, without asking OpenAL whether it still plays.
   Voice* holding(unsigned int id);
+  // Whether a held voice takes a new level or rate: it still plays.
+  bool adjustable(Voice& voice);
   Voice* pickVoice();
 
   std::vector<Voice> m_voices;

@@ -73,6 +73,7 @@ unsigned char CCNode::ownFrameHooks() {
     unsigned char hooks = 0;
     if (node_hooks::overrides(*this, &CCNode::preFrameUpdate)) hooks |= kPreFrameHook;
     if (node_hooks::overrides(*this, &CCNode::postFrameUpdate)) hooks |= kPostFrameHook;
+    if (node_hooks::overrides(*this, &CCNode::nodeToParentTransform)) hooks |= kOwnTransform;
     m_ownFrameHooks = static_cast<signed char>(hooks);
   }
   return static_cast<unsigned char>(m_ownFrameHooks);
@@ -82,11 +83,29 @@ void CCNode::countFrameHooksOf(CCNode* child, int sign) {
   const unsigned char own = child->ownFrameHooks();
   const unsigned int pre = child->m_uPreHooksBelow + ((own & kPreFrameHook) ? 1u : 0u);
   const unsigned int post = child->m_uPostHooksBelow + ((own & kPostFrameHook) ? 1u : 0u);
-  if (pre == 0 && post == 0) return;
+  const unsigned int transforms = child->m_uOwnTransformsBelow + ((own & kOwnTransform) ? 1u : 0u);
+  if (pre == 0 && post == 0 && transforms == 0) return;
   for (CCNode* node = this; node != nullptr; node = node->m_pParent) {
     node->m_uPreHooksBelow += sign > 0 ? pre : -pre;
     node->m_uPostHooksBelow += sign > 0 ? post : -post;
+    node->m_uOwnTransformsBelow += sign > 0 ? transforms : -transforms;
   }
+}
+
+void CCNode::noteOrderPending() {
+  // Every ancestor of a marked node is marked: stop at the first that is.
+  for (CCNode* node = this; node != nullptr && !node->m_bOrderPendingBelow; node = node->m_pParent) {
+    node->m_bOrderPendingBelow = true;
+  }
+}
+
+void CCNode::noteChildOrderSettled() {
+  if (!m_bOrderPendingBelow || m_bReorderChildDirty) return;
+  bool pending = false;
+  if (m_pChildren) {
+    for (CCObject* object : m_pChildren->data()) pending = pending || static_cast<CCNode*>(object)->m_bOrderPendingBelow;
+  }
+  m_bOrderPendingBelow = pending;
 }
 
 CCNode::CCNode() : m_sTransform(CCAffineTransformMakeIdentity()), m_sInverse(CCAffineTransformMakeIdentity()) {}
@@ -176,6 +195,7 @@ void CCNode::addChild(CCNode* child, int zOrder, int tag) {
 
 void CCNode::insertChild(CCNode* child, int z) {
   m_bReorderChildDirty = true;
+  noteOrderPending();
   ++m_uChildListVersion;
   m_pChildren->addObject(child);
   child->_setZOrder(z);
@@ -239,8 +259,9 @@ void CCNode::removeAllChildrenWithCleanup(bool cleanup) {
   for (CCNode* node = m_pParent; node != nullptr; node = node->m_pParent) {
     node->m_uPreHooksBelow -= m_uPreHooksBelow;
     node->m_uPostHooksBelow -= m_uPostHooksBelow;
+    node->m_uOwnTransformsBelow -= m_uOwnTransformsBelow;
   }
-  m_uPreHooksBelow = m_uPostHooksBelow = 0;
+  m_uPreHooksBelow = m_uPostHooksBelow = m_uOwnTransformsBelow = 0;
 }
 
 void CCNode::detachChild(CCNode* child, bool doCleanup) {
@@ -264,6 +285,7 @@ void CCNode::detachChild(CCNode* child, bool doCleanup) {
 void CCNode::reorderChild(CCNode* child, int zOrder) {
   if (!child || child->m_pParent != this) return;
   m_bReorderChildDirty = true;
+  noteOrderPending();
   ++m_uChildListVersion;
   child->setOrderOfArrival(s_globalOrderOfArrival++);
   child->_setZOrder(zOrder);
@@ -559,7 +581,11 @@ void CCNode::visitWithoutDrawing() {
   sortAllChildren();
   // By index: settling a transform changes no list, but stay as safe as visit().
   auto& nodes = m_pChildren->data();
-  for (std::size_t i = 0; i < nodes.size(); ++i) static_cast<CCNode*>(nodes[i])->visitWithoutDrawing();
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    auto* child = static_cast<CCNode*>(nodes[i]);
+    if (child->needsUndrawnVisit()) child->visitWithoutDrawing();
+  }
+  noteChildOrderSettled();
 }
 
 CCCamera* CCNode::getCamera() {

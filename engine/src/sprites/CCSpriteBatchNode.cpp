@@ -142,19 +142,27 @@ void CCSpriteBatchNode::visit() {
 void CCSpriteBatchNode::visitWithoutDrawing() {
   if (!m_bVisible) return;
   nodeToParentTransform();
-  if (!m_pChildren || m_pChildren->count() == 0) return;
+  if (!m_pChildren || m_pChildren->count() == 0) {
+    noteChildOrderSettled();
+    return;
+  }
   sortAllChildren();
   const CCAffineTransform identity = CCAffineTransformMakeIdentity();
   for (CCObject* object : m_pChildren->data()) settleSprite(batchedSprite(object), identity, false);
+  noteChildOrderSettled();
 }
 
 void CCSpriteBatchNode::settleSprite(CCSprite* sprite, const CCAffineTransform& parentToBatch, bool parentChanged) {
   if (!sprite->isVisible()) return;
   const bool changed = sprite->updateTransformToBatch(parentToBatch, parentChanged);
   CCArray* children = sprite->getChildren();
-  if (!children || children->count() == 0) return;
+  if (!children || children->count() == 0) {
+    sprite->noteChildOrderSettled();
+    return;
+  }
   sprite->sortAllChildren();
   for (CCObject* object : children->data()) settleSprite(batchedSprite(object), sprite->getTransformToBatch(), changed);
+  sprite->noteChildOrderSettled();
 }
 
 void CCSpriteBatchNode::appendSprite(CCSprite* sprite, const CCAffineTransform& parentToBatch,

@@ -164,8 +164,14 @@ std::string CCFileUtils::fullPathForFilename(const char* filename) {
   const std::string name(filename);
   if (name.empty() || isAbsolute(name)) return name;
   const std::string candidate = getResourceRoot() + name;
-  if (isFileExist(candidate)) return candidate;
-  return name;
+  {
+    std::lock_guard<std::mutex> lock(m_foundMutex);
+    if (m_found.count(candidate) > 0) return candidate;
+  }
+  if (!isFileExist(candidate)) return name;
+  std::lock_guard<std::mutex> lock(m_foundMutex);
+  m_found.insert(candidate);
+  return candidate;
 }
 
 bool CCFileUtils::isFileExist(const std::string& path) {

@@ -7,6 +7,7 @@ namespace cocos2d {
 
 void CCTextureCoverage::forget() {
   m_width = m_height = m_rowsSeen = m_blocksWide = 0;
+  m_rowsUniform = false;
   std::vector<std::uint8_t>().swap(m_blocks);
 }
 
@@ -14,6 +15,7 @@ void CCTextureCoverage::setOpaque(unsigned int width, unsigned int height) {
   begin(width, height);
   std::fill(m_blocks.begin(), m_blocks.end(), kMayBeOpaque);
   m_rowsSeen = height;
+  m_rowsUniform = false;  // its colours are not seen
 }
 
 void CCTextureCoverage::begin(unsigned int width, unsigned int height) {
@@ -24,7 +26,19 @@ void CCTextureCoverage::begin(unsigned int width, unsigned int height) {
   m_blocksWide = (width + kBlockSize - 1) / kBlockSize;
   const unsigned int blocksHigh = (height + kBlockSize - 1) / kBlockSize;
   m_blocks.assign(static_cast<std::size_t>(m_blocksWide) * blocksHigh, kMayBeClear | kMayBeOpaque);
+  m_rowsUniform = true;
 }
+
+namespace {
+
+bool rowOfOneColour(const unsigned char* row, unsigned int width) {
+  for (unsigned int x = 1; x < width; ++x) {
+    if (std::memcmp(row, row + static_cast<std::size_t>(x) * 4, 4) != 0) return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 void CCTextureCoverage::addRgbaRows(const unsigned char* rows, unsigned int rowCount) {
   if (m_width == 0 || !rows) return;
@@ -32,6 +46,7 @@ void CCTextureCoverage::addRgbaRows(const unsigned char* rows, unsigned int rowC
   const std::size_t rowBytes = static_cast<std::size_t>(m_width) * 4;
   for (unsigned int r = 0; r < rowCount; ++r, ++m_rowsSeen) {
     const unsigned char* row = rows + r * rowBytes;
+    if (m_rowsUniform && !rowOfOneColour(row, m_width)) m_rowsUniform = false;
     std::uint8_t* blockRow = &m_blocks[static_cast<std::size_t>(m_rowsSeen / kBlockSize) * m_blocksWide];
     for (unsigned int b = 0; b < m_blocksWide; ++b) {
       std::uint8_t flags = blockRow[b];

@@ -109,12 +109,16 @@ void World::sweepSprings(bool refresh) {
   // An explicit DestroyJoint tells no listener, so the world's joint list is
   // the only truth: records not found there are dropped.
   ++pass_;
+  std::size_t seen = 0;
   for (b2Joint* joint = world_->GetJointList(); joint; joint = joint->GetNext()) {
     Spring* record = spring(joint);
     if (!record) continue;
     record->seenInPass = pass_;
+    ++seen;
     if (refresh) detail::applySpring(*joint, *record);
   }
+  // Every step sweeps: most find every record alive.
+  if (seen == springs_.size()) return;
   std::erase_if(springs_, [this](const auto& entry) { return entry.second.seenInPass != pass_; });
 }
 

@@ -87,11 +87,13 @@ void Sky::setLayerTexture(std::size_t index, const char* textureName) {
   if (index >= layers.size()) return;
   if (layers[index].texture) layers[index].texture->release();
   layers[index].texture = loadRepeatingTexture(textureName);
+  updateGeometry();  // where the new picture may be sampled
 }
 
 void Sky::updateGeometry() {
   for (SkyLayer& layer : layers) {
-    const SkyQuadCoords q = skyQuadCoords(layer.params, width, height, focus, scrollDivisorX, scrollDivisorY);
+    SkyQuadCoords q = skyQuadCoords(layer.params, width, height, focus, scrollDivisorX, scrollDivisorY);
+    if (layer.texture && layer.texture->getCoverage().rowsUniform()) q = onOneColumn(q);
     const float uv[4][2] = {{q.uLeft, q.vTop}, {q.uLeft, q.vBottom}, {q.uRight, q.vTop}, {q.uRight, q.vBottom}};
     for (std::size_t i = 0; i < 4; ++i) {
       float* v = layer.vertexBuffer->vertex(i);

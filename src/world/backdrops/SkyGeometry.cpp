@@ -27,3 +27,9 @@ SkyQuadCoords skyQuadCoords(const SkyLayerParams& layer, float width, float heig
   }
   return q;
 }
+
+SkyQuadCoords onOneColumn(const SkyQuadCoords& q) {
+  SkyQuadCoords out = q;
+  out.uLeft = out.uRight = 0.5f * (q.uLeft + q.uRight);
+  return out;
+}

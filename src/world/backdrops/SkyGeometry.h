@@ -21,3 +21,10 @@ struct SkyQuadCoords {
 // repeat at two thirds of their size and follow the focus sideways.
 SkyQuadCoords skyQuadCoords(const SkyLayerParams& layer, float width, float height, const cocos2d::CCPoint& focus,
                             float scrollDivisorX, float scrollDivisorY);
+
+// For a picture whose every row is one colour, where along a row it is
+// sampled changes nothing (the filter mixes equal texels): the quad samples
+// one column, its middle one, all across. A gradient's u otherwise sweeps
+// the whole picture about once per pixel, which costs a software
+// rasteriser's caches dearly; the pixels are the same.
+SkyQuadCoords onOneColumn(const SkyQuadCoords& q);

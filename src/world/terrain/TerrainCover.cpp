@@ -10,6 +10,12 @@ namespace {
 
 // Pixel centres nearer the fill's border than this may fall either way.
 constexpr double kBorderMargin = 1.0;
+// The edge is flat (every partner dropped to one y), off by rounding alone,
+// far less than this; a row is filled where its pixel centres (half a pixel
+// up from the row) lie inside by more. The edge sits on the view's border,
+// so a whole pixel here left the bottom row of tiles uncovered.
+constexpr double kEdgeMargin = 0.25;
+constexpr double kPixelCentre = 0.5;
 
 double lineYAt(const std::vector<WindowPoint>& line, std::size_t segment, double x) {
   const WindowPoint& a = line[segment];
@@ -51,11 +57,11 @@ std::vector<CCScissorBox> groundCoverBoxes(const std::vector<WindowPoint>& line,
     if (first) continue;
     double covered0 = 0, covered1 = 0;  // window rows wholly filled
     if (edgeY <= lineLow) {
-      covered0 = edgeY + kBorderMargin;
+      covered0 = edgeY + kEdgeMargin - kPixelCentre;
       covered1 = lineLow - kBorderMargin;
     } else if (edgeY >= lineHigh) {
       covered0 = lineHigh + kBorderMargin;
-      covered1 = edgeY - kBorderMargin;
+      covered1 = edgeY - kEdgeMargin + kPixelCentre;
     } else {
       continue;  // the line crosses the edge here
     }

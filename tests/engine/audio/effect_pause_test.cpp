@@ -34,6 +34,36 @@ TEST_F(EffectPause, PauseAllThenANewPlayThenResumeAll) {
   EXPECT_FALSE(AudioTestSeam::isEffectActive(noise));
 }
 
+// A paused loop keeps its voice: a level and rate given while it waits are
+// heard when it comes back. A one-shot that ended by itself takes neither,
+// and its voice goes to the next effect with that effect's own level.
+TEST_F(EffectPause, APausedLoopTakesLevelAndRateForItsReturn) {
+  const unsigned int loop = engine->playEffect(tone("a440.ogg", 440.0, 0.5).c_str(), true, 1.0f, 1.0f);
+  const double full = render(0.3).rms(0.1, 0.3);
+  ASSERT_GT(full, 0.1);
+  engine->pauseAllEffects();
+  engine->setEffectVolume(loop, 0.3f);
+  engine->setEffectRate(loop, 1.5f);
+  EXPECT_LT(render(0.2).rms(0.02, 0.2), kSilence);
+  engine->resumeAllEffects();
+  const Signal back = render(0.3);
+  EXPECT_NEAR(back.rms(0.1, 0.3) / full, 0.3, 0.03);
+  EXPECT_NEAR(back.frequency(0.05, 0.3), 660.0, 6.0);
+  engine->stopEffect(loop);
+  render(0.05);
+
+  const unsigned int shot = engine->playEffect(tone("a550.ogg", 550.0, 0.1).c_str(), false, 1.0f, 1.0f);
+  render(0.3);
+  engine->setEffectVolume(shot, 0.0f);
+  engine->setEffectRate(shot, 2.0f);
+  EXPECT_FALSE(AudioTestSeam::isEffectActive(shot));
+  const unsigned int next = engine->playEffect(tone("a440.ogg", 440.0, 0.5).c_str(), true, 1.0f, 1.0f);
+  const Signal nextSound = render(0.3);
+  EXPECT_NEAR(nextSound.rms(0.1, 0.3) / full, 1.0, 0.03);
+  EXPECT_NEAR(nextSound.frequency(0.05, 0.3), 440.0, 4.0);
+  engine->stopEffect(next);
+}
+
 TEST_F(EffectPause, ResumeAllNeverRevivesAStoppedEffect) {
   const unsigned int first = engine->playEffect(tone("a440.ogg", 440.0, 0.5).c_str(), true);
   engine->pauseAllEffects();

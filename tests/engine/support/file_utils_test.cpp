@@ -61,6 +61,25 @@ TEST_F(FileUtilsTest, ResourceRootFollowsTheVariableWhenItChanges) {
   EXPECT_EQ(files->getResourceRoot(), (exe.parent_path() / "Resources").string() + "/");
 }
 
+// A name found once is known by its full path under that root: another
+// root finds its own file or none, and a name not found is looked for again.
+TEST_F(FileUtilsTest, FullPathFollowsTheRootAfterANameWasFound) {
+  const fs::path other = m_home.root() / "other";
+  fs::create_directories(other);
+  writeResource("both.txt", "x");
+  std::ofstream(other / "both.txt") << "y";
+  auto* files = CCFileUtils::sharedFileUtils();
+  EXPECT_EQ(files->fullPathForFilename("both.txt"), (m_resources / "both.txt").string());
+  EXPECT_EQ(files->fullPathForFilename("late.txt"), "late.txt");
+  setenv("VELTRAX_RESOURCES", other.c_str(), 1);
+  EXPECT_EQ(files->fullPathForFilename("both.txt"), (other / "both.txt").string());
+  std::ofstream(other / "late.txt") << "z";
+  EXPECT_EQ(files->fullPathForFilename("late.txt"), (other / "late.txt").string());
+  setenv("VELTRAX_RESOURCES", m_resources.c_str(), 1);
+  EXPECT_EQ(files->fullPathForFilename("both.txt"), (m_resources / "both.txt").string());
+  EXPECT_EQ(files->fullPathForFilename("late.txt"), "late.txt");
+}
+
 TEST_F(FileUtilsTest, FullPathKeepsAbsoluteAndUnknownNames) {
   auto* files = CCFileUtils::sharedFileUtils();
   EXPECT_EQ(files->fullPathForFilename("/etc/hostname-nope"), "/etc/hostname-nope");

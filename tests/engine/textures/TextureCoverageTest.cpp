@@ -80,6 +80,48 @@ TEST(TextureCoverageTest, UnfinishedOrForgottenCoverageKnowsNothing) {
   EXPECT_EQ(coverage.kindOf(0, 0, kBlock * 3, 4), Kind::Opaque);
 }
 
+TEST(TextureCoverageTest, RowsAreUniformOnlyWhenEveryTexelMatchesTheFirstOfItsRow) {
+  // A vertical gradient, 20 x 6 texels, changed at one texel per case.
+  constexpr unsigned int w = 20, h = 6;
+  const auto gradient = [] {
+    std::vector<unsigned char> rgba(w * h * 4);
+    for (unsigned int y = 0; y < h; ++y) {
+      for (unsigned int x = 0; x < w; ++x) {
+        unsigned char* p = &rgba[(y * w + x) * 4];
+        p[0] = static_cast<unsigned char>(40 * y);
+        p[1] = 90;
+        p[2] = static_cast<unsigned char>(200 - 10 * y);
+        p[3] = 255;
+      }
+    }
+    return rgba;
+  };
+  struct Case {
+    unsigned int x, y, byte;  // the texel and byte changed; x == w changes nothing
+    bool uniform;
+  };
+  for (const Case c : {Case{w, 0, 0, true}, Case{w - 1, 0, 0, false}, Case{1, h - 1, 3, false},
+                       Case{0, 3, 2, false}, Case{10, 2, 1, false}}) {
+    std::vector<unsigned char> rgba = gradient();
+    if (c.x < w) rgba[(c.y * w + c.x) * 4 + c.byte] ^= 1;
+    CCTextureCoverage coverage;
+    coverage.begin(w, h);
+    coverage.addRgbaRows(rgba.data(), h - 1);
+    EXPECT_FALSE(coverage.rowsUniform()) << "a row is still missing";
+    coverage.addRgbaRows(rgba.data() + (h - 1) * w * 4, 1);
+    EXPECT_EQ(coverage.rowsUniform(), c.uniform) << "texel " << c.x << ", " << c.y;
+  }
+  CCTextureCoverage coverage;
+  coverage.setOpaque(8, 8);
+  EXPECT_FALSE(coverage.rowsUniform()) << "opaque by its format, its colours unseen";
+  coverage.begin(1, 3);
+  const unsigned char column[12] = {1, 2, 3, 255, 4, 5, 6, 255, 7, 8, 9, 255};
+  coverage.addRgbaRows(column, 3);
+  EXPECT_TRUE(coverage.rowsUniform()) << "one texel a row";
+  coverage.forget();
+  EXPECT_FALSE(coverage.rowsUniform());
+}
+
 class TextureCoverageGLTest : public ::testing::Test {
  protected:
   void SetUp() override { REQUIRE_HARNESS(harness); }

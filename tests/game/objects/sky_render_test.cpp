@@ -135,6 +135,36 @@ TEST_F(SkyRenderTest, NewLayerHasZeroTextureCoordinatesUntilTheFirstUpdate) {
   EXPECT_FLOAT_EQ(buffer->vertex(1)[4], 0.95f);  // bottom
 }
 
+// A picture with one colour per row is sampled on one column, pixel for
+// pixel as across the whole picture; any other keeps its span.
+TEST_F(SkyRenderTest, APictureOfOneColourPerRowIsSampledOnOneColumnWithTheSamePixels) {
+  Sky* sky = makeSky();
+  sky->addTexturedLayer("sky-bg", 1.001f, 0.0f, true, CCSize(256, 256), CCPoint(0, 0), ccc4f(1, 1, 1, 1));
+  sky->updateGeometry();
+  harness->drawFrame();  // the picture is read when first drawn
+  ASSERT_TRUE(sky->getLayers()[0].texture->getCoverage().rowsUniform());
+  sky->updateGeometry();
+  VertexBuffer* buffer = sky->getLayers()[0].vertexBuffer;
+  for (std::size_t i = 1; i < 4; ++i) EXPECT_EQ(buffer->vertex(i)[3], buffer->vertex(0)[3]) << "corner " << i;
+  EXPECT_FLOAT_EQ(buffer->vertex(0)[4], 0.05f);
+  EXPECT_FLOAT_EQ(buffer->vertex(1)[4], 0.95f);
+  harness->drawFrame();
+  const std::vector<unsigned char> oneColumn = harness->frame().pixels;
+  // The same quad sweeping the picture, as the layer's own coordinates say.
+  const SkyQuadCoords q = skyQuadCoords(sky->getLayers()[0].params, 160.0f, 120.0f, sky->focus, 1.0f, 1.0f);
+  for (std::size_t i = 0; i < 4; ++i) buffer->vertex(i)[3] = i < 2 ? q.uLeft : q.uRight;
+  buffer->upload();
+  harness->drawFrame();
+  EXPECT_EQ(harness->frame().pixels, oneColumn);
+
+  sky->setLayerTexture(0, "CloseNormal");
+  harness->drawFrame();  // reads the new picture
+  ASSERT_TRUE(sky->getLayers()[0].texture->getCoverage().known());
+  ASSERT_FALSE(sky->getLayers()[0].texture->getCoverage().rowsUniform());
+  sky->updateGeometry();
+  EXPECT_NEAR(buffer->vertex(2)[3] - buffer->vertex(0)[3], 1.001f * 160.0f, 1e-2f);
+}
+
 TEST_F(SkyRenderTest, EmptySkyLeavesBlendingOn) {
   Sky* sky = makeSky();
   glDisable(GL_BLEND);

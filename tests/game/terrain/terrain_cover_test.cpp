@@ -69,3 +69,27 @@ TEST(TerrainCover, NoBoxWhereTheFillDoesNotSpanTheColumnOrCrossesItsEdge) {
   EXPECT_TRUE(groundCoverBoxes({{300, 50}, {0, 50}}, 0.0, kView).empty());
   EXPECT_TRUE(groundCoverBoxes({{0, 50}}, 0.0, kView).empty());
 }
+
+TEST(TerrainCover, RowsAtTheFlatEdgeAreFilledWhereTheirPixelCentresAreInside) {
+  // The fill's edge lies on the view's bottom, off by rounding: the bottom
+  // row of pixels is filled (its centres half a pixel inside), so the boxes
+  // start at row 0 and hide the bottom row of tiles. Nearer than a quarter
+  // pixel to the centres, the row may fall either way and is left out.
+  const std::vector<WindowPoint> level{{-2, 150}, {322, 150}};
+  struct Case {
+    double edge;
+    GLint firstRow;
+  };
+  for (const Case c : {Case{0.0, 0}, Case{2.7e-5, 0}, Case{-3.0, 0}, Case{0.2, 0}, Case{0.3, 1}, Case{1.5, 2}}) {
+    const std::vector<CCScissorBox> boxes = groundCoverBoxes(level, c.edge, kView);
+    ASSERT_EQ(boxes.size(), static_cast<size_t>(320 / cocos2d::kQuadRegionTile)) << "edge " << c.edge;
+    for (const CCScissorBox& b : boxes) EXPECT_EQ(b.y, c.firstRow) << "edge " << c.edge;
+  }
+  // The same at an edge above the line (the fill runs upwards).
+  const std::vector<WindowPoint> low{{-2, 40}, {322, 40}};
+  for (const Case c : {Case{200.0, 200}, Case{199.8, 200}, Case{199.7, 199}}) {
+    const std::vector<CCScissorBox> boxes = groundCoverBoxes(low, c.edge, kView);
+    ASSERT_FALSE(boxes.empty()) << "edge " << c.edge;
+    for (const CCScissorBox& b : boxes) EXPECT_EQ(b.y + b.height, c.firstRow) << "edge " << c.edge;
+  }
+}
