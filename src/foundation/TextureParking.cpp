@@ -23,8 +23,15 @@ constexpr int kLargeBlockBytes = 2 << 20;
 int TextureParking::frameUpdate(CCScene* runningScene) {
   // New drawing states come with new screens, and the driver generated their
   // code in the frame just drawn: its code generator's pages can go again.
-  if (dynamic_cast<CCTransitionScene*>(runningScene) || runningScene != m_shownScene || m_framesToPark >= 0)
+  if (runningScene && runningScene != m_codeReleasedFor) {
+    // What ran before this screen (start-up, the last screen) is mostly not
+    // run again: once per screen, every library's code goes, and this
+    // screen's own comes back as it runs.
+    m_codeReleasedFor = runningScene;
+    ccReleaseLibraryCodePages();
+  } else if (dynamic_cast<CCTransitionScene*>(runningScene) || runningScene != m_shownScene || m_framesToPark >= 0) {
     ccReleaseDriverCodePages();
+  }
   if (auto* transition = dynamic_cast<CCTransitionScene*>(runningScene)) {
     // Once the incoming scene is the one drawn, the outgoing one's pictures
     // can go before the incoming one's are read: the two never add up. What

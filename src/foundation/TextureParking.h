@@ -2,9 +2,10 @@
 // After a screen change, the textures the new screen does not draw give up
 // their GL memory (they come back from their files when drawn again): a run
 // does not carry the menus' pictures, and the menus not the run's. The
-// driver's shader compiler gives back its memory then too, and through the
+// driver's shader compiler gives back its memory then too, through the
 // frames of a screen change (where new drawing states first show) the
-// software driver's code generator its pages.
+// software driver's code generator its pages, and once per new screen the
+// code of every library (what start-up and the last screen ran).
 #include <cstddef>
 #include <functional>
 
@@ -42,6 +43,7 @@ class TextureParking {
   cocos2d::CCScene* m_settledWatchFrom = nullptr;  // compared only
 
   cocos2d::CCScene* m_shownScene = nullptr;  // compared only, never dereferenced
+  cocos2d::CCScene* m_codeReleasedFor = nullptr;  // compared only
   bool m_parkedBehindTransition = false;
   unsigned int m_usePeriod = 0;
   int m_framesToPark = -1;

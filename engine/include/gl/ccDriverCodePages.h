@@ -16,12 +16,19 @@ struct ccCodeRange {
   std::size_t end = 0;
 };
 
-// The executable, never written mappings of a library whose path holds
-// `library`, from the text of /proc/self/maps.
+// The executable, never written mappings of a library whose file name holds
+// `library` (every file's when empty), from the text of /proc/self/maps.
 std::vector<ccCodeRange> ccCodeRangesOf(std::string_view maps, std::string_view library);
 
 // Hands the resident code pages of the driver's code generator back to the
 // system. Bytes of the ranges let go (0 where there is no such library).
 std::size_t ccReleaseDriverCodePages();
+
+// The same for the code of the program and of every library it has loaded:
+// what start-up ran once (initialisers, the sound, ad and TLS libraries'
+// set-up, the last screen's decoders) stays resident until let go, while a
+// new screen faults back in only the code it runs. Reads the process's map
+// each time (about half a millisecond): for a screen change, not a frame.
+std::size_t ccReleaseLibraryCodePages();
 
 }  // namespace cocos2d

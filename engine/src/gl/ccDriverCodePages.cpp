@@ -16,6 +16,8 @@ namespace {
 
 // Mesa's software rasteriser links its code generator from this library.
 constexpr std::string_view kCodeGeneratorLibrary = "libLLVM";
+// How the map names a mapped file that no longer has its path.
+constexpr std::string_view kDeletedMark = " (deleted)";
 
 std::string_view nextField(std::string_view& line) {
   const std::size_t start = line.find_first_not_of(' ');
@@ -54,6 +56,8 @@ std::vector<ccCodeRange> ccCodeRangesOf(std::string_view maps, std::string_view 
     // Only read-and-execute private file pages: the code itself, never
     // written, so the file holds exactly what the pages hold.
     if (perms != "r-xp" || path.empty() || path.front() != '/') continue;
+    // A file replaced on disk while mapped: leave its pages alone.
+    if (path.ends_with(kDeletedMark)) continue;
     const std::size_t slash = path.rfind('/');
     if (path.substr(slash + 1).find(library) == std::string_view::npos) continue;
     const std::size_t dash = address.find('-');
@@ -69,11 +73,20 @@ std::vector<ccCodeRange> ccCodeRangesOf(std::string_view maps, std::string_view 
 #if defined(__linux__)
 namespace {
 
-std::vector<ccCodeRange> readCodeRanges() {
+std::vector<ccCodeRange> readCodeRanges(std::string_view library) {
   std::ifstream file("/proc/self/maps");
   if (!file) return {};
   const std::string maps{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  return ccCodeRangesOf(maps, kCodeGeneratorLibrary);
+  return ccCodeRangesOf(maps, library);
+}
+
+std::size_t releaseRanges(const std::vector<ccCodeRange>& ranges) {
+  std::size_t released = 0;
+  for (const ccCodeRange& range : ranges) {
+    if (madvise(reinterpret_cast<void*>(range.begin), range.end - range.begin, MADV_DONTNEED) == 0)
+      released += range.end - range.begin;
+  }
+  return released;
 }
 
 // Whether the library is still mapped where it was: advising pages that
@@ -95,14 +108,18 @@ std::size_t ccReleaseDriverCodePages() {
   // GPU's driver) the map is read once: a context is made before this runs.
   static std::vector<ccCodeRange> ranges;
   static bool searched = false;
-  if (!searched || (!ranges.empty() && !stillTheLibrary(ranges.front()))) ranges = readCodeRanges();
+  if (!searched || (!ranges.empty() && !stillTheLibrary(ranges.front()))) ranges = readCodeRanges(kCodeGeneratorLibrary);
   searched = true;
-  std::size_t released = 0;
-  for (const ccCodeRange& range : ranges) {
-    if (madvise(reinterpret_cast<void*>(range.begin), range.end - range.begin, MADV_DONTNEED) == 0)
-      released += range.end - range.begin;
-  }
-  return released;
+  return releaseRanges(ranges);
+#else
+  return 0;
+#endif
+}
+
+std::size_t ccReleaseLibraryCodePages() {
+#if defined(__linux__)
+  // Read fresh: libraries come and go (the sound and GL drivers load theirs).
+  return releaseRanges(readCodeRanges({}));
 #else
   return 0;
 #endif

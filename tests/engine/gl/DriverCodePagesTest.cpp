@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "RenderTestSupport.h"
+#include "engine_testing/ResidentCode.h"
 #include "gl/CCDrawingPrimitives.h"
 #include "gl/ccDriverCodePages.h"
 #include "gl/ccGLStateCache.h"
 #include "nodes/CCScene.h"
 
 using namespace cocos2d;
+using engine_testing::residentOwnCodeKiB;
 using render_test::CallbackNode;
 
 namespace {
@@ -59,6 +61,55 @@ TEST(DriverCodePagesTest, OnlyTheLibrarysNeverWrittenCodeIsLetGo) {
   for (const RangesCase& c : cases) {
     EXPECT_EQ(ccCodeRangesOf(c.maps, "libLLVM"), c.expected) << c.what;
   }
+}
+
+TEST(DriverCodePagesTest, WithoutANameEveryFilesNeverWrittenCodeIsLetGo) {
+  const std::vector<RangesCase> cases = {
+      {"the program's and every library's code",
+       "55d000000000-55d000100000 r-xp 00002000 fe:01 5 /work/bin/game\n"
+       "7f0000000000-7f0000010000 r-xp 00000000 fe:01 77 /usr/lib/dri/swrast_dri.so\n"
+       "7f0000020000-7f0000030000 r-xp 00000000 fe:01 78 /usr/lib/libc.so.6\n",
+       {{0x55d000000000, 0x55d000100000}, {0x7f0000000000, 0x7f0000010000}, {0x7f0000020000, 0x7f0000030000}}},
+      {"data, written or shared mappings keep their pages",
+       "7f0000400000-7f0000500000 r--p 00500000 fe:01 123 /usr/lib/libc.so.6\n"
+       "7f0000500000-7f0000510000 rw-p 00600000 fe:01 123 /usr/lib/libc.so.6\n"
+       "7f0000510000-7f0000520000 rwxp 00000000 fe:01 123 /usr/lib/libc.so.6\n"
+       "7f0000520000-7f0000530000 r-xs 00000000 fe:01 123 /usr/lib/libc.so.6\n",
+       {}},
+      {"anonymous code (what the driver generated) and the kernel's pages stay",
+       "7f0000010000-7f0000020000 r-xp 00000000 00:00 0 \n"
+       "7f0000020000-7f0000030000 r-xp 00000000 00:00 0 [vdso]\n",
+       {}},
+      {"a file replaced on disk while mapped stays as it is",
+       "7f0000000000-7f0000010000 r-xp 00000000 fe:01 9 /work/bin/libplatform.so (deleted)\n", {}},
+  };
+  for (const RangesCase& c : cases) {
+    EXPECT_EQ(ccCodeRangesOf(c.maps, {}), c.expected) << c.what;
+  }
+}
+
+// Code start-up ran once stays resident for good unless let go; once let go,
+// everything still runs (what runs comes back from the file) and draws right.
+TEST(DriverCodePagesTest, EveryLibrarysCodeCanGoAndStillRunsAndDraws) {
+  PixelHarness harness{32, 32};
+  ASSERT_TRUE(harness.ok()) << harness.error();
+  harness.scene()->addChild(CallbackNode::create([](CCNode*) {
+    ccDrawSolidRect(CCPoint(0, 0), CCPoint(32, 32), ccc4f(0, 0, 1, 1));
+  }));
+  harness.drawFrame();
+  const std::size_t before = residentOwnCodeKiB();
+  ASSERT_GT(before, 0u);
+  EXPECT_GT(ccReleaseLibraryCodePages(), 0u);
+  const std::size_t after = residentOwnCodeKiB();
+  EXPECT_LT(after, before) << "this program's code pages all stayed resident";
+
+  harness.drawFrame();
+  const ccColor4B drawn = harness.pixelAt(16, 16);
+  EXPECT_EQ(drawn.b, 255);
+  EXPECT_EQ(drawn.r, 0);
+  ccReleaseLibraryCodePages();
+  harness.drawFrame();
+  EXPECT_EQ(harness.pixelAt(16, 16).b, 255) << "the same frame again, after a second release";
 }
 
 // The driver generates code for a drawing state it meets for the first time;

@@ -7,6 +7,7 @@
 #include "foundation/TexturesShown.h"
 #include "textures/TextureDecodeAhead.h"
 #include "gl/ccShaderCompiler.h"
+#include "engine_testing/ResidentCode.h"
 #include "startup_support.h"
 
 namespace {
@@ -259,6 +260,35 @@ TEST_F(TextureParkingTest, ASettledScreenHandsTheShaderCompilerBack) {
   CCDirector::sharedDirector()->replaceScene(sceneShowing(art, ccp(400, 240)));
   drawFrames(TextureParking::kSettleFrames + 3);
   EXPECT_FALSE(ccReleaseShaderCompilerIfUsed()) << "still held after the screen settled";
+}
+
+// Start-up's code (and the last screen's) is not kept resident into the
+// next screen: a new screen lets every library's code go once, and it comes
+// back only as far as the screen runs it.
+TEST_F(TextureParkingTest, ANewScreenLetsTheCodeTheLastOneRanGo) {
+  CCTexture2D* art = CCTextureCache::sharedTextureCache()->addImage("menu-bg.png");
+  ASSERT_NE(art, nullptr);
+  CCDirector* director = CCDirector::sharedDirector();
+  director->replaceScene(sceneShowing(art, ccp(400, 240)));
+  drawFrames(TextureParking::kSettleFrames + 3);
+  const std::size_t settled = engine_testing::residentOwnCodeKiB();
+  ASSERT_GT(settled, 0u);
+  director->replaceScene(sceneShowing(art, ccp(300, 200)));
+  // Code only comes in unless let go: watch for a frame after which less of
+  // it is resident than before (the director shows the new scene from the
+  // frame after the change).
+  std::size_t highest = settled;
+  bool fell = false;
+  for (int frame = 0; frame < 3; ++frame) {
+    drawFrames(1);
+    const std::size_t resident = engine_testing::residentOwnCodeKiB();
+    fell = fell || resident < highest;
+    highest = std::max(highest, resident);
+  }
+  EXPECT_TRUE(fell) << "the code the set-up and the last screen ran stayed resident";
+  const std::vector<unsigned char> shown = picture();
+  drawFrames(TextureParking::kSettleFrames + 3);
+  EXPECT_EQ(picture(), shown) << "the new screen drew differently after its code came back";
 }
 
 }  // namespace
