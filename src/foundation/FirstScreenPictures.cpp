@@ -1,5 +1,8 @@
 #include "foundation/FirstScreenPictures.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "cocos2d.h"
 #include "platform/DataFolders.h"
 #include "platform/DebugOutput.h"
@@ -115,9 +118,13 @@ void saveRecord(Record& record, const std::vector<std::string>& fullPaths) {
     if (path.size() > root.size() && path.compare(0, root.size(), root) == 0) names.push_back(path.substr(root.size()));
   }
   const std::string text = encodeRecord(record, names);
-  if (record.lastText == text || record.writesBlocked) return;
+  if (record.writesBlocked) return;
   const std::optional<std::filesystem::path> path = recordPath(record);
   if (!path) return;
+  // Unchanged since it was read or written: no write, unless the file has
+  // gone since (a cleared data folder is filled again).
+  std::error_code error;
+  if (record.lastText == text && std::filesystem::exists(*path, error)) return;
   // A damaged record was kept aside by load(); whatever is there now is ours.
   if (platform::writeFileAtomic(*path, text).ok()) {
     record.lastText = text;

@@ -112,6 +112,17 @@ TEST_F(FirstScreenPicturesTest, ADamagedRecordIsKeptAsideAndCountsAsNone) {
   for (const auto& copy : kept) std::filesystem::remove(copy);
 }
 
+// An unchanged record is not written again, but one whose file has gone
+// since (the data folder cleared while the game runs) is.
+TEST_F(FirstScreenPicturesTest, AnUnchangedRecordWhoseFileWentIsWrittenAgain) {
+  const std::string root = CCFileUtils::sharedFileUtils()->getResourceRoot();
+  first_screen_pictures::save({root + "menu-bg.png"});
+  ASSERT_TRUE(std::filesystem::exists(recordFile()));
+  std::filesystem::remove(recordFile());
+  first_screen_pictures::save({root + "menu-bg.png"});
+  EXPECT_EQ(first_screen_pictures::load(), std::vector<std::string>{"menu-bg.png"});
+}
+
 // When its wait ends the loader writes down the pictures its screen showed,
 // its font's page included, once each (the next start decodes them while the
 // window opens), not the ones its tasks parked.
