@@ -26,6 +26,7 @@
 #include "foundation/StartupTables.h"
 #include "gameplay/GameContentLayer.h"
 #include "gameplay/GameLayer.h"
+#include "textures/TextureDecodeAhead.h"
 
 namespace {
 
@@ -237,6 +238,9 @@ void runFrames(benchmark::State& state, bool draw) {
   if (!sessionReady(state)) return;
   autoplay::Session& session = *g_session;
   if (!session.runLayer()) startGasRun(session);
+  // Pictures the start-up asked workers for are not the run's frames: their
+  // decoding would land on the process clock of the first stretches.
+  if (cocos2d::TextureDecodeAhead* ahead = cocos2d::TextureDecodeAhead::existing()) ahead->settle();
   const double frameTime = session.options().frameTime;
   double simulated = 0.0;
   double framing = 0.0;

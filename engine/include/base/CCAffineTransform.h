@@ -21,7 +21,10 @@ CCSize __CCSizeApplyAffineTransform(const CCSize& size, const CCAffineTransform&
 
 CCAffineTransform CCAffineTransformMakeIdentity();
 CCRect CCRectApplyAffineTransform(const CCRect& rect, const CCAffineTransform& t);
-CCAffineTransform CCAffineTransformTranslate(const CCAffineTransform& t, float tx, float ty);
+// Inline: physics sprites with an offset translate their transform every frame.
+inline CCAffineTransform CCAffineTransformTranslate(const CCAffineTransform& t, float tx, float ty) {
+  return {t.a, t.b, t.c, t.d, t.tx + t.a * tx + t.c * ty, t.ty + t.b * tx + t.d * ty};
+}
 // Angle in radians, counter-clockwise in the mathematical sense.
 CCAffineTransform CCAffineTransformRotate(const CCAffineTransform& t, float angle);
 CCAffineTransform CCAffineTransformScale(const CCAffineTransform& t, float sx, float sy);

@@ -20,6 +20,10 @@ struct ccCodeRange {
 // `library` (every file's when empty), from the text of /proc/self/maps.
 std::vector<ccCodeRange> ccCodeRangesOf(std::string_view maps, std::string_view library);
 
+// Whether `address` lies in a loaded segment of a library whose file name
+// holds `library`.
+bool ccLibraryHoldsAddress(std::size_t address, std::string_view library);
+
 // Hands the resident code pages of the driver's code generator back to the
 // system. Bytes of the ranges let go (0 where there is no such library).
 std::size_t ccReleaseDriverCodePages();

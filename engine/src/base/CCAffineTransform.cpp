@@ -40,10 +40,6 @@ CCRect CCRectApplyAffineTransform(const CCRect& rect, const CCAffineTransform& t
   return CCRect(minX, minY, maxX - minX, maxY - minY);
 }
 
-CCAffineTransform CCAffineTransformTranslate(const CCAffineTransform& t, float tx, float ty) {
-  return {t.a, t.b, t.c, t.d, t.tx + t.a * tx + t.c * ty, t.ty + t.b * tx + t.d * ty};
-}
-
 CCAffineTransform CCAffineTransformRotate(const CCAffineTransform& t, float angle) {
   const float s = std::sin(angle), c = std::cos(angle);
   return {t.a * c + t.c * s, t.b * c + t.d * s, t.c * c - t.a * s, t.d * c - t.b * s, t.tx, t.ty};

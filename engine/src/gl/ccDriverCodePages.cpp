@@ -6,7 +6,7 @@
 #include <string>
 
 #if defined(__linux__)
-#include <dlfcn.h>
+#include <link.h>
 #include <sys/mman.h>
 #endif
 
@@ -91,15 +91,43 @@ std::size_t releaseRanges(const std::vector<ccCodeRange>& ranges) {
 
 // Whether the library is still mapped where it was: advising pages that
 // now hold something else would throw that away.
-bool stillTheLibrary(const ccCodeRange& range) {
-  Dl_info info{};
-  if (dladdr(reinterpret_cast<const void*>(range.begin), &info) == 0 || !info.dli_fname) return false;
-  const std::string_view path = info.dli_fname;
-  return path.substr(path.rfind('/') + 1).find(kCodeGeneratorLibrary) != std::string_view::npos;
-}
+bool stillTheLibrary(const ccCodeRange& range) { return ccLibraryHoldsAddress(range.begin, kCodeGeneratorLibrary); }
 
 }  // namespace
 #endif
+
+bool ccLibraryHoldsAddress(std::size_t address, std::string_view library) {
+#if defined(__linux__)
+  // The loaded objects' segments, not their symbols: asking for the symbol
+  // at an address walks the whole symbol table of a library as big as the
+  // code generator, a few hundred microseconds each screen change.
+  struct Search {
+    std::size_t address;
+    std::string_view library;
+    bool found;
+  } search{address, library, false};
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void* data) {
+        auto& search = *static_cast<Search*>(data);
+        for (ElfW(Half) i = 0; i < info->dlpi_phnum; ++i) {
+          const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+          if (segment.p_type != PT_LOAD) continue;
+          const std::size_t begin = info->dlpi_addr + segment.p_vaddr;
+          if (search.address < begin || search.address >= begin + segment.p_memsz) continue;
+          const std::string_view path = info->dlpi_name ? info->dlpi_name : "";
+          search.found = path.substr(path.rfind('/') + 1).find(search.library) != std::string_view::npos;
+          return 1;
+        }
+        return 0;
+      },
+      &search);
+  return search.found;
+#else
+  (void)address;
+  (void)library;
+  return false;
+#endif
+}
 
 std::size_t ccReleaseDriverCodePages() {
 #if defined(__linux__)

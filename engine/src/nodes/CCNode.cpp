@@ -40,11 +40,8 @@ void CCNode::forEachChildSafely(Call&& call) {
   const std::size_t base = scratch.size();
   const auto& children = m_pChildren->data();
   const std::size_t end = base + children.size();
-  scratch.resize(end);
-  for (std::size_t i = base; i < end; ++i) {
-    CCObject* object = children[i - base];
-    scratch[i] = {static_cast<CCNode*>(object), object->m_uID};
-  }
+  // Appended, not resized and then filled: every frame walks this.
+  for (CCObject* object : children) scratch.push_back({static_cast<CCNode*>(object), object->m_uID});
   const unsigned int versionAtStart = m_uChildListVersion;
   // Once the list changed, entries are checked against the sorted live list
   // before they are touched (a removed child may be freed already).

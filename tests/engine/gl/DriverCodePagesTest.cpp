@@ -3,6 +3,8 @@
 #include <GLES2/gl2.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -146,3 +148,23 @@ TEST(DriverCodePagesTest, NewDrawingStatesStillDrawAfterTheGeneratorsPagesWent) 
   EXPECT_EQ(harness.pixelAt(20, 10).r, added.r) << "the same frame again, after a second release";
   EXPECT_EQ(harness.pixelAt(20, 10).g, added.g);
 }
+
+#if defined(__linux__)
+// The check that a library is still where its ranges were read agrees with
+// the process's own map: every executable range of it is held, nothing else.
+TEST(DriverCodePagesTest, ALibrarysMappedCodeIsKnownAsItsOwn) {
+  std::ifstream file("/proc/self/maps");
+  ASSERT_TRUE(file);
+  const std::string maps{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  const std::vector<ccCodeRange> ranges = ccCodeRangesOf(maps, "libc.so");
+  ASSERT_FALSE(ranges.empty()) << "the C library is mapped";
+  for (const ccCodeRange& range : ranges) {
+    EXPECT_TRUE(ccLibraryHoldsAddress(range.begin, "libc.so"));
+    EXPECT_TRUE(ccLibraryHoldsAddress(range.begin + (range.end - range.begin) / 2, "libc.so"));
+    EXPECT_FALSE(ccLibraryHoldsAddress(range.begin, "libLLVM")) << "another library's name";
+  }
+  int onTheStack = 0;
+  EXPECT_FALSE(ccLibraryHoldsAddress(reinterpret_cast<std::size_t>(&onTheStack), "libc.so"));
+  EXPECT_FALSE(ccLibraryHoldsAddress(0, "libc.so"));
+}
+#endif
