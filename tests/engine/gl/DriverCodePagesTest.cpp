@@ -68,7 +68,7 @@ TEST(DriverCodePagesTest, OnlyTheLibrarysNeverWrittenCodeIsLetGo) {
 TEST(DriverCodePagesTest, WithoutANameEveryFilesNeverWrittenCodeIsLetGo) {
   const std::vector<RangesCase> cases = {
       {"the program's and every library's code",
-       "55d000000000-55d000100000 r-xp 00002000 fe:01 5 /work/bin/game\n"
+       "55d000000000-55d000100000 r-xp 00002000 fe:01 5 /opt/veltrax/bin/veltrax\n"
        "7f0000000000-7f0000010000 r-xp 00000000 fe:01 77 /usr/lib/dri/swrast_dri.so\n"
        "7f0000020000-7f0000030000 r-xp 00000000 fe:01 78 /usr/lib/libc.so.6\n",
        {{0x55d000000000, 0x55d000100000}, {0x7f0000000000, 0x7f0000010000}, {0x7f0000020000, 0x7f0000030000}}},
@@ -83,7 +83,7 @@ TEST(DriverCodePagesTest, WithoutANameEveryFilesNeverWrittenCodeIsLetGo) {
        "7f0000020000-7f0000030000 r-xp 00000000 00:00 0 [vdso]\n",
        {}},
       {"a file replaced on disk while mapped stays as it is",
-       "7f0000000000-7f0000010000 r-xp 00000000 fe:01 9 /work/bin/libplatform.so (deleted)\n", {}},
+       "7f0000000000-7f0000010000 r-xp 00000000 fe:01 9 /opt/veltrax/lib/libplatform.so (deleted)\n", {}},
   };
   for (const RangesCase& c : cases) {
     EXPECT_EQ(ccCodeRangesOf(c.maps, {}), c.expected) << c.what;
