@@ -63,6 +63,7 @@ TEST_F(PrimitivesTest, SolidRectWithoutAreaDrawsAndBuildsNothing) {
                               Corners{CCPoint(12, 12), CCPoint(12, 12)}}) {
     bool before = true;
     bool after = false;
+    harness.scene()->removeAllChildren();  // only this rectangle's caller draws
     drawWith([&](CCNode*) {
       before = CCDrawTracking::sawUndescribedDrawing();
       ccDrawSolidRect(rect.origin, rect.destination, ccc4f(1, 0, 0, 1));
