@@ -194,7 +194,12 @@ void AssetLoader::finish(float dt) {
     if (waitWork()) waitWork()();
   }
   finishedTime += dt;
-  if (finishedTime < minimumWait) return;
+  if (finishedTime < minimumWait) {
+    // The frame that ends the wait comes when it ends, not up to a frame
+    // after: the next frame's time step is then what is left of it.
+    CCDirector::sharedDirector()->wantFrameAfter(minimumWait - finishedTime);
+    return;
+  }
   shaderTaskIndex += 2;  // the bar's last movement
   // What this screen showed is what the next start decodes while its window opens.
   std::vector<std::string> shown;

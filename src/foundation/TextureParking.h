@@ -5,7 +5,8 @@
 // driver's shader compiler gives back its memory then too, through the
 // frames of a screen change (where new drawing states first show) the
 // software driver's code generator its pages, and once per new screen the
-// code of every library (what start-up and the last screen ran).
+// code of every library (what start-up and the last screen ran; for the
+// first screen of all, after its first frame).
 #include <cstddef>
 #include <functional>
 
@@ -44,6 +45,7 @@ class TextureParking {
 
   cocos2d::CCScene* m_shownScene = nullptr;  // compared only, never dereferenced
   cocos2d::CCScene* m_codeReleasedFor = nullptr;  // compared only
+  cocos2d::CCScene* m_firstScreenDrawnOnce = nullptr;  // compared only
   bool m_parkedBehindTransition = false;
   unsigned int m_usePeriod = 0;
   int m_framesToPark = -1;

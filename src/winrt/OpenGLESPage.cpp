@@ -21,6 +21,7 @@
 #include "platform/Overlay.h"
 #include "platform/WindowEvents.h"
 #include "winrt/Cocos2dRenderer.h"
+#include "winrt/FrameGate.h"
 #include "winrt/HostAds.h"
 #include "winrt/HostInput.h"
 #include "winrt/OverlayRenderer.h"
@@ -244,15 +245,16 @@ bool OpenGLESPage::waitForFrame(const platform::CancellationToken& token) {
       continue;
     }
     // No frame starts before the animation interval has passed since the
-    // last one, whatever the display's refresh rate.
-    const auto now = std::chrono::steady_clock::now();
-    if (now >= mNextFrameAt) {
-      const auto interval = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-          std::chrono::duration<double>(CCDirector::sharedDirector()->getAnimationInterval()));
-      mNextFrameAt = std::max(mNextFrameAt + interval, now);
-      return true;
-    }
-    mGate.wait_until(gate, mNextFrameAt);
+    // last one, whatever the display's refresh rate, except one the game
+    // asked for to end a wait on time.
+    CCDirector* director = CCDirector::sharedDirector();
+    const auto interval = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(director->getAnimationInterval()));
+    const FrameStart start =
+        nextFrameStart(std::chrono::steady_clock::now(), mNextFrameAt, director->frameWantedAt(), interval);
+    mNextFrameAt = start.nextRegular;
+    if (start.startNow) return true;
+    mGate.wait_until(gate, start.waitUntil);
   }
 }
 

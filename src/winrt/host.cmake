@@ -10,6 +10,7 @@ set(VELTRAX_HOST_SOURCES
   Cocos2dRenderer.cpp
   DesktopShare.cpp
   EventRouting.cpp
+  FrameGate.cpp
   HeadlessGameHost.cpp
   HostContract.cpp
   KeyMapping.cpp

@@ -85,6 +85,17 @@ class CCDirector : public CCObject {
   float getDeltaTime() const { return m_fDeltaTime; }
   double getDeltaTimeDouble() const { return m_dDeltaTime; }
   unsigned int getTotalFrames() const { return m_uTotalFrames; }
+  // A wait that ends between two frames (the loader's hold, a fade) asks for
+  // the frame that ends it, `seconds` after the start of the frame running
+  // now (and a little more, so a time step rounded to float still reaches
+  // the end); the earliest asked for counts, and it is forgotten when the
+  // next frame starts. A host on the real clock starts that frame then if it
+  // comes before its next regular one; one on a virtual clock ignores it.
+  void wantFrameAfter(double seconds);
+  static constexpr double kWantedFrameMargin = 0.0002;
+  // Seconds after the current frame's start, if a frame was asked for.
+  std::optional<double> frameWantedAfter() const { return m_frameWantedAfter; }
+  std::optional<std::chrono::steady_clock::time_point> frameWantedAt() const;
 
   // ---- Debug timings ----
   void reportPhysicsAccum(float accum) { m_fPhysicsAccum = accum; }
@@ -196,6 +207,7 @@ class CCDirector : public CCObject {
   bool m_bInvalid = false;
   bool m_bPaused = false;
   std::optional<std::chrono::steady_clock::time_point> m_lastFrameTime;
+  std::optional<double> m_frameWantedAfter;
   double m_dDeltaTime = 0.0;
   float m_fDeltaTime = 0.0f;
   unsigned int m_uTotalFrames = 0;

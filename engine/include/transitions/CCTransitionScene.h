@@ -54,6 +54,7 @@ class CCTransitionScene : public CCScene {
   CCScene* m_pOutScene = nullptr;  // retained
   CCScene* m_pDeferredScene = nullptr;  // retained
   float m_fDuration = 0.0f;
+  double m_dTimeRun = 0.0;  // the time steps since it started, as its actions count them
   bool m_bShowingIn = false;
   bool m_bFinished = false;
   bool m_bCleanupOutScene = true;

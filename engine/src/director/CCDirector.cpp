@@ -213,6 +213,17 @@ void CCDirector::mainLoop() {
   runFrame(measureDeltaTime());
 }
 
+void CCDirector::wantFrameAfter(double seconds) {
+  seconds = std::max(0.0, seconds) + kWantedFrameMargin;
+  if (!m_frameWantedAfter || seconds < *m_frameWantedAfter) m_frameWantedAfter = seconds;
+}
+
+std::optional<std::chrono::steady_clock::time_point> CCDirector::frameWantedAt() const {
+  if (!m_frameWantedAfter || !m_lastFrameTime) return std::nullopt;
+  return *m_lastFrameTime +
+         std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(*m_frameWantedAfter));
+}
+
 void CCDirector::drawFrame(double dt) {
   m_lastFrameTime = std::chrono::steady_clock::now();
   runFrame(dt);
@@ -236,6 +247,7 @@ void CCDirector::runFrame(double dt) {
   }
 
   notifyStep(1);
+  m_frameWantedAfter.reset();
   m_dDeltaTime = dt;
   m_fDeltaTime = static_cast<float>(dt);
   ccResetNumberOfDraws();

@@ -6,6 +6,7 @@
 #include "gl/CCGLProgram.h"
 #include "gl/CCShaderCache.h"
 #include "gl/ccGLStateCache.h"
+#include "nodes/CCDrawDamage.h"
 
 namespace cocos2d {
 
@@ -91,6 +92,13 @@ void ccDrawCircle(const CCPoint& center, float radius, float angle, unsigned int
 }
 
 void ccDrawSolidRect(CCPoint origin, CCPoint destination, ccColor4F color) {
+  if (origin.x == destination.x || origin.y == destination.y) {
+    // No area, no pixel: nothing to draw, and no program to build for it (an
+    // empty progress bar on the first screen). It still counts as the
+    // caller's own drawing, as the draw would have.
+    CCDrawTracking::noteGLCall();
+    return;
+  }
   drawVertices(GL_TRIANGLE_FAN, rectVertices(origin, destination), color);
 }
 

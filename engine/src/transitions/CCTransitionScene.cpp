@@ -67,6 +67,7 @@ void CCTransitionScene::onEnter() {
   CCScene::onEnter();
   m_bShowingIn = false;
   m_bFinished = false;
+  m_dTimeRun = 0.0;
   if (m_pOutScene) m_pOutScene->onExitTransitionDidStart();
   m_pInScene->onEnter();
 }
@@ -133,6 +134,13 @@ void CCTransitionScene::visitWithoutDrawing() {
 
 void CCTransitionScene::preFrameUpdate(double dt) {
   CCScene::preFrameUpdate(dt);
+  if (!m_bFinished) {
+    // The effect's actions count the same float time steps; the frame that
+    // ends it is asked for when it ends, not up to a frame after.
+    m_dTimeRun += static_cast<float>(dt);
+    const double left = static_cast<double>(m_fDuration) - m_dTimeRun;
+    if (left > 0.0) CCDirector::sharedDirector()->wantFrameAfter(left);
+  }
   if (CCScene* shown = shownScene()) {
     shown->retain();
     shown->preFrameUpdate(dt);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -249,6 +251,39 @@ TEST(ViewRender, SwapsOnlyAfterADrawnFrame) {
     EXPECT_EQ(swaps, 2);
   }
   CCDirector::purgeSharedDirector();
+}
+
+// A wait that ends between two frames asks for the frame that ends it: the
+// earliest ask of a frame counts, a little beyond it, from that frame's
+// start; the next frame forgets it.
+TEST_F(DirectorFrame, AFrameAskedForIsTheEarliestAndLastsOneFrame) {
+  director->runWithScene(RecordingScene::create("scene", &log));
+  std::vector<double> asks;
+  director->setFrameStepObserver([this, &asks](int step) {
+    if (step != 5) return;
+    for (double seconds : asks) director->wantFrameAfter(seconds);
+  });
+  struct Case {
+    std::vector<double> asks;
+    std::optional<double> wanted;
+  };
+  const double margin = CCDirector::kWantedFrameMargin;
+  for (const Case& c : {Case{{}, std::nullopt}, Case{{0.010}, 0.010 + margin}, Case{{0.012, 0.004, 0.009}, 0.004 + margin},
+                        Case{{-0.5}, margin}, Case{{}, std::nullopt}}) {
+    asks = c.asks;
+    const auto before = std::chrono::steady_clock::now();
+    director->drawFrame(1.0 / 60.0);
+    const auto after = std::chrono::steady_clock::now();
+    ASSERT_EQ(director->frameWantedAfter().has_value(), c.wanted.has_value());
+    if (!c.wanted) continue;
+    EXPECT_DOUBLE_EQ(*director->frameWantedAfter(), *c.wanted);
+    const auto at = director->frameWantedAt();
+    ASSERT_TRUE(at.has_value());
+    const auto wanted = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(*c.wanted));
+    EXPECT_GE(*at, before + wanted) << "counted from before the frame started";
+    EXPECT_LE(*at, after + wanted) << "counted from after the frame";
+  }
 }
 
 }  // namespace

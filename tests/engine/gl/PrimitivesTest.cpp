@@ -4,7 +4,10 @@
 
 #include "RenderTestSupport.h"
 #include "gl/CCDrawingPrimitives.h"
+#include "gl/CCGLProgram.h"
+#include "gl/CCShaderCache.h"
 #include "gl/ccGLStateCache.h"
+#include "nodes/CCDrawDamage.h"
 #include "nodes/CCScene.h"
 #include "textures/CCTexture2D.h"
 
@@ -36,6 +39,48 @@ TEST_F(PrimitivesTest, SolidRectFillsExactlyItsCorners) {
   EXPECT_TRUE(colorNear(harness.pixelAt(9, 20), kBlack));
   EXPECT_TRUE(colorNear(harness.pixelAt(30, 39), kBlack));
   EXPECT_TRUE(colorNear(harness.pixelAt(20, 40), kBlack));
+}
+
+// A rectangle without area covers no pixel: it draws nothing and builds no
+// program for it (the first screen's empty progress bar), yet counts as its
+// caller's own drawing, as the draw would have.
+TEST_F(PrimitivesTest, SolidRectWithoutAreaDrawsAndBuildsNothing) {
+  CCShaderCache* cache = CCShaderCache::sharedShaderCache();
+  CCGLProgram* colorProgram = cache->programForKey(kCCShader_Position_uColor);
+  ASSERT_NE(colorProgram, nullptr);
+  colorProgram->retain();
+  bool built = false;
+  auto* watched = new CCGLProgram();
+  watched->buildWhenFirstUsed([&built](CCGLProgram&) { built = true; });
+  cache->addProgram(watched, kCCShader_Position_uColor);
+  watched->release();
+
+  struct Corners {
+    CCPoint origin;
+    CCPoint destination;
+  };
+  for (const Corners& rect : {Corners{CCPoint(10, 20), CCPoint(10, 40)}, Corners{CCPoint(10, 20), CCPoint(30, 20)},
+                              Corners{CCPoint(12, 12), CCPoint(12, 12)}}) {
+    bool before = true;
+    bool after = false;
+    harness.scene()->removeAllChildren();  // only this rectangle's caller draws
+    drawWith([&](CCNode*) {
+      before = CCDrawTracking::sawUndescribedDrawing();
+      ccDrawSolidRect(rect.origin, rect.destination, ccc4f(1, 0, 0, 1));
+      after = CCDrawTracking::sawUndescribedDrawing();
+    });
+    EXPECT_FALSE(built) << "a program was built for an empty rectangle";
+    EXPECT_FALSE(before);
+    EXPECT_TRUE(after) << "an empty rectangle no longer counts as its caller's own drawing";
+    for (const CCPoint& at : {rect.origin, rect.destination, CCPoint(11, 21)}) {
+      EXPECT_TRUE(colorNear(harness.pixelAt(static_cast<int>(at.x), static_cast<int>(at.y)), kBlack));
+    }
+  }
+  drawWith([](CCNode*) { ccDrawSolidRect(CCPoint(10, 20), CCPoint(30, 40), ccc4f(1, 0, 0, 1)); });
+  EXPECT_TRUE(built) << "a rectangle with area did not ask for its program";
+
+  cache->addProgram(colorProgram, kCCShader_Position_uColor);
+  colorProgram->release();
 }
 
 TEST_F(PrimitivesTest, SolidRectFollowsTheNodeTransform) {

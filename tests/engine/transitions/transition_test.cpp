@@ -158,6 +158,29 @@ TEST_F(TransitionLifecycleTest, FadeOfAFifthOfASecondEndsWhenItsTimeIsUp) {
   EXPECT_GT(b->layer->ticks, 0);
 }
 
+// Each frame of a fade asks for the frame in which it ends: given exactly
+// that time step it ends there, lasting its time and not up to a frame more.
+TEST_F(TransitionLifecycleTest, AFadeAsksForTheFrameThatEndsIt) {
+  ProbeScene* a = scene("A");
+  ProbeScene* b = scene("B");
+  startFade(a, b, 0.1f);
+  m_log.clear();
+  float run = 0.0f;
+  for (int i = 1; i <= 5; ++i) {
+    frame(1.0 / 60.0);
+    run += static_cast<float>(1.0 / 60.0);
+    ASSERT_EQ(director()->getRunningScene()->getNodeType(), kCCNodeTypeTransitionScene) << "frame " << i;
+    ASSERT_TRUE(director()->frameWantedAfter().has_value()) << "frame " << i;
+    EXPECT_NEAR(*director()->frameWantedAfter(), 0.1 - run, 0.001) << "frame " << i;
+  }
+  const double left = *director()->frameWantedAfter();
+  frame(left);
+  EXPECT_EQ(m_log, kEndOrder);
+  EXPECT_EQ(director()->getRunningScene(), b);
+  frame(1.0 / 60.0);
+  EXPECT_FALSE(director()->frameWantedAfter().has_value()) << "a frame asked for with nothing left to wait for";
+}
+
 TEST_F(TransitionLifecycleTest, SceneChangesDuringAFadeWaitForItsEndAndTheLastWins) {
   ProbeScene* a = scene("A");
   ProbeScene* b = scene("B");

@@ -5,7 +5,9 @@
 // mid-way frame saved for review.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <list>
+#include <optional>
 #include <memory>
 #include <vector>
 
@@ -150,6 +152,31 @@ TEST_F(AssetLoaderTest, FadesToTheVehicleTabHalfASecondAfterTheLastTask) {
   EXPECT_FLOAT_EQ(loader->progress(), (2.0f + 2.0f + 2.0f) / (2 + 2 + 13));
   for (int i = 0; i < 20; ++i) harness->drawFrame(1.0 / 60.0);  // the 0.1 s fade
   EXPECT_EQ(harness->director()->getRunningScene(), MainMenuSelectCarLayer::scene());
+}
+
+// The wait asks for the frame that ends it: with frames of the time asked
+// for (never more than 1/60 s), the fade starts once the wait's 0.5 s have
+// passed and within a millisecond of it, not up to a frame later.
+TEST_F(AssetLoaderTest, TheWaitEndsInTheFrameItAsksFor) {
+  AssetLoader* loader = loaderWith(1, 0.001, 1, 0.001);
+  frameRuns();  // screen
+  frameRuns();  // own task
+  double waited = 0.0;
+  double dt = 0.007;  // so that whole 1/60 s steps do not end the wait by themselves
+  int shortFrames = 0;
+  for (int i = 0; i < 60 && !loader->finished; ++i) {
+    frameRuns(dt);  // the first runs the shader task, and the wait counts its step
+    waited += dt;
+    if (loader->finished) break;
+    const std::optional<double> wanted = harness->director()->frameWantedAfter();
+    ASSERT_TRUE(wanted.has_value()) << "no frame asked for after " << waited << " s";
+    dt = std::min(1.0 / 60.0, *wanted);
+    if (dt < 1.0 / 60.0) ++shortFrames;
+  }
+  ASSERT_TRUE(loader->finished);
+  EXPECT_EQ(shortFrames, 1) << "the frame asked for comes once, at the end";
+  EXPECT_GE(waited, 0.5);
+  EXPECT_LT(waited, 0.501);
 }
 
 TEST_F(AssetLoaderTest, FullListsStopTheBarAt202Of213) {
