@@ -338,6 +338,13 @@ void CCQuadBatcher::drawPendingQuads() {
       if (!m_plans[i].split) continue;
       drawRun(i);
       runFrom = i + 1;
+      // A split quad is drawn by itself too; its parts make the pixels of
+      // the whole, which its copy holds.
+      if (mayCopy && m_copies->planCopy(m_drawing[i], still)) {
+        revealUnder(i, i + 1, saved.viewport);
+        m_copies->drawPlanned(m_drawing[i], still);
+        continue;
+      }
       drawSplit(m_drawing[i], m_plans[i].regions, program, texture);
     }
     drawRun(m_drawing.size());

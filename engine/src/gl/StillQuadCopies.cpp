@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "gl/CCGLContextListeners.h"
 #include "gl/CCQuadBatcher.h"
@@ -16,7 +18,7 @@ namespace {
 // Smaller quads cost little to filter: a copy would not pay for its draw.
 constexpr long long kMinCopyPixels = 96 * 96;
 // Distinct still quads remembered at once (a screen's large HUD sprites).
-constexpr std::size_t kMaxStillQuads = 8;
+constexpr std::size_t kMaxStillQuads = 16;
 // Frames without a copy drawn before the copy target is given back.
 constexpr std::uint64_t kIdleFramesBeforeRelease = 120;
 
@@ -58,10 +60,15 @@ struct StillQuadCopies::Entry {
   Key key;
   long long x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // window pixels it may touch
   std::uint64_t seen = 0;                    // the last frame it was drawn in
-  bool copied = false;                       // the copy target holds its pixels
+  bool copied = false;                       // the copy texture holds its pixels
+  long long copyX = 0, copyY = 0;            // where in the copy texture: whole texels
 
-  bool overlaps(const Entry& other) const {
-    return x0 < other.x1 && other.x0 < x1 && y0 < other.y1 && other.y0 < y1;
+  long long width() const { return x1 - x0; }
+  long long height() const { return y1 - y0; }
+  // Whether its place in the copy texture at (x, y) would overlap `other`'s.
+  bool placedOver(long long x, long long y, const Entry& other) const {
+    return x < other.copyX + other.width() && other.copyX < x + width() && y < other.copyY + other.height() &&
+           other.copyY < y + height();
   }
 };
 
@@ -132,8 +139,11 @@ bool StillQuadCopies::planCopy(const ccV3F_C4B_T2F_Quad& quad, const StillQuadSt
       m_entries.push_back(Entry{key});
       found = m_entries.end() - 1;
     } else {
-      found = std::min_element(m_entries.begin(), m_entries.end(),
-                               [](const Entry& a, const Entry& b) { return a.seen < b.seen; });
+      // Quads that moved on go first, copies last: a frame's moving quads
+      // must not push out the still ones drawn after them.
+      found = std::min_element(m_entries.begin(), m_entries.end(), [](const Entry& a, const Entry& b) {
+        return std::make_pair(a.copied, a.seen) < std::make_pair(b.copied, b.seen);
+      });
       *found = Entry{key};
     }
     found->x0 = x0;
@@ -155,11 +165,8 @@ bool StillQuadCopies::planCopy(const ccV3F_C4B_T2F_Quad& quad, const StillQuadSt
   }
   entry.copied = false;
   if (!stillSinceLastFrame || alreadyThisFrame) return false;
-  // A copy would overwrite another's pixels: where two still quads overlap
-  // the one copied first keeps its copy.
-  for (const Entry& other : m_entries) {
-    if (&other != &entry && other.copied && other.seen + 1 >= m_frame && other.overlaps(entry)) return false;
-  }
+  // No room beside the copies there are: it is drawn itself.
+  if (targetFits && !placeCopy(entry)) return false;
   m_planned = &entry;
   return true;
 }
@@ -179,8 +186,8 @@ void StillQuadCopies::drawPlanned(const ccV3F_C4B_T2F_Quad& quad, const StillQua
     double x = 0, y = 0, w = 0;
     ccCornerWindowPosition(*corner, state.projection, state.viewport, x, y, w);
     corner->colors = ccc4(255, 255, 255, 255);
-    corner->texCoords.u = static_cast<GLfloat>(x / state.viewport[2]);
-    corner->texCoords.v = static_cast<GLfloat>(y / state.viewport[3]);
+    corner->texCoords.u = static_cast<GLfloat>((x - entry->x0 + entry->copyX) / state.viewport[2]);
+    corner->texCoords.v = static_cast<GLfloat>((y - entry->y0 + entry->copyY) / state.viewport[3]);
   }
   glBindTexture(GL_TEXTURE_2D, m_texture);
   CCQuadBatcher::drawQuads(&fromCopy, 1);
@@ -209,18 +216,44 @@ void StillQuadCopies::makeCopy(Entry& entry, const ccV3F_C4B_T2F_Quad& quad, con
   glBindTexture(GL_TEXTURE_2D, state.textureName);
   glDisable(GL_BLEND);
   CCQuadBatcher::drawQuads(&quad, 1);
+  if (!targetFits) placeCopy(entry);
   glBindTexture(GL_TEXTURE_2D, m_texture);
-  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, x0, y0, x0, y0, width, height);
+  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(entry.copyX), static_cast<GLint>(entry.copyY), x0, y0,
+                      width, height);
   putBack(under, x0, y0, width, height, state);
   glEnable(GL_BLEND);
   glDeleteTextures(1, &under);
   glBindTexture(GL_TEXTURE_2D, state.textureName);
 
   for (Entry& other : m_entries) {
-    if (&other != &entry && other.overlaps(entry)) other.copied = false;
+    if (&other != &entry && other.copied && entry.placedOver(entry.copyX, entry.copyY, other)) other.copied = false;
   }
   entry.copied = true;
   ++m_counts.made;
+}
+
+bool StillQuadCopies::placeCopy(Entry& entry) const {
+  // At its window position where that is free, else beside or above a copy
+  // already placed.
+  // Copies not drawn in this frame or the last are given up for room.
+  const auto holdsRoom = [&](const Entry& other) { return &other != &entry && other.copied && other.seen + 1 >= m_frame; };
+  std::vector<std::pair<long long, long long>> places{{entry.x0, entry.y0}, {0, 0}};
+  for (const Entry& other : m_entries) {
+    if (!holdsRoom(other)) continue;
+    places.emplace_back(other.copyX + other.width(), other.copyY);
+    places.emplace_back(other.copyX, other.copyY + other.height());
+    places.emplace_back(0, other.copyY + other.height());
+  }
+  for (const auto& [x, y] : places) {
+    if (x < 0 || y < 0 || x + entry.width() > m_width || y + entry.height() > m_height) continue;
+    const bool free = std::none_of(m_entries.begin(), m_entries.end(),
+                                   [&](const Entry& other) { return holdsRoom(other) && entry.placedOver(x, y, other); });
+    if (!free) continue;
+    entry.copyX = x;
+    entry.copyY = y;
+    return true;
+  }
+  return false;
 }
 
 void StillQuadCopies::putBack(GLuint texture, GLint x, GLint y, GLsizei width, GLsizei height,

@@ -66,6 +66,8 @@ class StillQuadCopies {
  private:
   struct Key;
   struct Entry;
+  // Finds the copy's place in the copy texture; false when none is free.
+  bool placeCopy(Entry& entry) const;
   static GLuint makeNearestTexture(GLsizei width, GLsizei height);
   // Draws `texture` over window pixels [x, x + width) x [y, y + height), 1:1.
   static void putBack(GLuint texture, GLint x, GLint y, GLsizei width, GLsizei height, const StillQuadState& state);
