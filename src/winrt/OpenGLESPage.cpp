@@ -9,6 +9,7 @@
 #include "director/CCApplication.h"
 #include "director/CCDirector.h"
 #include "director/CCEGLView.h"
+#include "gl/CCQuadBatcher.h"
 #include "foundation/AppDelegate.h"
 #include "foundation/DeviceFamily.h"
 #include "gameplay/ShareResult.h"
@@ -334,6 +335,7 @@ void OpenGLESPage::runFrameLoop(const platform::CancellationToken& token) {
   // pixels: only what changed is drawn and presented.
   CCDirector* director = CCDirector::sharedDirector();
   director->setDrawOnlyDamage(egl && egl->presentation(mRenderSurface) == Presentation::SharedMemory);
+  CCQuadBatcher::sharedBatcher().setCopiesStillQuads(egl && egl->softwareRenderer());
   director->forgetDrawnFrame();
   unsigned int framebufferGeneration = egl ? egl->framebufferGeneration() : 0;
 

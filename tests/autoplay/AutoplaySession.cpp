@@ -356,9 +356,10 @@ void Session::checkStillCopies() {
   Platform& p = *m_platform;
   const std::vector<unsigned char> drawn = p.host->readPixels();
   CCQuadBatcher& batcher = CCQuadBatcher::sharedBatcher();
+  const bool copies = batcher.copiesStillQuads();
   batcher.setCopiesStillQuads(false);
   p.host->redrawWhole();
-  batcher.setCopiesStillQuads(true);
+  batcher.setCopiesStillQuads(copies);
   ++m_stillCopyFrames;
   const std::vector<unsigned char> itself = p.host->readPixels();
   if (!m_stillCopyError.empty() || itself == drawn) return;

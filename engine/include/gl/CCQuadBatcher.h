@@ -78,8 +78,9 @@ class CCQuadBatcher {
   // Forgets pending quads without drawing them (the context went away).
   void discard();
 
-  // Large quads that stand still are drawn from copies of their pixels (on
-  // by default); off, every quad is drawn itself.
+  // Large quads that stand still are drawn from copies of their pixels; off
+  // (as it starts), every quad is drawn itself. Hosts turn it on where the
+  // software rasteriser draws: a GPU filters a quad for next to nothing.
   void setCopiesStillQuads(bool on);
   bool copiesStillQuads() const;
   // Copies made and quads drawn from a copy since start.

@@ -43,7 +43,7 @@ class StillQuadCopies {
   StillQuadCopies(const StillQuadCopies&) = delete;
   StillQuadCopies& operator=(const StillQuadCopies&) = delete;
 
-  // Off: every quad is drawn itself and nothing is remembered.
+  // Off (as it starts): every quad is drawn itself and nothing is remembered.
   void setEnabled(bool enabled);
   bool enabled() const { return m_enabled; }
   // The frame's target: copies are the same size, so the rasteriser clips
@@ -74,7 +74,7 @@ class StillQuadCopies {
   void dropTarget(bool deleteNames);
   void makeCopy(Entry& entry, const ccV3F_C4B_T2F_Quad& quad, const StillQuadState& state);
 
-  bool m_enabled = true;
+  bool m_enabled = false;
   GLuint m_frameTarget = 0;
   long m_frameWidth = 0;
   long m_frameHeight = 0;
