@@ -157,8 +157,7 @@ bool StillQuadCopies::planCopy(const ccV3F_C4B_T2F_Quad& quad, const StillQuadSt
   const bool stillSinceLastFrame = entry.seen + 1 == m_frame;
   const bool alreadyThisFrame = entry.seen == m_frame;
   entry.seen = m_frame;
-  const bool targetFits = m_texture && m_width == state.viewport[2] && m_height == state.viewport[3] &&
-                          m_generation == ccGLContextGeneration();
+  const bool targetFits = copyTextureFits(state);
   if (entry.copied && targetFits) {
     m_planned = &entry;
     return true;
@@ -197,8 +196,7 @@ void StillQuadCopies::drawPlanned(const ccV3F_C4B_T2F_Quad& quad, const StillQua
 }
 
 void StillQuadCopies::makeCopy(Entry& entry, const ccV3F_C4B_T2F_Quad& quad, const StillQuadState& state) {
-  const bool targetFits = m_texture && m_width == state.viewport[2] && m_height == state.viewport[3] &&
-                          m_generation == ccGLContextGeneration();
+  const bool targetFits = copyTextureFits(state);
   if (!targetFits) {
     dropTarget(m_generation == ccGLContextGeneration());
     m_generation = ccGLContextGeneration();
@@ -230,6 +228,11 @@ void StillQuadCopies::makeCopy(Entry& entry, const ccV3F_C4B_T2F_Quad& quad, con
   }
   entry.copied = true;
   ++m_counts.made;
+}
+
+bool StillQuadCopies::copyTextureFits(const StillQuadState& state) const {
+  return m_texture && m_width == state.viewport[2] && m_height == state.viewport[3] &&
+         m_generation == ccGLContextGeneration();
 }
 
 bool StillQuadCopies::placeCopy(Entry& entry) const {

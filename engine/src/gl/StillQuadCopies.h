@@ -66,6 +66,8 @@ class StillQuadCopies {
  private:
   struct Key;
   struct Entry;
+  // The copy texture exists in this context at the viewport's size.
+  bool copyTextureFits(const StillQuadState& state) const;
   // Finds the copy's place in the copy texture; false when none is free.
   bool placeCopy(Entry& entry) const;
   static GLuint makeNearestTexture(GLsizei width, GLsizei height);
