@@ -91,7 +91,7 @@ void StillQuadCopies::beginFrame(GLuint framebuffer, long width, long height) {
   // the quad's.
   GLint alphaBits = 0;
   glGetIntegerv(GL_ALPHA_BITS, &alphaBits);
-  m_frameHasAlpha = alphaBits >= 8;
+  m_frameHasAlpha = alphaBits >= 8 && targetIsFrameSized();
   ++m_frame;
   m_planned = nullptr;
   if (m_texture && m_lastUse + kIdleFramesBeforeRelease < m_frame) dropTarget(true);
@@ -228,6 +228,27 @@ void StillQuadCopies::makeCopy(Entry& entry, const ccV3F_C4B_T2F_Quad& quad, con
   }
   entry.copied = true;
   ++m_counts.made;
+}
+
+bool StillQuadCopies::targetIsFrameSized() const {
+  // The window system's framebuffer is the host's to size (it turns copies
+  // on only where that follows the frame). A framebuffer object's storage
+  // may still be the old size for a frame after the window changed: pixels
+  // read outside it would be black.
+  if (m_frameTarget == 0) return true;
+  GLint type = GL_NONE;
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE,
+                                        &type);
+  if (type != GL_RENDERBUFFER) return false;
+  GLint name = 0, previous = 0, width = 0, height = 0;
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME,
+                                        &name);
+  glGetIntegerv(GL_RENDERBUFFER_BINDING, &previous);
+  glBindRenderbuffer(GL_RENDERBUFFER, static_cast<GLuint>(name));
+  glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_WIDTH, &width);
+  glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_HEIGHT, &height);
+  glBindRenderbuffer(GL_RENDERBUFFER, static_cast<GLuint>(previous));
+  return width == m_frameWidth && height == m_frameHeight;
 }
 
 bool StillQuadCopies::copyTextureFits(const StillQuadState& state) const {

@@ -66,6 +66,8 @@ class StillQuadCopies {
  private:
   struct Key;
   struct Entry;
+  // The frame's target holds as many pixels as the frame.
+  bool targetIsFrameSized() const;
   // The copy texture exists in this context at the viewport's size.
   bool copyTextureFits(const StillQuadState& state) const;
   // Finds the copy's place in the copy texture; false when none is free.
@@ -80,7 +82,7 @@ class StillQuadCopies {
   GLuint m_frameTarget = 0;
   long m_frameWidth = 0;
   long m_frameHeight = 0;
-  bool m_frameHasAlpha = false;
+  bool m_frameHasAlpha = false;  // and is as large as the frame
   std::uint64_t m_frame = 1;
   std::uint64_t m_lastUse = 0;  // the frame a copy was last drawn from
   std::vector<Entry> m_entries;
