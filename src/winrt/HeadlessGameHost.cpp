@@ -3,6 +3,7 @@
 #include <GLES2/gl2.h>
 
 #include <chrono>
+#include <cstring>
 
 #include "cocos2d.h"
 #include "foundation/HostBridge.h"
@@ -44,6 +45,9 @@ bool HeadlessGameHost::open() {
     if (mError.empty()) mError = "no headless GL context";
     return false;
   }
+  // Still quads come from copies on the software rasteriser, as in the window.
+  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  CCQuadBatcher::sharedBatcher().setCopiesStillQuads(renderer && std::strstr(renderer, "llvmpipe"));
   setHostQuitHandler([this] { requestQuit(); });
   // As the window's launch does: the surface's size, the ad networks the
   // configuration names (the library initialised on the UI thread, this

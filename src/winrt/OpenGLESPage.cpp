@@ -9,6 +9,7 @@
 #include "director/CCApplication.h"
 #include "director/CCDirector.h"
 #include "director/CCEGLView.h"
+#include "gl/CCQuadBatcher.h"
 #include "foundation/AppDelegate.h"
 #include "foundation/DeviceFamily.h"
 #include "gameplay/ShareResult.h"
@@ -335,7 +336,10 @@ void OpenGLESPage::runFrameLoop(const platform::CancellationToken& token) {
   // Frames through shared memory are drawn into a framebuffer that keeps its
   // pixels: only what changed is drawn and presented.
   CCDirector* director = CCDirector::sharedDirector();
-  director->setDrawOnlyDamage(egl && egl->presentation(mRenderSurface) == Presentation::SharedMemory);
+  const bool sharedMemory = egl && egl->presentation(mRenderSurface) == Presentation::SharedMemory;
+  director->setDrawOnlyDamage(sharedMemory);
+  // Large still quads come from copies there too (the framebuffer's size is known to follow the frame).
+  CCQuadBatcher::sharedBatcher().setCopiesStillQuads(sharedMemory);
   director->forgetDrawnFrame();
   unsigned int framebufferGeneration = egl ? egl->framebufferGeneration() : 0;
 

@@ -233,6 +233,9 @@ const char* usageText() {
          "  --check-damage         draw every drawn frame only where it changed, then\n"
          "                         whole, and fail at the first frame whose two\n"
          "                         pictures differ\n"
+         "  --check-still-copies   draw every drawn frame again with no quad drawn from\n"
+         "                         a still copy, and fail at the first frame whose two\n"
+         "                         pictures differ\n"
          "  --watch-videos         close a full-screen video ad once its close button\n"
          "                         shows (watched to the end)\n"
 ;
@@ -260,6 +263,10 @@ bool parseCommandLine(int argc, const char* const* argv, Options* options, std::
     }
     if (flag == "--check-damage") {
       options->checkDamage = true;
+      continue;
+    }
+    if (flag == "--check-still-copies") {
+      options->checkStillCopies = true;
       continue;
     }
     if (i + 1 >= argc) {

@@ -101,6 +101,9 @@ struct Options {
   // Every drawn frame is drawn only where it changed, then again whole, and
   // the two pictures must be the same (the run fails at the first that is not).
   bool checkDamage = false;
+  // Every drawn frame is drawn again with each quad drawn itself, never from
+  // a still quad's copy, and the two pictures must be the same.
+  bool checkStillCopies = false;
 };
 
 // The script in force: the given one, or the gas held from the start.

@@ -329,6 +329,7 @@ void Session::stepFrame(bool draw) {
   if (draw) {
     p.host->presentFrame();
     if (m_options.checkDamage) checkDamageDrawing();
+    if (m_options.checkStillCopies) checkStillCopies();
   } else {
     p.host->skipFrame();
   }
@@ -349,6 +350,40 @@ void Session::checkDamageDrawing() {
   if (p.host->readPixels() == damaged || !m_damageError.empty()) return;
   m_damageError = "frame " + std::to_string(m_runFrames) + " drawn only where it changed differs from the frame drawn whole";
   std::fprintf(stderr, "autoplay: %s\n", m_damageError.c_str());
+}
+
+void Session::checkStillCopies() {
+  Platform& p = *m_platform;
+  const std::vector<unsigned char> drawn = p.host->readPixels();
+  CCQuadBatcher& batcher = CCQuadBatcher::sharedBatcher();
+  const bool copies = batcher.copiesStillQuads();
+  batcher.setCopiesStillQuads(false);
+  p.host->redrawWhole();
+  batcher.setCopiesStillQuads(copies);
+  ++m_stillCopyFrames;
+  const std::vector<unsigned char> itself = p.host->readPixels();
+  if (!m_stillCopyError.empty() || itself == drawn) return;
+  if (itself.size() != drawn.size()) {
+    m_stillCopyError = "frame " + std::to_string(m_runFrames) + " drawn again has another size";
+    std::fprintf(stderr, "autoplay: %s\n", m_stillCopyError.c_str());
+    return;
+  }
+  // Where they differ, in pixels of the read-back (rows from the bottom).
+  const int width = m_options.width;
+  int differing = 0, x0 = width, y0 = 1 << 30, x1 = -1, y1 = -1;
+  for (std::size_t i = 0; i + 4 <= drawn.size(); i += 4) {
+    if (std::memcmp(&drawn[i], &itself[i], 4) == 0) continue;
+    const int x = static_cast<int>(i / 4 % width), y = static_cast<int>(i / 4 / width);
+    ++differing;
+    x0 = std::min(x0, x);
+    x1 = std::max(x1, x);
+    y0 = std::min(y0, y);
+    y1 = std::max(y1, y);
+  }
+  m_stillCopyError = "frame " + std::to_string(m_runFrames) + " drawn with still copies differs from the frame drawn without (" +
+                     std::to_string(differing) + " pixels, x " + std::to_string(x0) + "-" + std::to_string(x1) + ", y " +
+                     std::to_string(y0) + "-" + std::to_string(y1) + ")";
+  std::fprintf(stderr, "autoplay: %s\n", m_stillCopyError.c_str());
 }
 
 bool Session::drawThisFrame(bool pictureSoon) const {

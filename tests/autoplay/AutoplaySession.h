@@ -43,6 +43,10 @@ class Session {
     int none = 0;
   };
   const DamageFrames& damageFrames() const { return m_damageFrames; }
+  // With checkStillCopies: the first frame whose picture differed from the
+  // frame drawn with no copies (empty: none did), and how many were compared.
+  const std::string& stillCopyError() const { return m_stillCopyError; }
+  int stillCopyFrames() const { return m_stillCopyFrames; }
 
   // Selects the options' stage and vehicle and replaces the running scene
   // with a new run, as the vehicle tab's play action does. Frame numbers
@@ -93,6 +97,9 @@ class Session {
   void observeTrees(Summary& summary);
   // Draws the frame just drawn again whole and compares the two pictures.
   void checkDamageDrawing();
+  // Draws the frame just drawn again with every quad drawn itself and
+  // compares the two pictures.
+  void checkStillCopies();
   bool leftRun() const;
   Summary playMenu();
   // The shares the run asked for, their pictures copied beside the others.
@@ -102,6 +109,8 @@ class Session {
   std::string m_error;
   std::string m_damageError;
   DamageFrames m_damageFrames;
+  std::string m_stillCopyError;
+  int m_stillCopyFrames = 0;
   std::unique_ptr<Platform> m_platform;
   std::vector<WindowsTools::SharePackage> m_shares;  // as the desktop's share got them
   int m_runFrames = 0;

@@ -6,6 +6,7 @@
 
 #include "AutoplayOptions.h"
 #include "AutoplaySession.h"
+#include "gl/CCQuadBatcher.h"
 
 int main(int argc, char** argv) {
   autoplay::Options options;
@@ -24,10 +25,16 @@ int main(int argc, char** argv) {
     autoplay::Session session(options);
     summary = session.play();
     if (summary.error.empty()) summary.error = session.damageError();
+    if (summary.error.empty()) summary.error = session.stillCopyError();
     if (options.checkDamage) {
       const auto& frames = session.damageFrames();
       std::fprintf(stderr, "autoplay: damage check: %d frames drawn whole, %d in a box, %d not drawn\n", frames.whole,
                    frames.box, frames.none);
+    }
+    if (options.checkStillCopies) {
+      const cocos2d::CCQuadBatcher& batcher = cocos2d::CCQuadBatcher::sharedBatcher();
+      std::fprintf(stderr, "autoplay: still copy check: %d frames compared, %lld copies made, %lld quads drawn from copies\n",
+                   session.stillCopyFrames(), batcher.stillCopiesMade(), batcher.quadsDrawnFromCopies());
     }
   }
   std::printf("%s\n", summary.toJson().c_str());

@@ -13,6 +13,9 @@
 // A large quad of a picture whose clear and opaque parts are known is drawn
 // in parts (see CCQuadRegions.h): its clear parts are left out and its
 // opaque parts drawn without blending, pixel for pixel as a whole draw.
+//
+// A large quad that stands still from frame to frame is drawn from a copy
+// of its pixels (see StillQuadCopies.h), pixel for pixel as itself.
 #include <GLES2/gl2.h>
 
 #include <cstddef>
@@ -29,6 +32,8 @@ namespace cocos2d {
 class CCGLProgram;
 class CCTexture2D;
 class DeferredDraws;
+class StillQuadCopies;
+struct StillQuadState;
 struct SavedGLState;
 
 class CCQuadBatcher {
@@ -73,6 +78,18 @@ class CCQuadBatcher {
   // Forgets pending quads without drawing them (the context went away).
   void discard();
 
+  // Large quads that stand still are drawn from copies of their pixels; off
+  // (as it starts), every quad is drawn itself. Hosts turn it on where the
+  // software rasteriser draws: a GPU filters a quad for next to nothing.
+  void setCopiesStillQuads(bool on);
+  bool copiesStillQuads() const;
+  // Copies made and quads drawn from a copy since start.
+  long long stillCopiesMade() const;
+  long long quadsDrawnFromCopies() const;
+  // A new frame begins, drawn into `framebuffer` of width x height pixels
+  // (the director's frame calls this); only quads drawn there are copied.
+  void beginFrame(GLuint framebuffer, long width, long height);
+
   // Draws quads with whatever program, texture and blend are current, from
   // buffer objects written once per call; one draw call per 16384 quads.
   // Leaves no buffer bound.
@@ -94,6 +111,9 @@ class CCQuadBatcher {
   // Puts a split quad off (or draws it now when it cannot wait).
   void drawSplit(const ccV3F_C4B_T2F_Quad& quad, const CCQuadRegions& regions, CCGLProgram* program,
                  CCTexture2D* texture);
+  // Whether quads of this draw may come from still copies, and their state.
+  bool mayCopyStill(CCTexture2D* texture, CCGLProgram* program, const SavedGLState& state) const;
+  StillQuadState stillState(CCTexture2D* texture, CCGLProgram* program, const SavedGLState& state) const;
   static void useQuadState(GLuint name, CCGLProgram* program, GLuint texture, const ccBlendFunc& blend,
                            const kmMat4& projection);
 
@@ -101,6 +121,7 @@ class CCQuadBatcher {
   std::vector<ccV3F_C4B_T2F_Quad> m_drawing;
   std::vector<QuadPlan> m_plans;  // one per quad being drawn
   std::unique_ptr<DeferredDraws> m_deferred;
+  std::unique_ptr<StillQuadCopies> m_copies;
   bool m_flushing = false;  // inside drawPendingQuads: its own GL calls flush nothing
   int m_knownFootprints = 0;  // KnownFootprint guards alive
   GLuint m_texture = 0;

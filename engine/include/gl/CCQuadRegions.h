@@ -54,4 +54,9 @@ bool ccSplitQuadByCoverage(const ccV3F_C4B_T2F_Quad& quad, const kmMat4& project
 bool ccQuadWindowBounds(const ccV3F_C4B_T2F_Quad& quad, const kmMat4& projection, const GLint viewport[4],
                         long long& x0, long long& y0, long long& x1, long long& y1);
 
+// One corner's window position (GL's, y up) and its clip w; false when it
+// lies behind the eye or is not a number.
+bool ccCornerWindowPosition(const ccV3F_C4B_T2F& corner, const kmMat4& projection, const GLint viewport[4],
+                            double& x, double& y, double& w);
+
 }  // namespace cocos2d

@@ -10,6 +10,7 @@
 #include "director/CCApplication.h"
 #include "director/CCEGLView.h"
 #include "director/FrameTrace.h"
+#include "gl/CCQuadBatcher.h"
 #include "gl/QuadBuffers.h"
 #include "gl/ccGLStateCache.h"
 #include "gl/kmGLMatrixStack.h"
@@ -377,6 +378,11 @@ CCDrawWalk CCDirector::describeFrame(std::uint64_t& frameKey) {
 
 void CCDirector::drawSceneInto(const CCDamageBox* box) {
   ccQuadBuffersBeginFrame();
+  GLint target = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+  const CCSize frameSize = m_pobOpenGLView->getFrameSize();
+  CCQuadBatcher::sharedBatcher().beginFrame(static_cast<GLuint>(target), std::lround(frameSize.width),
+                                            std::lround(frameSize.height));
   glEnable(GL_BLEND);
   ccGLBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDisable(GL_SCISSOR_TEST);

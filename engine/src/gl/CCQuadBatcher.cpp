@@ -8,6 +8,7 @@
 #include "DeferredDraws.h"
 #include "QuadBuffers.h"
 #include "SavedGLState.h"
+#include "StillQuadCopies.h"
 #include "gl/CCGLContextListeners.h"
 #include "gl/CCGLProgram.h"
 #include "gl/CCQuadRegions.h"
@@ -196,7 +197,16 @@ CCQuadBatcher& CCQuadBatcher::sharedBatcher() {
   return instance;
 }
 
-CCQuadBatcher::CCQuadBatcher() : m_deferred(std::make_unique<DeferredDraws>()) {}
+CCQuadBatcher::CCQuadBatcher()
+    : m_deferred(std::make_unique<DeferredDraws>()), m_copies(std::make_unique<StillQuadCopies>()) {}
+
+void CCQuadBatcher::setCopiesStillQuads(bool on) { m_copies->setEnabled(on); }
+bool CCQuadBatcher::copiesStillQuads() const { return m_copies->enabled(); }
+long long CCQuadBatcher::stillCopiesMade() const { return m_copies->counts().made; }
+long long CCQuadBatcher::quadsDrawnFromCopies() const { return m_copies->counts().drawn; }
+void CCQuadBatcher::beginFrame(GLuint framebuffer, long width, long height) {
+  m_copies->beginFrame(framebuffer, width, height);
+}
 
 CCQuadBatcher::~CCQuadBatcher() {
   // At exit no frame follows: what waits is forgotten, not drawn. A waiting
@@ -307,19 +317,37 @@ void CCQuadBatcher::drawPendingQuads() {
     saved.capture();
     planQuads(texture, program, saved);
     useQuadState(program->getProgram(), program, m_texture, m_blend, m_projection);
-    size_t wholeFrom = 0;  // first quad not drawn yet
-    const auto drawWhole = [&](size_t end) {
-      if (end == wholeFrom) return;
-      revealUnder(wholeFrom, end, saved.viewport);
-      drawQuads(m_drawing.data() + wholeFrom, end - wholeFrom);
+    StillQuadState still;
+    const bool mayCopy = mayCopyStill(texture, program, saved);
+    if (mayCopy) still = stillState(texture, program, saved);
+    // The quads between split ones are drawn as one call. A quad drawn by
+    // itself may come from its copy: the rasteriser treats the triangles of
+    // a call by what else the call holds, so only a lone quad's copy is
+    // drawn as the call would draw it.
+    size_t runFrom = 0;
+    const auto drawRun = [&](size_t end) {
+      if (end == runFrom) return;
+      revealUnder(runFrom, end, saved.viewport);
+      if (mayCopy && end - runFrom == 1 && m_copies->planCopy(m_drawing[runFrom], still)) {
+        m_copies->drawPlanned(m_drawing[runFrom], still);
+      } else {
+        drawQuads(m_drawing.data() + runFrom, end - runFrom);
+      }
     };
     for (size_t i = 0; i < m_drawing.size(); ++i) {
       if (!m_plans[i].split) continue;
-      drawWhole(i);
-      wholeFrom = i + 1;
+      drawRun(i);
+      runFrom = i + 1;
+      // A split quad is drawn by itself too; its parts make the pixels of
+      // the whole, which its copy holds.
+      if (mayCopy && m_copies->planCopy(m_drawing[i], still)) {
+        revealUnder(i, i + 1, saved.viewport);
+        m_copies->drawPlanned(m_drawing[i], still);
+        continue;
+      }
       drawSplit(m_drawing[i], m_plans[i].regions, program, texture);
     }
-    drawWhole(m_drawing.size());
+    drawRun(m_drawing.size());
     saved.restore();
     m_flushing = false;
   }
@@ -365,6 +393,31 @@ void CCQuadBatcher::drawSplit(const ccV3F_C4B_T2F_Quad& quad, const CCQuadRegion
   QuadVertices vertices(quad);
   drawQuadInBoxes(vertices, regions.opaque, regions.blended);
   glDisable(GL_SCISSOR_TEST);
+}
+
+bool CCQuadBatcher::mayCopyStill(CCTexture2D* texture, CCGLProgram* program, const SavedGLState& state) const {
+  // A picture the engine uploaded (its content version follows its pixels),
+  // the standard sprite program, nothing but the blend between fragment
+  // and pixel.
+  if (!m_copies->enabled() || state.scissor || !texture || !texture->getCoverage().known()) return false;
+  if (program != CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTextureColor)) return false;
+  if (glIsEnabled(GL_DEPTH_TEST)) return false;
+  GLboolean mask[4] = {GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE};
+  glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+  return mask[0] && mask[1] && mask[2] && mask[3];
+}
+
+StillQuadState CCQuadBatcher::stillState(CCTexture2D* texture, CCGLProgram* program,
+                                         const SavedGLState& state) const {
+  StillQuadState still;
+  still.texture = texture;
+  still.textureName = m_texture;
+  still.program = program;
+  still.blend = m_blend;
+  still.projection = m_projection;
+  std::copy(state.viewport, state.viewport + 4, still.viewport);
+  still.framebuffer = state.framebuffer;
+  return still;
 }
 
 void CCQuadBatcher::planQuads(CCTexture2D* texture, CCGLProgram* program, const SavedGLState& state) {

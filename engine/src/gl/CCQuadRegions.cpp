@@ -89,6 +89,15 @@ struct TexelMap {
 
 }  // namespace
 
+bool ccCornerWindowPosition(const ccV3F_C4B_T2F& corner, const kmMat4& projection, const GLint viewport[4],
+                            double& x, double& y, double& w) {
+  WindowCorner at;
+  if (!cornerInWindow(corner, projection, viewport, at, w)) return false;
+  x = at.x;
+  y = at.y;
+  return true;
+}
+
 bool ccQuadWindowBounds(const ccV3F_C4B_T2F_Quad& quad, const kmMat4& projection, const GLint viewport[4],
                         long long& x0, long long& y0, long long& x1, long long& y1) {
   double minX = 0, minY = 0, maxX = 0, maxY = 0;

@@ -1,0 +1,323 @@
+#include "StillQuadCopies.h"
+
+#include <algorithm>
+#include <cstring>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "gl/CCGLContextListeners.h"
+#include "gl/CCQuadBatcher.h"
+#include "gl/CCQuadRegions.h"
+#include "textures/CCTexture2D.h"
+
+namespace cocos2d {
+
+namespace {
+
+// Smaller quads cost little to filter: a copy would not pay for its draw.
+constexpr long long kMinCopyPixels = 96 * 96;
+// Distinct still quads remembered at once (a screen's large HUD sprites).
+constexpr std::size_t kMaxStillQuads = 16;
+// Frames without a copy drawn before the copy target is given back.
+constexpr std::uint64_t kIdleFramesBeforeRelease = 120;
+
+}  // namespace
+
+// Compared bytewise: every member is plain data and the padding is zeroed.
+struct StillQuadCopies::Key {
+  ccV3F_C4B_T2F_Quad quad;
+  GLuint textureName;
+  unsigned int textureVersion;
+  ccTexParams params;
+  const void* program;
+  GLenum blendSrc;
+  GLenum blendDst;
+  kmMat4 projection;
+  GLint viewport[4];
+  GLint framebuffer;
+  unsigned int generation;
+
+  Key(const ccV3F_C4B_T2F_Quad& q, const StillQuadState& state) {
+    std::memset(static_cast<void*>(this), 0, sizeof(*this));
+    quad = q;
+    textureName = state.textureName;
+    textureVersion = state.texture->getContentVersion();
+    params = state.texture->getTexParameters();
+    program = state.program;
+    blendSrc = state.blend.src;
+    blendDst = state.blend.dst;
+    projection = state.projection;
+    std::copy(state.viewport, state.viewport + 4, viewport);
+    framebuffer = state.framebuffer;
+    generation = ccGLContextGeneration();
+  }
+  bool operator==(const Key& other) const { return std::memcmp(this, &other, sizeof(Key)) == 0; }
+};
+static_assert(std::is_trivially_copyable_v<ccV3F_C4B_T2F_Quad> && std::is_trivially_copyable_v<kmMat4>);
+
+struct StillQuadCopies::Entry {
+  Key key;
+  long long x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // window pixels it may touch
+  std::uint64_t seen = 0;                    // the last frame it was drawn in
+  bool copied = false;                       // the copy texture holds its pixels
+  long long copyX = 0, copyY = 0;            // where in the copy texture: whole texels
+
+  long long width() const { return x1 - x0; }
+  long long height() const { return y1 - y0; }
+  // Whether its place in the copy texture at (x, y) would overlap `other`'s.
+  bool placedOver(long long x, long long y, const Entry& other) const {
+    return x < other.copyX + other.width() && other.copyX < x + width() && y < other.copyY + other.height() &&
+           other.copyY < y + height();
+  }
+};
+
+StillQuadCopies::StillQuadCopies() {
+  // Never destroyed: the registry may go first at exit. The copies of a lost
+  // context are gone with it.
+  m_listener = new CCGLContextListener(CCGLRebuildPhase::Buffers, [this] { dropTarget(false); }, [] {});
+}
+
+StillQuadCopies::~StillQuadCopies() = default;
+
+void StillQuadCopies::setEnabled(bool enabled) { m_enabled = enabled; }
+
+void StillQuadCopies::beginFrame(GLuint framebuffer, long width, long height) {
+  m_frameTarget = framebuffer;
+  m_frameWidth = width;
+  m_frameHeight = height;
+  if (!m_enabled) return;
+  // The copy is read from the target: without alpha there it would lose
+  // the quad's.
+  GLint alphaBits = 0;
+  glGetIntegerv(GL_ALPHA_BITS, &alphaBits);
+  m_frameHasAlpha = alphaBits >= 8 && targetIsFrameSized();
+  ++m_frame;
+  m_planned = nullptr;
+  if (m_texture && m_lastUse + kIdleFramesBeforeRelease < m_frame) dropTarget(true);
+}
+
+bool StillQuadCopies::planCopy(const ccV3F_C4B_T2F_Quad& quad, const StillQuadState& state) {
+  m_planned = nullptr;
+  if (!m_enabled || !state.texture) return false;
+  // The frame's own target, its viewport the whole of it: the copy target
+  // is as large, so the rasteriser sees and clips the quad alike on both.
+  if (static_cast<GLuint>(state.framebuffer) != m_frameTarget || state.viewport[0] != 0 || state.viewport[1] != 0 ||
+      state.viewport[2] != m_frameWidth || state.viewport[3] != m_frameHeight || m_frameWidth <= 0 ||
+      m_frameHeight <= 0 || !m_frameHasAlpha) {
+    return false;
+  }
+  // Upright rectangles only: the rasteriser was seen to fill the pixels
+  // along a turned quad's diagonal a little differently on the two targets.
+  const float* m = state.projection.mat;
+  if (quad.tl.vertices.x != quad.bl.vertices.x || quad.tr.vertices.x != quad.br.vertices.x ||
+      quad.tl.vertices.y != quad.tr.vertices.y || quad.bl.vertices.y != quad.br.vertices.y || m[1] != 0.0f ||
+      m[4] != 0.0f) {
+    return false;
+  }
+  long long x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  if (!ccQuadWindowBounds(quad, state.projection, state.viewport, x0, y0, x1, y1)) return false;
+  x0 = std::max(x0, 0LL);
+  y0 = std::max(y0, 0LL);
+  x1 = std::min(x1, static_cast<long long>(state.viewport[2]));
+  y1 = std::min(y1, static_cast<long long>(state.viewport[3]));
+  if (x1 <= x0 || y1 <= y0 || (x1 - x0) * (y1 - y0) < kMinCopyPixels) return false;
+  // Window positions are interpolated as texture coordinates: only exact
+  // where every corner has the same w.
+  double x = 0, y = 0, w0 = 0, w = 0;
+  for (const ccV3F_C4B_T2F* corner : {&quad.tl, &quad.bl, &quad.tr, &quad.br}) {
+    if (!ccCornerWindowPosition(*corner, state.projection, state.viewport, x, y, corner == &quad.tl ? w0 : w)) {
+      return false;
+    }
+    if (corner != &quad.tl && w != w0) return false;
+  }
+
+  const Key key(quad, state);
+  auto found = std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.key == key; });
+  if (found == m_entries.end()) {
+    if (m_entries.size() < kMaxStillQuads) {
+      m_entries.push_back(Entry{key});
+      found = m_entries.end() - 1;
+    } else {
+      // Quads that moved on go first, copies last: a frame's moving quads
+      // must not push out the still ones drawn after them.
+      found = std::min_element(m_entries.begin(), m_entries.end(), [](const Entry& a, const Entry& b) {
+        return std::make_pair(a.copied, a.seen) < std::make_pair(b.copied, b.seen);
+      });
+      *found = Entry{key};
+    }
+    found->x0 = x0;
+    found->y0 = y0;
+    found->x1 = x1;
+    found->y1 = y1;
+    found->seen = m_frame;
+    return false;
+  }
+  Entry& entry = *found;
+  const bool stillSinceLastFrame = entry.seen + 1 == m_frame;
+  const bool alreadyThisFrame = entry.seen == m_frame;
+  entry.seen = m_frame;
+  const bool targetFits = copyTextureFits(state);
+  if (entry.copied && targetFits) {
+    m_planned = &entry;
+    return true;
+  }
+  entry.copied = false;
+  if (!stillSinceLastFrame || alreadyThisFrame) return false;
+  // No room beside the copies there are: it is drawn itself.
+  if (targetFits && !placeCopy(entry)) return false;
+  m_planned = &entry;
+  return true;
+}
+
+void StillQuadCopies::drawPlanned(const ccV3F_C4B_T2F_Quad& quad, const StillQuadState& state) {
+  Entry* entry = m_planned;
+  m_planned = nullptr;
+  if (entry && !entry->copied) makeCopy(*entry, quad, state);
+  if (!entry || !entry->copied) {
+    CCQuadBatcher::drawQuads(&quad, 1);
+    return;
+  }
+  // The copy, texel for pixel: its texture coordinates are the corners'
+  // window positions.
+  ccV3F_C4B_T2F_Quad fromCopy = quad;
+  for (ccV3F_C4B_T2F* corner : {&fromCopy.tl, &fromCopy.bl, &fromCopy.tr, &fromCopy.br}) {
+    double x = 0, y = 0, w = 0;
+    ccCornerWindowPosition(*corner, state.projection, state.viewport, x, y, w);
+    corner->colors = ccc4(255, 255, 255, 255);
+    corner->texCoords.u = static_cast<GLfloat>((x - entry->x0 + entry->copyX) / state.viewport[2]);
+    corner->texCoords.v = static_cast<GLfloat>((y - entry->y0 + entry->copyY) / state.viewport[3]);
+  }
+  glBindTexture(GL_TEXTURE_2D, m_texture);
+  CCQuadBatcher::drawQuads(&fromCopy, 1);
+  glBindTexture(GL_TEXTURE_2D, state.textureName);
+  m_lastUse = m_frame;
+  ++m_counts.drawn;
+}
+
+void StillQuadCopies::makeCopy(Entry& entry, const ccV3F_C4B_T2F_Quad& quad, const StillQuadState& state) {
+  const bool targetFits = copyTextureFits(state);
+  if (!targetFits) {
+    dropTarget(m_generation == ccGLContextGeneration());
+    m_generation = ccGLContextGeneration();
+    m_texture = makeNearestTexture(state.viewport[2], state.viewport[3]);
+    m_width = state.viewport[2];
+    m_height = state.viewport[3];
+  }
+  // The quad is drawn unblended on the frame's own target and read from
+  // there, so the copy holds the very bytes that target's rasteriser makes
+  // of it; what was under it is read first and put back 1:1.
+  const GLint x0 = static_cast<GLint>(entry.x0), y0 = static_cast<GLint>(entry.y0);
+  const GLsizei width = static_cast<GLsizei>(entry.x1 - entry.x0), height = static_cast<GLsizei>(entry.y1 - entry.y0);
+  const GLuint under = makeNearestTexture(width, height);
+  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x0, y0, width, height);
+  glBindTexture(GL_TEXTURE_2D, state.textureName);
+  glDisable(GL_BLEND);
+  CCQuadBatcher::drawQuads(&quad, 1);
+  if (!targetFits) placeCopy(entry);
+  glBindTexture(GL_TEXTURE_2D, m_texture);
+  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(entry.copyX), static_cast<GLint>(entry.copyY), x0, y0,
+                      width, height);
+  putBack(under, x0, y0, width, height, state);
+  glEnable(GL_BLEND);
+  glDeleteTextures(1, &under);
+  glBindTexture(GL_TEXTURE_2D, state.textureName);
+
+  for (Entry& other : m_entries) {
+    if (&other != &entry && other.copied && entry.placedOver(entry.copyX, entry.copyY, other)) other.copied = false;
+  }
+  entry.copied = true;
+  ++m_counts.made;
+}
+
+bool StillQuadCopies::targetIsFrameSized() const {
+  // The window system's framebuffer is the host's to size (it turns copies
+  // on only where that follows the frame). A framebuffer object's storage
+  // may still be the old size for a frame after the window changed: pixels
+  // read outside it would be black.
+  if (m_frameTarget == 0) return true;
+  GLint type = GL_NONE;
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE,
+                                        &type);
+  if (type != GL_RENDERBUFFER) return false;
+  GLint name = 0, previous = 0, width = 0, height = 0;
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME,
+                                        &name);
+  glGetIntegerv(GL_RENDERBUFFER_BINDING, &previous);
+  glBindRenderbuffer(GL_RENDERBUFFER, static_cast<GLuint>(name));
+  glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_WIDTH, &width);
+  glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_HEIGHT, &height);
+  glBindRenderbuffer(GL_RENDERBUFFER, static_cast<GLuint>(previous));
+  return width == m_frameWidth && height == m_frameHeight;
+}
+
+bool StillQuadCopies::copyTextureFits(const StillQuadState& state) const {
+  return m_texture && m_width == state.viewport[2] && m_height == state.viewport[3] &&
+         m_generation == ccGLContextGeneration();
+}
+
+bool StillQuadCopies::placeCopy(Entry& entry) const {
+  // At its window position where that is free, else beside or above a copy
+  // already placed.
+  // Copies not drawn in this frame or the last are given up for room.
+  const auto holdsRoom = [&](const Entry& other) { return &other != &entry && other.copied && other.seen + 1 >= m_frame; };
+  std::vector<std::pair<long long, long long>> places{{entry.x0, entry.y0}, {0, 0}};
+  for (const Entry& other : m_entries) {
+    if (!holdsRoom(other)) continue;
+    places.emplace_back(other.copyX + other.width(), other.copyY);
+    places.emplace_back(other.copyX, other.copyY + other.height());
+    places.emplace_back(0, other.copyY + other.height());
+  }
+  for (const auto& [x, y] : places) {
+    if (x < 0 || y < 0 || x + entry.width() > m_width || y + entry.height() > m_height) continue;
+    const bool free = std::none_of(m_entries.begin(), m_entries.end(),
+                                   [&](const Entry& other) { return holdsRoom(other) && entry.placedOver(x, y, other); });
+    if (!free) continue;
+    entry.copyX = x;
+    entry.copyY = y;
+    return true;
+  }
+  return false;
+}
+
+void StillQuadCopies::putBack(GLuint texture, GLint x, GLint y, GLsizei width, GLsizei height,
+                              const StillQuadState& state) {
+  // Whole pixels in normalised device coordinates: no pixel centre lies on
+  // an edge, every texel lands on its own pixel.
+  const auto ndc = [](double p, double size) { return static_cast<GLfloat>(2.0 * p / size - 1.0); };
+  const GLfloat left = ndc(x, state.viewport[2]), right = ndc(x + width, state.viewport[2]);
+  const GLfloat bottom = ndc(y, state.viewport[3]), top = ndc(y + height, state.viewport[3]);
+  const ccColor4B white = ccc4(255, 255, 255, 255);
+  const ccV3F_C4B_T2F_Quad box{{{left, top, 0}, white, {0, 1}},
+                               {{left, bottom, 0}, white, {0, 0}},
+                               {{right, top, 0}, white, {1, 1}},
+                               {{right, bottom, 0}, white, {1, 0}}};
+  kmMat4 identity;
+  kmMat4Identity(&identity);
+  state.program->setUniformsForBuiltins(identity, identity);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  CCQuadBatcher::drawQuads(&box, 1);
+  state.program->setUniformsForBuiltins(identity, state.projection);
+}
+
+GLuint StillQuadCopies::makeNearestTexture(GLsizei width, GLsizei height) {
+  GLuint name = 0;
+  glGenTextures(1, &name);
+  glBindTexture(GL_TEXTURE_2D, name);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  return name;
+}
+
+void StillQuadCopies::dropTarget(bool deleteNames) {
+  if (deleteNames && m_texture) glDeleteTextures(1, &m_texture);
+  m_texture = 0;
+  m_width = 0;
+  m_height = 0;
+  for (Entry& entry : m_entries) entry.copied = false;
+}
+
+}  // namespace cocos2d
