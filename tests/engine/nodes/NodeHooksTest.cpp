@@ -240,4 +240,46 @@ TEST(NodeHooks, ChildrenAddedDuringThePassWaitForTheNextOne) {
   returning->release();
 }
 
+// A child with nothing to call when the pass starts is asked again at its
+// turn: an earlier sibling may have given it a hooked node meanwhile.
+TEST(NodeHooks, PlainChildGivenAHookedNodeEarlierInThePassIsReachedInIt) {
+  std::vector<std::string> log;
+  RecordingNode* root = RecordingNode::create("root", &log);
+  CCNode* plain = CCNode::create();
+  RecordingNode* given = RecordingNode::create("given", &log);
+  given->retain();
+
+  class GivingNode : public RecordingNode {
+   public:
+    explicit GivingNode(std::vector<std::string>* into) {
+      m_name = "giver";
+      m_log = into;
+    }
+    std::function<void()> onPre;
+    void preFrameUpdate(double dt) override {
+      record("pre");
+      if (onPre) onPre();
+      onPre = nullptr;
+      CCNode::preFrameUpdate(dt);
+    }
+  };
+  auto* giver = new GivingNode(&log);
+  giver->init();
+  giver->autorelease();
+  root->addChild(giver, -1);
+  root->addChild(plain, 1);
+  root->addChild(RecordingNode::create("last", &log), 2);
+  giver->onPre = [&] { plain->addChild(given); };
+  root->preFrameUpdate(0.0);
+  EXPECT_EQ(prePasses(log), (std::vector<std::string>{"root:pre", "giver:pre", "given:pre", "last:pre"}));
+
+  // And the other way: a child whose hooked node left earlier in the pass
+  // is passed by.
+  log.clear();
+  giver->onPre = [&] { given->removeFromParentAndCleanup(false); };
+  root->preFrameUpdate(0.0);
+  EXPECT_EQ(prePasses(log), (std::vector<std::string>{"root:pre", "giver:pre", "last:pre"}));
+  given->release();
+}
+
 }  // namespace
