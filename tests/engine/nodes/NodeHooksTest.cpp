@@ -70,6 +70,26 @@ class ManualNode : public RecordingNode {
   }
 };
 
+// Changes the tree once, in its next pass, before its children's turn.
+class ChangingNode : public RecordingNode {
+ public:
+  static ChangingNode* create(const std::string& name, std::vector<std::string>* log) {
+    auto* node = new ChangingNode();
+    node->init();
+    node->m_name = name;
+    node->m_log = log;
+    node->autorelease();
+    return node;
+  }
+  std::function<void()> onPre;
+  void preFrameUpdate(double dt) override {
+    record("pre");
+    if (onPre) onPre();
+    onPre = nullptr;
+    CCNode::preFrameUpdate(dt);
+  }
+};
+
 TEST(NodeHooks, ForwardInDrawOrder) {
   std::vector<std::string> log;
   RecordingNode* root = RecordingNode::create("root", &log);
@@ -207,23 +227,7 @@ TEST(NodeHooks, ChildrenAddedDuringThePassWaitForTheNextOne) {
   newcomer->retain();
   returning->retain();
 
-  class AddingNode : public RecordingNode {
-   public:
-    explicit AddingNode(std::vector<std::string>* into) {
-      m_name = "adder";
-      m_log = into;
-    }
-    std::function<void()> onPre;
-    void preFrameUpdate(double dt) override {
-      record("pre");
-      if (onPre) onPre();
-      onPre = nullptr;
-      CCNode::preFrameUpdate(dt);
-    }
-  };
-  auto* adder = new AddingNode(&log);
-  adder->init();
-  adder->autorelease();
+  ChangingNode* adder = ChangingNode::create("adder", &log);
   root->addChild(adder, -1);
   root->addChild(returning, 1);
   adder->onPre = [&] {
@@ -249,23 +253,7 @@ TEST(NodeHooks, PlainChildGivenAHookedNodeEarlierInThePassIsReachedInIt) {
   RecordingNode* given = RecordingNode::create("given", &log);
   given->retain();
 
-  class GivingNode : public RecordingNode {
-   public:
-    explicit GivingNode(std::vector<std::string>* into) {
-      m_name = "giver";
-      m_log = into;
-    }
-    std::function<void()> onPre;
-    void preFrameUpdate(double dt) override {
-      record("pre");
-      if (onPre) onPre();
-      onPre = nullptr;
-      CCNode::preFrameUpdate(dt);
-    }
-  };
-  auto* giver = new GivingNode(&log);
-  giver->init();
-  giver->autorelease();
+  ChangingNode* giver = ChangingNode::create("giver", &log);
   root->addChild(giver, -1);
   root->addChild(plain, 1);
   root->addChild(RecordingNode::create("last", &log), 2);
