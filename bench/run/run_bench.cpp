@@ -5,17 +5,19 @@
 // in progress are timed: the frame that ends a run (it builds the result
 // panel) and the start of the next run are left out.
 //
-// The baseline comes first: bare Box2D (no listener, no adapter, no game)
-// stepping a copy of the same run's world, taken every few seconds as the
-// run goes on. Each run benchmark reports its mean frame as a multiple of
-// that step ("x_box2d_step"; one physics step per 1/60 s frame). Times are
-// the process's CPU time (the rasteriser's threads included), which a busy
+// The floor is bare Box2D (no listener, no adapter, no game) stepping a copy
+// of the same run's world: each run benchmark copies the live world, plays
+// and times the next stretch of frames, then steps the copy as many times,
+// and reports its frames as a multiple of the bare steps over the same
+// stretches ("x_box2d_step"; one physics step per 1/60 s frame). BM_BareBox2DStep times the copies alone. Times are the
+// process's CPU time (the rasteriser's threads included), which a busy
 // machine disturbs far less than wall time.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -70,10 +72,12 @@ StretchLog& stretchLog() {
 // One session per process (the game keeps process-wide state); made before
 // the benchmarks run and torn down after.
 std::unique_ptr<autoplay::Session> g_session;
-// Mean seconds of one bare step, once the baseline ran.
-double g_baselineStepSeconds = 0.0;
 
-constexpr int kStepsPerCopy = 300;  // five simulated seconds, then a fresh copy
+// Half a simulated second, then a fresh copy. A copy steps without the game
+// (no gas, no terrain streamed ahead, no springs refreshed), so the longer it
+// runs the less it is the run's world: copies stepped for 15 s cost 30 %
+// less a step than copies stepped for 0.5 s.
+constexpr int kStepsPerCopy = 30;
 
 void startGasRun(autoplay::Session& session) {
   session.startRun();
@@ -86,11 +90,23 @@ bool sessionReady(benchmark::State& state) {
   return false;
 }
 
+bool runInProgress(autoplay::Session& session) { return bench_support::runInProgress(session.runLayer()); }
+
+// Google Benchmark calls a benchmark several times (growing iteration
+// counts, chosen by how long the last call took) and keeps the last call.
+// Each call starts a new gas run, so the worlds it copies and the frames it
+// times are those of the same moments of a run whatever the earlier calls
+// played: from round to round the figures are of the same worlds.
+void startFreshRun(autoplay::Session& session, bool draw) {
+  startGasRun(session);
+  while (!runInProgress(session)) session.stepFrame(draw);
+}
+
 // Plays `frames` undrawn frames of the gas run, starting a new run when one ends.
 void advanceRun(autoplay::Session& session, int frames) {
   for (int i = 0; i < frames; ++i) {
     GameLayer* layer = session.runLayer();
-    if (!layer || layer->runOver) startGasRun(session);
+    if (!layer || layer->runOver) startFreshRun(session, false);
     session.stepFrame(false);
   }
 }
@@ -100,6 +116,45 @@ b2World* liveWorld(autoplay::Session& session) {
   GameContentLayer* content = layer ? layer->getContentLayer() : nullptr;
   return content && content->physicsWorld ? content->physicsWorld->world : nullptr;
 }
+
+// What the copies stepped were made of, on average over the copies.
+struct CopySizes {
+  double bodies = 0.0;
+  double joints = 0.0;
+  int jointsLeftOut = 0;
+  int copies = 0;
+  void add(const run_bench::WorldCopy& copy) {
+    bodies += copy.bodies;
+    joints += copy.joints;
+    jointsLeftOut += copy.jointsLeftOut;
+    ++copies;
+  }
+  void report(benchmark::State& state) const {
+    if (copies == 0) return;
+    state.counters["bodies"] = bodies / copies;
+    state.counters["joints"] = joints / copies;
+    state.counters["joints_left_out"] = jointsLeftOut;
+    state.counters["copies"] = copies;
+  }
+};
+
+// A fresh copy's first step finds every contact at once (the live world
+// finds them as they come) and has no impulses to start from: it is
+// stepped before the copy is timed.
+run_bench::WorldCopy settledCopy(b2World& live) {
+  run_bench::WorldCopy copy = run_bench::copyWorld(live);
+  copy.world->Step(static_cast<float>(PhysicsWorld::kStepTime), 8, 3);
+  return copy;
+}
+
+// Process CPU seconds of `steps` bare steps, stepped as the game steps.
+double bareStepSeconds(b2World& world, long long steps) {
+  const float stepTime = static_cast<float>(PhysicsWorld::kStepTime);
+  const double start = processSeconds();
+  for (long long i = 0; i < steps; ++i) world.Step(stepTime, 8, 3);
+  return processSeconds() - start;
+}
+
 
 // The player's first run after start-up, drawn at 1280 x 720 from the
 // vehicle tab's play (its fade included) for 20 simulated seconds: the
@@ -186,62 +241,119 @@ void BM_BareBox2DStep(benchmark::State& state) {
   if (!sessionReady(state)) return;
   autoplay::Session& session = *g_session;
   const float stepTime = static_cast<float>(PhysicsWorld::kStepTime);
+  startFreshRun(session, false);
   advanceRun(session, 60);
   b2World* world = liveWorld(session);
   if (!world) {
     state.SkipWithError("no run world to copy");
     return;
   }
-  run_bench::WorldCopy copy = run_bench::copyWorld(*world);
-  state.counters["bodies"] = copy.bodies;
-  state.counters["joints"] = copy.joints;
-  state.counters["joints_left_out"] = copy.jointsLeftOut;
-  // CPU time is read per stretch between copies, not per step: reading it
-  // costs a system call.
-  double stepping = 0.0;
-  long long steps = 0;
+  run_bench::WorldCopy copy = settledCopy(*world);
+  CopySizes sizes;
+  sizes.add(copy);
+  // The clock (a system call) is read only at the pauses between copies.
   int sinceCopy = 0;
-  double stretchStart = processSeconds();
   for (auto _ : state) {
     copy.world->Step(stepTime, 8, 3);
-    ++steps;
     if (++sinceCopy == kStepsPerCopy) {
-      stepping += processSeconds() - stretchStart;
       state.PauseTiming();
-      // Follow the run: the next copy is of the world five seconds on.
+      // Follow the run: the next copy is of the world as it stands then.
       advanceRun(session, kStepsPerCopy);
-      if (b2World* next = liveWorld(session)) copy = run_bench::copyWorld(*next);
+      if (b2World* next = liveWorld(session)) {
+        copy = settledCopy(*next);
+        sizes.add(copy);
+      }
       sinceCopy = 0;
       state.ResumeTiming();
-      stretchStart = processSeconds();
     }
   }
-  stepping += processSeconds() - stretchStart;
-  if (steps > 0) g_baselineStepSeconds = stepping / static_cast<double>(steps);
+  sizes.report(state);
 }
 BENCHMARK(BM_BareBox2DStep)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
-
-bool runInProgress(autoplay::Session& session) { return bench_support::runInProgress(session.runLayer()); }
 
 // Times only frames of a run in progress, in stretches of a few frames: the
 // process's CPU clock is a system call that walks every thread of the
 // process, dear next to one frame, so it is read once per stretch (as the
-// baseline reads it once per stretch of steps). A stretch in which a run
-// ends (that frame builds the result panel, a scene visit into its
-// thumbnail reading the run's pictures from their files) is played, not
-// timed, and so is the next run's fade, which tears the old run down: gas
-// runs end every few seconds, so those frames would weigh far more than
-// the run.
+// bare steps read it once per copy). A stretch in which a run ends (that
+// frame builds the result panel, a scene visit into its thumbnail reading
+// the run's pictures from their files) is played, not timed, and so is the
+// next run's fade, which tears the old run down: gas runs end every few
+// seconds, so those frames would weigh far more than the run.
 constexpr int kFramesPerStretch = 30;
+static_assert(kStepsPerCopy % kFramesPerStretch == 0, "a copy is stepped for whole stretches");
+
+// The floor each stretch of frames is compared with: the live world is
+// copied at the start of a period of frames, and once the period's frames
+// are played and timed, the copy is stepped as many times and timed. Frame
+// and bare step are then of the same world over the same simulated time,
+// measured within milliseconds of each other, under the same load.
+class BarePeriods {
+ public:
+  explicit BarePeriods(double stepsPerFrame) : m_stepsPerFrame(stepsPerFrame) {}
+
+  bool open() const { return m_copy.world != nullptr; }
+  void begin(b2World& live) {
+    m_copy = settledCopy(live);
+    m_sizes.add(m_copy);
+    m_framesTimed = 0;
+    m_frameSeconds = 0.0;
+  }
+  // A stretch of the period was timed.
+  void timed(int frames, double seconds) {
+    m_framesTimed += frames;
+    m_frameSeconds += seconds;
+  }
+  bool full() const { return m_framesTimed >= kStepsPerCopy; }
+  // Steps the copy through the period's timed frames and closes it.
+  void end() {
+    if (!open()) return;
+    const auto steps = static_cast<long long>(std::lround(m_framesTimed * m_stepsPerFrame));
+    if (steps > 0) {
+      const double bare = bareStepSeconds(*m_copy.world, steps);
+      m_bareSeconds += bare;
+      m_bareSteps += steps;
+      m_framing += m_frameSeconds;
+      if (bare > 0.0) m_ratios.push_back(m_frameSeconds / bare);
+    }
+    m_copy = {};
+  }
+  void report(benchmark::State& state, long long frames) {
+    m_sizes.report(state);
+    state.counters["periods"] = static_cast<double>(m_ratios.size());
+    if (m_bareSteps == 0 || frames == 0) return;
+    const double stepSeconds = m_bareSeconds / static_cast<double>(m_bareSteps);
+    state.counters["bare_step_us"] = 1e6 * stepSeconds;
+    state.counters["x_box2d_step"] = m_framing / m_bareSeconds;
+    if (m_ratios.empty()) return;
+    // Each period against its own copy: a slow spell of the machine lands
+    // on both halves of a period, so the middle period says the same
+    // however the load moved between them.
+    const auto middle = m_ratios.begin() + static_cast<std::ptrdiff_t>(m_ratios.size() / 2);
+    std::nth_element(m_ratios.begin(), middle, m_ratios.end());
+    state.counters["x_box2d_step_median"] = *middle;
+  }
+
+ private:
+  double m_stepsPerFrame;
+  run_bench::WorldCopy m_copy;
+  CopySizes m_sizes;
+  int m_framesTimed = 0;
+  double m_frameSeconds = 0.0;  // the open period's timed frames
+  double m_framing = 0.0;       // timed frames of closed periods
+  double m_bareSeconds = 0.0;
+  long long m_bareSteps = 0;
+  std::vector<double> m_ratios;  // per closed period: frames' time over its copy's
+};
 
 void runFrames(benchmark::State& state, bool draw) {
   if (!sessionReady(state)) return;
   autoplay::Session& session = *g_session;
-  if (!session.runLayer()) startGasRun(session);
+  startFreshRun(session, draw);
   // Pictures the start-up asked workers for are not the run's frames: their
   // decoding would land on the process clock of the first stretches.
   if (cocos2d::TextureDecodeAhead* ahead = cocos2d::TextureDecodeAhead::existing()) ahead->settle();
   const double frameTime = session.options().frameTime;
+  BarePeriods bare(frameTime / PhysicsWorld::kStepTime);
   double simulated = 0.0;
   double framing = 0.0;
   long long frames = 0;
@@ -257,6 +369,14 @@ void runFrames(benchmark::State& state, bool draw) {
         }
         session.stepFrame(draw);
       }
+      if (!bare.open()) {
+        b2World* live = liveWorld(session);
+        if (!live) {
+          state.SkipWithError("no run world to copy");
+          return;
+        }
+        bare.begin(*live);
+      }
       int played = 0;
       const double loggedStart = stretchLog().now();
       const double stretchStart = processSeconds();
@@ -271,19 +391,20 @@ void runFrames(benchmark::State& state, bool draw) {
         framing += stretchSeconds;
         frames += kFramesPerStretch;
         simulated += kFramesPerStretch * frameTime;
+        bare.timed(kFramesPerStretch, stretchSeconds);
+        if (bare.full()) bare.end();
         break;
       }
+      // The run ended: its copy has gone as far as the run's timed frames.
+      bare.end();
       ++stretchesLeftOut;
     }
   }
+  bare.end();
   state.counters["simulated_s_per_cpu_s"] = framing > 0.0 ? simulated / framing : 0.0;
   state.counters["run_ends_left_out"] = static_cast<double>(runEnds);
   state.counters["stretches_left_out"] = static_cast<double>(stretchesLeftOut);
-  if (frames > 0 && g_baselineStepSeconds > 0.0) {
-    const double frameSeconds = framing / static_cast<double>(frames);
-    const double stepsPerFrame = frameTime / PhysicsWorld::kStepTime;
-    state.counters["x_box2d_step"] = frameSeconds / (g_baselineStepSeconds * stepsPerFrame);
-  }
+  bare.report(state, frames);
 }
 
 // Each iteration is one timed frame; a stretch's process CPU time is shared

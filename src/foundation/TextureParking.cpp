@@ -5,6 +5,7 @@
 #endif
 
 #include <functional>
+#include <typeinfo>
 
 #include "cocos2d.h"
 #include "foundation/TexturesShown.h"
@@ -18,11 +19,25 @@ namespace {
 
 constexpr int kLargeBlockBytes = 2 << 20;
 
+// What a screen is, by the class of its first layer (a transition: of the
+// screen it brings in). A run started again from a run runs the code the
+// last one ran.
+std::type_index screenKind(CCScene* scene) {
+  if (auto* transition = dynamic_cast<CCTransitionScene*>(scene)) {
+    if (CCScene* incoming = transition->getInScene()) scene = incoming;
+  }
+  CCArray* children = scene->getChildren();
+  CCObject* first = children && children->count() > 0 ? children->objectAtIndex(0) : scene;
+  return std::type_index(typeid(*first));
+}
+
 }  // namespace
 
 int TextureParking::frameUpdate(CCScene* runningScene) {
   // New drawing states come with new screens, and the driver generated their
   // code in the frame just drawn: its code generator's pages can go again.
+  bool libraryCodeReleased = false;
+  bool firstScreensFirstFrame = false;
   if (runningScene && runningScene != m_codeReleasedFor && !m_codeReleasedFor &&
       runningScene != m_firstScreenDrawnOnce) {
     // The first screen of all is drawn with the code start-up has just run
@@ -30,13 +45,23 @@ int TextureParking::frameUpdate(CCScene* runningScene) {
     // straight back in by the picture the player is waiting for. It goes
     // once that picture is drawn.
     m_firstScreenDrawnOnce = runningScene;
+    firstScreensFirstFrame = true;
   } else if (runningScene && runningScene != m_codeReleasedFor) {
     // What ran before this screen (start-up, the last screen) is mostly not
-    // run again: once per screen, every library's code goes, and this
-    // screen's own comes back as it runs.
+    // run again: once per new kind of screen, every library's code goes, and
+    // this screen's own comes back as it runs. Another screen of the kind
+    // shown last (a run after a run) would only fault the same code back in.
     m_codeReleasedFor = runningScene;
-    ccReleaseLibraryCodePages();
-  } else if (dynamic_cast<CCTransitionScene*>(runningScene) || runningScene != m_shownScene || m_framesToPark >= 0) {
+    const std::type_index kind = screenKind(runningScene);
+    if (kind != m_codeReleasedKind) {
+      ccReleaseLibraryCodePages();
+      libraryCodeReleased = true;
+    }
+    // A fade still draws the outgoing screen: the kind changes once it is gone.
+    if (!dynamic_cast<CCTransitionScene*>(runningScene)) m_codeReleasedKind = kind;
+  }
+  if (!firstScreensFirstFrame && !libraryCodeReleased &&
+      (dynamic_cast<CCTransitionScene*>(runningScene) || runningScene != m_shownScene || m_framesToPark >= 0)) {
     ccReleaseDriverCodePages();
   }
   if (auto* transition = dynamic_cast<CCTransitionScene*>(runningScene)) {

@@ -4,11 +4,12 @@
 // does not carry the menus' pictures, and the menus not the run's. The
 // driver's shader compiler gives back its memory then too, through the
 // frames of a screen change (where new drawing states first show) the
-// software driver's code generator its pages, and once per new screen the
-// code of every library (what start-up and the last screen ran; for the
-// first screen of all, after its first frame).
+// software driver's code generator its pages, and once per new kind of
+// screen the code of every library (what start-up and the last screen ran;
+// for the first screen of all, after its first frame).
 #include <cstddef>
 #include <functional>
+#include <typeindex>
 
 namespace cocos2d {
 class CCScene;
@@ -46,6 +47,8 @@ class TextureParking {
   cocos2d::CCScene* m_shownScene = nullptr;  // compared only, never dereferenced
   cocos2d::CCScene* m_codeReleasedFor = nullptr;  // compared only
   cocos2d::CCScene* m_firstScreenDrawnOnce = nullptr;  // compared only
+  // The kind of the last screen (not a fade) the code was let go for.
+  std::type_index m_codeReleasedKind = typeid(void);
   bool m_parkedBehindTransition = false;
   unsigned int m_usePeriod = 0;
   int m_framesToPark = -1;

@@ -93,6 +93,25 @@ TEST(Box2dDestruction, ANewJointInAFreedSlotIsNotASpring) {
   EXPECT_EQ(rig.world.springCount(), 1u);
 }
 
+// The other way round: a spring made in the slot of a plain joint that a
+// step has already passed is a spring from its first step on.
+TEST(Box2dDestruction, ASpringInAPlainJointsFreedSlotIsASpring) {
+  Rig rig;
+  b2DistanceJointDef plainDef;
+  plainDef.Initialize(rig.ground, rig.wheel, b2Vec2(0, 0), rig.wheel->GetPosition());
+  b2Joint* plain = rig.world.world()->CreateJoint(&plainDef);
+  rig.world.step(kStep);
+  rig.world.world()->DestroyJoint(plain);
+  b2DistanceJoint* spring = b2compat::createDistanceJoint(rig.world.world(), rig.ground, rig.wheel, b2Vec2(0, 0),
+                                                          rig.wheel->GetPosition(), 3.0f, 0.5f, false);
+  ASSERT_EQ(static_cast<b2Joint*>(spring), plain) << "the allocator no longer reuses the slot; this test needs a new trap";
+
+  for (int i = 0; i < 3; ++i) rig.world.step(kStep);
+  EXPECT_EQ(rig.world.springCount(), 3u);
+  EXPECT_FLOAT_EQ(b2compat::springFrequency(spring), 3.0f);
+  EXPECT_GT(spring->GetStiffness(), 0.0f);
+}
+
 TEST(Box2dDestruction, DestroyingTheWorldWithLiveSpringsIsClean) {
   auto rig = std::make_unique<Rig>();
   bool called = false;

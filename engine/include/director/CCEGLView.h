@@ -1,10 +1,10 @@
 #pragma once
 // The view: frame (window) size in pixels, design size in points, the
 // show-all viewport with black bars, scissor, and the host's frame entry.
-#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "base/CCGeometry.h"
 
@@ -104,8 +104,9 @@ class CCEGLView {
   // ---- Input from other threads (implemented with input dispatch) ----
   void QueuePointerEvent(PointerEventType type, const PointerEventArgs& args);
   void QueueEvent(const std::shared_ptr<InputEvent>& event);
-  // Game thread: takes every queued event in arrival order.
-  std::deque<std::shared_ptr<InputEvent>> takeQueuedEvents();
+  // Game thread: takes every queued event in arrival order. A vector, which
+  // costs nothing when empty: a deque allocated its first block each frame.
+  std::vector<std::shared_ptr<InputEvent>> takeQueuedEvents();
 
  protected:
   void updateDesignSize();
@@ -129,7 +130,7 @@ class CCEGLView {
   std::function<void()> m_endHandler;
 
   std::mutex m_eventMutex;
-  std::deque<std::shared_ptr<InputEvent>> m_eventQueue;
+  std::vector<std::shared_ptr<InputEvent>> m_eventQueue;
 
  private:
   static CCEGLView* s_sharedView;

@@ -296,6 +296,10 @@ class CCNode : public CCObject {
   // its call. Needs no allocation once the shared scratch list has grown.
   template <typename Call>
   void forEachChildSafely(Call&& call);
+  // The same, calling only the children `wants` picks at their turn (and
+  // keeping alive only those).
+  template <typename Call, typename Wants>
+  void forEachChildSafely(Call&& call, Wants&& wants);
 
   signed char m_ownFrameHooks = -1;  // FrameHookBits, -1 until read
   unsigned int m_uPreHooksBelow = 0;

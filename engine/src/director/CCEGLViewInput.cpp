@@ -15,9 +15,9 @@ void CCEGLView::QueueEvent(const std::shared_ptr<InputEvent>& event) {
   m_eventQueue.push_back(event);
 }
 
-std::deque<std::shared_ptr<InputEvent>> CCEGLView::takeQueuedEvents() {
+std::vector<std::shared_ptr<InputEvent>> CCEGLView::takeQueuedEvents() {
   std::lock_guard<std::mutex> lock(m_eventMutex);
-  std::deque<std::shared_ptr<InputEvent>> taken;
+  std::vector<std::shared_ptr<InputEvent>> taken;
   taken.swap(m_eventQueue);
   return taken;
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "gl/CCGLProgram.h"
@@ -25,23 +26,50 @@ struct WalkEntry {
   unsigned int id;
 };
 
-// Shared by nested walks, each using the slice it appended.
-std::vector<WalkEntry>& walkScratch() {
-  thread_local std::vector<WalkEntry> scratch;
+// Shared by nested walks, each using the slice it appended. A plain array
+// grown by hand: every frame snapshots each hooked node's children, and a
+// vector's push_back per child was a call and a capacity check each.
+class WalkScratch {
+ public:
+  std::size_t size() const { return m_size; }
+  WalkEntry& operator[](std::size_t i) { return m_entries[i]; }
+  // Room for `count` more entries past the end, which grows by that much.
+  WalkEntry* append(std::size_t count) {
+    if (m_size + count > m_capacity) {
+      const std::size_t capacity = std::max<std::size_t>(m_size + count, m_capacity * 2);
+      auto grown = std::make_unique<WalkEntry[]>(capacity);
+      std::copy(m_entries.get(), m_entries.get() + m_size, grown.get());
+      m_entries = std::move(grown);
+      m_capacity = capacity;
+    }
+    WalkEntry* first = m_entries.get() + m_size;
+    m_size += count;
+    return first;
+  }
+  void shrinkTo(std::size_t size) { m_size = size; }
+
+ private:
+  std::unique_ptr<WalkEntry[]> m_entries;
+  std::size_t m_size = 0;
+  std::size_t m_capacity = 0;
+};
+
+WalkScratch& walkScratch() {
+  thread_local WalkScratch scratch;
   return scratch;
 }
 
 }  // namespace
 
-template <typename Call>
-void CCNode::forEachChildSafely(Call&& call) {
+template <typename Call, typename Wants>
+void CCNode::forEachChildSafely(Call&& call, Wants&& wants) {
   if (!m_pChildren || m_pChildren->count() == 0) return;
-  std::vector<WalkEntry>& scratch = walkScratch();
+  WalkScratch& scratch = walkScratch();
   const std::size_t base = scratch.size();
   const auto& children = m_pChildren->data();
   const std::size_t end = base + children.size();
-  // Appended, not resized and then filled: every frame walks this.
-  for (CCObject* object : children) scratch.push_back({static_cast<CCNode*>(object), object->m_uID});
+  WalkEntry* entry = scratch.append(children.size());
+  for (CCObject* object : children) *entry++ = {static_cast<CCNode*>(object), object->m_uID};
   const unsigned int versionAtStart = m_uChildListVersion;
   // Once the list changed, entries are checked against the sorted live list
   // before they are touched (a removed child may be freed already).
@@ -58,11 +86,18 @@ void CCNode::forEachChildSafely(Call&& call) {
       if (!std::binary_search(live.begin(), live.end(), static_cast<CCObject*>(entry.node))) continue;
       if (entry.node->m_uID != entry.id) continue;
     }
+    // Asked when its turn comes: an earlier sibling may have given it work.
+    if (!wants(entry.node)) continue;
     entry.node->retain();
     call(entry.node);
     entry.node->release();
   }
-  scratch.resize(base);
+  scratch.shrinkTo(base);
+}
+
+template <typename Call>
+void CCNode::forEachChildSafely(Call&& call) {
+  forEachChildSafely(std::forward<Call>(call), [](CCNode*) { return true; });
 }
 
 unsigned char CCNode::ownFrameHooks() {
@@ -137,16 +172,15 @@ bool CCNode::init() { return true; }
 void CCNode::preFrameUpdate(double dt) {
   if (m_uPreHooksBelow == 0) return;
   sortAllChildren();
-  forEachChildSafely([dt](CCNode* child) {
-    if (child->m_uPreHooksBelow > 0 || (child->ownFrameHooks() & kPreFrameHook)) child->preFrameUpdate(dt);
-  });
+  forEachChildSafely([dt](CCNode* child) { child->preFrameUpdate(dt); },
+                     [](CCNode* child) { return child->m_uPreHooksBelow > 0 || (child->ownFrameHooks() & kPreFrameHook); });
 }
 
 void CCNode::postFrameUpdate(double dt) {
   if (m_uPostHooksBelow == 0) return;
   sortAllChildren();
-  forEachChildSafely([dt](CCNode* child) {
-    if (child->m_uPostHooksBelow > 0 || (child->ownFrameHooks() & kPostFrameHook)) child->postFrameUpdate(dt);
+  forEachChildSafely([dt](CCNode* child) { child->postFrameUpdate(dt); }, [](CCNode* child) {
+    return child->m_uPostHooksBelow > 0 || (child->ownFrameHooks() & kPostFrameHook);
   });
 }
 

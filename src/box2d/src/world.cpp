@@ -84,6 +84,7 @@ void World::addSpring(b2Joint* joint, Spring::Kind kind, float frequencyHz, floa
   joint->GetUserData().pointer = stamp;
   Spring& spring = springs_[joint];
   spring = Spring{kind, frequencyHz, dampingRatio, stamp, pass_};
+  swept_.clear();  // the joint may have been swept as one without a record
   detail::applySpring(*joint, spring);
 }
 
@@ -110,21 +111,33 @@ void World::sweepSprings(bool refresh) {
   // the only truth: records not found there are dropped.
   ++pass_;
   std::size_t seen = 0;
-  for (b2Joint* joint = world_->GetJointList(); joint; joint = joint->GetNext()) {
-    Spring* record = spring(joint);
-    if (!record) continue;
+  std::size_t place = 0;
+  for (b2Joint* joint = world_->GetJointList(); joint; joint = joint->GetNext(), ++place) {
+    if (place == swept_.size()) swept_.push_back({});
+    SweptJoint& at = swept_[place];
+    if (at.joint != joint) {
+      const auto found = springs_.find(joint);
+      at = {joint, found == springs_.end() ? nullptr : &found->second};
+    }
+    // A record whose stamp differs belongs to a destroyed joint whose memory
+    // Box2D has handed to a new one.
+    Spring* record = at.record;
+    if (!record || record->stamp != joint->GetUserData().pointer) continue;
     record->seenInPass = pass_;
     ++seen;
     if (refresh) detail::applySpring(*joint, *record);
   }
+  swept_.resize(place);
   // Every step sweeps: most find every record alive.
   if (seen == springs_.size()) return;
   std::erase_if(springs_, [this](const auto& entry) { return entry.second.seenInPass != pass_; });
+  swept_.clear();
 }
 
 void World::forgetJoint(b2Joint* joint) {
   springs_.erase(joint);
   hinges_.erase(joint);
+  swept_.clear();
 }
 
 void World::replaySensorContacts() {

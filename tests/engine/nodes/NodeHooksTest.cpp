@@ -70,6 +70,26 @@ class ManualNode : public RecordingNode {
   }
 };
 
+// Changes the tree once, in its next pass, before its children's turn.
+class ChangingNode : public RecordingNode {
+ public:
+  static ChangingNode* create(const std::string& name, std::vector<std::string>* log) {
+    auto* node = new ChangingNode();
+    node->init();
+    node->m_name = name;
+    node->m_log = log;
+    node->autorelease();
+    return node;
+  }
+  std::function<void()> onPre;
+  void preFrameUpdate(double dt) override {
+    record("pre");
+    if (onPre) onPre();
+    onPre = nullptr;
+    CCNode::preFrameUpdate(dt);
+  }
+};
+
 TEST(NodeHooks, ForwardInDrawOrder) {
   std::vector<std::string> log;
   RecordingNode* root = RecordingNode::create("root", &log);
@@ -207,23 +227,7 @@ TEST(NodeHooks, ChildrenAddedDuringThePassWaitForTheNextOne) {
   newcomer->retain();
   returning->retain();
 
-  class AddingNode : public RecordingNode {
-   public:
-    explicit AddingNode(std::vector<std::string>* into) {
-      m_name = "adder";
-      m_log = into;
-    }
-    std::function<void()> onPre;
-    void preFrameUpdate(double dt) override {
-      record("pre");
-      if (onPre) onPre();
-      onPre = nullptr;
-      CCNode::preFrameUpdate(dt);
-    }
-  };
-  auto* adder = new AddingNode(&log);
-  adder->init();
-  adder->autorelease();
+  ChangingNode* adder = ChangingNode::create("adder", &log);
   root->addChild(adder, -1);
   root->addChild(returning, 1);
   adder->onPre = [&] {
@@ -238,6 +242,32 @@ TEST(NodeHooks, ChildrenAddedDuringThePassWaitForTheNextOne) {
   EXPECT_EQ(prePasses(log), (std::vector<std::string>{"root:pre", "adder:pre", "newcomer:pre", "returning:pre"}));
   newcomer->release();
   returning->release();
+}
+
+// A child with nothing to call when the pass starts is asked again at its
+// turn: an earlier sibling may have given it a hooked node meanwhile.
+TEST(NodeHooks, PlainChildGivenAHookedNodeEarlierInThePassIsReachedInIt) {
+  std::vector<std::string> log;
+  RecordingNode* root = RecordingNode::create("root", &log);
+  CCNode* plain = CCNode::create();
+  RecordingNode* given = RecordingNode::create("given", &log);
+  given->retain();
+
+  ChangingNode* giver = ChangingNode::create("giver", &log);
+  root->addChild(giver, -1);
+  root->addChild(plain, 1);
+  root->addChild(RecordingNode::create("last", &log), 2);
+  giver->onPre = [&] { plain->addChild(given); };
+  root->preFrameUpdate(0.0);
+  EXPECT_EQ(prePasses(log), (std::vector<std::string>{"root:pre", "giver:pre", "given:pre", "last:pre"}));
+
+  // And the other way: a child whose hooked node left earlier in the pass
+  // is passed by.
+  log.clear();
+  giver->onPre = [&] { given->removeFromParentAndCleanup(false); };
+  root->preFrameUpdate(0.0);
+  EXPECT_EQ(prePasses(log), (std::vector<std::string>{"root:pre", "giver:pre", "last:pre"}));
+  given->release();
 }
 
 }  // namespace

@@ -215,7 +215,7 @@ TEST(Input, PointerBeforeTheGameIsDroppedAndAfterwardsDelivered) {
   host.wheel(11, 21, 3);
   host.mouse(SDL_MOUSEBUTTONUP, 12, 22);
   ASSERT_TRUE(host.page().flushInput());
-  std::deque<std::shared_ptr<cocos2d::InputEvent>> events;
+  std::vector<std::shared_ptr<cocos2d::InputEvent>> events;
   host.page().runOnGameThread([&] { events = view->takeQueuedEvents(); });
   ASSERT_EQ(events.size(), 3u);
   auto* pressed = dynamic_cast<cocos2d::PointerEvent*>(events[0].get());

@@ -3,6 +3,9 @@
 // kept vehicle tab around a run); a fade never holds both screens' pictures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "foundation/TextureParking.h"
 #include "foundation/TexturesShown.h"
 #include "textures/TextureDecodeAhead.h"
@@ -262,30 +265,55 @@ TEST_F(TextureParkingTest, ASettledScreenHandsTheShaderCompilerBack) {
   EXPECT_FALSE(ccReleaseShaderCompilerIfUsed()) << "still held after the screen settled";
 }
 
+// A screen of its own kind: its first layer is of a class of its own.
+class OtherScreenLayer : public CCLayer {
+ public:
+  static OtherScreenLayer* create() {
+    auto* layer = new OtherScreenLayer();
+    layer->init();
+    layer->autorelease();
+    return layer;
+  }
+};
+
+CCScene* otherScreenShowing(CCTexture2D* texture, const CCPoint& at) {
+  CCScene* scene = CCScene::create();
+  OtherScreenLayer* layer = OtherScreenLayer::create();
+  CCSprite* sprite = CCSprite::createWithTexture(texture);
+  sprite->setPosition(at);
+  layer->addChild(sprite);
+  scene->addChild(layer);
+  return scene;
+}
+
+// Whether less of the program's own code is resident after one of the next
+// frames than before it (code only comes in unless let go; the director
+// shows a new scene from the frame after the change).
+bool ownCodeFallsWithin(int frames, const std::function<void()>& drawFrame) {
+  std::size_t highest = engine_testing::residentOwnCodeKiB();
+  bool fell = false;
+  for (int frame = 0; frame < frames; ++frame) {
+    drawFrame();
+    const std::size_t resident = engine_testing::residentOwnCodeKiB();
+    fell = fell || resident < highest;
+    highest = std::max(highest, resident);
+  }
+  return fell;
+}
+
 // Start-up's code (and the last screen's) is not kept resident into the
-// next screen: a new screen lets every library's code go once, and it comes
-// back only as far as the screen runs it.
+// next screen: a new kind of screen lets every library's code go once, and
+// it comes back only as far as the screen runs it.
 TEST_F(TextureParkingTest, ANewScreenLetsTheCodeTheLastOneRanGo) {
   CCTexture2D* art = CCTextureCache::sharedTextureCache()->addImage("menu-bg.png");
   ASSERT_NE(art, nullptr);
   CCDirector* director = CCDirector::sharedDirector();
   director->replaceScene(sceneShowing(art, ccp(400, 240)));
   drawFrames(TextureParking::kSettleFrames + 3);
-  const std::size_t settled = engine_testing::residentOwnCodeKiB();
-  ASSERT_GT(settled, 0u);
-  director->replaceScene(sceneShowing(art, ccp(300, 200)));
-  // Code only comes in unless let go: watch for a frame after which less of
-  // it is resident than before (the director shows the new scene from the
-  // frame after the change).
-  std::size_t highest = settled;
-  bool fell = false;
-  for (int frame = 0; frame < 3; ++frame) {
-    drawFrames(1);
-    const std::size_t resident = engine_testing::residentOwnCodeKiB();
-    fell = fell || resident < highest;
-    highest = std::max(highest, resident);
-  }
-  EXPECT_TRUE(fell) << "the code the set-up and the last screen ran stayed resident";
+  ASSERT_GT(engine_testing::residentOwnCodeKiB(), 0u);
+  director->replaceScene(otherScreenShowing(art, ccp(300, 200)));
+  EXPECT_TRUE(ownCodeFallsWithin(3, [this] { drawFrames(1); }))
+      << "the code the set-up and the last screen ran stayed resident";
   const std::vector<unsigned char> shown = picture();
   drawFrames(TextureParking::kSettleFrames + 3);
   EXPECT_EQ(picture(), shown) << "the new screen drew differently after its code came back";
@@ -312,9 +340,30 @@ TEST_F(TextureParkingTest, TheFirstScreenLetsTheCodeGoAfterItsFirstFrame) {
 
   drawFrames(2);  // brings back what drawing runs
   const std::size_t drawing = engine_testing::residentOwnCodeKiB();
-  CCScene* next = sceneShowing(art, ccp(300, 200));
+  CCScene* next = otherScreenShowing(art, ccp(300, 200));  // another kind of screen
   parking.frameUpdate(next);
   EXPECT_LT(engine_testing::residentOwnCodeKiB(), drawing) << "a later screen waited too";
+}
+
+// A run started again from a run (directly or behind its fade) runs the
+// code the last run ran: letting it go would only fault it back in, in the
+// new run's first frames. Another kind of screen after it still lets go.
+TEST_F(TextureParkingTest, AScreenOfTheKindShownLastKeepsItsCode) {
+  CCTexture2D* art = CCTextureCache::sharedTextureCache()->addImage("menu-bg.png");
+  ASSERT_NE(art, nullptr);
+  CCDirector* director = CCDirector::sharedDirector();
+  director->replaceScene(otherScreenShowing(art, ccp(400, 240)));
+  drawFrames(TextureParking::kSettleFrames + 3);
+  ASSERT_GT(engine_testing::residentOwnCodeKiB(), 0u);
+  const auto drawOne = [this] { drawFrames(1); };
+
+  director->replaceScene(otherScreenShowing(art, ccp(300, 200)));
+  EXPECT_FALSE(ownCodeFallsWithin(TextureParking::kSettleFrames + 3, drawOne)) << "let go for a screen of the same kind";
+  director->replaceScene(CCTransitionFade::create(0.2f, otherScreenShowing(art, ccp(200, 100))));
+  EXPECT_FALSE(ownCodeFallsWithin(20, drawOne)) << "let go for a fade into a screen of the same kind";
+
+  director->replaceScene(CCTransitionFade::create(0.2f, sceneShowing(art, ccp(400, 240))));
+  EXPECT_TRUE(ownCodeFallsWithin(20, drawOne)) << "kept for a fade into another kind of screen";
 }
 
 }  // namespace

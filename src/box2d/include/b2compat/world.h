@@ -113,6 +113,15 @@ class World {
   std::unique_ptr<DestructionListener> destructionListener_;
   b2ContactListener* defaultContactListener_ = nullptr;
   std::unordered_map<b2Joint*, Spring> springs_;
+  // The last sweep's joints in list order, each with its record (null: none)
+  // found then. The list rarely changes between steps, so a sweep takes the
+  // record from here when the joint at that place is the same, without a
+  // hash lookup. Emptied whenever a record is added or erased.
+  struct SweptJoint {
+    b2Joint* joint = nullptr;
+    Spring* record = nullptr;
+  };
+  std::vector<SweptJoint> swept_;
   std::uintptr_t nextStamp_ = 1;
   std::uint32_t pass_ = 0;
   GoodbyeHook goodbye_;
