@@ -46,6 +46,8 @@ enum {
   kCCNodeTagInvalid = -1,
 };
 
+struct CCNodeChildWalk;
+
 class CCNode : public CCObject {
  public:
   CCNode();
@@ -293,7 +295,7 @@ class CCNode : public CCObject {
   }
   // Calls `call(child)` for each child present when it starts, in draw
   // order, skipping those that left meanwhile; each callee is kept alive for
-  // its call. Needs no allocation once the shared scratch list has grown.
+  // its call. Allocates only when the list changes during the walk.
   template <typename Call>
   void forEachChildSafely(Call&& call);
   // The same, calling only the children `wants` picks at their turn (and
@@ -312,6 +314,12 @@ class CCNode : public CCObject {
   bool m_bOrderPendingBelow = false;
   // Bumped by every change to the child list (adds, removals, reorders).
   unsigned int m_uChildListVersion = 0;
+  // The innermost walk of this node's children under way, if any (each
+  // links the one it runs inside): they copy the list only when it changes.
+  CCNodeChildWalk* m_pChildWalk = nullptr;
+  // Called before every change to the child list: bumps the version and
+  // gives each walk under way the list as it was.
+  void noteChildListChange();
 
  protected:
 

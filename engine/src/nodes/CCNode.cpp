@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <vector>
 
 #include "gl/CCGLProgram.h"
@@ -17,82 +16,64 @@ namespace cocos2d {
 
 unsigned int CCNode::s_globalOrderOfArrival = 1;
 
-namespace {
-
-// One entry of a walk: the child and its object id, which tells a freed
-// child apart from a new one at the same address.
-struct WalkEntry {
-  CCNode* node;
-  unsigned int id;
+// A walk of one node's children under way. Most passes change no list, so
+// the list is copied only when it is about to change.
+struct CCNodeChildWalk {
+  // A child and its object id, which tells a freed child apart from a new
+  // one at the same address.
+  struct Entry {
+    CCNode* node;
+    unsigned int id;
+  };
+  CCNodeChildWalk* outer = nullptr;  // a walk of the same node this one runs inside
+  bool copied = false;
+  std::vector<Entry> entries;         // the list as the walk began, once copied
 };
 
-// Shared by nested walks, each using the slice it appended. A plain array
-// grown by hand: every frame snapshots each hooked node's children, and a
-// vector's push_back per child was a call and a capacity check each.
-class WalkScratch {
- public:
-  std::size_t size() const { return m_size; }
-  WalkEntry& operator[](std::size_t i) { return m_entries[i]; }
-  // Room for `count` more entries past the end, which grows by that much.
-  WalkEntry* append(std::size_t count) {
-    if (m_size + count > m_capacity) {
-      const std::size_t capacity = std::max<std::size_t>(m_size + count, m_capacity * 2);
-      auto grown = std::make_unique<WalkEntry[]>(capacity);
-      std::copy(m_entries.get(), m_entries.get() + m_size, grown.get());
-      m_entries = std::move(grown);
-      m_capacity = capacity;
-    }
-    WalkEntry* first = m_entries.get() + m_size;
-    m_size += count;
-    return first;
+void CCNode::noteChildListChange() {
+  ++m_uChildListVersion;
+  // A walk copied is unchanged since; so is every walk it runs inside.
+  for (CCNodeChildWalk* walk = m_pChildWalk; walk && !walk->copied; walk = walk->outer) {
+    walk->copied = true;
+    walk->entries.reserve(m_pChildren->count());
+    for (CCObject* object : m_pChildren->data()) walk->entries.push_back({static_cast<CCNode*>(object), object->m_uID});
   }
-  void shrinkTo(std::size_t size) { m_size = size; }
-
- private:
-  std::unique_ptr<WalkEntry[]> m_entries;
-  std::size_t m_size = 0;
-  std::size_t m_capacity = 0;
-};
-
-WalkScratch& walkScratch() {
-  thread_local WalkScratch scratch;
-  return scratch;
 }
-
-}  // namespace
 
 template <typename Call, typename Wants>
 void CCNode::forEachChildSafely(Call&& call, Wants&& wants) {
   if (!m_pChildren || m_pChildren->count() == 0) return;
-  WalkScratch& scratch = walkScratch();
-  const std::size_t base = scratch.size();
+  CCNodeChildWalk walk;
+  walk.outer = m_pChildWalk;
+  m_pChildWalk = &walk;
   const auto& children = m_pChildren->data();
-  const std::size_t end = base + children.size();
-  WalkEntry* entry = scratch.append(children.size());
-  for (CCObject* object : children) *entry++ = {static_cast<CCNode*>(object), object->m_uID};
-  const unsigned int versionAtStart = m_uChildListVersion;
+  const std::size_t count = children.size();
   // Once the list changed, entries are checked against the sorted live list
   // before they are touched (a removed child may be freed already).
   std::vector<CCObject*> live;
-  unsigned int liveVersion = versionAtStart;
-  for (std::size_t i = base; i < end; ++i) {
-    const WalkEntry entry = scratch[i];
-    if (m_uChildListVersion != versionAtStart) {
+  unsigned int liveVersion = m_uChildListVersion;
+  for (std::size_t i = 0; i < count; ++i) {
+    CCNode* node = nullptr;
+    if (!walk.copied) {
+      node = static_cast<CCNode*>(children[i]);
+    } else {
+      const CCNodeChildWalk::Entry entry = walk.entries[i];
       if (live.empty() || liveVersion != m_uChildListVersion) {
-        live = m_pChildren->data();
+        live = children;
         std::sort(live.begin(), live.end());
         liveVersion = m_uChildListVersion;
       }
       if (!std::binary_search(live.begin(), live.end(), static_cast<CCObject*>(entry.node))) continue;
       if (entry.node->m_uID != entry.id) continue;
+      node = entry.node;
     }
     // Asked when its turn comes: an earlier sibling may have given it work.
-    if (!wants(entry.node)) continue;
-    entry.node->retain();
-    call(entry.node);
-    entry.node->release();
+    if (!wants(node)) continue;
+    node->retain();
+    call(node);
+    node->release();
   }
-  scratch.shrinkTo(base);
+  m_pChildWalk = walk.outer;
 }
 
 template <typename Call>
@@ -227,7 +208,7 @@ void CCNode::addChild(CCNode* child, int zOrder, int tag) {
 void CCNode::insertChild(CCNode* child, int z) {
   m_bReorderChildDirty = true;
   noteOrderPending();
-  ++m_uChildListVersion;
+  noteChildListChange();
   m_pChildren->addObject(child);
   child->_setZOrder(z);
   child->setOrderOfArrival(s_globalOrderOfArrival++);
@@ -284,7 +265,7 @@ void CCNode::removeAllChildrenWithCleanup(bool cleanup) {
     // A callback may have taken it away already.
     if (child->m_pParent == this) child->setParent(nullptr);
   });
-  ++m_uChildListVersion;
+  noteChildListChange();
   m_pChildren->removeAllObjects();
   // Every child is gone: so is every hooked node below.
   for (CCNode* node = m_pParent; node != nullptr; node = node->m_pParent) {
@@ -307,7 +288,7 @@ void CCNode::detachChild(CCNode* child, bool doCleanup) {
   if (child->m_pParent == this && m_pChildren->containsObject(child)) {
     countFrameHooksOf(child, -1);
     child->setParent(nullptr);
-    ++m_uChildListVersion;
+    noteChildListChange();
     m_pChildren->removeObject(child);
   }
   child->release();
@@ -317,14 +298,14 @@ void CCNode::reorderChild(CCNode* child, int zOrder) {
   if (!child || child->m_pParent != this) return;
   m_bReorderChildDirty = true;
   noteOrderPending();
-  ++m_uChildListVersion;
+  noteChildListChange();
   child->setOrderOfArrival(s_globalOrderOfArrival++);
   child->_setZOrder(zOrder);
 }
 
 void CCNode::sortAllChildren() {
   if (!m_bReorderChildDirty || !m_pChildren) return;
-  ++m_uChildListVersion;
+  noteChildListChange();
   auto& nodes = m_pChildren->data();
   std::stable_sort(nodes.begin(), nodes.end(), [](CCObject* l, CCObject* r) {
     auto* a = static_cast<CCNode*>(l);

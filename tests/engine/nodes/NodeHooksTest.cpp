@@ -271,3 +271,89 @@ TEST(NodeHooks, PlainChildGivenAHookedNodeEarlierInThePassIsReachedInIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// Takes a sibling away when it is cleaned up.
+class CleanupRemovingNode : public RecordingNode {
+ public:
+  static CleanupRemovingNode* create(const std::string& name, std::vector<std::string>* log, CCNode* victim) {
+    auto* node = new CleanupRemovingNode();
+    node->init();
+    node->m_name = name;
+    node->m_log = log;
+    node->m_victim = victim;
+    node->autorelease();
+    return node;
+  }
+  void cleanup() override {
+    RecordingNode::cleanup();
+    if (m_victim && m_victim->getParent()) m_victim->removeFromParent();
+  }
+
+ private:
+  CCNode* m_victim = nullptr;
+};
+
+// Starts its parent's pass again from inside it, once.
+class RestartingNode : public RecordingNode {
+ public:
+  static RestartingNode* create(const std::string& name, std::vector<std::string>* log) {
+    auto* node = new RestartingNode();
+    node->init();
+    node->m_name = name;
+    node->m_log = log;
+    node->autorelease();
+    return node;
+  }
+  void preFrameUpdate(double dt) override {
+    record("pre");
+    if (!m_restarted && getParent()) {
+      m_restarted = true;
+      getParent()->preFrameUpdate(dt);
+    }
+    CCNode::preFrameUpdate(dt);
+  }
+
+ private:
+  bool m_restarted = false;
+};
+
+// A walk of a node's children inside another walk of the same node's
+// children: a change made while both run must leave each one with the list
+// it began with.
+TEST(NodeHooks, WalksOfOneNodeInsideEachOtherBothKeepTheirList) {
+  std::vector<std::string> log;
+  RecordingNode* root = RecordingNode::create("root", &log);
+  RecordingNode* victim = RecordingNode::create("victim", &log);
+  ChangingNode* clearer = ChangingNode::create("clearer", &log);
+  root->addChild(clearer, -1);
+  root->addChild(CleanupRemovingNode::create("remover", &log, victim), 0);
+  root->addChild(victim, 1);
+  root->addChild(RecordingNode::create("last", &log), 2);
+  clearer->onPre = [&] { root->removeAllChildrenWithCleanup(true); };
+  root->preFrameUpdate(0.0);
+  EXPECT_EQ(log, (std::vector<std::string>{"root:pre", "clearer:pre", "clearer:cleanup", "remover:cleanup",
+                                           "victim:cleanup", "last:cleanup"}));
+  EXPECT_EQ(root->getChildrenCount(), 0u);
+}
+
+// The same with a pass started again from inside the pass: a sibling taken
+// away in the inner one is passed by in both, and the rest are reached in
+// both.
+TEST(NodeHooks, PassStartedInsideAPassOfTheSameNodeKeepsBothLists) {
+  std::vector<std::string> log;
+  RecordingNode* root = RecordingNode::create("root", &log);
+  RecordingNode* victim = RecordingNode::create("victim", &log);
+  victim->retain();
+  root->addChild(RestartingNode::create("again", &log), -1);
+  root->addChild(RemovingNode::create("remover", &log, victim), 0);
+  root->addChild(victim, 1);
+  root->addChild(RecordingNode::create("last", &log), 2);
+  root->preFrameUpdate(0.0);
+  EXPECT_EQ(prePasses(log), (std::vector<std::string>{"root:pre", "again:pre", "root:pre", "again:pre", "remover:pre",
+                                                      "last:pre", "remover:pre", "last:pre"}));
+  victim->release();
+}
+
+}  // namespace
