@@ -37,16 +37,7 @@ int TextureParking::frameUpdate(CCScene* runningScene) {
   // New drawing states come with new screens, and the driver generated their
   // code in the frame just drawn: its code generator's pages can go again.
   bool libraryCodeReleased = false;
-  bool firstScreensFirstFrame = false;
-  if (runningScene && runningScene != m_codeReleasedFor && !m_codeReleasedFor &&
-      runningScene != m_firstScreenDrawnOnce) {
-    // The first screen of all is drawn with the code start-up has just run
-    // (the driver's, the rasteriser's): let go now, it would be paged
-    // straight back in by the picture the player is waiting for. It goes
-    // once that picture is drawn.
-    m_firstScreenDrawnOnce = runningScene;
-    firstScreensFirstFrame = true;
-  } else if (runningScene && runningScene != m_codeReleasedFor) {
+  if (runningScene && runningScene != m_codeReleasedFor) {
     // What ran before this screen (start-up, the last screen) is mostly not
     // run again: once per new kind of screen, every library's code goes, and
     // this screen's own comes back as it runs. Another screen of the kind
@@ -60,7 +51,7 @@ int TextureParking::frameUpdate(CCScene* runningScene) {
     // A fade still draws the outgoing screen: the kind changes once it is gone.
     if (!dynamic_cast<CCTransitionScene*>(runningScene)) m_codeReleasedKind = kind;
   }
-  if (!firstScreensFirstFrame && !libraryCodeReleased &&
+  if (!libraryCodeReleased &&
       (dynamic_cast<CCTransitionScene*>(runningScene) || runningScene != m_shownScene || m_framesToPark >= 0)) {
     ccReleaseDriverCodePages();
   }

@@ -5,8 +5,7 @@
 // driver's shader compiler gives back its memory then too, through the
 // frames of a screen change (where new drawing states first show) the
 // software driver's code generator its pages, and once per new kind of
-// screen the code of every library (what start-up and the last screen ran;
-// for the first screen of all, after its first frame).
+// screen the code of every library (what start-up and the last screen ran).
 #include <cstddef>
 #include <functional>
 #include <typeindex>
@@ -46,7 +45,6 @@ class TextureParking {
 
   cocos2d::CCScene* m_shownScene = nullptr;  // compared only, never dereferenced
   cocos2d::CCScene* m_codeReleasedFor = nullptr;  // compared only
-  cocos2d::CCScene* m_firstScreenDrawnOnce = nullptr;  // compared only
   // The kind of the last screen (not a fade) the code was let go for.
   std::type_index m_codeReleasedKind = typeid(void);
   bool m_parkedBehindTransition = false;

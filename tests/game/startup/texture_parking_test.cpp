@@ -319,32 +319,6 @@ TEST_F(TextureParkingTest, ANewScreenLetsTheCodeTheLastOneRanGo) {
   EXPECT_EQ(picture(), shown) << "the new screen drew differently after its code came back";
 }
 
-// The first screen of all is drawn with the code start-up has just run: its
-// first frame keeps it (letting it go would only page it back in for the
-// player's first picture), its second lets it go, and the next screen lets
-// it go at once, as before.
-TEST_F(TextureParkingTest, TheFirstScreenLetsTheCodeGoAfterItsFirstFrame) {
-  CCTexture2D* art = CCTextureCache::sharedTextureCache()->addImage("menu-bg.png");
-  ASSERT_NE(art, nullptr);
-  CCScene* first = sceneShowing(art, ccp(400, 240));
-  CCDirector::sharedDirector()->replaceScene(first);
-  drawFrames(TextureParking::kSettleFrames + 3);  // the code it runs is resident again
-  TextureParking parking;  // as in a process that has shown no screen yet
-
-  const std::size_t started = engine_testing::residentOwnCodeKiB();
-  ASSERT_GT(started, 0u);
-  parking.frameUpdate(first);
-  EXPECT_GE(engine_testing::residentOwnCodeKiB(), started) << "let go before the first screen's first frame";
-  parking.frameUpdate(first);
-  EXPECT_LT(engine_testing::residentOwnCodeKiB(), started) << "kept after the first screen's first frame";
-
-  drawFrames(2);  // brings back what drawing runs
-  const std::size_t drawing = engine_testing::residentOwnCodeKiB();
-  CCScene* next = otherScreenShowing(art, ccp(300, 200));  // another kind of screen
-  parking.frameUpdate(next);
-  EXPECT_LT(engine_testing::residentOwnCodeKiB(), drawing) << "a later screen waited too";
-}
-
 // A run started again from a run (directly or behind its fade) runs the
 // code the last run ran: letting it go would only fault it back in, in the
 // new run's first frames. Another kind of screen after it still lets go.
