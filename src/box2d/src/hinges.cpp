@@ -7,6 +7,7 @@
 #include "b2compat/error.h"
 #include "b2compat/log.h"
 #include "hinge_limits.h"
+#include "joint_stamps.h"
 
 namespace b2compat {
 namespace detail {
@@ -57,8 +58,7 @@ void HingeAccess::add(World& world, b2RevoluteJoint* joint, float lower, float u
 const HingeRecord* HingeAccess::find(World& world, b2Joint* joint) {
   if (!joint) return nullptr;
   const auto found = world.hinges_.find(joint);
-  // A different stamp: Box2D reused a destroyed hinge's memory.
-  if (found == world.hinges_.end() || found->second.stamp != joint->GetUserData().pointer) return nullptr;
+  if (found == world.hinges_.end() || !stampedFor(found->second, joint)) return nullptr;
   return &found->second;
 }
 
@@ -69,7 +69,7 @@ void HingeAccess::applyLimits(World& world) {
   alive.reserve(world.hinges_.size());
   for (b2Joint* joint = world.world_->GetJointList(); joint; joint = joint->GetNext()) {
     const auto found = world.hinges_.find(joint);
-    if (found == world.hinges_.end() || found->second.stamp != joint->GetUserData().pointer) continue;
+    if (found == world.hinges_.end() || !stampedFor(found->second, joint)) continue;
     HingeRecord& record = alive.emplace(joint, found->second).first->second;
     showSide(*static_cast<b2RevoluteJoint*>(joint), record);
   }

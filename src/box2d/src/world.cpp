@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "hinge_limits.h"
+#include "joint_stamps.h"
 #include "spring_math.h"
 
 namespace b2compat {
@@ -91,11 +92,7 @@ void World::addSpring(b2Joint* joint, Spring::Kind kind, float frequencyHz, floa
 World::Spring* World::spring(b2Joint* joint) {
   if (!joint) return nullptr;
   const auto found = springs_.find(joint);
-  // A record whose stamp differs belongs to a destroyed joint whose memory
-  // Box2D has handed to a new one.
-  if (found == springs_.end() || found->second.stamp != joint->GetUserData().pointer) {
-    return nullptr;
-  }
+  if (found == springs_.end() || !detail::stampedFor(found->second, joint)) return nullptr;
   return &found->second;
 }
 
@@ -119,10 +116,8 @@ void World::sweepSprings(bool refresh) {
       const auto found = springs_.find(joint);
       at = {joint, found == springs_.end() ? nullptr : &found->second};
     }
-    // A record whose stamp differs belongs to a destroyed joint whose memory
-    // Box2D has handed to a new one.
     Spring* record = at.record;
-    if (!record || record->stamp != joint->GetUserData().pointer) continue;
+    if (!record || !detail::stampedFor(*record, joint)) continue;
     record->seenInPass = pass_;
     ++seen;
     if (refresh) detail::applySpring(*joint, *record);
