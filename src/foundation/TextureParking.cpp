@@ -34,8 +34,7 @@ std::type_index screenKind(CCScene* scene) {
 }  // namespace
 
 int TextureParking::frameUpdate(CCScene* runningScene) {
-  // New drawing states come with new screens, and the driver generated their
-  // code in the frame just drawn: its code generator's pages can go again.
+  auto* transition = dynamic_cast<CCTransitionScene*>(runningScene);
   bool libraryCodeReleased = false;
   if (runningScene && runningScene != m_codeReleasedFor) {
     // What ran before this screen (start-up, the last screen) is mostly not
@@ -49,13 +48,14 @@ int TextureParking::frameUpdate(CCScene* runningScene) {
       libraryCodeReleased = true;
     }
     // A fade still draws the outgoing screen: the kind changes once it is gone.
-    if (!dynamic_cast<CCTransitionScene*>(runningScene)) m_codeReleasedKind = kind;
+    if (!transition) m_codeReleasedKind = kind;
   }
-  if (!libraryCodeReleased &&
-      (dynamic_cast<CCTransitionScene*>(runningScene) || runningScene != m_shownScene || m_framesToPark >= 0)) {
+  // New drawing states come with new screens, and the driver generated their
+  // code in the frame just drawn: its code generator's pages can go again.
+  if (!libraryCodeReleased && (transition || runningScene != m_shownScene || m_framesToPark >= 0)) {
     ccReleaseDriverCodePages();
   }
-  if (auto* transition = dynamic_cast<CCTransitionScene*>(runningScene)) {
+  if (transition) {
     // Once the incoming scene is the one drawn, the outgoing one's pictures
     // can go before the incoming one's are read: the two never add up. What
     // the incoming scene shows stays, so a picture both draw (the menu
