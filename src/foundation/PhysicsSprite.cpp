@@ -87,6 +87,7 @@ void PhysicsSprite::setBody(b2Body* body, float width, float height, float textu
 }
 
 void PhysicsSprite::releaseBody() {
+  settleRecordedTransform();
   if (body) {
     const b2Vec2 position = body->GetPosition();
     CCSprite::setPosition(CCPoint(position.x, position.y));
@@ -133,9 +134,7 @@ void PhysicsSprite::draw() {
   if (drawEnabled) CCSprite::draw();
 }
 
-CCAffineTransform PhysicsSprite::nodeToParentTransform() {
-  if (!body) return CCSprite::nodeToParentTransform();
-
+PhysicsSprite::TransformInputs PhysicsSprite::currentInputs() const {
   b2Vec2 p = body->GetPosition();
   float angle = body->GetAngle();
   if (offsetMode == 0) p += b2Vec2(offset.x, offset.y);
@@ -143,37 +142,125 @@ CCAffineTransform PhysicsSprite::nodeToParentTransform() {
     p = previousPosition + interpolationAlpha * (p - previousPosition);
     angle = previousAngle + (angle - previousAngle) * interpolationAlpha;
   }
-  const float r = angle + angleOffset;
-  // A body at rest gives the same transform every frame: the sine and cosine
-  // are worked out again only when something it is made of changed (any
-  // setter of the node's own transform marks it dirty).
-  const TransformInputs inputs{body, p.x, p.y, r, offset.x, offset.y, offsetMode};
-  if (!m_bTransformDirty && transformInputs_ == inputs) return m_sTransform;
-  transformInputs_ = inputs;
+  return TransformInputs{body, p.x, p.y, angle + angleOffset, offset.x, offset.y, offsetMode};
+}
 
-  // Reading the position back gives the drawn place.
-  CCSprite::setPosition(CCPoint(p.x, p.y));
+PhysicsSprite::NodeFrame PhysicsSprite::currentNodeFrame() const {
+  return NodeFrame{m_fScaleX, m_fScaleY, getAnchorPointInPoints(), m_bIgnoreAnchorPointForPosition};
+}
 
-  float x = p.x;
-  float y = p.y;
-  const CCPoint& anchor = getAnchorPointInPoints();
-  if (m_bIgnoreAnchorPointForPosition) {
+PhysicsSprite::Placement PhysicsSprite::placementOf(const TransformInputs& inputs, const NodeFrame& frame) {
+  float x = inputs.x;
+  float y = inputs.y;
+  const CCPoint& anchor = frame.anchor;
+  if (frame.ignoreAnchor) {
     x += anchor.x;
     y += anchor.y;
   }
+  const float r = inputs.angle;
   const float c = std::cos(r);
   const float s = std::sin(r);
-  const float sx = m_fScaleX;
-  const float sy = m_fScaleY;
+  const float sx = frame.scaleX;
+  const float sy = frame.scaleY;
   if (anchor.x != 0.0f || anchor.y != 0.0f) {
     x += -c * anchor.x * sx + s * anchor.y * sy;
     y += -s * anchor.x * sx - c * anchor.y * sy;
   }
-  m_sTransform = CCAffineTransformMake(c * sx, s * sx, -s * sy, c * sy, x, y);
-  if (offsetMode == 1) m_sTransform = CCAffineTransformTranslate(m_sTransform, offset.x, offset.y);
+  CCAffineTransform t = CCAffineTransformMake(c * sx, s * sx, -s * sy, c * sy, x, y);
+  if (inputs.offsetMode == 1) t = CCAffineTransformTranslate(t, inputs.offsetX, inputs.offsetY);
+  return Placement{CCPoint(inputs.x, inputs.y), t};
+}
+
+CCAffineTransform PhysicsSprite::nodeToParentTransform() {
+  if (!body) {
+    settleRecordedTransform();
+    return CCSprite::nodeToParentTransform();
+  }
+  // A body at rest gives the same transform every frame: the sine and cosine
+  // are worked out again only when something it is made of changed (any
+  // setter of the node's own transform marks it dirty).
+  const TransformInputs inputs = currentInputs();
+  if (!m_bTransformDirty && transformInputs_ == inputs) {
+    settleRecordedTransform();
+    return m_sTransform;
+  }
+  transformRecorded_ = false;
+  transformInputs_ = inputs;
+  const Placement placed = placementOf(inputs, currentNodeFrame());
+  // Reading the position back gives the drawn place.
+  CCSprite::setPosition(placed.position);
+  m_sTransform = placed.transform;
   m_bTransformDirty = false;
   m_bInverseDirty = true;
   return m_sTransform;
+}
+
+void PhysicsSprite::visitWithoutDrawing() {
+  if (!m_bVisible) return;
+  // A batched sprite's setters mark its batch: those keep the eager path.
+  if (body && !m_pobBatchNode) {
+    recordTransform();
+  } else {
+    nodeToParentTransform();
+  }
+  visitChildrenWithoutDrawing();
+}
+
+void PhysicsSprite::recordTransform() {
+  const TransformInputs inputs = currentInputs();
+  if (!m_bTransformDirty && transformInputs_ == inputs) return;
+  transformInputs_ = inputs;
+  recordedFrame_ = currentNodeFrame();
+  transformRecorded_ = true;
+  // As if worked out now: later setters mark it dirty again.
+  m_bTransformDirty = false;
+  m_bInverseDirty = true;
+}
+
+void PhysicsSprite::placeFromRecord() {
+  const Placement placed = placementOf(transformInputs_, recordedFrame_);
+  m_obPosition = placed.position;
+  m_sTransform = placed.transform;
+}
+
+void PhysicsSprite::settleNow() {
+  transformRecorded_ = false;
+  placeFromRecord();
+}
+
+void PhysicsSprite::setPosition(const CCPoint& position) {
+  settleRecordedTransform();
+  QZSprite::setPosition(position);
+}
+
+const CCPoint& PhysicsSprite::getPosition() const {
+  settleRecordedTransform();
+  return QZSprite::getPosition();
+}
+
+void PhysicsSprite::getPosition(float* x, float* y) const {
+  settleRecordedTransform();
+  QZSprite::getPosition(x, y);
+}
+
+float PhysicsSprite::getPositionX() const {
+  settleRecordedTransform();
+  return QZSprite::getPositionX();
+}
+
+float PhysicsSprite::getPositionY() const {
+  settleRecordedTransform();
+  return QZSprite::getPositionY();
+}
+
+void PhysicsSprite::setPositionX(float x) {
+  settleRecordedTransform();
+  QZSprite::setPositionX(x);
+}
+
+void PhysicsSprite::setPositionY(float y) {
+  settleRecordedTransform();
+  QZSprite::setPositionY(y);
 }
 
 PhysicsSpriteShape::~PhysicsSpriteShape() {

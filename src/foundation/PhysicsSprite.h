@@ -48,6 +48,21 @@ class PhysicsSprite : public QZSprite {
   void draw() override;
   cocos2d::CCAffineTransform nodeToParentTransform() override;
   bool isDirty() override;
+  // Frames with drawing off take down only what the transform is made of as
+  // it stands at the walk; the sine, cosine, matrix and node position are
+  // worked out from that record when first read, bit for bit what working
+  // them out at the walk gives, even after the body moved on.
+  void visitWithoutDrawing() override;
+
+  // The readers of the node position see the recorded place.
+  using QZSprite::setPosition;
+  void setPosition(const cocos2d::CCPoint& position) override;
+  const cocos2d::CCPoint& getPosition() const override;
+  void getPosition(float* x, float* y) const override;
+  float getPositionX() const override;
+  float getPositionY() const override;
+  void setPositionX(float x) override;
+  void setPositionY(float y) override;
 
   b2Body* body = nullptr;
   PhysicsWorld* physicsWorld = nullptr;
@@ -60,8 +75,34 @@ class PhysicsSprite : public QZSprite {
   float angleOffset = 0.0f;
   bool drawEnabled = true;
 
+ protected:
+  // The node's own fields a transform is made of, as they were when taken.
+  struct NodeFrame {
+    float scaleX = 1.0f, scaleY = 1.0f;
+    cocos2d::CCPoint anchor;  // in points
+    bool ignoreAnchor = false;
+  };
+  NodeFrame currentNodeFrame() const;
+  // A worked-out transform and the node position that goes with it.
+  struct Placement {
+    cocos2d::CCPoint position;
+    cocos2d::CCAffineTransform transform;
+  };
+  // Undrawn walk: take down the record (the sprite is not batched and has a
+  // body). A class with its own nodeToParentTransform records its own.
+  virtual void recordTransform();
+  // Works the node position and transform out of the record.
+  virtual void placeFromRecord();
+  // Before anything reads or writes the node position or transform.
+  void settleRecordedTransform() const {
+    if (transformRecorded_) const_cast<PhysicsSprite*>(this)->settleNow();
+  }
+  // A record taken and not yet worked out.
+  bool transformRecorded_ = false;
+
  private:
   bool initWithoutImage(b2Body* body);
+  void settleNow();
 
   // What the last transform was made from.
   struct TransformInputs {
@@ -71,7 +112,10 @@ class PhysicsSprite : public QZSprite {
     int offsetMode = -1;
     bool operator==(const TransformInputs&) const = default;
   };
+  TransformInputs currentInputs() const;
+  static Placement placementOf(const TransformInputs& inputs, const NodeFrame& frame);
   TransformInputs transformInputs_;
+  NodeFrame recordedFrame_;
 };
 
 // A physics sprite that makes its own body with one circle or box fixture

@@ -266,6 +266,10 @@ class CCNode : public CCObject {
   unsigned int numberOfRunningActions();
 
  protected:
+  // The undrawn walk's part below this node: sorts the children and walks
+  // those with work below. For classes that settle their own transform in
+  // another way before it.
+  void visitChildrenWithoutDrawing();
   // Appends with a fresh arrival stamp; the next sortAllChildren orders it.
   void insertChild(CCNode* child, int z);
   void detachChild(CCNode* child, bool doCleanup);

@@ -589,6 +589,10 @@ void CCNode::describeAround(CCDrawWalk& walk, const CCAffineTransform& toWorld, 
 void CCNode::visitWithoutDrawing() {
   if (!m_bVisible) return;
   nodeToParentTransform();
+  visitChildrenWithoutDrawing();
+}
+
+void CCNode::visitChildrenWithoutDrawing() {
   if (!m_pChildren) return;
   sortAllChildren();
   // By index: settling a transform changes no list, but stay as safe as visit().

@@ -49,21 +49,38 @@ void MultibodyPhysicsSprite::addBody(b2Body* body, float weight) {
 
 void MultibodyPhysicsSprite::setOffset(const CCPoint& point) { spanOffset = point; }
 
-void MultibodyPhysicsSprite::getSpanFrame(b2Vec2& centre, float& angle) const {
+MultibodyPhysicsSprite::SpanBodies MultibodyPhysicsSprite::currentSpanBodies() const {
+  SpanBodies span;
   if (bodies.empty() || !bodies[0].body) {
-    centre = body ? body->GetPosition() : b2Vec2(0.0f, 0.0f);
-    angle = body ? body->GetAngle() : 0.0f;
+    if (body) {
+      span.first = body->GetPosition();
+      span.firstAngle = body->GetAngle();
+    }
+    return span;
+  }
+  span.spanned = 1;
+  span.first = bodies[0].body->GetPosition();
+  span.firstAngle = bodies[0].body->GetAngle();
+  if (bodies.size() < 2 || !bodies[1].body) return span;
+  span.spanned = 2;
+  span.second = bodies[1].body->GetPosition();
+  return span;
+}
+
+void MultibodyPhysicsSprite::spanFrameOf(const SpanBodies& span, b2Vec2& centre, float& angle) {
+  if (span.spanned < 2) {
+    centre = span.first;
+    angle = span.firstAngle;
     return;
   }
-  const b2Vec2 p0 = bodies[0].body->GetPosition();
-  if (bodies.size() < 2 || !bodies[1].body) {
-    centre = p0;
-    angle = bodies[0].body->GetAngle();
-    return;
-  }
-  const b2Vec2 p1 = bodies[1].body->GetPosition();
+  const b2Vec2& p0 = span.first;
+  const b2Vec2& p1 = span.second;
   centre = 0.5f * (p0 + p1);
   angle = std::atan2(p1.y - p0.y, p1.x - p0.x);
+}
+
+void MultibodyPhysicsSprite::getSpanFrame(b2Vec2& centre, float& angle) const {
+  spanFrameOf(currentSpanBodies(), centre, angle);
 }
 
 bool MultibodyPhysicsSprite::readsBody(const b2Body* candidate) const {
@@ -95,42 +112,72 @@ CCPoint MultibodyPhysicsSprite::getInterpolatedPosition() {
                  previousPosition.y + (mean.y - previousPosition.y) * interpolationAlpha);
 }
 
-CCAffineTransform MultibodyPhysicsSprite::nodeToParentTransform() {
-  if (!body) return CCSprite::nodeToParentTransform();
+MultibodyPhysicsSprite::SpanInputs MultibodyPhysicsSprite::currentSpanInputs() const {
+  return SpanInputs{currentSpanBodies(), interpolate, interpolationAlpha, previousPosition,
+                    previousAngle,       spanOffset,  angleOffset};
+}
 
+PhysicsSprite::Placement MultibodyPhysicsSprite::placementOf(const SpanInputs& inputs, const NodeFrame& frame) {
   b2Vec2 c;
   float a = 0.0f;
-  getSpanFrame(c, a);
-  if (interpolate) {
-    const float t = interpolationAlpha;
-    c = previousPosition + t * (c - previousPosition);
+  spanFrameOf(inputs.bodies, c, a);
+  if (inputs.interpolate) {
+    const float t = inputs.alpha;
+    const b2Vec2& previous = inputs.previousPosition;
+    const float previousAngle = inputs.previousAngle;
+    c = previous + t * (c - previous);
     // Through sine and cosine, so a turn across ±π takes the short way.
     const float s = std::sin(previousAngle) + (std::sin(a) - std::sin(previousAngle)) * t;
     const float k = std::cos(previousAngle) + (std::cos(a) - std::cos(previousAngle)) * t;
     a = std::atan2(s, k);
   }
-  CCSprite::setPosition(CCPoint(c.x, c.y));
-
+  const CCPoint& offset = inputs.spanOffset;
   const float ca = std::cos(a);
   const float sa = std::sin(a);
-  float x = c.x + ca * spanOffset.x - sa * spanOffset.y;
-  float y = c.y + sa * spanOffset.x + ca * spanOffset.y;
-  const CCPoint& anchor = getAnchorPointInPoints();
-  if (m_bIgnoreAnchorPointForPosition) {
+  float x = c.x + ca * offset.x - sa * offset.y;
+  float y = c.y + sa * offset.x + ca * offset.y;
+  const CCPoint& anchor = frame.anchor;
+  if (frame.ignoreAnchor) {
     x += anchor.x;
     y += anchor.y;
   }
-  const float theta = a + angleOffset;
+  const float theta = a + inputs.angleOffset;
   const float ct = std::cos(theta);
   const float st = std::sin(theta);
-  const float sx = m_fScaleX;
-  const float sy = m_fScaleY;
+  const float sx = frame.scaleX;
+  const float sy = frame.scaleY;
   if (anchor.x != 0.0f || anchor.y != 0.0f) {
     x += -ct * anchor.x * sx + st * anchor.y * sy;
     y += -st * anchor.x * sx - ct * anchor.y * sy;
   }
-  m_sTransform = CCAffineTransformMake(ct * sx, st * sx, -st * sy, ct * sy, x, y);
+  return Placement{CCPoint(c.x, c.y), CCAffineTransformMake(ct * sx, st * sx, -st * sy, ct * sy, x, y)};
+}
+
+// Worked out afresh whenever asked: the span has no kept transform to reuse.
+CCAffineTransform MultibodyPhysicsSprite::nodeToParentTransform() {
+  if (!body) {
+    settleRecordedTransform();
+    return CCSprite::nodeToParentTransform();
+  }
+  transformRecorded_ = false;
+  const Placement placed = placementOf(currentSpanInputs(), currentNodeFrame());
+  CCSprite::setPosition(placed.position);
+  m_sTransform = placed.transform;
   m_bTransformDirty = false;
   m_bInverseDirty = true;
   return m_sTransform;
+}
+
+void MultibodyPhysicsSprite::recordTransform() {
+  recordedInputs_ = currentSpanInputs();
+  recordedFrame_ = currentNodeFrame();
+  transformRecorded_ = true;
+  m_bTransformDirty = false;
+  m_bInverseDirty = true;
+}
+
+void MultibodyPhysicsSprite::placeFromRecord() {
+  const Placement placed = placementOf(recordedInputs_, recordedFrame_);
+  m_obPosition = placed.position;
+  m_sTransform = placed.transform;
 }

@@ -42,4 +42,33 @@ class MultibodyPhysicsSprite : public PhysicsSprite {
   float totalWeight = 0.0f;
   std::vector<WeightedBody> bodies;
   cocos2d::CCPoint spanOffset;
+
+ protected:
+  void recordTransform() override;
+  void placeFromRecord() override;
+
+ private:
+  // The bodies' places the span is made of (`spanned`: 2 both bodies, 1 the
+  // first only, 0 the sprite's own body or none).
+  struct SpanBodies {
+    int spanned = 0;
+    b2Vec2 first{0.0f, 0.0f}, second{0.0f, 0.0f};
+    float firstAngle = 0.0f;
+  };
+  // Everything else the transform is made of.
+  struct SpanInputs {
+    SpanBodies bodies;
+    bool interpolate = false;
+    float alpha = 0.0f;
+    b2Vec2 previousPosition{0.0f, 0.0f};
+    float previousAngle = 0.0f;
+    cocos2d::CCPoint spanOffset;
+    float angleOffset = 0.0f;
+  };
+  SpanBodies currentSpanBodies() const;
+  static void spanFrameOf(const SpanBodies& span, b2Vec2& centre, float& angle);
+  SpanInputs currentSpanInputs() const;
+  static Placement placementOf(const SpanInputs& inputs, const NodeFrame& frame);
+  SpanInputs recordedInputs_;
+  NodeFrame recordedFrame_;
 };
