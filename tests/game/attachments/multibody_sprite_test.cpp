@@ -2,7 +2,10 @@
 // it interpolates, the weighted position, one body only, and its release.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "attachment_support.h"
@@ -65,6 +68,69 @@ TEST_F(MultibodySpriteTest, PictureSpansTheTwoBodiesShiftedInTheirTurnedFrame) {
     EXPECT_NEAR(anchor.y, c.anchor.y, 1e-4f);
     EXPECT_NEAR(std::remainder(drawnAngle(s) - c.angle, 2 * b2_pi), 0.0f, 1e-4f);
     EXPECT_NEAR(s.getPosition().x, 0.5f * (c.front.x + c.rear.x), 1e-5f) << "the node sits at the midpoint";
+  }
+}
+
+// An undrawn walk takes down the bodies' places and works the ski out when
+// read: bit for bit what working it out at the walk gave, after the bodies
+// moved on too. Two skis share the bodies; one is walked undrawn.
+TEST_F(MultibodySpriteTest, AnUndrawnWalkReadsAsWorkingItOutAtTheWalk) {
+  using Read = std::vector<float> (*)(MultibodyPhysicsSprite&);
+  const auto place = [](MultibodyPhysicsSprite& s) {
+    const CCPoint p = s.getPosition();
+    return std::vector<float>{p.x, p.y};
+  };
+  const auto matrix = [](MultibodyPhysicsSprite& s) {
+    const cocos2d::CCAffineTransform t = s.nodeToParentTransform();
+    return std::vector<float>{t.a, t.b, t.c, t.d, t.tx, t.ty};
+  };
+  struct Reader {
+    const char* what;
+    void (*before)(MultibodyPhysicsSprite&);
+    Read first, second;
+  };
+  const Reader readers[] = {
+      {"position then transform", [](MultibodyPhysicsSprite&) {}, place, matrix},
+      {"transform then position", [](MultibodyPhysicsSprite&) {}, matrix, place},
+      {"released", [](MultibodyPhysicsSprite& s) { s.releaseBody(); }, place, matrix},
+      {"body let go", [](MultibodyPhysicsSprite& s) { s.body = nullptr; }, matrix, place},
+      {"x set by hand", [](MultibodyPhysicsSprite& s) { s.setPositionX(9.0f); }, place, matrix},
+  };
+  const auto bits = [](const std::vector<float>& values) {
+    std::vector<std::uint32_t> out;
+    for (float v : values) out.push_back(std::bit_cast<std::uint32_t>(v));
+    return out;
+  };
+  for (const bool stepAfterWalk : {false, true}) {
+    for (const Reader& reader : readers) {
+      SCOPED_TRACE(std::string(reader.what) + (stepAfterWalk ? ", after a step" : ""));
+      b2Body* front = bodyAt(b2Vec2(1, 2), 0.2f);
+      b2Body* rear = bodyAt(b2Vec2(3, 2.5f));
+      front->SetLinearVelocity(b2Vec2(2, 1));
+      rear->SetLinearVelocity(b2Vec2(-1, 3));
+      MultibodyPhysicsSprite* skis[2];
+      for (MultibodyPhysicsSprite*& s : skis) {
+        s = MultibodyPhysicsSprite::createSki(front, 1.861818f, 0.9309091f);
+        physics.addSprite(s);
+        s->addBody(rear, 1.0f);
+        s->setOffset(CCPoint(0.1f, -0.19f));
+        s->angleOffset = 0.3f;
+      }
+      physics.step(1.0 / 60.0 * 2.5);
+      ASSERT_TRUE(skis[0]->interpolate);
+      skis[0]->visitWithoutDrawing();
+      skis[1]->nodeToParentTransform();
+      if (stepAfterWalk) physics.step(1.0 / 60.0);
+      std::vector<float> read[2];
+      for (int i = 0; i < 2; ++i) {
+        reader.before(*skis[i]);
+        read[i] = reader.first(*skis[i]);
+        const std::vector<float> more = reader.second(*skis[i]);
+        read[i].insert(read[i].end(), more.begin(), more.end());
+      }
+      EXPECT_EQ(bits(read[0]), bits(read[1]));
+      for (MultibodyPhysicsSprite* s : skis) physics.removeSprite(s);
+    }
   }
 }
 

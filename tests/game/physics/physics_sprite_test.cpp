@@ -3,7 +3,11 @@
 // sprites, and a drawn frame of a sprite on a falling box.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 #include "foundation/PhysicsSprite.h"
 #include "foundation/PhysicsWorld.h"
@@ -160,6 +164,130 @@ TEST_F(PhysicsSpriteTest, AKeptTransformEqualsAFreshOneAfterEveryChange) {
     EXPECT_EQ(t.ty, expected.ty);
     EXPECT_EQ(kept->getPosition(), fresh->getPosition());
   }
+}
+
+// Frames with drawing off take down what a sprite's transform is made of
+// and work it out when read: whatever reads it, and whenever, it must be bit
+// for bit what working it out at the walk gave. Two sprites share a body:
+// one is walked undrawn, the other worked out at the walk.
+struct TransformReader {
+  const char* what;
+  std::vector<float> (*read)(PhysicsSprite& sprite);
+};
+
+std::vector<float> placeOf(PhysicsSprite& sprite) {
+  const CCPoint p = sprite.getPosition();
+  return {p.x, p.y};
+}
+
+std::vector<float> transformOf(PhysicsSprite& sprite) {
+  const CCAffineTransform t = sprite.nodeToParentTransform();
+  return {t.a, t.b, t.c, t.d, t.tx, t.ty};
+}
+
+// Reads in the order given.
+std::vector<float> readBoth(PhysicsSprite& sprite, std::vector<float> (*first)(PhysicsSprite&),
+                            std::vector<float> (*second)(PhysicsSprite&)) {
+  std::vector<float> values = first(sprite);
+  const std::vector<float> more = second(sprite);
+  values.insert(values.end(), more.begin(), more.end());
+  return values;
+}
+
+std::vector<std::uint32_t> bitsOf(const std::vector<float>& values) {
+  std::vector<std::uint32_t> bits;
+  for (float v : values) bits.push_back(std::bit_cast<std::uint32_t>(v));
+  return bits;
+}
+
+const TransformReader kTransformReaders[] = {
+    {"position", placeOf},
+    {"position x and y", [](PhysicsSprite& s) { return std::vector<float>{s.getPositionX(), s.getPositionY()}; }},
+    {"position into floats",
+     [](PhysicsSprite& s) {
+       float x = 0.0f, y = 0.0f;
+       s.getPosition(&x, &y);
+       return std::vector<float>{x, y};
+     }},
+    {"transform", [](PhysicsSprite& s) { return readBoth(s, transformOf, placeOf); }},
+    {"bounding box",
+     [](PhysicsSprite& s) {
+       const CCRect box = s.boundingBox();
+       return std::vector<float>{box.origin.x, box.origin.y, box.size.width, box.size.height};
+     }},
+    {"to world", [](PhysicsSprite& s) {
+       const CCPoint p = s.convertToWorldSpace(CCPoint(1, 1));
+       return std::vector<float>{p.x, p.y};
+     }},
+    {"to node", [](PhysicsSprite& s) {
+       const CCPoint p = s.convertToNodeSpace(CCPoint(1, 1));
+       return std::vector<float>{p.x, p.y};
+     }},
+    {"x set by hand", [](PhysicsSprite& s) {
+       s.setPositionX(9.0f);
+       return readBoth(s, placeOf, transformOf);
+     }},
+    {"y set by hand", [](PhysicsSprite& s) {
+       s.setPositionY(9.0f);
+       return readBoth(s, placeOf, transformOf);
+     }},
+    {"moved by hand", [](PhysicsSprite& s) {
+       s.setPosition(9.0f, 8.0f);
+       return readBoth(s, placeOf, transformOf);
+     }},
+    {"scaled", [](PhysicsSprite& s) {
+       s.setScale(2.0f);
+       return readBoth(s, placeOf, transformOf);
+     }},
+    {"body released", [](PhysicsSprite& s) {
+       s.releaseBody();
+       return readBoth(s, placeOf, transformOf);
+     }},
+    {"body let go", [](PhysicsSprite& s) {
+       s.body = nullptr;
+       return readBoth(s, transformOf, placeOf);
+     }},
+};
+
+TEST_F(PhysicsSpriteTest, AnUndrawnWalkReadsAsWorkingItOutAtTheWalk) {
+  for (const bool stepAfterWalk : {false, true}) {
+    for (const TransformReader& reader : kTransformReaders) {
+      SCOPED_TRACE(std::string(reader.what) + (stepAfterWalk ? ", after a step" : ""));
+      PhysicsWorld falling(b2Vec2(3, -10), nullptr, nullptr);
+      b2Body* body = makeBody(falling.world, b2Vec2(1, 2), 0.3f);
+      body->SetAngularVelocity(2.0f);
+      PhysicsSprite* sprites[2] = {falling.createSpriteFromFile("absent", body, 1, 1),
+                                   falling.createSpriteFromFile("absent", body, 1, 1)};
+      for (PhysicsSprite* s : sprites) {
+        s->setContentSize(CCSize(2.0f, 1.0f));
+        s->setAnchorPoint(CCPoint(0.5f, 0.5f));
+        s->setScale(1.5f);
+        s->offset = CCPoint(0.25f, -0.5f);
+        s->angleOffset = 0.4f;
+      }
+      falling.step(1.0 / 60.0 * 2.5);
+      ASSERT_TRUE(sprites[0]->interpolate);
+      sprites[0]->visitWithoutDrawing();
+      sprites[1]->nodeToParentTransform();
+      if (stepAfterWalk) falling.step(1.0 / 60.0);
+      EXPECT_EQ(bitsOf(reader.read(*sprites[0])), bitsOf(reader.read(*sprites[1])));
+      // The body moves on; a later read is what working it out then gives.
+      EXPECT_EQ(bitsOf(transformOf(*sprites[0])), bitsOf(transformOf(*sprites[1])));
+      EXPECT_EQ(bitsOf(placeOf(*sprites[0])), bitsOf(placeOf(*sprites[1])));
+    }
+  }
+}
+
+TEST_F(PhysicsSpriteTest, AnUndrawnWalkGoesOnToTheSpritesChildren) {
+  b2Body* carBody = makeBody(world.world, b2Vec2(1, 2));
+  b2Body* wheelBody = makeBody(world.world, b2Vec2(5, 6), 0.5f);
+  PhysicsSprite* car = bareSprite(carBody);
+  PhysicsSprite* wheel = bareSprite(wheelBody);
+  car->addChild(wheel);
+  car->visitWithoutDrawing();
+  wheelBody->SetTransform(b2Vec2(-3, -4), 0.0f);
+  EXPECT_EQ(car->getPosition(), CCPoint(1, 2));
+  EXPECT_EQ(wheel->getPosition(), CCPoint(5, 6));
 }
 
 TEST_F(PhysicsSpriteTest, WithoutBodyItIsAPlainNode) {
