@@ -86,6 +86,8 @@ class CCQuadBatcher {
   // Copies made and quads drawn from a copy since start.
   long long stillCopiesMade() const;
   long long quadsDrawnFromCopies() const;
+  // Texels the copies hold now (each copy is the size of its quad's box).
+  long long stillCopyTexels() const;
   // A new frame begins, drawn into `framebuffer` of width x height pixels
   // (the director's frame calls this); only quads drawn there are copied.
   void beginFrame(GLuint framebuffer, long width, long height);

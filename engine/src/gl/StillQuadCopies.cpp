@@ -19,8 +19,12 @@ namespace {
 constexpr long long kMinCopyPixels = 96 * 96;
 // Distinct still quads remembered at once (a screen's large HUD sprites).
 constexpr std::size_t kMaxStillQuads = 16;
-// Frames without a copy drawn before the copy target is given back.
+// Frames without a copy drawn before it is given back.
 constexpr std::uint64_t kIdleFramesBeforeRelease = 120;
+// Rows of what lies under a quad read and put back at a time while its copy
+// is made: a window-wide quad's would otherwise be a second window of
+// texels for a moment.
+constexpr GLsizei kPutBackRows = 64;
 
 }  // namespace
 
@@ -60,22 +64,22 @@ struct StillQuadCopies::Entry {
   Key key;
   long long x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // window pixels it may touch
   std::uint64_t seen = 0;                    // the last frame it was drawn in
-  bool copied = false;                       // the copy texture holds its pixels
-  long long copyX = 0, copyY = 0;            // where in the copy texture: whole texels
+  std::uint64_t drawnFromCopy = 0;           // the last frame its copy was drawn
+  GLuint copy = 0;                           // its pixels, texel for window pixel; 0: none
+  long long copyTexels = 0;                  // the copy texture's size
+  unsigned int copyGeneration = 0;           // the context the copy belongs to
 
   long long width() const { return x1 - x0; }
   long long height() const { return y1 - y0; }
-  // Whether its place in the copy texture at (x, y) would overlap `other`'s.
-  bool placedOver(long long x, long long y, const Entry& other) const {
-    return x < other.copyX + other.width() && other.copyX < x + width() && y < other.copyY + other.height() &&
-           other.copyY < y + height();
-  }
+  long long pixels() const { return width() * height(); }
+  bool copied() const { return copy != 0 && copyGeneration == ccGLContextGeneration(); }
 };
 
 StillQuadCopies::StillQuadCopies() {
   // Never destroyed: the registry may go first at exit. The copies of a lost
   // context are gone with it.
-  m_listener = new CCGLContextListener(CCGLRebuildPhase::Buffers, [this] { dropTarget(false); }, [] {});
+  m_listener = new CCGLContextListener(
+      CCGLRebuildPhase::Buffers, [this] { forgetCopies(); }, [] {});
 }
 
 StillQuadCopies::~StillQuadCopies() = default;
@@ -94,7 +98,9 @@ void StillQuadCopies::beginFrame(GLuint framebuffer, long width, long height) {
   m_frameHasAlpha = alphaBits >= 8 && targetIsFrameSized();
   ++m_frame;
   m_planned = nullptr;
-  if (m_texture && m_lastUse + kIdleFramesBeforeRelease < m_frame) dropTarget(true);
+  for (Entry& entry : m_entries) {
+    if (entry.copied() && entry.drawnFromCopy + kIdleFramesBeforeRelease < m_frame) dropCopy(entry, true);
+  }
 }
 
 bool StillQuadCopies::planCopy(const ccV3F_C4B_T2F_Quad& quad, const StillQuadState& state) {
@@ -142,8 +148,9 @@ bool StillQuadCopies::planCopy(const ccV3F_C4B_T2F_Quad& quad, const StillQuadSt
       // Quads that moved on go first, copies last: a frame's moving quads
       // must not push out the still ones drawn after them.
       found = std::min_element(m_entries.begin(), m_entries.end(), [](const Entry& a, const Entry& b) {
-        return std::make_pair(a.copied, a.seen) < std::make_pair(b.copied, b.seen);
+        return std::make_pair(a.copied(), a.seen) < std::make_pair(b.copied(), b.seen);
       });
+      dropCopy(*found, found->copied());
       *found = Entry{key};
     }
     found->x0 = x0;
@@ -157,15 +164,14 @@ bool StillQuadCopies::planCopy(const ccV3F_C4B_T2F_Quad& quad, const StillQuadSt
   const bool stillSinceLastFrame = entry.seen + 1 == m_frame;
   const bool alreadyThisFrame = entry.seen == m_frame;
   entry.seen = m_frame;
-  const bool targetFits = copyTextureFits(state);
-  if (entry.copied && targetFits) {
+  if (entry.copied()) {
     m_planned = &entry;
     return true;
   }
-  entry.copied = false;
+  dropCopy(entry, false);  // of a lost context, if any
   if (!stillSinceLastFrame || alreadyThisFrame) return false;
   // No room beside the copies there are: it is drawn itself.
-  if (targetFits && !placeCopy(entry)) return false;
+  if (!makeRoomFor(entry)) return false;
   m_planned = &entry;
   return true;
 }
@@ -173,8 +179,8 @@ bool StillQuadCopies::planCopy(const ccV3F_C4B_T2F_Quad& quad, const StillQuadSt
 void StillQuadCopies::drawPlanned(const ccV3F_C4B_T2F_Quad& quad, const StillQuadState& state) {
   Entry* entry = m_planned;
   m_planned = nullptr;
-  if (entry && !entry->copied) makeCopy(*entry, quad, state);
-  if (!entry || !entry->copied) {
+  if (entry && !entry->copied()) makeCopy(*entry, quad, state);
+  if (!entry || !entry->copied()) {
     CCQuadBatcher::drawQuads(&quad, 1);
     return;
   }
@@ -185,48 +191,46 @@ void StillQuadCopies::drawPlanned(const ccV3F_C4B_T2F_Quad& quad, const StillQua
     double x = 0, y = 0, w = 0;
     ccCornerWindowPosition(*corner, state.projection, state.viewport, x, y, w);
     corner->colors = ccc4(255, 255, 255, 255);
-    corner->texCoords.u = static_cast<GLfloat>((x - entry->x0 + entry->copyX) / state.viewport[2]);
-    corner->texCoords.v = static_cast<GLfloat>((y - entry->y0 + entry->copyY) / state.viewport[3]);
+    corner->texCoords.u = static_cast<GLfloat>((x - entry->x0) / entry->width());
+    corner->texCoords.v = static_cast<GLfloat>((y - entry->y0) / entry->height());
   }
-  glBindTexture(GL_TEXTURE_2D, m_texture);
+  glBindTexture(GL_TEXTURE_2D, entry->copy);
   CCQuadBatcher::drawQuads(&fromCopy, 1);
   glBindTexture(GL_TEXTURE_2D, state.textureName);
-  m_lastUse = m_frame;
+  entry->drawnFromCopy = m_frame;
   ++m_counts.drawn;
 }
 
 void StillQuadCopies::makeCopy(Entry& entry, const ccV3F_C4B_T2F_Quad& quad, const StillQuadState& state) {
-  const bool targetFits = copyTextureFits(state);
-  if (!targetFits) {
-    dropTarget(m_generation == ccGLContextGeneration());
-    m_generation = ccGLContextGeneration();
-    m_texture = makeNearestTexture(state.viewport[2], state.viewport[3]);
-    m_width = state.viewport[2];
-    m_height = state.viewport[3];
-  }
   // The quad is drawn unblended on the frame's own target and read from
   // there, so the copy holds the very bytes that target's rasteriser makes
-  // of it; what was under it is read first and put back 1:1.
+  // of it; what was under it is read first and put back 1:1, a band of rows
+  // at a time (the scissor keeps each draw to its band and changes none of
+  // the pixels in it).
   const GLint x0 = static_cast<GLint>(entry.x0), y0 = static_cast<GLint>(entry.y0);
-  const GLsizei width = static_cast<GLsizei>(entry.x1 - entry.x0), height = static_cast<GLsizei>(entry.y1 - entry.y0);
-  const GLuint under = makeNearestTexture(width, height);
-  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x0, y0, width, height);
-  glBindTexture(GL_TEXTURE_2D, state.textureName);
+  const GLsizei width = static_cast<GLsizei>(entry.width()), height = static_cast<GLsizei>(entry.height());
+  entry.copy = makeNearestTexture(width, height);
+  entry.copyTexels = static_cast<long long>(width) * height;
+  entry.copyGeneration = ccGLContextGeneration();
+  const GLsizei bandRows = std::min(height, kPutBackRows);
+  const GLuint under = makeNearestTexture(width, bandRows);
+  glEnable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);
-  CCQuadBatcher::drawQuads(&quad, 1);
-  if (!targetFits) placeCopy(entry);
-  glBindTexture(GL_TEXTURE_2D, m_texture);
-  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(entry.copyX), static_cast<GLint>(entry.copyY), x0, y0,
-                      width, height);
-  putBack(under, x0, y0, width, height, state);
+  for (GLsizei row = 0; row < height; row += bandRows) {
+    const GLsizei rows = std::min(bandRows, height - row);
+    glScissor(x0, y0 + row, width, rows);
+    glBindTexture(GL_TEXTURE_2D, under);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x0, y0 + row, width, rows);
+    glBindTexture(GL_TEXTURE_2D, state.textureName);
+    CCQuadBatcher::drawQuads(&quad, 1);
+    glBindTexture(GL_TEXTURE_2D, entry.copy);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, row, x0, y0 + row, width, rows);
+    putBack(under, x0, y0 + row, width, rows, bandRows, state);
+  }
+  glDisable(GL_SCISSOR_TEST);
   glEnable(GL_BLEND);
   glDeleteTextures(1, &under);
   glBindTexture(GL_TEXTURE_2D, state.textureName);
-
-  for (Entry& other : m_entries) {
-    if (&other != &entry && other.copied && entry.placedOver(entry.copyX, entry.copyY, other)) other.copied = false;
-  }
-  entry.copied = true;
   ++m_counts.made;
 }
 
@@ -251,36 +255,32 @@ bool StillQuadCopies::targetIsFrameSized() const {
   return width == m_frameWidth && height == m_frameHeight;
 }
 
-bool StillQuadCopies::copyTextureFits(const StillQuadState& state) const {
-  return m_texture && m_width == state.viewport[2] && m_height == state.viewport[3] &&
-         m_generation == ccGLContextGeneration();
+bool StillQuadCopies::makeRoomFor(const Entry& entry) {
+  // The copies together hold at most a frame's pixels. Copies not drawn in
+  // this frame or the last are given up for room, the longest unseen first.
+  const long long room = static_cast<long long>(m_frameWidth) * m_frameHeight;
+  if (heldTexels() + entry.pixels() <= room) return true;
+  std::vector<Entry*> idle;
+  for (Entry& other : m_entries) {
+    if (&other != &entry && other.copied() && other.seen + 1 < m_frame) idle.push_back(&other);
+  }
+  std::sort(idle.begin(), idle.end(), [](const Entry* a, const Entry* b) { return a->seen < b->seen; });
+  for (Entry* other : idle) {
+    if (heldTexels() + entry.pixels() <= room) break;
+    dropCopy(*other, true);
+  }
+  return heldTexels() + entry.pixels() <= room;
 }
 
-bool StillQuadCopies::placeCopy(Entry& entry) const {
-  // At its window position where that is free, else beside or above a copy
-  // already placed.
-  // Copies not drawn in this frame or the last are given up for room.
-  const auto holdsRoom = [&](const Entry& other) { return &other != &entry && other.copied && other.seen + 1 >= m_frame; };
-  std::vector<std::pair<long long, long long>> places{{entry.x0, entry.y0}, {0, 0}};
-  for (const Entry& other : m_entries) {
-    if (!holdsRoom(other)) continue;
-    places.emplace_back(other.copyX + other.width(), other.copyY);
-    places.emplace_back(other.copyX, other.copyY + other.height());
-    places.emplace_back(0, other.copyY + other.height());
+long long StillQuadCopies::heldTexels() const {
+  long long texels = 0;
+  for (const Entry& entry : m_entries) {
+    if (entry.copied()) texels += entry.copyTexels;
   }
-  for (const auto& [x, y] : places) {
-    if (x < 0 || y < 0 || x + entry.width() > m_width || y + entry.height() > m_height) continue;
-    const bool free = std::none_of(m_entries.begin(), m_entries.end(),
-                                   [&](const Entry& other) { return holdsRoom(other) && entry.placedOver(x, y, other); });
-    if (!free) continue;
-    entry.copyX = x;
-    entry.copyY = y;
-    return true;
-  }
-  return false;
+  return texels;
 }
 
-void StillQuadCopies::putBack(GLuint texture, GLint x, GLint y, GLsizei width, GLsizei height,
+void StillQuadCopies::putBack(GLuint texture, GLint x, GLint y, GLsizei width, GLsizei height, GLsizei textureRows,
                               const StillQuadState& state) {
   // Whole pixels in normalised device coordinates: no pixel centre lies on
   // an edge, every texel lands on its own pixel.
@@ -288,9 +288,11 @@ void StillQuadCopies::putBack(GLuint texture, GLint x, GLint y, GLsizei width, G
   const GLfloat left = ndc(x, state.viewport[2]), right = ndc(x + width, state.viewport[2]);
   const GLfloat bottom = ndc(y, state.viewport[3]), top = ndc(y + height, state.viewport[3]);
   const ccColor4B white = ccc4(255, 255, 255, 255);
-  const ccV3F_C4B_T2F_Quad box{{{left, top, 0}, white, {0, 1}},
+  // The texture's first `height` of `textureRows` rows.
+  const GLfloat topRow = static_cast<GLfloat>(height) / static_cast<GLfloat>(textureRows);
+  const ccV3F_C4B_T2F_Quad box{{{left, top, 0}, white, {0, topRow}},
                                {{left, bottom, 0}, white, {0, 0}},
-                               {{right, top, 0}, white, {1, 1}},
+                               {{right, top, 0}, white, {1, topRow}},
                                {{right, bottom, 0}, white, {1, 0}}};
   kmMat4 identity;
   kmMat4Identity(&identity);
@@ -312,12 +314,14 @@ GLuint StillQuadCopies::makeNearestTexture(GLsizei width, GLsizei height) {
   return name;
 }
 
-void StillQuadCopies::dropTarget(bool deleteNames) {
-  if (deleteNames && m_texture) glDeleteTextures(1, &m_texture);
-  m_texture = 0;
-  m_width = 0;
-  m_height = 0;
-  for (Entry& entry : m_entries) entry.copied = false;
+void StillQuadCopies::dropCopy(Entry& entry, bool deleteName) {
+  if (deleteName && entry.copy) glDeleteTextures(1, &entry.copy);
+  entry.copy = 0;
+  entry.copyTexels = 0;
+}
+
+void StillQuadCopies::forgetCopies() {
+  for (Entry& entry : m_entries) dropCopy(entry, false);
 }
 
 }  // namespace cocos2d

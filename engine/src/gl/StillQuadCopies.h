@@ -3,8 +3,8 @@
 //
 // A quad drawn with the same vertices, texture, program, blend and target
 // in two frames running is drawn once unblended on the frame's target and
-// its pixels read into a texture the size of the window, at their own
-// window position (what was under it is put back); from then on it is
+// its pixels read into a texture of its own, the size of its box (what was
+// under it is put back); from then on it is
 // drawn from that copy, texel for pixel with the nearest filter and a white
 // vertex colour, under its own blend. The rasteriser turns a fragment's
 // colour into the target's 8 bits before it blends, and the copy holds just
@@ -62,20 +62,26 @@ class StillQuadCopies {
     long long drawn = 0;  // quads drawn from a copy
   };
   const Counts& counts() const { return m_counts; }
+  // Texels the copies hold now.
+  long long heldTexels() const;
 
  private:
   struct Key;
   struct Entry;
   // The frame's target holds as many pixels as the frame.
   bool targetIsFrameSized() const;
-  // The copy texture exists in this context at the viewport's size.
-  bool copyTextureFits(const StillQuadState& state) const;
-  // Finds the copy's place in the copy texture; false when none is free.
-  bool placeCopy(Entry& entry) const;
+  // Whether the copies may hold one more of `entry`'s size (giving up the
+  // copies not drawn this frame or the last where that makes room).
+  bool makeRoomFor(const Entry& entry);
   static GLuint makeNearestTexture(GLsizei width, GLsizei height);
-  // Draws `texture` over window pixels [x, x + width) x [y, y + height), 1:1.
-  static void putBack(GLuint texture, GLint x, GLint y, GLsizei width, GLsizei height, const StillQuadState& state);
-  void dropTarget(bool deleteNames);
+  // Draws the first `height` rows of `texture` (`textureRows` high) over
+  // window pixels [x, x + width) x [y, y + height), 1:1.
+  static void putBack(GLuint texture, GLint x, GLint y, GLsizei width, GLsizei height, GLsizei textureRows,
+                      const StillQuadState& state);
+  // Gives an entry's copy back (its texture deleted where `deleteName`).
+  static void dropCopy(Entry& entry, bool deleteName);
+  // The copies of a lost context are gone with it: their names are forgotten.
+  void forgetCopies();
   void makeCopy(Entry& entry, const ccV3F_C4B_T2F_Quad& quad, const StillQuadState& state);
 
   bool m_enabled = false;
@@ -84,13 +90,8 @@ class StillQuadCopies {
   long m_frameHeight = 0;
   bool m_frameHasAlpha = false;  // and is as large as the frame
   std::uint64_t m_frame = 1;
-  std::uint64_t m_lastUse = 0;  // the frame a copy was last drawn from
   std::vector<Entry> m_entries;
   Entry* m_planned = nullptr;
-  GLuint m_texture = 0;
-  GLsizei m_width = 0;
-  GLsizei m_height = 0;
-  unsigned int m_generation = 0;
   Counts m_counts;
   CCGLContextListener* m_listener = nullptr;  // left alive at exit on purpose
 };
