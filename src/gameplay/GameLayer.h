@@ -2,6 +2,7 @@
 // The run layer: sits above the world layer, owns the run state (fuel, run
 // clock, timers, pause and result state, pedal bytes), advances it once per
 // frame and ends the run 4 s after a crash or an empty tank.
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -313,6 +314,12 @@ class GameLayer : public cocos2d::CCLayer, public ValueBarOwner, public RunEvent
   cocos2d::CCNode* recordArrow = nullptr;
   cocos2d::CCNode* goalArrow = nullptr;
   cocos2d::CCLabelBMFont* barDistanceLabel = nullptr;
+  // The metres each bar label shows: a frame that changes none formats and
+  // lays out nothing.
+  static constexpr int kNoMetresShown = std::numeric_limits<int>::min();
+  int recordLabelMetres = kNoMetresShown;
+  int goalLabelMetres = kNoMetresShown;
+  int barDistanceLabelMetres = kNoMetresShown;
   std::vector<SplashText*> heldPopups;
 
  protected:

@@ -62,13 +62,17 @@ CCNode* marker(const char* icon, float iconScale, CCLabelBMFont** label, CCNode*
   return node;
 }
 
-void setMetres(CCLabelBMFont* label, int metres) {
-  if (label) label->setString((std::to_string(metres) + "m").c_str());
+// `shown` is what the label shows now; it is laid out only when that changes.
+void setMetres(CCLabelBMFont* label, int& shown, int metres) {
+  if (!label || shown == metres) return;
+  shown = metres;
+  label->setString((std::to_string(metres) + "m").c_str());
 }
 
 }  // namespace
 
 void GameLayer::buildDistanceBar() {
+  recordLabelMetres = goalLabelMetres = barDistanceLabelMetres = kNoMetresShown;  // new labels
   distanceBar = CCNode::create();
   barScroll = ScrollViewEx::create(CCSize(400, 100), true);
   if (barScroll) {
@@ -133,7 +137,7 @@ void GameLayer::moveMarker(CCNode* marker, CCNode* parent, int z) {
 
 void GameLayer::updateDistanceMarkers() {
   if (!distanceBar) return;
-  setMetres(barDistanceLabel, distance);
+  setMetres(barDistanceLabel, barDistanceLabelMetres, distance);
   const float reach = static_cast<float>(distance) + kReach;
 
   bool goalShown = false;
@@ -148,7 +152,7 @@ void GameLayer::updateDistanceMarkers() {
   }
   recordParkingY = 20.0f;
   if (goalShown) {
-    setMetres(goalLabel, goal);
+    setMetres(goalLabel, goalLabelMetres, goal);
     const bool close = static_cast<float>(goal) < reach;
     if (close) {
       moveMarker(goalMarker, barTrack, 1);
@@ -167,7 +171,7 @@ void GameLayer::updateDistanceMarkers() {
   const int best = info ? info->getVehicleBest(selectedCarIndex) : 0;
   const bool recordShown = best > 0 && distance < best;
   if (recordShown) {
-    setMetres(recordLabel, best);
+    setMetres(recordLabel, recordLabelMetres, best);
     const bool close = static_cast<float>(best) < reach;
     if (close) {
       moveMarker(recordMarker, barTrack, 0);

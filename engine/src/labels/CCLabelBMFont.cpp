@@ -26,7 +26,9 @@ void logMissingGlyph(const std::string& font, char32_t cp) {
 }
 }  // namespace
 
-CCLabelBMFont::CCLabelBMFont() { m_obAnchorPoint = CCPoint(0.5f, 0.5f); }
+CCLabelBMFont::CCLabelBMFont() : m_pLayout(std::make_unique<BMFontLayout>()) {
+  m_obAnchorPoint = CCPoint(0.5f, 0.5f);
+}
 
 CCLabelBMFont::~CCLabelBMFont() = default;
 
@@ -121,8 +123,10 @@ void CCLabelBMFont::updateLabel() {
     setContentSize(CCSizeZero);
     return;
   }
-  const BMFontLayout layout = layoutBMFontText(*m_pConfiguration, text::decodeUtf8(m_sText),
-                                               m_fWidth, m_eAlignment, m_fAdditionalScale);
+  text::decodeUtf8(m_sText, m_codePoints);
+  BMFontLayout& layout = *m_pLayout;
+  layoutBMFontText(*m_pConfiguration, m_codePoints.data(), m_codePoints.size(), m_fWidth,
+                   m_eAlignment, m_fAdditionalScale, layout);
   for (char32_t cp : layout.missing) logMissingGlyph(m_sFntFile, cp);
   m_nLineCount = std::max(layout.lineCount, 1);
 
