@@ -155,11 +155,20 @@ void CCLabelBMFont::updateLabel() {
   setContentSize(layout.contentSize);
 }
 
+// A fading text sets its opacity every frame: a glyph that already holds the
+// colour and opacity is left as it is. The test is of the glyph's own state,
+// so one changed from outside (a fade over a whole tree) is set again.
 void CCLabelBMFont::applyColorToGlyphs() {
   for (CCSprite* sprite : m_glyphSprites) {
     sprite->setOpacityModifyRGB(m_bOpacityModifyRGB);
-    sprite->setColor(m_tDisplayedColor);
-    sprite->setOpacity(m_cDisplayedOpacity);
+    if (sprite->isCascadeColorEnabled() || !ccc3BEqual(sprite->getColor(), m_tDisplayedColor) ||
+        !ccc3BEqual(sprite->getDisplayedColor(), m_tDisplayedColor)) {
+      sprite->setColor(m_tDisplayedColor);
+    }
+    if (sprite->isCascadeOpacityEnabled() || sprite->getOpacity() != m_cDisplayedOpacity ||
+        sprite->getDisplayedOpacity() != m_cDisplayedOpacity) {
+      sprite->setOpacity(m_cDisplayedOpacity);
+    }
   }
 }
 
