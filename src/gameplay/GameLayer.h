@@ -305,7 +305,10 @@ class GameLayer : public cocos2d::CCLayer, public ValueBarOwner, public RunEvent
   DynamicFont* seasonLabel = nullptr;
   cocos2d::CCNode* distanceBar = nullptr;
   ScrollViewEx* barScroll = nullptr;
+  // Nothing shown or placed yet (the bar's numbers below).
+  static constexpr int kNoMetresShown = std::numeric_limits<int>::min();
   cocos2d::CCNode* barStrokes[9] = {};
+  int barStrokeBlock = kNoMetresShown;  // the 400 m block the strokes are placed for
   cocos2d::CCNode* barTrack = nullptr;
   cocos2d::CCNode* recordMarker = nullptr;
   cocos2d::CCNode* goalMarker = nullptr;
@@ -316,7 +319,6 @@ class GameLayer : public cocos2d::CCLayer, public ValueBarOwner, public RunEvent
   cocos2d::CCLabelBMFont* barDistanceLabel = nullptr;
   // The metres each bar label shows: a frame that changes none formats and
   // lays out nothing.
-  static constexpr int kNoMetresShown = std::numeric_limits<int>::min();
   int recordLabelMetres = kNoMetresShown;
   int goalLabelMetres = kNoMetresShown;
   int barDistanceLabelMetres = kNoMetresShown;

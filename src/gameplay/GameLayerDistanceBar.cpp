@@ -72,7 +72,8 @@ void setMetres(CCLabelBMFont* label, int& shown, int metres) {
 }  // namespace
 
 void GameLayer::buildDistanceBar() {
-  recordLabelMetres = goalLabelMetres = barDistanceLabelMetres = kNoMetresShown;  // new labels
+  // New labels and strokes: nothing shown or placed yet.
+  recordLabelMetres = goalLabelMetres = barDistanceLabelMetres = barStrokeBlock = kNoMetresShown;
   distanceBar = CCNode::create();
   barScroll = ScrollViewEx::create(CCSize(400, 100), true);
   if (barScroll) {
@@ -123,6 +124,8 @@ void GameLayer::scrollDistanceBar(float metres) {
   if (barScroll) barScroll->setContentOffset(CCPoint(-150.0f - metres, 0), false);
   // The strokes repeat every 400 m: keep nine of them around the stretch shown.
   const int q = static_cast<int>(std::trunc(std::trunc(metres / 100.0f) / 4.0f));
+  if (q == barStrokeBlock) return;  // placed already: left still, they need no new transform
+  barStrokeBlock = q;
   for (int i = 0; i < kStrokeCount; ++i)
     if (barStrokes[i]) barStrokes[i]->setPositionX(static_cast<float>(4 * q - 1 + i) * 100.0f);
 }
