@@ -2,6 +2,7 @@
 // The run layer: sits above the world layer, owns the run state (fuel, run
 // clock, timers, pause and result state, pedal bytes), advances it once per
 // frame and ends the run 4 s after a crash or an empty tank.
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -304,7 +305,10 @@ class GameLayer : public cocos2d::CCLayer, public ValueBarOwner, public RunEvent
   DynamicFont* seasonLabel = nullptr;
   cocos2d::CCNode* distanceBar = nullptr;
   ScrollViewEx* barScroll = nullptr;
+  // Nothing shown or placed yet (the bar's numbers below).
+  static constexpr int kNoMetresShown = std::numeric_limits<int>::min();
   cocos2d::CCNode* barStrokes[9] = {};
+  int barStrokeBlock = kNoMetresShown;  // the 400 m block the strokes are placed for
   cocos2d::CCNode* barTrack = nullptr;
   cocos2d::CCNode* recordMarker = nullptr;
   cocos2d::CCNode* goalMarker = nullptr;
@@ -313,6 +317,11 @@ class GameLayer : public cocos2d::CCLayer, public ValueBarOwner, public RunEvent
   cocos2d::CCNode* recordArrow = nullptr;
   cocos2d::CCNode* goalArrow = nullptr;
   cocos2d::CCLabelBMFont* barDistanceLabel = nullptr;
+  // The metres each bar label shows: a frame that changes none formats and
+  // lays out nothing.
+  int recordLabelMetres = kNoMetresShown;
+  int goalLabelMetres = kNoMetresShown;
+  int barDistanceLabelMetres = kNoMetresShown;
   std::vector<SplashText*> heldPopups;
 
  protected:

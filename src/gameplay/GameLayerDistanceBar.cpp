@@ -62,13 +62,18 @@ CCNode* marker(const char* icon, float iconScale, CCLabelBMFont** label, CCNode*
   return node;
 }
 
-void setMetres(CCLabelBMFont* label, int metres) {
-  if (label) label->setString((std::to_string(metres) + "m").c_str());
+// `shown` is what the label shows now; it is laid out only when that changes.
+void setMetres(CCLabelBMFont* label, int& shown, int metres) {
+  if (!label || shown == metres) return;
+  shown = metres;
+  label->setString((std::to_string(metres) + "m").c_str());
 }
 
 }  // namespace
 
 void GameLayer::buildDistanceBar() {
+  // New labels and strokes: nothing shown or placed yet.
+  recordLabelMetres = goalLabelMetres = barDistanceLabelMetres = barStrokeBlock = kNoMetresShown;
   distanceBar = CCNode::create();
   barScroll = ScrollViewEx::create(CCSize(400, 100), true);
   if (barScroll) {
@@ -119,6 +124,8 @@ void GameLayer::scrollDistanceBar(float metres) {
   if (barScroll) barScroll->setContentOffset(CCPoint(-150.0f - metres, 0), false);
   // The strokes repeat every 400 m: keep nine of them around the stretch shown.
   const int q = static_cast<int>(std::trunc(std::trunc(metres / 100.0f) / 4.0f));
+  if (q == barStrokeBlock) return;  // placed already: left still, they need no new transform
+  barStrokeBlock = q;
   for (int i = 0; i < kStrokeCount; ++i)
     if (barStrokes[i]) barStrokes[i]->setPositionX(static_cast<float>(4 * q - 1 + i) * 100.0f);
 }
@@ -133,7 +140,7 @@ void GameLayer::moveMarker(CCNode* marker, CCNode* parent, int z) {
 
 void GameLayer::updateDistanceMarkers() {
   if (!distanceBar) return;
-  setMetres(barDistanceLabel, distance);
+  setMetres(barDistanceLabel, barDistanceLabelMetres, distance);
   const float reach = static_cast<float>(distance) + kReach;
 
   bool goalShown = false;
@@ -148,7 +155,7 @@ void GameLayer::updateDistanceMarkers() {
   }
   recordParkingY = 20.0f;
   if (goalShown) {
-    setMetres(goalLabel, goal);
+    setMetres(goalLabel, goalLabelMetres, goal);
     const bool close = static_cast<float>(goal) < reach;
     if (close) {
       moveMarker(goalMarker, barTrack, 1);
@@ -167,7 +174,7 @@ void GameLayer::updateDistanceMarkers() {
   const int best = info ? info->getVehicleBest(selectedCarIndex) : 0;
   const bool recordShown = best > 0 && distance < best;
   if (recordShown) {
-    setMetres(recordLabel, best);
+    setMetres(recordLabel, recordLabelMetres, best);
     const bool close = static_cast<float>(best) < reach;
     if (close) {
       moveMarker(recordMarker, barTrack, 0);

@@ -18,6 +18,7 @@
 namespace cocos2d {
 
 class BMFontConfiguration;
+struct BMFontLayout;
 
 class CCLabelBMFont : public CCSpriteBatchNode, public CCLabelProtocol, public CCRGBAProtocol {
  public:
@@ -94,6 +95,9 @@ class CCLabelBMFont : public CCSpriteBatchNode, public CCLabelProtocol, public C
   int m_nRenderMode = 0;
   int m_nLineCount = 0;
   std::vector<CCSprite*> m_glyphSprites;  // children, reused across texts
+  // The last layout and its text's code points, kept for their storage.
+  std::vector<char32_t> m_codePoints;
+  std::unique_ptr<BMFontLayout> m_pLayout;
 
   ccColor3B m_tRealColor{255, 255, 255};
   ccColor3B m_tDisplayedColor{255, 255, 255};

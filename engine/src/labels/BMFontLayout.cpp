@@ -8,59 +8,51 @@ namespace cocos2d {
 
 namespace {
 
-using Line = std::vector<char32_t>;
+using Kept = BMFontLayout::Kept;
+using LineRange = BMFontLayout::LineRange;
 
 bool ignoredControl(char32_t cp) { return cp == U'\r'; }
 
-float measure(const BMFontConfiguration& font, const Line& line, float scale) {
+// The pen's advance over kept[begin, end): kerning with the character before,
+// within the range, then the advance, summed left to right.
+float measure(const std::vector<Kept>& kept, size_t begin, size_t end, float scale) {
   float pen = 0.0f;
-  char32_t previous = 0;
-  for (char32_t cp : line) {
-    const BMFontGlyph* glyph = font.glyph(cp);
-    if (!glyph) continue;
-    if (previous) pen += static_cast<float>(font.kerning(previous, cp)) * scale;
-    pen += static_cast<float>(glyph->xAdvance) * scale;
-    previous = cp;
+  for (size_t i = begin; i < end; ++i) {
+    if (i > begin && kept[i - 1].codePoint) pen += kept[i].kerningAfterPrevious;
+    pen += static_cast<float>(kept[i].glyph->xAdvance) * scale;
   }
   return pen;
 }
 
-// Greedy wrapping of one paragraph at spaces.
-void wrapParagraph(const BMFontConfiguration& font, const Line& paragraph, float width, float scale,
-                   std::vector<Line>& lines) {
+// Greedy wrapping of one paragraph, kept[begin, end), at spaces. A line is
+// always a stretch of the paragraph: words joined by the spaces between them.
+void wrapParagraph(const std::vector<Kept>& kept, size_t begin, size_t end, float width, float scale,
+                   std::vector<LineRange>& lines) {
   if (width <= 0.0f) {
-    lines.push_back(paragraph);
+    lines.push_back({begin, end});
     return;
   }
-  std::vector<Line> words(1);
-  for (char32_t cp : paragraph) {
-    if (cp == U' ') {
-      words.emplace_back();
-    } else {
-      words.back().push_back(cp);
-    }
-  }
-  Line current;
-  bool currentEmpty = true;
-  for (const Line& word : words) {
-    if (currentEmpty) {
-      current = word;
-      currentEmpty = false;
-      continue;
-    }
-    Line candidate = current;
-    candidate.push_back(U' ');
-    candidate.insert(candidate.end(), word.begin(), word.end());
-    if (measure(font, candidate, scale) <= width || word.empty()) {
-      current.swap(candidate);
+  auto wordEnd = [&](size_t from) {
+    while (from < end && kept[from].codePoint != U' ') ++from;
+    return from;
+  };
+  size_t lineBegin = begin;
+  size_t lineEnd = wordEnd(begin);
+  while (lineEnd < end) {
+    const size_t wordBegin = lineEnd + 1;  // past the space
+    const size_t next = wordEnd(wordBegin);
+    if (next == wordBegin || measure(kept, lineBegin, next, scale) <= width) {
+      lineEnd = next;
     } else {
       // Spaces left at a wrap point do not count toward the line's width.
-      while (!current.empty() && current.back() == U' ') current.pop_back();
-      lines.push_back(current);
-      current = word;
+      size_t trimmed = lineEnd;
+      while (trimmed > lineBegin && kept[trimmed - 1].codePoint == U' ') --trimmed;
+      lines.push_back({lineBegin, trimmed});
+      lineBegin = wordBegin;
+      lineEnd = next;
     }
   }
-  lines.push_back(current);
+  lines.push_back({lineBegin, lineEnd});
 }
 
 }  // namespace
@@ -68,48 +60,63 @@ void wrapParagraph(const BMFontConfiguration& font, const Line& paragraph, float
 BMFontLayout layoutBMFontText(const BMFontConfiguration& font, const std::vector<char32_t>& text,
                               float width, CCTextAlignment alignment, float scale) {
   BMFontLayout layout;
-  if (text.empty()) return layout;
+  layoutBMFontText(font, text.data(), text.size(), width, alignment, scale, layout);
+  return layout;
+}
 
-  std::vector<Line> lines;
-  Line paragraph;
-  for (char32_t cp : text) {
+void layoutBMFontText(const BMFontConfiguration& font, const char32_t* text, size_t length,
+                      float width, CCTextAlignment alignment, float scale, BMFontLayout& out) {
+  out.glyphs.clear();
+  out.contentSize = CCSizeZero;
+  out.lineCount = 0;
+  out.missing.clear();
+  out.kept.clear();
+  out.lines.clear();
+  out.lineWidths.clear();
+  if (length == 0) return;
+
+  std::vector<Kept>& kept = out.kept;
+  std::vector<LineRange>& lines = out.lines;
+  size_t paragraphBegin = 0;
+  for (size_t t = 0; t < length; ++t) {
+    const char32_t cp = text[t];
     if (ignoredControl(cp)) continue;
     if (cp == U'\n') {
-      wrapParagraph(font, paragraph, width, scale, lines);
-      paragraph.clear();
+      wrapParagraph(kept, paragraphBegin, kept.size(), width, scale, lines);
+      paragraphBegin = kept.size();
       continue;
     }
-    if (!font.hasGlyph(cp)) {
-      layout.missing.push_back(cp);
+    const BMFontGlyph* glyph = font.glyph(cp);
+    if (!glyph) {
+      out.missing.push_back(cp);
       continue;
     }
-    paragraph.push_back(cp);
+    const float kerning =
+        kept.empty() ? 0.0f : static_cast<float>(font.kerning(kept.back().codePoint, cp)) * scale;
+    kept.push_back({cp, glyph, kerning});
   }
-  wrapParagraph(font, paragraph, width, scale, lines);
+  wrapParagraph(kept, paragraphBegin, kept.size(), width, scale, lines);
 
-  std::vector<float> lineWidths;
   float widest = 0.0f;
-  for (const Line& line : lines) {
-    lineWidths.push_back(measure(font, line, scale));
-    widest = std::max(widest, lineWidths.back());
+  for (const LineRange& line : lines) {
+    out.lineWidths.push_back(measure(kept, line.begin, line.end, scale));
+    widest = std::max(widest, out.lineWidths.back());
   }
   const float lineHeight = static_cast<float>(font.lineHeight()) * scale;
-  layout.lineCount = static_cast<int>(lines.size());
-  layout.contentSize = CCSize(widest, lineHeight * static_cast<float>(lines.size()));
+  out.lineCount = static_cast<int>(lines.size());
+  out.contentSize = CCSize(widest, lineHeight * static_cast<float>(lines.size()));
 
   for (size_t i = 0; i < lines.size(); ++i) {
     float pen = 0.0f;
-    if (alignment == kCCTextAlignmentCenter) pen = (widest - lineWidths[i]) * 0.5f;
-    if (alignment == kCCTextAlignmentRight) pen = widest - lineWidths[i];
-    const float lineTop = layout.contentSize.height - lineHeight * static_cast<float>(i);
-    char32_t previous = 0;
-    for (char32_t cp : lines[i]) {
-      const BMFontGlyph* glyph = font.glyph(cp);
-      if (previous) pen += static_cast<float>(font.kerning(previous, cp)) * scale;
-      previous = cp;
+    if (alignment == kCCTextAlignmentCenter) pen = (widest - out.lineWidths[i]) * 0.5f;
+    if (alignment == kCCTextAlignmentRight) pen = widest - out.lineWidths[i];
+    const float lineTop = out.contentSize.height - lineHeight * static_cast<float>(i);
+    for (size_t k = lines[i].begin; k < lines[i].end; ++k) {
+      const BMFontGlyph* glyph = kept[k].glyph;
+      if (k > lines[i].begin && kept[k - 1].codePoint) pen += kept[k].kerningAfterPrevious;
       if (glyph->width > 0 && glyph->height > 0) {
         BMFontPlacedGlyph placed;
-        placed.codePoint = cp;
+        placed.codePoint = kept[k].codePoint;
         placed.textureRect = CCRect(static_cast<float>(glyph->x), static_cast<float>(glyph->y),
                                     static_cast<float>(glyph->width),
                                     static_cast<float>(glyph->height));
@@ -118,12 +125,11 @@ BMFontLayout layoutBMFontText(const BMFontConfiguration& font, const std::vector
         const float left = pen + static_cast<float>(glyph->xOffset) * scale;
         const float top = lineTop - static_cast<float>(glyph->yOffset) * scale;
         placed.quad = CCRect(left, top - h, w, h);
-        layout.glyphs.push_back(placed);
+        out.glyphs.push_back(placed);
       }
       pen += static_cast<float>(glyph->xAdvance) * scale;
     }
   }
-  return layout;
 }
 
 }  // namespace cocos2d

@@ -26,7 +26,9 @@ void logMissingGlyph(const std::string& font, char32_t cp) {
 }
 }  // namespace
 
-CCLabelBMFont::CCLabelBMFont() { m_obAnchorPoint = CCPoint(0.5f, 0.5f); }
+CCLabelBMFont::CCLabelBMFont() : m_pLayout(std::make_unique<BMFontLayout>()) {
+  m_obAnchorPoint = CCPoint(0.5f, 0.5f);
+}
 
 CCLabelBMFont::~CCLabelBMFont() = default;
 
@@ -121,8 +123,10 @@ void CCLabelBMFont::updateLabel() {
     setContentSize(CCSizeZero);
     return;
   }
-  const BMFontLayout layout = layoutBMFontText(*m_pConfiguration, text::decodeUtf8(m_sText),
-                                               m_fWidth, m_eAlignment, m_fAdditionalScale);
+  text::decodeUtf8(m_sText, m_codePoints);
+  BMFontLayout& layout = *m_pLayout;
+  layoutBMFontText(*m_pConfiguration, m_codePoints.data(), m_codePoints.size(), m_fWidth,
+                   m_eAlignment, m_fAdditionalScale, layout);
   for (char32_t cp : layout.missing) logMissingGlyph(m_sFntFile, cp);
   m_nLineCount = std::max(layout.lineCount, 1);
 
@@ -151,11 +155,20 @@ void CCLabelBMFont::updateLabel() {
   setContentSize(layout.contentSize);
 }
 
+// A fading text sets its opacity every frame: a glyph that already holds the
+// colour and opacity is left as it is. The test is of the glyph's own state,
+// so one changed from outside (a fade over a whole tree) is set again.
 void CCLabelBMFont::applyColorToGlyphs() {
   for (CCSprite* sprite : m_glyphSprites) {
     sprite->setOpacityModifyRGB(m_bOpacityModifyRGB);
-    sprite->setColor(m_tDisplayedColor);
-    sprite->setOpacity(m_cDisplayedOpacity);
+    if (sprite->isCascadeColorEnabled() || !ccc3BEqual(sprite->getColor(), m_tDisplayedColor) ||
+        !ccc3BEqual(sprite->getDisplayedColor(), m_tDisplayedColor)) {
+      sprite->setColor(m_tDisplayedColor);
+    }
+    if (sprite->isCascadeOpacityEnabled() || sprite->getOpacity() != m_cDisplayedOpacity ||
+        sprite->getDisplayedOpacity() != m_cDisplayedOpacity) {
+      sprite->setOpacity(m_cDisplayedOpacity);
+    }
   }
 }
 

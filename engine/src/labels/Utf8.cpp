@@ -4,6 +4,12 @@ namespace cocos2d::text {
 
 std::vector<char32_t> decodeUtf8(std::string_view utf8) {
   std::vector<char32_t> out;
+  decodeUtf8(utf8, out);
+  return out;
+}
+
+void decodeUtf8(std::string_view utf8, std::vector<char32_t>& out) {
+  out.clear();
   out.reserve(utf8.size());
   size_t i = 0;
   while (i < utf8.size()) {
@@ -49,7 +55,6 @@ std::vector<char32_t> decodeUtf8(std::string_view utf8) {
     out.push_back(value);
     i += static_cast<size_t>(length);
   }
-  return out;
 }
 
 void appendUtf8(std::string& out, char32_t cp) {

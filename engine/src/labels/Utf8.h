@@ -10,6 +10,8 @@ namespace cocos2d::text {
 // Decodes UTF-8; malformed bytes (bad lead or continuation bytes, overlong
 // forms, surrogates, values past U+10FFFF) are skipped one byte at a time.
 std::vector<char32_t> decodeUtf8(std::string_view utf8);
+// The same into `out`, replacing what it held (its storage is reused).
+void decodeUtf8(std::string_view utf8, std::vector<char32_t>& out);
 
 void appendUtf8(std::string& out, char32_t codePoint);
 std::string encodeUtf8(const std::vector<char32_t>& codePoints);

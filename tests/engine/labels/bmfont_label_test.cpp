@@ -105,4 +105,53 @@ TEST_F(BMFontLabel, DrawsItsGlyphsInOneCall) {
   EXPECT_TRUE(colorNear(harness.pixelAt(13, 19), ccc4(0, 0, 0, 255))) << "yoffset leaves the top";
 }
 
+// The colour every glyph's corners carry for a label colour and opacity
+// (premultiplied, as the glyph sprites are).
+ccColor4B premultiplied(const ccColor3B& c, GLubyte opacity) {
+  return ccColor4B{static_cast<GLubyte>(c.r * opacity / 255), static_cast<GLubyte>(c.g * opacity / 255),
+                   static_cast<GLubyte>(c.b * opacity / 255), opacity};
+}
+
+void expectGlyphColours(CCLabelBMFont* label, const ccColor4B& expected) {
+  ASSERT_GT(label->getChildrenCount(), 0u);
+  for (unsigned i = 0; i < label->getChildrenCount(); ++i) {
+    auto* glyph = static_cast<CCSprite*>(label->getChildren()->objectAtIndex(i));
+    for (const ccV3F_C4B_T2F* corner : {&glyph->getQuad().bl, &glyph->getQuad().br, &glyph->getQuad().tl,
+                                        &glyph->getQuad().tr}) {
+      EXPECT_EQ(corner->colors.r, expected.r) << i;
+      EXPECT_EQ(corner->colors.g, expected.g) << i;
+      EXPECT_EQ(corner->colors.b, expected.b) << i;
+      EXPECT_EQ(corner->colors.a, expected.a) << i;
+    }
+  }
+}
+
+// A text fading sets the same opacity frame after frame; a glyph changed from
+// outside in between (a fade over a whole tree reaches the glyphs) takes the
+// label's colour and opacity again.
+TEST_F(BMFontLabel, SettingTheSameOpacityAgainRestoresGlyphsChangedFromOutside) {
+  CCLabelBMFont* label = CCLabelBMFont::create("AB", fnt.c_str());
+  ASSERT_TRUE(label);
+  const ccColor3B colour{200, 100, 50};
+  label->setColor(colour);
+  label->setOpacity(128);
+  expectGlyphColours(label, premultiplied(colour, 128));
+
+  for (unsigned i = 0; i < label->getChildrenCount(); ++i) {
+    auto* glyph = static_cast<CCSprite*>(label->getChildren()->objectAtIndex(i));
+    glyph->setOpacity(10);
+    glyph->setColor(ccColor3B{1, 2, 3});
+  }
+  label->setOpacity(128);
+  expectGlyphColours(label, premultiplied(colour, 128));
+
+  label->setOpacity(128);  // nothing changed: nothing changes
+  expectGlyphColours(label, premultiplied(colour, 128));
+  label->setString("ABAB");  // new glyphs take the colour too
+  EXPECT_EQ(label->getChildrenCount(), 4u);
+  expectGlyphColours(label, premultiplied(colour, 128));
+  label->setOpacity(255);
+  expectGlyphColours(label, premultiplied(colour, 255));
+}
+
 }  // namespace

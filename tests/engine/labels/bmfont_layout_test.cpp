@@ -95,7 +95,18 @@ INSTANTIATE_TEST_SUITE_P(
                     WrapCase{U"AAA A", 5, 1, 2, CCSize(30, 20)},   // a long word stays whole
                     WrapCase{U"A\nA A", 100, 1, 2, CCSize(25, 20)},
                     WrapCase{U"A A", 25, 2, 2, CCSize(20, 40)},     // wrapping sees the scale
-                    WrapCase{U"AB", 0, 0.5f, 1, CCSize(8, 5)}));
+                    WrapCase{U"AB", 0, 0.5f, 1, CCSize(8, 5)},
+                    // Wrapping measures kerning inside a word: AB is 16, "AB B" 29.
+                    WrapCase{U"AB B", 29, 1, 1, CCSize(29, 10)},
+                    WrapCase{U"AB B", 28.9f, 1, 2, CCSize(16, 20)},
+                    // A run of spaces joins the line until a word no longer fits;
+                    // the spaces at the wrap are dropped, trailing ones kept.
+                    WrapCase{U"A  A", 30, 1, 1, CCSize(30, 10)},
+                    WrapCase{U"A  A", 12, 1, 2, CCSize(10, 20)},
+                    WrapCase{U" A", 8, 1, 2, CCSize(10, 20)},
+                    WrapCase{U"A ", 8, 1, 1, CCSize(15, 10)},
+                    WrapCase{U"AB\n\nB", 0, 1, 3, CCSize(16, 30)},
+                    WrapCase{U"A\nA A\n", 12, 1, 4, CCSize(10, 40)}));
 
 TEST(BMFontLayout, MissingGlyphsAndControlsAreSkipped) {
   const BMFontLayout layout =
@@ -103,6 +114,35 @@ TEST(BMFontLayout, MissingGlyphsAndControlsAreSkipped) {
   EXPECT_EQ(layout.glyphs.size(), 2u);
   EXPECT_EQ(layout.missing, std::vector<char32_t>{U'Z'});
   EXPECT_EQ(layout.contentSize, CCSize(16, 10)) << "A and B still kern";
+}
+
+// A label lays its texts out into one layout, reusing its storage: each
+// layout must be the one a fresh layout gives, nothing left of the last.
+TEST(BMFontLayout, ALayoutLaidOutAgainIsLikeAFreshOne) {
+  auto font = fixture();
+  BMFontLayout reused;
+  struct Step {
+    const char32_t* text;
+    float width;
+    CCTextAlignment alignment;
+  };
+  for (const Step& step : {Step{U"AZ B\nAAA\r\nA B A", 25, kCCTextAlignmentCenter},
+                           Step{U"B", 0, kCCTextAlignmentLeft}, Step{U"", 0, kCCTextAlignmentLeft},
+                           Step{U"AB A", 0, kCCTextAlignmentRight}}) {
+    const std::vector<char32_t> t = text(step.text);
+    layoutBMFontText(*font, t.data(), t.size(), step.width, step.alignment, 1.5f, reused);
+    const BMFontLayout fresh = layoutBMFontText(*font, t, step.width, step.alignment, 1.5f);
+    SCOPED_TRACE(std::u32string(step.text).size());
+    EXPECT_EQ(reused.lineCount, fresh.lineCount);
+    EXPECT_EQ(reused.contentSize, fresh.contentSize);
+    EXPECT_EQ(reused.missing, fresh.missing);
+    ASSERT_EQ(reused.glyphs.size(), fresh.glyphs.size());
+    for (size_t i = 0; i < fresh.glyphs.size(); ++i) {
+      EXPECT_EQ(reused.glyphs[i].codePoint, fresh.glyphs[i].codePoint);
+      EXPECT_TRUE(reused.glyphs[i].quad.equals(fresh.glyphs[i].quad)) << i;
+      EXPECT_TRUE(reused.glyphs[i].textureRect.equals(fresh.glyphs[i].textureRect)) << i;
+    }
+  }
 }
 
 TEST(BMFontLayout, EmptyTextHasNoSize) {

@@ -122,6 +122,28 @@ TEST_F(MarkerTest, TheRecordParksBelowAParkedGoal) {
   EXPECT_FALSE(run->recordMarker->isVisible());
 }
 
+// Each bar label is laid out again only when its own number changes: a goal or
+// record moved while the distance stands still is shown, whatever another
+// label shows.
+TEST_F(MarkerTest, EachLabelFollowsItsOwnNumber) {
+  stageRecord.record->setVehicleBest(selectedCarIndex, 2000);
+  CountingGameLayer* run = CountingGameLayer::create(&car);
+  run->showLevelComplete(700);
+  ASSERT_STREQ(run->barDistanceLabel->getString(), "700m");
+  ASSERT_STREQ(run->goalLabel->getString(), "1000m");
+  ASSERT_STREQ(run->recordLabel->getString(), "2000m");
+  const CCSize recordSize = run->recordLabel->getContentSize();
+
+  // The goal takes the number the record showed, the record a new one.
+  run->nextGoalDistance = 2000;
+  stageRecord.record->setVehicleBest(selectedCarIndex, 2500);
+  run->updateDistanceMarkers();
+  EXPECT_STREQ(run->barDistanceLabel->getString(), "700m");
+  EXPECT_STREQ(run->goalLabel->getString(), "2000m");
+  EXPECT_STREQ(run->recordLabel->getString(), "2500m");
+  EXPECT_EQ(run->goalLabel->getContentSize(), recordSize);  // laid out as the record was
+}
+
 TEST_F(MarkerTest, NoRecordNoMarker) {
   CountingGameLayer* run = CountingGameLayer::create(&car);
   EXPECT_FALSE(run->recordMarker->isVisible());
