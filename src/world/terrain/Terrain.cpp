@@ -169,10 +169,6 @@ void Terrain::forEachTextureShown(const std::function<void(CCTexture2D*)>& visit
 }
 
 void Terrain::addWalls() {
-  if (wall_) {
-    body_->DestroyFixture(wall_);
-    wall_ = nullptr;
-  }
   int needed = 21;
   int index = 20;
   float reach = 1000.0f;
@@ -185,9 +181,25 @@ void Terrain::addWalls() {
     index = 15;
     reach = 5000.0f;
   }
-  if (static_cast<int>(ring_.size()) < needed) return;
+  if (static_cast<int>(ring_.size()) < needed) {
+    removeWall();
+    return;
+  }
   const TerrainPoint& at = ring_[static_cast<std::size_t>(index)];
+  const WallPlace place{at.x, at.y, reach, segmentTemplate_.friction};
+  // Where it stands, the wall is made again in place: the run depends on
+  // its contacts and broad-phase entry being made afresh every frame, not
+  // on the fixture itself, whose unlinking walks the body's long list.
+  if (wall_ && place == wallPlace_ && b2compat::remakeInPlace(wall_)) return;
+  removeWall();
   wall_ = b2compat::addEdge(body_, segmentTemplate_, b2Vec2(at.x, at.y - reach), b2Vec2(at.x, at.y + reach));
+  wallPlace_ = place;
+}
+
+void Terrain::removeWall() {
+  if (!wall_) return;
+  body_->DestroyFixture(wall_);
+  wall_ = nullptr;
 }
 
 void Terrain::updateVertexBuffer(int count) {

@@ -169,6 +169,32 @@ TEST_F(TerrainStreamingTest, WallMovesForwardWithTheRing) {
   EXPECT_EQ(fixtureCount(terrain->getBody()), 49 + 1);
 }
 
+TEST_F(TerrainStreamingTest, WallThatStaysIsKeptAndOneThatChangesIsMadeAgain) {
+  Terrain* terrain = makeTerrain(countryside, 50, 0.0f);
+  for (int i = 0; i < 30; ++i) terrain->addPoint(static_cast<float>(i) * 0.1f, 0.6f);
+  terrain->addWalls();
+  b2Fixture* const first = terrain->getWallFixture();
+  ASSERT_NE(first, nullptr);
+  terrain->addWalls();  // a frame without a new point: made again in place
+  EXPECT_EQ(terrain->getWallFixture(), first);
+  EXPECT_EQ(fixtureCount(terrain->getBody()), 29 + 1);
+
+  // A point with another friction leaves the wall's record where it was,
+  // but the wall takes the new friction.
+  terrain->addPoint(3.0f, 0.9f);
+  terrain->addWalls();
+  ASSERT_NE(terrain->getWallFixture(), nullptr);
+  EXPECT_FLOAT_EQ(terrain->getWallFixture()->GetFriction(), 0.9f);
+  EXPECT_EQ(fixtureCount(terrain->getBody()), 30 + 1);
+
+  // Once the ring is full every point moves it to the next record.
+  for (int i = 0; i < 25; ++i) terrain->addPoint(1.0f, 0.9f);
+  terrain->addWalls();
+  auto* wall = static_cast<b2EdgeShape*>(terrain->getWallFixture()->GetShape());
+  EXPECT_EQ(wall->m_vertex1, b2Vec2(terrain->records()[20].x, terrain->records()[20].y - 1000.0f));
+  EXPECT_EQ(fixtureCount(terrain->getBody()), 49 + 1);
+}
+
 TEST_F(TerrainStreamingTest, ElectricPhaseWrapsOnceItReachesOne) {
   StageAlienPlanet alien;
   Terrain* terrain = makeTerrain(alien);
