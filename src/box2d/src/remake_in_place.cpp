@@ -12,10 +12,10 @@ struct FixtureProxies : b2Fixture {
   static int32 countOf(const b2Fixture& fixture) { return fixture.*(&FixtureProxies::m_proxyCount); }
 };
 
-}  // namespace
-
-bool remakeInPlace(b2Fixture* fixture) {
-  if (!fixture) return false;
+// Destroy and make again, but for the fixture's own memory; reshape runs
+// where the old fixture is gone from the world and the new one not yet made.
+template <typename Reshape>
+bool remake(b2Fixture* fixture, Reshape reshape) {
   b2Body* body = fixture->GetBody();
   b2World* world = body->GetWorld();
   World* adapter = World::find(world);
@@ -28,15 +28,19 @@ bool remakeInPlace(b2Fixture* fixture) {
     edge = edge->next;
     if (contact->GetFixtureA() == fixture || contact->GetFixtureB() == fixture) manager.Destroy(contact);
   }
-  if (body->IsEnabled()) {
-    // As DestroyProxies and then CreateProxies, child by child.
-    b2BroadPhase& broadPhase = manager.m_broadPhase;
-    b2FixtureProxy* proxies = FixtureProxies::of(*fixture);
-    const int32 count = FixtureProxies::countOf(*fixture);
+  // As DestroyProxies and then CreateProxies, child by child.
+  b2BroadPhase& broadPhase = manager.m_broadPhase;
+  b2FixtureProxy* proxies = FixtureProxies::of(*fixture);
+  const bool enabled = body->IsEnabled();
+  const int32 count = FixtureProxies::countOf(*fixture);
+  if (enabled) {
     for (int32 i = 0; i < count; ++i) {
       broadPhase.DestroyProxy(proxies[i].proxyId);
       proxies[i].proxyId = b2BroadPhase::e_nullProxy;
     }
+  }
+  reshape(*fixture);
+  if (enabled) {
     for (int32 i = 0; i < count; ++i) {
       fixture->GetShape()->ComputeAABB(&proxies[i].aabb, body->GetTransform(), i);
       proxies[i].proxyId = broadPhase.CreateProxy(proxies[i].aabb, &proxies[i]);
@@ -45,6 +49,23 @@ bool remakeInPlace(b2Fixture* fixture) {
   // CreateFixture marks the world to look for new contacts before its next step.
   adapter->findNewContactsAtNextStep();
   return true;
+}
+
+}  // namespace
+
+bool remakeInPlace(b2Fixture* fixture) {
+  if (!fixture) return false;
+  return remake(fixture, [](b2Fixture&) {});
+}
+
+bool remakeEdgeInPlace(b2Fixture* edge, const b2Vec2& v1, const b2Vec2& v2, float friction) {
+  // addEdge's own refusals, which would log and make nothing.
+  if (!edge || edge->GetType() != b2Shape::e_edge || edge->GetBody()->GetType() != b2_staticBody) return false;
+  if (!v1.IsValid() || !v2.IsValid() || (v2 - v1).Length() < b2_linearSlop) return false;
+  return remake(edge, [&](b2Fixture& fixture) {
+    static_cast<b2EdgeShape*>(fixture.GetShape())->SetTwoSided(v1, v2);
+    fixture.SetFriction(friction);
+  });
 }
 
 }  // namespace b2compat

@@ -141,12 +141,18 @@ void Terrain::lookUpPrograms(int gameMode) {
 }
 
 void Terrain::addPoint(float y, float friction) {
+  // The oldest segment's fixture is made again in place as the new segment
+  // (the world sees it destroyed and made, as before): destroying it walked
+  // the body's whole fixture list, where the oldest is last.
+  b2Fixture* reusable = nullptr;
   while (count_ >= capacity_ - 1 && !ring_.empty()) {
-    if (b2Fixture* oldest = ring_.oldest().fixture) body_->DestroyFixture(oldest);
+    if (reusable) body_->DestroyFixture(reusable);
+    reusable = ring_.oldest().fixture;
     ring_.popOldest();
     --count_;
   }
   if (count_ == -1) {
+    if (reusable) body_->DestroyFixture(reusable);
     lastY_ = y;
     count_ = 0;
     return;
@@ -154,7 +160,14 @@ void Terrain::addPoint(float y, float friction) {
   const float x = lastX_ + spacing_;
   segmentTemplate_.friction = friction;
   b2Fixture* fixture = nullptr;
-  if (enabled_) fixture = b2compat::addEdge(body_, segmentTemplate_, b2Vec2(lastX_, lastY_), b2Vec2(x, y));
+  const b2Vec2 from(lastX_, lastY_);
+  const b2Vec2 to(x, y);
+  if (reusable && enabled_ && b2compat::remakeEdgeInPlace(reusable, from, to, friction)) {
+    fixture = reusable;
+  } else {
+    if (reusable) body_->DestroyFixture(reusable);
+    if (enabled_) fixture = b2compat::addEdge(body_, segmentTemplate_, from, to);
+  }
   ring_.push(TerrainPoint{x, y, fixture});
   ++count_;
   if (static_cast<int>(ring_.size()) != count_) CCLog("mFixtures.size() != mAddIdx");

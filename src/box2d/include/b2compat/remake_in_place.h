@@ -13,4 +13,10 @@ namespace b2compat {
 // locked or has no adapter World.
 bool remakeInPlace(b2Fixture* fixture);
 
+// The same for a two-sided edge made again as another one (as addEdge makes
+// it) with the given friction, on a static body: the world sees the old
+// edge destroyed and the new one made. False, with nothing done, where
+// addEdge would refuse the new edge or remakeInPlace would refuse.
+bool remakeEdgeInPlace(b2Fixture* edge, const b2Vec2& v1, const b2Vec2& v2, float friction);
+
 }  // namespace b2compat
