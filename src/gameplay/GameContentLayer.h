@@ -20,6 +20,7 @@ class RunEvents;
 class PhysicsObject;
 class PhysicsWorld;
 class PlayerCar;
+class Sky;
 class Stage;
 class Terrain;
 
@@ -88,7 +89,7 @@ class GameContentLayer : public cocos2d::CCLayer, public PhysicsWorldOwner, publ
   cocos2d::CCPoint cameraTargetBefore() const override { return prevCameraTarget; }
   PlayerCar* runVehicle() const override { return car; }
   RunEvents* runEvents() const override { return gameLayer; }
-  cocos2d::CCNode* runSky() const override { return sky; }
+  cocos2d::CCNode* runSky() const override;
 
   // ---- ground ----
   // The stage's formula with the spawners' components laid into it.
@@ -150,7 +151,7 @@ class GameContentLayer : public cocos2d::CCLayer, public PhysicsWorldOwner, publ
   bool brakePressed = false;
   Terrain* terrain = nullptr;
   Terrain* ceilingTerrain = nullptr;
-  cocos2d::CCNode* sky = nullptr;  // the run's Sky, parent of the moon and parallax layers
+  Sky* sky = nullptr;  // parent of the moon and parallax layers; typed, so the camera's steps cast nothing
   RunEvents* gameLayer = nullptr;  // the run layer; null during set-up
   int bestDistance = 0;
   int lastDistance = 0;

@@ -49,6 +49,8 @@ void GameContentLayer::createSky() {
   sky = runSky;
 }
 
+CCNode* GameContentLayer::runSky() const { return sky; }
+
 void GameContentLayer::createBackdrops() {
   if (const char* fill = stage->getIndoorBackgroundFill()) {
     if (IndoorBackground* indoor = IndoorBackground::create(this, fill, kIndoorFillScale))
@@ -94,11 +96,10 @@ void GameContentLayer::onScreenResize(const CCSize& size) {
   // The world is seen through the whole window, which shares the design
   // area's centre.
   windowSize = windowSizeAround(size);
-  auto* runSky = dynamic_cast<Sky*>(sky);
-  if (!runSky) return;
+  if (!sky) return;
   float cx = 0.0f, cy = 0.0f, cz = 0.0f;
   getCamera()->getCenterXYZ(&cx, &cy, &cz);
-  runSky->setPosition(CCPoint(size.width * 0.5f + cx, size.height * 0.5f + cy));
-  if (car) runSky->focus = car->getPosition(true);
-  runSky->updateGeometry();
+  sky->setPosition(CCPoint(size.width * 0.5f + cx, size.height * 0.5f + cy));
+  if (car) sky->focus = car->getPosition(true);
+  sky->updateGeometry();
 }

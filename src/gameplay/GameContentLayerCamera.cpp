@@ -75,10 +75,10 @@ void GameContentLayer::applyCamera(float alpha, float dt) {
   camera->setEyeXYZ(cx, cy, 0.0001f);
   camera->setUpXYZ(0.0f, 1.0f, 0.0f);
   // The sky covers the visible area and its pictures follow the vehicle.
-  if (auto* runSky = dynamic_cast<Sky*>(sky)) {
+  if (sky) {
     const CCSize win = CCDirector::sharedDirector()->getWinSize();
-    runSky->setPosition(CCPoint(cx + win.width * 0.5f, cy + win.height * 0.5f));
-    runSky->focus = car->getPosition(true);
-    runSky->updateGeometry();
+    sky->setPosition(CCPoint(cx + win.width * 0.5f, cy + win.height * 0.5f));
+    sky->focus = car->getPosition(true);
+    sky->updateGeometry();
   }
 }

@@ -145,14 +145,13 @@ void GameContentLayer::streamTerrain(float carX) {
 
 void GameContentLayer::reportDistance(float carX) {
   const int d = static_cast<int>(carX);
-  if (d > bestDistance) {
+  const bool newBest = d > bestDistance;
+  if (newBest) {
     bestDistance = d;
-    if (gameLayer) {
-      gameLayer->showLevelComplete(d);
-      gameLayer->updateNextFuelDistance();
-    }
+    if (gameLayer) gameLayer->showLevelComplete(d);
   }
-  if (d != lastDistance && gameLayer) gameLayer->updateNextFuelDistance();
+  // Once a frame: a second refresh sets the label to the text it shows.
+  if ((newBest || d != lastDistance) && gameLayer) gameLayer->updateNextFuelDistance();
   if (carX > maxCarX) {
     maxCarX = carX;
     if (gameLayer) gameLayer->scrollDistanceBar(carX);

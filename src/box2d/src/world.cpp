@@ -72,6 +72,12 @@ void World::step(float dt, int velocityIterations, int positionIterations) {
   refreshSprings();
   detail::HingeAccess::applyLimits(*this);
   liftLightBodies();
+  if (findNewContactsFirst_) {
+    findNewContactsFirst_ = false;
+    // What Step does first when a fixture was made since the last step; the
+    // manager is the world's own, only reached through a const accessor.
+    const_cast<b2ContactManager&>(world_->GetContactManager()).FindNewContacts();
+  }
   world_->Step(dt, velocityIterations, positionIterations);
   lowerLiftedBodies();
   replaySensorContacts();

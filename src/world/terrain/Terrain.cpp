@@ -141,12 +141,18 @@ void Terrain::lookUpPrograms(int gameMode) {
 }
 
 void Terrain::addPoint(float y, float friction) {
+  // The oldest segment's fixture is made again in place as the new segment
+  // (the world sees it destroyed and made, as before): destroying it walked
+  // the body's whole fixture list, where the oldest is last.
+  b2Fixture* reusable = nullptr;
   while (count_ >= capacity_ - 1 && !ring_.empty()) {
-    if (b2Fixture* oldest = ring_.oldest().fixture) body_->DestroyFixture(oldest);
+    if (reusable) body_->DestroyFixture(reusable);
+    reusable = ring_.oldest().fixture;
     ring_.popOldest();
     --count_;
   }
   if (count_ == -1) {
+    if (reusable) body_->DestroyFixture(reusable);
     lastY_ = y;
     count_ = 0;
     return;
@@ -154,7 +160,14 @@ void Terrain::addPoint(float y, float friction) {
   const float x = lastX_ + spacing_;
   segmentTemplate_.friction = friction;
   b2Fixture* fixture = nullptr;
-  if (enabled_) fixture = b2compat::addEdge(body_, segmentTemplate_, b2Vec2(lastX_, lastY_), b2Vec2(x, y));
+  const b2Vec2 from(lastX_, lastY_);
+  const b2Vec2 to(x, y);
+  if (reusable && enabled_ && b2compat::remakeEdgeInPlace(reusable, from, to, friction)) {
+    fixture = reusable;
+  } else {
+    if (reusable) body_->DestroyFixture(reusable);
+    if (enabled_) fixture = b2compat::addEdge(body_, segmentTemplate_, from, to);
+  }
   ring_.push(TerrainPoint{x, y, fixture});
   ++count_;
   if (static_cast<int>(ring_.size()) != count_) CCLog("mFixtures.size() != mAddIdx");
@@ -169,10 +182,6 @@ void Terrain::forEachTextureShown(const std::function<void(CCTexture2D*)>& visit
 }
 
 void Terrain::addWalls() {
-  if (wall_) {
-    body_->DestroyFixture(wall_);
-    wall_ = nullptr;
-  }
   int needed = 21;
   int index = 20;
   float reach = 1000.0f;
@@ -185,9 +194,25 @@ void Terrain::addWalls() {
     index = 15;
     reach = 5000.0f;
   }
-  if (static_cast<int>(ring_.size()) < needed) return;
+  if (static_cast<int>(ring_.size()) < needed) {
+    removeWall();
+    return;
+  }
   const TerrainPoint& at = ring_[static_cast<std::size_t>(index)];
+  const WallPlace place{at.x, at.y, reach, segmentTemplate_.friction};
+  // Where it stands, the wall is made again in place: the run depends on
+  // its contacts and broad-phase entry being made afresh every frame, not
+  // on the fixture itself, whose unlinking walks the body's long list.
+  if (wall_ && place == wallPlace_ && b2compat::remakeInPlace(wall_)) return;
+  removeWall();
   wall_ = b2compat::addEdge(body_, segmentTemplate_, b2Vec2(at.x, at.y - reach), b2Vec2(at.x, at.y + reach));
+  wallPlace_ = place;
+}
+
+void Terrain::removeWall() {
+  if (!wall_) return;
+  body_->DestroyFixture(wall_);
+  wall_ = nullptr;
 }
 
 void Terrain::updateVertexBuffer(int count) {

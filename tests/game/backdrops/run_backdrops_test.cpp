@@ -12,6 +12,7 @@
 #include "runworld/registered_stage_world.h"
 #include "world/backdrops/Moon.h"
 #include "world/backdrops/Parallax.h"
+#include "world/backdrops/Sky.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "world/GameContentNode.h"
+#include "world/backdrops/Sky.h"
 #include "runworld_support.h"
 
 using namespace runworld_test;
@@ -56,6 +57,23 @@ TEST_F(WorldCameraTest, LeadIsCappedInTheTarget) {
   for (int i = 0; i < 2000; ++i) layer->updateCameraTarget(1.0f / 60.0f);
   EXPECT_NEAR(layer->cameraTarget.x, 0.5f * 32.0f, 1e-3);
   EXPECT_FLOAT_EQ(layer->prevCameraTarget.x, layer->cameraTarget.x);
+}
+
+TEST_F(WorldCameraTest, EveryCameraStepCentresTheSkyAndGivesItTheCar) {
+  layer->contentNode = GameContentNode::create();
+  layer->addChild(layer->contentNode);
+  layer->createSky();
+  ASSERT_NE(layer->sky, nullptr);
+  const cocos2d::CCSize win = cocos2d::CCDirector::sharedDirector()->getWinSize();
+  for (float x : {30.0f, 75.0f}) {
+    car->x = x;
+    layer->applyCamera(1.0f, 1.0f / 60.0f);
+    float cx = 0, cy = 0, cz = 0;
+    layer->getCamera()->getCenterXYZ(&cx, &cy, &cz);
+    EXPECT_FLOAT_EQ(layer->sky->getPositionX(), cx + win.width * 0.5f) << x;
+    EXPECT_FLOAT_EQ(layer->sky->getPositionY(), cy + win.height * 0.5f) << x;
+    EXPECT_FLOAT_EQ(layer->sky->focus.x, x);
+  }
 }
 
 // A wreck whose sprite has fallen far below its body's last place.

@@ -82,16 +82,20 @@ TEST_F(WorldFrameTest, DistanceIsReportedAsTheCarAdvances) {
   car->x = 3.7f;
   layer->preFrameUpdate(1.0 / 60.0);
   EXPECT_EQ(run.levelComplete, std::vector<int>{3});
-  EXPECT_EQ(run.fuelDistanceUpdates, 2);  // new best, then changed metre
+  EXPECT_EQ(run.fuelDistanceUpdates, 1);  // new best and changed metre: one refresh
   EXPECT_EQ(run.distanceBar, std::vector<float>{3.7f});
   car->x = 3.9f;
   layer->preFrameUpdate(1.0 / 60.0);
-  EXPECT_EQ(run.fuelDistanceUpdates, 2);
+  EXPECT_EQ(run.fuelDistanceUpdates, 1);
   EXPECT_EQ(run.distanceBar.size(), 2u);
   car->x = 1.0f;  // rolling back reports a changed metre, no record
   layer->preFrameUpdate(1.0 / 60.0);
-  EXPECT_EQ(run.fuelDistanceUpdates, 3);
+  EXPECT_EQ(run.fuelDistanceUpdates, 2);
   EXPECT_EQ(run.levelComplete.size(), 1u);
+  car->x = 4.2f;  // a new best again
+  layer->preFrameUpdate(1.0 / 60.0);
+  EXPECT_EQ(run.fuelDistanceUpdates, 3);
+  EXPECT_EQ(run.levelComplete, (std::vector<int>{3, 4}));
 }
 
 TEST_F(WorldFrameTest, ChallengeIsCompletedAndPaidOnce) {

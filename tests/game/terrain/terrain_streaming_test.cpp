@@ -169,6 +169,54 @@ TEST_F(TerrainStreamingTest, WallMovesForwardWithTheRing) {
   EXPECT_EQ(fixtureCount(terrain->getBody()), 49 + 1);
 }
 
+TEST_F(TerrainStreamingTest, WallThatStaysIsKeptAndOneThatChangesIsMadeAgain) {
+  Terrain* terrain = makeTerrain(countryside, 50, 0.0f);
+  for (int i = 0; i < 30; ++i) terrain->addPoint(static_cast<float>(i) * 0.1f, 0.6f);
+  terrain->addWalls();
+  b2Fixture* const first = terrain->getWallFixture();
+  ASSERT_NE(first, nullptr);
+  terrain->addWalls();  // a frame without a new point: made again in place
+  EXPECT_EQ(terrain->getWallFixture(), first);
+  EXPECT_EQ(fixtureCount(terrain->getBody()), 29 + 1);
+
+  // A point with another friction leaves the wall's record where it was,
+  // but the wall takes the new friction.
+  terrain->addPoint(3.0f, 0.9f);
+  terrain->addWalls();
+  ASSERT_NE(terrain->getWallFixture(), nullptr);
+  EXPECT_FLOAT_EQ(terrain->getWallFixture()->GetFriction(), 0.9f);
+  EXPECT_EQ(fixtureCount(terrain->getBody()), 30 + 1);
+
+  // Once the ring is full every point moves it to the next record.
+  for (int i = 0; i < 25; ++i) terrain->addPoint(1.0f, 0.9f);
+  terrain->addWalls();
+  auto* wall = static_cast<b2EdgeShape*>(terrain->getWallFixture()->GetShape());
+  EXPECT_EQ(wall->m_vertex1, b2Vec2(terrain->records()[20].x, terrain->records()[20].y - 1000.0f));
+  EXPECT_EQ(fixtureCount(terrain->getBody()), 49 + 1);
+}
+
+TEST_F(TerrainStreamingTest, AFullRingsSegmentsEachJoinTheirTwoRecords) {
+  Terrain* terrain = makeTerrain(countryside, 12, 0.0f);
+  for (int i = 0; i < 40; ++i) terrain->addPoint(0.1f * static_cast<float>(i % 7), 0.5f + 0.01f * static_cast<float>(i));
+  const TerrainRing& ring = terrain->records();
+  ASSERT_EQ(ring.size(), 11u);
+  EXPECT_EQ(fixtureCount(terrain->getBody()), 11);
+  for (std::size_t i = 1; i < ring.size(); ++i) {
+    b2Fixture* fixture = ring[i].fixture;
+    ASSERT_NE(fixture, nullptr) << i;
+    auto* edge = static_cast<b2EdgeShape*>(fixture->GetShape());
+    EXPECT_EQ(edge->m_vertex1, b2Vec2(ring[i - 1].x, ring[i - 1].y)) << i;
+    EXPECT_EQ(edge->m_vertex2, b2Vec2(ring[i].x, ring[i].y)) << i;
+    EXPECT_FALSE(edge->m_oneSided);
+    EXPECT_FLOAT_EQ(fixture->GetFriction(), 0.5f + 0.01f * static_cast<float>(40 - 11 + static_cast<int>(i)));
+    EXPECT_EQ(fixture->GetAABB(0).lowerBound.x, ring[i - 1].x - b2_polygonRadius) << i;
+    // Every record's fixture is one the body holds.
+    bool held = false;
+    for (b2Fixture* f = terrain->getBody()->GetFixtureList(); f; f = f->GetNext()) held = held || f == fixture;
+    EXPECT_TRUE(held) << i;
+  }
+}
+
 TEST_F(TerrainStreamingTest, ElectricPhaseWrapsOnceItReachesOne) {
   StageAlienPlanet alien;
   Terrain* terrain = makeTerrain(alien);

@@ -68,6 +68,11 @@ class World {
   // less than 1/kLightBodyRatio of its heaviest partner's mass, with its
   // weight kept (see light_bodies.cpp); outside step() nothing shows it.
   void step(float dt, int velocityIterations = 8, int positionIterations = 3);
+  // For a fixture kept in place where it used to be destroyed and made
+  // again: Box2D looks for new contacts at the start of the step after a
+  // fixture is made, so the next step() does that search first, as it
+  // would have been done.
+  void findNewContactsAtNextStep() { findNewContactsFirst_ = true; }
 
   // Replaces the hook called for every joint and fixture that goes with a
   // destroyed body. Do not install a b2DestructionListener on world(): the
@@ -127,6 +132,7 @@ class World {
   GoodbyeHook goodbye_;
   std::unordered_map<b2Joint*, detail::HingeRecord> hinges_;
   std::vector<detail::LiftedBody> lifted_;
+  bool findNewContactsFirst_ = false;
 };
 
 }  // namespace b2compat
