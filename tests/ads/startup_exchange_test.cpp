@@ -339,8 +339,12 @@ TEST_F(StartupExchangeTest, ShutdownAbandonsAPostUnderWaySafely) {
   manager.Initialize(1);
   ASSERT_TRUE(waitUntil([&] { return fixture_.requestsTo(kStartupPath) == 1; }));
 
-  EXPECT_FALSE(platform::shutdown(50ms));  // the post is still under way
-  // Waits for the answer to arrive and the abandoned post to wind down.
+  // The post is still under way when the short wait runs out, so it is
+  // broken off. Whether it has wound down by the time shutdown returns is a
+  // race with the request's thread (a loaded machine lets it win), so the
+  // answer is not asserted: what counts is that nothing of the post lands.
+  platform::shutdown(50ms);
+  // Waits for the abandoned post to wind down.
   EXPECT_TRUE(platform::shutdown(60s));
   EXPECT_EQ(received, 0);
   EXPECT_EQ(manager.GetIntSetting(u"nitro_price", 30), 30);
