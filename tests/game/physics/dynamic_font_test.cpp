@@ -3,7 +3,9 @@
 // frame with English in the bitmap font and Japanese in the system font.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
+#include <string>
 
 #include "cocos2d.h"
 #include "engine_testing/PixelHarness.h"
@@ -149,7 +151,10 @@ TEST_F(DynamicFontTest, DrawsEnglishWithTheBitmapFontAndJapaneseWithTheSystemFon
   harness->scene()->addChild(english);
   harness->scene()->addChild(japanese);
   harness->drawFrame();
-  EXPECT_TRUE(harness->saveFrame("dynamic_font_frame.png"));
+  // Into the test's scratch folder, not wherever the program was started.
+  const std::string picture = testing::TempDir() + "dynamic_font_frame.png";
+  EXPECT_TRUE(harness->saveFrame(picture));
+  std::remove(picture.c_str());
   // Both texts leave ink, but neither fills its box: glyphs, not blocks.
   const int englishInk = inkInside(*harness, english);
   const int japaneseInk = inkInside(*harness, japanese);
