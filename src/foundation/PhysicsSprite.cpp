@@ -210,22 +210,25 @@ void PhysicsSprite::recordTransform() {
   const TransformInputs inputs = currentInputs();
   if (!m_bTransformDirty && transformInputs_ == inputs) return;
   transformInputs_ = inputs;
+  noteRecorded();
+}
+
+void PhysicsSprite::noteRecorded() {
   recordedFrame_ = currentNodeFrame();
   transformRecorded_ = true;
-  // As if worked out now: later setters mark it dirty again.
   m_bTransformDirty = false;
   m_bInverseDirty = true;
 }
 
-void PhysicsSprite::placeFromRecord() {
-  const Placement placed = placementOf(transformInputs_, recordedFrame_);
-  m_obPosition = placed.position;
-  m_sTransform = placed.transform;
+PhysicsSprite::Placement PhysicsSprite::recordedPlacement() const {
+  return placementOf(transformInputs_, recordedFrame_);
 }
 
 void PhysicsSprite::settleNow() {
   transformRecorded_ = false;
-  placeFromRecord();
+  const Placement placed = recordedPlacement();
+  m_obPosition = placed.position;
+  m_sTransform = placed.transform;
 }
 
 void PhysicsSprite::setPosition(const CCPoint& position) {

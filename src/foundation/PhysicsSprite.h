@@ -89,10 +89,16 @@ class PhysicsSprite : public QZSprite {
     cocos2d::CCAffineTransform transform;
   };
   // Undrawn walk: take down the record (the sprite is not batched and has a
-  // body). A class with its own nodeToParentTransform records its own.
+  // body). A class with its own nodeToParentTransform records its own
+  // inputs, then calls noteRecorded().
   virtual void recordTransform();
-  // Works the node position and transform out of the record.
-  virtual void placeFromRecord();
+  // Takes down the node's own fields beside the inputs just recorded and
+  // counts the transform as worked out: later setters mark it dirty again.
+  void noteRecorded();
+  // The node position and transform the record gives.
+  virtual Placement recordedPlacement() const;
+  // The node's own fields as the last record took them.
+  NodeFrame recordedFrame_;
   // Before anything reads or writes the node position or transform.
   void settleRecordedTransform() const {
     if (transformRecorded_) const_cast<PhysicsSprite*>(this)->settleNow();
@@ -115,7 +121,6 @@ class PhysicsSprite : public QZSprite {
   TransformInputs currentInputs() const;
   static Placement placementOf(const TransformInputs& inputs, const NodeFrame& frame);
   TransformInputs transformInputs_;
-  NodeFrame recordedFrame_;
 };
 
 // A physics sprite that makes its own body with one circle or box fixture

@@ -170,14 +170,9 @@ CCAffineTransform MultibodyPhysicsSprite::nodeToParentTransform() {
 
 void MultibodyPhysicsSprite::recordTransform() {
   recordedInputs_ = currentSpanInputs();
-  recordedFrame_ = currentNodeFrame();
-  transformRecorded_ = true;
-  m_bTransformDirty = false;
-  m_bInverseDirty = true;
+  noteRecorded();
 }
 
-void MultibodyPhysicsSprite::placeFromRecord() {
-  const Placement placed = placementOf(recordedInputs_, recordedFrame_);
-  m_obPosition = placed.position;
-  m_sTransform = placed.transform;
+PhysicsSprite::Placement MultibodyPhysicsSprite::recordedPlacement() const {
+  return placementOf(recordedInputs_, recordedFrame_);
 }

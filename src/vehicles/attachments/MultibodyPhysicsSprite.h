@@ -45,7 +45,7 @@ class MultibodyPhysicsSprite : public PhysicsSprite {
 
  protected:
   void recordTransform() override;
-  void placeFromRecord() override;
+  Placement recordedPlacement() const override;
 
  private:
   // The bodies' places the span is made of (`spanned`: 2 both bodies, 1 the
@@ -70,5 +70,4 @@ class MultibodyPhysicsSprite : public PhysicsSprite {
   SpanInputs currentSpanInputs() const;
   static Placement placementOf(const SpanInputs& inputs, const NodeFrame& frame);
   SpanInputs recordedInputs_;
-  NodeFrame recordedFrame_;
 };
