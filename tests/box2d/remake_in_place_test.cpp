@@ -96,45 +96,42 @@ bool sameBits(const std::vector<float>& a, const std::vector<float>& b) {
   return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
 }
 
+// Steps the three scenes side by side for 180 steps: `inPlace` must match
+// `remade` bit for bit at every step and in its contact counts, keep its
+// wall fixture, and `contrast` must part from `remade` at some step (the
+// scene is one where the difference matters).
+void expectStepsAsRemade(WallScene& remade, WallScene& inPlace, WallScene& contrast) {
+  b2Fixture* const wall = inPlace.wall();
+  bool contrastDiffered = false;
+  for (int i = 0; i < 180; ++i) {
+    remade.step();
+    inPlace.step();
+    contrast.step();
+    ASSERT_TRUE(sameBits(remade.state(), inPlace.state())) << "step " << i;
+    contrastDiffered = contrastDiffered || !sameBits(remade.state(), contrast.state());
+  }
+  EXPECT_EQ(inPlace.contacts.begun, remade.contacts.begun);
+  EXPECT_EQ(inPlace.contacts.ended, remade.contacts.ended);
+  EXPECT_EQ(inPlace.wall(), wall);
+  EXPECT_TRUE(contrastDiffered);
+}
+
 TEST(RemakeInPlaceTest, StepsAsDestroyingAndMakingTheFixtureAgainBitForBit) {
   WallScene remade(WallEachStep::destroyAndMake);
   WallScene inPlace(WallEachStep::remakeInPlace);
   WallScene kept(WallEachStep::keep);
-  b2Fixture* const wall = inPlace.wall();
-  bool keptDiffered = false;
-  for (int i = 0; i < 180; ++i) {
-    remade.step();
-    inPlace.step();
-    kept.step();
-    ASSERT_TRUE(sameBits(remade.state(), inPlace.state())) << "step " << i;
-    keptDiffered = keptDiffered || !sameBits(remade.state(), kept.state());
-  }
-  EXPECT_EQ(inPlace.contacts.begun, remade.contacts.begun);
-  EXPECT_EQ(inPlace.contacts.ended, remade.contacts.ended);
+  // Keeping the fixture would change the run.
+  ASSERT_NO_FATAL_FAILURE(expectStepsAsRemade(remade, inPlace, kept));
   EXPECT_GT(remade.contacts.ended, 100);  // the wall's contacts went every step
-  EXPECT_EQ(inPlace.wall(), wall);
-  // The scene is one where keeping the fixture would change the run.
-  EXPECT_TRUE(keptDiffered);
 }
 
 TEST(RemakeInPlaceTest, AnEdgeMadeAgainElsewhereStepsAsANewEdgeBitForBit) {
   WallScene remade(WallEachStep::destroyAndMakeMoved);
   WallScene inPlace(WallEachStep::remakeMovedInPlace);
   WallScene kept(WallEachStep::remakeInPlace);
-  b2Fixture* const wall = inPlace.wall();
-  bool keptDiffered = false;
-  for (int i = 0; i < 180; ++i) {
-    remade.step();
-    inPlace.step();
-    kept.step();
-    ASSERT_TRUE(sameBits(remade.state(), inPlace.state())) << "step " << i;
-    keptDiffered = keptDiffered || !sameBits(remade.state(), kept.state());
-  }
-  EXPECT_EQ(inPlace.contacts.begun, remade.contacts.begun);
-  EXPECT_EQ(inPlace.contacts.ended, remade.contacts.ended);
-  EXPECT_EQ(inPlace.wall(), wall);
+  // The moves and frictions matter to the heap.
+  ASSERT_NO_FATAL_FAILURE(expectStepsAsRemade(remade, inPlace, kept));
   EXPECT_FLOAT_EQ(inPlace.wall()->GetFriction(), remade.wall()->GetFriction());
-  EXPECT_TRUE(keptDiffered);  // the moves and frictions matter to the heap
 }
 
 TEST(RemakeInPlaceTest, AnEdgeAddEdgeWouldRefuseIsLeftAsItWas) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "b2compat/log.h"
+#include "edge_checks.h"
 
 namespace b2compat {
 namespace {
@@ -20,18 +21,8 @@ b2Fixture* createEdge(b2Body& body, const b2FixtureDef& fixtureDef, const b2Vec2
 
 b2Fixture* addEdge(b2Body* body, const b2FixtureDef& fixtureDef, const b2Vec2& v1,
                    const b2Vec2& v2) {
-  const char* problem = nullptr;
-  if (!body) {
-    problem = describe(Error::nullBody);
-  } else if (body->GetWorld()->IsLocked()) {
-    problem = describe(Error::worldLocked);
-  } else if (!v1.IsValid() || !v2.IsValid()) {
-    problem = describe(Error::notFinite);
-  } else if ((v2 - v1).Length() < b2_linearSlop) {
-    problem = describe(Error::shortEdge);
-  }
-  if (problem) {
-    log(std::string("b2compat: edge not created: ") + problem);
+  if (const Error problem = detail::edgeRefusal(body, v1, v2); problem != Error::none) {
+    log(std::string("b2compat: edge not created: ") + describe(problem));
     return nullptr;
   }
   return createEdge(*body, fixtureDef, v1, v2);

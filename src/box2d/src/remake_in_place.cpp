@@ -1,6 +1,7 @@
 #include "b2compat/remake_in_place.h"
 
 #include "b2compat/world.h"
+#include "edge_checks.h"
 
 namespace b2compat {
 namespace {
@@ -61,7 +62,7 @@ bool remakeInPlace(b2Fixture* fixture) {
 bool remakeEdgeInPlace(b2Fixture* edge, const b2Vec2& v1, const b2Vec2& v2, float friction) {
   // addEdge's own refusals, which would log and make nothing.
   if (!edge || edge->GetType() != b2Shape::e_edge || edge->GetBody()->GetType() != b2_staticBody) return false;
-  if (!v1.IsValid() || !v2.IsValid() || (v2 - v1).Length() < b2_linearSlop) return false;
+  if (detail::edgeRefusal(edge->GetBody(), v1, v2) != Error::none) return false;
   return remake(edge, [&](b2Fixture& fixture) {
     static_cast<b2EdgeShape*>(fixture.GetShape())->SetTwoSided(v1, v2);
     fixture.SetFriction(friction);
