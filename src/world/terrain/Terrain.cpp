@@ -199,14 +199,14 @@ void Terrain::addWalls() {
     return;
   }
   const TerrainPoint& at = ring_[static_cast<std::size_t>(index)];
-  const WallPlace place{at.x, at.y, reach, segmentTemplate_.friction};
-  // Where it stands, the wall is made again in place: the run depends on
-  // its contacts and broad-phase entry being made afresh every frame, not
+  const b2Vec2 bottom(at.x, at.y - reach);
+  const b2Vec2 top(at.x, at.y + reach);
+  // The wall is made again in place, as the segments are: the run depends
+  // on its contacts and broad-phase entry being made afresh every frame, not
   // on the fixture itself, whose unlinking walks the body's long list.
-  if (wall_ && place == wallPlace_ && b2compat::remakeInPlace(wall_)) return;
+  if (wall_ && b2compat::remakeEdgeInPlace(wall_, bottom, top, segmentTemplate_.friction)) return;
   removeWall();
-  wall_ = b2compat::addEdge(body_, segmentTemplate_, b2Vec2(at.x, at.y - reach), b2Vec2(at.x, at.y + reach));
-  wallPlace_ = place;
+  wall_ = b2compat::addEdge(body_, segmentTemplate_, bottom, top);
 }
 
 void Terrain::removeWall() {

@@ -42,7 +42,7 @@ class Terrain : public cocos2d::CCNode, public ShowsTextures {
   // call only fixes the start height.
   virtual void addPoint(float y, float friction);
   // Replaces the end wall (a fixed number of records ahead of the oldest);
-  // one that stays where it was is made again in place (same simulation).
+  // the wall's fixture is made again in place (same simulation).
   virtual void addWalls();
   // Writes the first count records into the buffer the last draw did not
   // read, uploads it and draws from it.
@@ -94,15 +94,6 @@ class Terrain : public cocos2d::CCNode, public ShowsTextures {
     GLint heightOffset = -1;
   };
 
-  // Where the end wall stands and the friction it was made with.
-  struct WallPlace {
-    float x = 0;
-    float y = 0;
-    float reach = 0;
-    float friction = 0;
-    bool operator==(const WallPlace&) const = default;
-  };
-
   void removeWall();
   void createBuffers();
   void lookUpPrograms(int gameMode);
@@ -119,7 +110,6 @@ class Terrain : public cocos2d::CCNode, public ShowsTextures {
   b2Body* body_ = nullptr;
   b2FixtureDef segmentTemplate_;
   b2Fixture* wall_ = nullptr;
-  WallPlace wallPlace_;
 
   int capacity_;
   int count_ = -1;
