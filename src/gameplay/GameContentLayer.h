@@ -8,6 +8,7 @@
 
 #include "cocos2d.h"
 #include "foundation/PhysicsWorldOwner.h"
+#include "gameplay/PassedCoinList.h"
 #include "vehicles/core/WorldQueries.h"
 #include "world/WorldHost.h"
 #include "world/WorldRenderer.h"
@@ -182,7 +183,7 @@ class GameContentLayer : public cocos2d::CCLayer, public PhysicsWorldOwner, publ
   ComponentSpawner* northpoleSpawner = nullptr;
   ComponentSpawner* neonSpawner = nullptr;
   std::vector<cocos2d::CCNode*> sceneryNodes;
-  std::vector<cocos2d::CCNode*> coinNodes;
+  PassedCoinList coinNodes;
   std::vector<Collectable*> collectedCoins;
   std::vector<Collectable*> collectedItems;
   std::vector<cocos2d::CCNode*> removalQueue;
@@ -220,7 +221,7 @@ class GameContentLayer : public cocos2d::CCLayer, public PhysicsWorldOwner, publ
   float itemSlotX(float x, float dx) const;
   bool alignToBuildings(float X, float& dx);
   float coinHeight(float x, int row);
-  bool takePickup(std::vector<Collectable*>& taken, Collectable* pickup, std::vector<cocos2d::CCNode*>& nodes);
+  bool takePickup(std::vector<Collectable*>& taken, Collectable* pickup, PassedCoinList& nodes);
   void refillFrom(Collectable* item, bool refill, const char* sound);
   float visibleRightEdge();
   bool onCurrentBridge(float x) const;

@@ -162,10 +162,10 @@ void GameContentLayer::onPresentContact(b2Contact* contact) {
   if (auto* trigger = dynamic_cast<WorldTriggerField*>(field)) trigger->onTriggered(present, gameLayer);
 }
 
-bool GameContentLayer::takePickup(std::vector<Collectable*>& taken, Collectable* pickup, std::vector<CCNode*>& nodes) {
+bool GameContentLayer::takePickup(std::vector<Collectable*>& taken, Collectable* pickup, PassedCoinList& nodes) {
   if (std::find(taken.begin(), taken.end(), pickup) != taken.end()) return false;
   taken.push_back(pickup);
-  if (pickup->node) nodes.erase(std::remove(nodes.begin(), nodes.end(), pickup->node), nodes.end());
+  if (pickup->node) nodes.remove(pickup->node);
   return true;
 }
 

@@ -74,9 +74,8 @@ void GameContentLayer::cullPassedObjects() {
     sceneryNodes.erase(it);
     return;
   }
-  if (auto it = std::find_if(coinNodes.begin(), coinNodes.end(), passed); it != coinNodes.end()) {
-    (*it)->removeFromParentAndCleanup(true);
-    coinNodes.erase(it);
+  if (CCNode* coin = coinNodes.takeFirstBefore(limit)) {
+    coin->removeFromParentAndCleanup(true);
     return;
   }
   const float sceneryLimit = car->getPosition(true).x - kCullScenery;
