@@ -45,7 +45,12 @@ void SplashText::setColor(const ccColor3B& color) {
 }
 
 void SplashText::setTextOpacity(float opacity) {
-  textNode->setOpacity(static_cast<GLubyte>(std::clamp(opacity, 0.0f, 255.0f)));
+  const auto value = static_cast<GLubyte>(std::clamp(opacity, 0.0f, 255.0f));
+  // A held text asks for the same opacity every frame: the glyphs have it
+  // already (a new text's glyphs take the label's opacity as they are laid out).
+  if (value == shownOpacity) return;
+  shownOpacity = value;
+  textNode->setOpacity(value);
 }
 
 void SplashText::show(const char* text, bool restart, bool withSound, float restartProgress) {

@@ -48,4 +48,6 @@ class SplashText : public cocos2d::CCNode {
   // splash whose text is anchored inside the window; 1 otherwise.
   float fitInWindow();
   bool fitPending = false;
+  // What was last given to the text's opacity; -1 before the first.
+  int shownOpacity = -1;
 };

@@ -2,6 +2,7 @@
 // of a restart, sounds off, pulsing opacity and removal after the first show.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,52 @@ TEST_F(SplashTextTest, PulsingOpacityIsAboveHalfForMostOfACycle) {
   EXPECT_GE(highest, 254);
   EXPECT_LE(lowest, 80);
   EXPECT_GT(aboveHalf, steps * 3 / 4);
+}
+
+// Every glyph shows the opacity the phase asks for, frame by frame, through
+// a hold with and without a pulse and a text changed while held (longer and
+// shorter: new glyphs come and go), then through the fade.
+TEST_F(SplashTextTest, EveryGlyphShowsThePhasesOpacityEveryFrame) {
+  struct Case {
+    bool pulsing;
+    const char* later;  // shown while held, without a restart
+  };
+  for (const Case& c : {Case{false, "AIR TIME\n +125 "}, Case{true, "AIR TIME\n +125 "}, Case{true, "GO"},
+                        Case{false, "GO"}}) {
+    SplashText* s = splash();
+    s->pulsing = c.pulsing;
+    s->holdLength = 6;
+    s->show("AIR TIME\n +5 ", true, false, 0.75f);
+    timeUntil(s, SplashText::kHolding);
+    ASSERT_EQ(s->state, SplashText::kHolding);
+    int frames = 0;
+    int changes = 0;
+    GLubyte before = opacity(s);
+    while (s->state != SplashText::kHidden && frames < 400) {
+      if (frames == 20) s->show(c.later, false, false, 1.0f);
+      const int state = s->state;
+      s->preFrameUpdate(0.01);
+      ++frames;
+      const float pulse = c.pulsing ? std::pow(std::sin(s->pulsePhase) * 0.5f + 0.5f, 0.25f) : 1.0f;
+      const GLubyte label = opacity(s);
+      if (state == SplashText::kHolding && s->state == SplashText::kHolding) {
+        ASSERT_EQ(label, static_cast<GLubyte>(255.0f * pulse)) << "frame " << frames;
+      }
+      for (CCObject* glyph : s->textNode->bitmapLabel->getChildren()->data()) {
+        auto* sprite = dynamic_cast<CCSprite*>(glyph);
+        ASSERT_NE(sprite, nullptr);
+        if (sprite->isVisible()) {
+          ASSERT_EQ(sprite->getOpacity(), label) << "frame " << frames;
+        }
+      }
+      changes += label != before;
+      before = label;
+    }
+    EXPECT_EQ(s->state, SplashText::kHidden);
+    EXPECT_EQ(opacity(s), 0);
+    EXPECT_GT(changes, c.pulsing ? 20 : 5);
+    s->removeFromParentAndCleanup(true);
+  }
 }
 
 TEST_F(SplashTextTest, ColourReachesTheText) {
