@@ -48,6 +48,8 @@ EffectVoices::Voice* EffectVoices::find(unsigned int id) {
 EffectVoices::Voice* EffectVoices::pickVoice() {
   Voice* oldestOneShot = nullptr;
   for (Voice& voice : m_voices) {
+    // A loop holds its voice until stopped (see adjustable): not asked.
+    if (voice.id != 0 && voice.loop) continue;
     if (!isBusy(voice)) return &voice;
     if (!voice.loop && (!oldestOneShot || voice.startOrder < oldestOneShot->startOrder)) {
       oldestOneShot = &voice;
@@ -114,6 +116,19 @@ void EffectVoices::setRate(unsigned int id, float rate) {
   voice->pitch = rate;
 }
 
+void EffectVoices::setVolumeAndRate(unsigned int id, float volume, float rate) {
+  Voice* voice = holding(id);
+  if (!voice || (voice->gain == volume && voice->pitch == rate) || !adjustable(*voice)) return;
+  if (voice->gain != volume) {
+    alSourcef(voice->source, AL_GAIN, volume);
+    voice->gain = volume;
+  }
+  if (voice->pitch != rate) {
+    alSourcef(voice->source, AL_PITCH, rate);
+    voice->pitch = rate;
+  }
+}
+
 void EffectVoices::pauseAll() {
   for (Voice& voice : m_voices) {
     if (!isBusy(voice)) continue;
@@ -147,6 +162,16 @@ int EffectVoices::activeCount() {
   int count = 0;
   for (Voice& voice : m_voices) count += isBusy(voice) ? 1 : 0;
   return count;
+}
+
+EffectSourceValues EffectVoices::sourceValues(unsigned int id) {
+  EffectSourceValues values;
+  Voice* voice = holding(id);
+  if (!voice) return values;
+  values.held = true;
+  alGetSourcef(voice->source, AL_GAIN, &values.gain);
+  alGetSourcef(voice->source, AL_PITCH, &values.pitch);
+  return values;
 }
 
 }  // namespace CocosDenshion::audio
