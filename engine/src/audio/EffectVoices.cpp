@@ -62,7 +62,8 @@ EffectVoices::PlayOutcome EffectVoices::play(unsigned int id, unsigned int buffe
                                              float volume, float rate) {
   Voice* voice = pickVoice();
   if (!voice) return PlayOutcome::EveryVoiceLoops;
-  alSourceStop(voice->source);
+  // Only a one-shot given way to still plays: a free voice has stopped already.
+  if (voice->id != 0) alSourceStop(voice->source);
   alSourcei(voice->source, AL_BUFFER, static_cast<ALint>(buffer));
   alSourcei(voice->source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
   alSourcef(voice->source, AL_GAIN, volume);
