@@ -5,15 +5,11 @@
 #include <AL/alext.h>
 #include <AL/efx.h>
 
-#include <atomic>
-#include <cstdint>
-
 namespace CocosDenshion::audio {
 
 namespace {
 
 constexpr const char* kLoopbackExtension = "ALC_SOFT_loopback";
-constexpr const char* kThreadContextExtension = "ALC_EXT_thread_local_context";
 
 // No sound goes through an effect slot, so no voice needs send buffers
 // (the library makes them for every voice it may mix otherwise).
@@ -39,43 +35,15 @@ LoopbackFunctions loopbackFunctions() {
   return functions;
 }
 
-// Each opened device's number, so a thread can tell which context it holds
-// (a new context may sit where an old one was).
-std::atomic<std::uint64_t> g_devicesOpened{0};
-
-// The device whose context this thread holds as its own (0: none), and
-// whether the thread is ending. Plain values: readable until the thread is gone.
-thread_local std::uint64_t t_boundDevice = 0;
-thread_local bool t_threadEnding = false;
-
-// A thread that ends while holding a context makes OpenAL report a leak at
-// exit; this gives it back first (thread-local destructors run before the
-// library's own thread clean-up).
-struct ReleaseAtThreadEnd {
-  PFNALCSETTHREADCONTEXTPROC setThreadContext = nullptr;
-  ~ReleaseAtThreadEnd() {
-    t_threadEnding = true;
-    if (t_boundDevice != 0 && setThreadContext) setThreadContext(nullptr);
-    t_boundDevice = 0;
-  }
-};
-thread_local ReleaseAtThreadEnd t_release;
-
 }  // namespace
 
 struct AudioDevice::Handles {
   ALCdevice* device = nullptr;
   ALCcontext* context = nullptr;
   LPALCRENDERSAMPLESSOFT renderSamples = nullptr;  // set for a loopback device
-  std::uint64_t number = 0;
-  PFNALCSETTHREADCONTEXTPROC setThreadContext = nullptr;  // null without the extension
 
   ~Handles() {
     if (context) {
-      if (setThreadContext && t_boundDevice == number) {
-        setThreadContext(nullptr);
-        t_boundDevice = 0;
-      }
       if (alcGetCurrentContext() == context) alcMakeContextCurrent(nullptr);
       alcDestroyContext(context);
     }
@@ -126,33 +94,12 @@ std::unique_ptr<AudioDevice> AudioDevice::open(const DeviceRequest& request, std
     error = "no sound context can be made";
     return nullptr;
   }
-  handles->number = ++g_devicesOpened;
-  if (alcIsExtensionPresent(nullptr, kThreadContextExtension) == ALC_TRUE) {
-    handles->setThreadContext =
-        reinterpret_cast<PFNALCSETTHREADCONTEXTPROC>(alcGetProcAddress(nullptr, "alcSetThreadContext"));
-  }
   return std::unique_ptr<AudioDevice>(new AudioDevice(std::move(handles)));
 }
 
 AudioDevice::AudioDevice(std::unique_ptr<Handles> handles) : m_handles(std::move(handles)) {}
 
 AudioDevice::~AudioDevice() = default;
-
-void AudioDevice::bindThisThread() {
-  const std::uint64_t number = m_handles->number;
-  if (t_boundDevice == number || t_threadEnding || !m_handles->setThreadContext) return;
-  t_release.setThreadContext = m_handles->setThreadContext;
-  if (m_handles->setThreadContext(m_handles->context) == ALC_TRUE) {
-    t_boundDevice = number;
-  } else if (t_boundDevice != 0) {
-    m_handles->setThreadContext(nullptr);  // back to the process-wide context
-    t_boundDevice = 0;
-  }
-}
-
-void AudioDevice::rebindIfStale() {
-  if (t_boundDevice != 0 && t_boundDevice != m_handles->number) bindThisThread();
-}
 
 bool AudioDevice::isLoopback() const { return m_handles->renderSamples != nullptr; }
 

@@ -23,13 +23,6 @@ class AudioDevice {
   AudioDevice& operator=(const AudioDevice&) = delete;
 
   bool isLoopback() const;
-  // Makes the context the calling thread's own, so the thread's OpenAL calls
-  // skip the library's process-wide context lookup and its lock; a thread
-  // gives it back when it ends. The engine's own threads never take it.
-  void bindThisThread();
-  // A thread still holding an earlier device's context moves over to this
-  // one; a thread holding none keeps using the process-wide context.
-  void rebindIfStale();
   // Loopback only: mixes `frames` stereo float frames into out.
   void render(float* out, int frames);
 

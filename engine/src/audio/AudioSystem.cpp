@@ -43,7 +43,6 @@ AudioSystem::AudioSystem() {
     cocos2d::CCLogError("Sound is off: %s", error.c_str());
     return;
   }
-  m_device->bindThisThread();  // the calls below use this device, whatever the thread held
   m_bank = std::make_unique<EffectBank>();
   m_voices = std::make_unique<EffectVoices>(kEffectVoices);
   m_music = std::make_unique<MusicPlayer>(m_lock);
@@ -66,20 +65,10 @@ AudioSystem::~AudioSystem() {
     m_feeder.join();
   }
   std::lock_guard<std::mutex> lock(m_lock);
-  if (m_device) m_device->rebindIfStale();
   m_music.reset();
   m_voices.reset();
   m_bank.reset();
   m_device.reset();
-}
-
-void AudioSystem::onThisThread(Calls calls) {
-  if (!m_device) return;
-  if (calls == Calls::Often) {
-    m_device->bindThisThread();
-  } else {
-    m_device->rebindIfStale();
-  }
 }
 
 void AudioSystem::feedLoop() {
@@ -134,7 +123,6 @@ unsigned int AudioSystem::effectBuffer(std::unique_lock<std::mutex>& lock, const
 }
 
 void AudioSystem::preloadEffect(const std::string& fullPath) {
-  onThisThread(Calls::Seldom);
   std::unique_lock<std::mutex> lock(m_lock);
   const auto known = [&] { return m_bank->find(fullPath) || m_preloads.count(fullPath) > 0; };
   if (!m_bank || known()) return;
@@ -177,7 +165,6 @@ void AudioSystem::preloadLoop() {
 
 void AudioSystem::playEffect(unsigned int id, const std::string& fullPath, bool loop, float volume,
                              float rate) {
-  onThisThread(Calls::Often);
   std::unique_lock<std::mutex> lock(m_lock);
   if (!m_device) return;
   const unsigned int buffer = effectBuffer(lock, fullPath);
@@ -191,43 +178,36 @@ void AudioSystem::playEffect(unsigned int id, const std::string& fullPath, bool 
 }
 
 void AudioSystem::stopEffect(unsigned int id) {
-  onThisThread(Calls::Often);
   std::lock_guard<std::mutex> lock(m_lock);
   if (m_voices) m_voices->stop(id);
 }
 
 void AudioSystem::setEffectVolume(unsigned int id, float volume) {
-  onThisThread(Calls::Often);
   std::lock_guard<std::mutex> lock(m_lock);
   if (m_voices) m_voices->setVolume(id, clampVolume(volume));
 }
 
 void AudioSystem::setEffectRate(unsigned int id, float rate) {
-  onThisThread(Calls::Often);
   std::lock_guard<std::mutex> lock(m_lock);
   if (m_voices) m_voices->setRate(id, clampRate(rate));
 }
 
 void AudioSystem::setEffectVolumeAndRate(unsigned int id, float volume, float rate) {
-  onThisThread(Calls::Often);
   std::lock_guard<std::mutex> lock(m_lock);
   if (m_voices) m_voices->setVolumeAndRate(id, clampVolume(volume), clampRate(rate));
 }
 
 void AudioSystem::pauseAllEffects() {
-  onThisThread(Calls::Seldom);
   std::lock_guard<std::mutex> lock(m_lock);
   if (m_voices) m_voices->pauseAll();
 }
 
 void AudioSystem::resumeAllEffects() {
-  onThisThread(Calls::Seldom);
   std::lock_guard<std::mutex> lock(m_lock);
   if (m_voices) m_voices->resumeAll();
 }
 
 void AudioSystem::playMusic(const std::string& fullPath, bool loop) {
-  onThisThread(Calls::Seldom);
   {
     std::lock_guard<std::mutex> lock(m_lock);
     if (!m_music) return;
@@ -237,19 +217,16 @@ void AudioSystem::playMusic(const std::string& fullPath, bool loop) {
 }
 
 void AudioSystem::stopMusic(bool releaseData) {
-  onThisThread(Calls::Seldom);
   std::lock_guard<std::mutex> lock(m_lock);
   if (m_music) m_music->stop(releaseData);
 }
 
 void AudioSystem::pauseMusic() {
-  onThisThread(Calls::Seldom);
   std::lock_guard<std::mutex> lock(m_lock);
   if (m_music) m_music->pause();
 }
 
 void AudioSystem::resumeMusic() {
-  onThisThread(Calls::Seldom);
   {
     std::lock_guard<std::mutex> lock(m_lock);
     if (!m_music) return;
@@ -259,13 +236,11 @@ void AudioSystem::resumeMusic() {
 }
 
 void AudioSystem::setMusicVolume(float volume) {
-  onThisThread(Calls::Seldom);
   std::lock_guard<std::mutex> lock(m_lock);
   if (m_music) m_music->setVolume(clampVolume(volume));
 }
 
 std::vector<float> AudioSystem::renderLoopback(int frames) {
-  onThisThread(Calls::Seldom);
   if (!m_device || !m_device->isLoopback() || frames <= 0) return {};
   std::vector<float> out(static_cast<std::size_t>(frames) * AudioTestSeam::kLoopbackChannels);
   for (int done = 0; done < frames;) {
@@ -282,31 +257,26 @@ std::vector<float> AudioSystem::renderLoopback(int frames) {
 }
 
 bool AudioSystem::isEffectActive(unsigned int id) {
-  onThisThread(Calls::Seldom);
   std::lock_guard<std::mutex> lock(m_lock);
   return m_voices && m_voices->isActive(id);
 }
 
 int AudioSystem::activeEffectCount() {
-  onThisThread(Calls::Seldom);
   std::lock_guard<std::mutex> lock(m_lock);
   return m_voices ? m_voices->activeCount() : 0;
 }
 
 EffectSourceValues AudioSystem::effectSourceValues(unsigned int id) {
-  onThisThread(Calls::Seldom);
   std::lock_guard<std::mutex> lock(m_lock);
   return m_voices ? m_voices->sourceValues(id) : EffectSourceValues{};
 }
 
 MusicState AudioSystem::musicState() {
-  onThisThread(Calls::Seldom);
   std::lock_guard<std::mutex> lock(m_lock);
   return m_music ? m_music->state() : MusicState::Stopped;
 }
 
 unsigned long AudioSystem::musicRefills() {
-  onThisThread(Calls::Seldom);
   std::lock_guard<std::mutex> lock(m_lock);
   return m_music ? m_music->refills() : 0;
 }

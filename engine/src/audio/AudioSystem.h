@@ -60,11 +60,6 @@ class AudioSystem {
   // The effect's buffer (0: unplayable), decoding a new file with the lock released.
   // A preload still waiting is decoded here; one being decoded is waited for.
   unsigned int effectBuffer(std::unique_lock<std::mutex>& lock, const std::string& fullPath);
-  // The calling thread's OpenAL calls go to this engine's context: a thread
-  // that calls often takes it as its own (cheaper calls), any other thread
-  // only leaves an earlier engine's context behind.
-  enum class Calls { Often, Seldom };
-  void onThisThread(Calls calls);
   void preloadLoop();
   void feedLoop();
   void wakeFeeder();
