@@ -36,6 +36,13 @@ struct AudioCall {
 
 enum class MusicState { Stopped, Playing, Paused };
 
+// What an effect's OpenAL source was last given, read back from OpenAL.
+struct EffectSourceValues {
+  bool held = false;  // false: no voice holds the id
+  float gain = 0.0f;
+  float pitch = 0.0f;
+};
+
 class AudioTestSeam {
  public:
   // Recording is off until started and outlives SimpleAudioEngine::end().
@@ -60,6 +67,7 @@ class AudioTestSeam {
   static bool hasDevice();
   static bool isEffectActive(unsigned int id);
   static int activeEffectCount();
+  static EffectSourceValues effectSourceValues(unsigned int id);
   static MusicState musicState();
   // Buffers refilled by the music stream since the engine started.
   static unsigned long musicRefills();

@@ -30,6 +30,8 @@ class SimpleAudioEngine {
   void stopEffect(unsigned int soundId);
   void setEffectVolume(unsigned int soundId, float volume);
   void setEffectRate(unsigned int soundId, float rate);
+  // The two above in one call (recorded as the two), for a loop given both every step.
+  void setEffectVolumeAndRate(unsigned int soundId, float volume, float rate);
 
   // Pauses the effects playing now; resumeAllEffects resumes exactly those.
   void pauseAllEffects();

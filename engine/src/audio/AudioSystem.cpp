@@ -192,6 +192,11 @@ void AudioSystem::setEffectRate(unsigned int id, float rate) {
   if (m_voices) m_voices->setRate(id, clampRate(rate));
 }
 
+void AudioSystem::setEffectVolumeAndRate(unsigned int id, float volume, float rate) {
+  std::lock_guard<std::mutex> lock(m_lock);
+  if (m_voices) m_voices->setVolumeAndRate(id, clampVolume(volume), clampRate(rate));
+}
+
 void AudioSystem::pauseAllEffects() {
   std::lock_guard<std::mutex> lock(m_lock);
   if (m_voices) m_voices->pauseAll();
@@ -259,6 +264,11 @@ bool AudioSystem::isEffectActive(unsigned int id) {
 int AudioSystem::activeEffectCount() {
   std::lock_guard<std::mutex> lock(m_lock);
   return m_voices ? m_voices->activeCount() : 0;
+}
+
+EffectSourceValues AudioSystem::effectSourceValues(unsigned int id) {
+  std::lock_guard<std::mutex> lock(m_lock);
+  return m_voices ? m_voices->sourceValues(id) : EffectSourceValues{};
 }
 
 MusicState AudioSystem::musicState() {

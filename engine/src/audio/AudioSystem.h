@@ -35,6 +35,7 @@ class AudioSystem {
   void stopEffect(unsigned int id);
   void setEffectVolume(unsigned int id, float volume);
   void setEffectRate(unsigned int id, float rate);
+  void setEffectVolumeAndRate(unsigned int id, float volume, float rate);
   void pauseAllEffects();
   void resumeAllEffects();
 
@@ -49,6 +50,7 @@ class AudioSystem {
   std::vector<float> renderLoopback(int frames);
   bool isEffectActive(unsigned int id);
   int activeEffectCount();
+  EffectSourceValues effectSourceValues(unsigned int id);
   MusicState musicState();
   unsigned long musicRefills();
   void setMusicFeeding(bool enabled) { m_feeding = enabled; }

@@ -46,6 +46,10 @@ int AudioTestSeam::activeEffectCount() {
   return SimpleAudioEngine::sharedEngine()->m_system->activeEffectCount();
 }
 
+EffectSourceValues AudioTestSeam::effectSourceValues(unsigned int id) {
+  return SimpleAudioEngine::sharedEngine()->m_system->effectSourceValues(id);
+}
+
 MusicState AudioTestSeam::musicState() { return SimpleAudioEngine::sharedEngine()->m_system->musicState(); }
 
 unsigned long AudioTestSeam::musicRefills() {

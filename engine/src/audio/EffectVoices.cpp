@@ -48,6 +48,8 @@ EffectVoices::Voice* EffectVoices::find(unsigned int id) {
 EffectVoices::Voice* EffectVoices::pickVoice() {
   Voice* oldestOneShot = nullptr;
   for (Voice& voice : m_voices) {
+    // A loop holds its voice until stopped (see adjustable): not asked.
+    if (voice.id != 0 && voice.loop) continue;
     if (!isBusy(voice)) return &voice;
     if (!voice.loop && (!oldestOneShot || voice.startOrder < oldestOneShot->startOrder)) {
       oldestOneShot = &voice;
@@ -60,7 +62,8 @@ EffectVoices::PlayOutcome EffectVoices::play(unsigned int id, unsigned int buffe
                                              float volume, float rate) {
   Voice* voice = pickVoice();
   if (!voice) return PlayOutcome::EveryVoiceLoops;
-  alSourceStop(voice->source);
+  // Only a one-shot given way to still plays: a free voice has stopped already.
+  if (voice->id != 0) alSourceStop(voice->source);
   alSourcei(voice->source, AL_BUFFER, static_cast<ALint>(buffer));
   alSourcei(voice->source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
   alSourcef(voice->source, AL_GAIN, volume);
@@ -114,6 +117,19 @@ void EffectVoices::setRate(unsigned int id, float rate) {
   voice->pitch = rate;
 }
 
+void EffectVoices::setVolumeAndRate(unsigned int id, float volume, float rate) {
+  Voice* voice = holding(id);
+  if (!voice || (voice->gain == volume && voice->pitch == rate) || !adjustable(*voice)) return;
+  if (voice->gain != volume) {
+    alSourcef(voice->source, AL_GAIN, volume);
+    voice->gain = volume;
+  }
+  if (voice->pitch != rate) {
+    alSourcef(voice->source, AL_PITCH, rate);
+    voice->pitch = rate;
+  }
+}
+
 void EffectVoices::pauseAll() {
   for (Voice& voice : m_voices) {
     if (!isBusy(voice)) continue;
@@ -147,6 +163,16 @@ int EffectVoices::activeCount() {
   int count = 0;
   for (Voice& voice : m_voices) count += isBusy(voice) ? 1 : 0;
   return count;
+}
+
+EffectSourceValues EffectVoices::sourceValues(unsigned int id) {
+  EffectSourceValues values;
+  Voice* voice = holding(id);
+  if (!voice) return values;
+  values.held = true;
+  alGetSourcef(voice->source, AL_GAIN, &values.gain);
+  alGetSourcef(voice->source, AL_PITCH, &values.pitch);
+  return values;
 }
 
 }  // namespace CocosDenshion::audio

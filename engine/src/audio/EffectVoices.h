@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "audio/AudioTestSeam.h"
+
 namespace CocosDenshion::audio {
 
 class EffectVoices {
@@ -23,12 +25,16 @@ class EffectVoices {
   void stop(unsigned int id);
   void setVolume(unsigned int id, float volume);
   void setRate(unsigned int id, float rate);
+  // Both at once, as an engine loop is given them every step: one look-up.
+  void setVolumeAndRate(unsigned int id, float volume, float rate);
   void pauseAll();
   void resumeAll();
   void stopAll();
 
   bool isActive(unsigned int id);
   int activeCount();
+  // Test seam: the gain and pitch OpenAL holds for the voice given `id`.
+  EffectSourceValues sourceValues(unsigned int id);
 
  private:
   struct Voice {

@@ -1,5 +1,6 @@
 #include "audio/SimpleAudioEngine.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <mutex>
 #include <string>
@@ -14,7 +15,8 @@ namespace CocosDenshion {
 namespace {
 
 std::mutex g_instanceLock;
-SimpleAudioEngine* g_instance = nullptr;
+// Read without the lock once made: engine loops ask for it every step.
+std::atomic<SimpleAudioEngine*> g_instance{nullptr};
 
 std::string fullPath(const char* filePath) {
   if (!filePath) return {};
@@ -40,29 +42,28 @@ SimpleAudioEngine::SimpleAudioEngine() : m_system(std::make_unique<audio::AudioS
 SimpleAudioEngine::~SimpleAudioEngine() = default;
 
 SimpleAudioEngine* SimpleAudioEngine::sharedEngine() {
+  if (SimpleAudioEngine* made = g_instance.load(std::memory_order_acquire)) return made;
   std::lock_guard<std::mutex> lock(g_instanceLock);
-  if (!g_instance) {
-    // A process that never called end() would leave the feeder thread
-    // queueing buffers while OpenAL's own exit clean-up tears its lists down,
-    // which aborts inside the library. Stop the engine first: this runs before
-    // library destructors. Nothing is recorded, the call log may be gone.
-    static const bool endsBeforeExit = std::atexit([] {
-      std::lock_guard<std::mutex> exitLock(g_instanceLock);
-      delete g_instance;
-      g_instance = nullptr;
-    }) == 0;
-    (void)endsBeforeExit;
-    g_instance = new SimpleAudioEngine();
-  }
-  return g_instance;
+  if (SimpleAudioEngine* made = g_instance.load(std::memory_order_relaxed)) return made;
+  // A process that never called end() would leave the feeder thread
+  // queueing buffers while OpenAL's own exit clean-up tears its lists down,
+  // which aborts inside the library. Stop the engine first: this runs before
+  // library destructors. Nothing is recorded, the call log may be gone.
+  static const bool endsBeforeExit = std::atexit([] {
+    std::lock_guard<std::mutex> exitLock(g_instanceLock);
+    delete g_instance.exchange(nullptr);
+  }) == 0;
+  (void)endsBeforeExit;
+  SimpleAudioEngine* made = new SimpleAudioEngine();
+  g_instance.store(made, std::memory_order_release);
+  return made;
 }
 
 void SimpleAudioEngine::end() {
   std::lock_guard<std::mutex> lock(g_instanceLock);
-  if (!g_instance) return;
+  if (!g_instance.load(std::memory_order_relaxed)) return;
   audio::recordCall(call(AudioCallKind::End));
-  delete g_instance;
-  g_instance = nullptr;
+  delete g_instance.exchange(nullptr);
 }
 
 void SimpleAudioEngine::preloadEffect(const char* filePath) {
@@ -106,6 +107,20 @@ void SimpleAudioEngine::setEffectRate(unsigned int soundId, float rate) {
   record.rate = rate;
   audio::recordCall(record);
   m_system->setEffectRate(soundId, rate);
+}
+
+void SimpleAudioEngine::setEffectVolumeAndRate(unsigned int soundId, float volume, float rate) {
+  if (audio::isRecordingCalls()) {
+    AudioCall volumeRecord = call(AudioCallKind::SetEffectVolume);
+    volumeRecord.id = soundId;
+    volumeRecord.volume = volume;
+    audio::recordCall(volumeRecord);
+    AudioCall rateRecord = call(AudioCallKind::SetEffectRate);
+    rateRecord.id = soundId;
+    rateRecord.rate = rate;
+    audio::recordCall(rateRecord);
+  }
+  m_system->setEffectVolumeAndRate(soundId, volume, rate);
 }
 
 void SimpleAudioEngine::pauseAllEffects() {

@@ -233,10 +233,8 @@ void PlayerCarFourWheeler::updateSounds(float e) {
 
 void PlayerCarFourWheeler::setLoop(unsigned id, float volume, float rate) {
   if (id == kNoSound) return;
-  SimpleAudioEngine* audio = SimpleAudioEngine::sharedEngine();
-  audio->setEffectVolume(id, volume);
   // A high boost would ask more than the loops are made for.
-  audio->setEffectRate(id, std::clamp(rate, 0.5f, 2.0f));
+  SimpleAudioEngine::sharedEngine()->setEffectVolumeAndRate(id, volume, std::clamp(rate, 0.5f, 2.0f));
 }
 
 void PlayerCarFourWheeler::applySpeedDownforce(float factor) {

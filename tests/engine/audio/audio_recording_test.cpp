@@ -63,6 +63,32 @@ TEST_F(AudioRecording, RecordsEveryCallWithItsArgumentsAndId) {
   EXPECT_TRUE(calls[11].releaseData);
 }
 
+// The combined level-and-rate call is recorded as the two calls it stands for.
+TEST_F(AudioRecording, VolumeAndRateTogetherAreRecordedAsTheTwoCalls) {
+  const unsigned int id = engine->playEffect("audio/engine.ogg", true, 0.0f, 1.0f);
+  engine->setEffectVolume(id, 0.4f);
+  engine->setEffectRate(id, 9.0f);
+  const std::vector<AudioCall> apart = AudioTestSeam::recordedCalls();
+  AudioTestSeam::clearRecordedCalls();
+  engine->setEffectVolumeAndRate(id, 0.4f, 9.0f);
+  const std::vector<AudioCall> together = AudioTestSeam::recordedCalls();
+
+  ASSERT_EQ(apart.size(), 3u);
+  ASSERT_EQ(together.size(), 2u);
+  for (std::size_t i = 0; i < together.size(); ++i) {
+    SCOPED_TRACE(i);
+    const AudioCall& expected = apart[i + 1];
+    EXPECT_EQ(together[i].kind, expected.kind);
+    EXPECT_EQ(together[i].id, expected.id);
+    EXPECT_EQ(together[i].volume, expected.volume);
+    EXPECT_EQ(together[i].rate, expected.rate);
+    EXPECT_EQ(together[i].file, expected.file);
+    EXPECT_EQ(together[i].loop, expected.loop);
+  }
+  EXPECT_EQ(together[0].kind, AudioCallKind::SetEffectVolume);
+  EXPECT_EQ(together[1].kind, AudioCallKind::SetEffectRate);
+}
+
 TEST_F(AudioRecording, RecordsNothingWhenOffAndKeepsTheDefaults) {
   AudioTestSeam::stopRecording();
   engine->playEffect("audio/click.ogg");

@@ -77,6 +77,21 @@ TEST_F(EffectIds, ABusyEngineTakesOverTheOldestOneShot) {
   for (std::size_t i = 1; i < ids.size(); i += 2) EXPECT_TRUE(AudioTestSeam::isEffectActive(ids[i])) << i;
 }
 
+// The voice given way to is stopped before it takes the new sound: only the
+// new effect is heard from it, at its own level.
+TEST_F(EffectIds, AVoiceGivenWayToPlaysOnlyTheNewEffect) {
+  const std::string low = tone("long440.ogg", 440.0, 5.0);
+  engine->playEffect(low.c_str(), false, 0.0f);  // the oldest one-shot, silent
+  for (int i = 1; i < 32; ++i) engine->playEffect(low.c_str(), true, 0.0f);
+  ASSERT_EQ(AudioTestSeam::activeEffectCount(), 32);
+
+  const unsigned int high = engine->playEffect(tone("long660.ogg", 660.0, 5.0).c_str(), false, 1.0f);
+  EXPECT_TRUE(AudioTestSeam::isEffectActive(high));
+  const Signal heard = render(0.3);
+  EXPECT_GT(heard.rms(0.05, 0.3), 0.1);
+  EXPECT_NEAR(heard.frequency(0.05, 0.3), 660.0, 6.0);
+}
+
 TEST_F(EffectIds, WhenEveryVoiceLoopsThePlayIsRefusedAndLoggedOnce) {
   LogLines log;
   const std::string file = tone("a440.ogg", 440.0, 0.3);
