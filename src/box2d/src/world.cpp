@@ -113,6 +113,7 @@ void World::sweepSprings(bool refresh) {
   // An explicit DestroyJoint tells no listener, so the world's joint list is
   // the only truth: records not found there are dropped.
   ++pass_;
+  rigidRodRecords_ = false;
   std::size_t seen = 0;
   std::size_t place = 0;
   for (b2Joint* joint = world_->GetJointList(); joint; joint = joint->GetNext(), ++place) {
@@ -126,7 +127,19 @@ void World::sweepSprings(bool refresh) {
     if (!record || !detail::stampedFor(*record, joint)) continue;
     record->seenInPass = pass_;
     ++seen;
-    if (refresh) detail::applySpring(*joint, *record);
+    if (record->kind == Spring::Kind::distance && record->frequencyHz <= 0.0f) rigidRodRecords_ = true;
+    if (!refresh) continue;
+    if (!(record->frequencyHz > 0.0f)) {
+      detail::applySpring(*joint, *record);
+    } else {
+      (record->kind == Spring::Kind::wheel ? dueWheels_ : dueDistances_).push_back({joint, record});
+    }
+  }
+  if (refresh) {
+    detail::applySoftWheels(dueWheels_);
+    detail::applySoftDistances(dueDistances_);
+    dueWheels_.clear();
+    dueDistances_.clear();
   }
   swept_.resize(place);
   // Every step sweeps: most find every record alive.
