@@ -88,19 +88,22 @@ struct SweepScene {
       b->SetAngularVelocity(-1.3f);
       b->SetLinearVelocity(b2Vec2(0.4f, 0.2f));
       rigs.push_back({&spec, a, b, spring(spec.kind, a, b, x, hz)});
-      if (rigs.size() % 4 == 1) {
-        b2RevoluteJointDef hinge;
-        hinge.Initialize(a, makeBody(w, b2_dynamicBody, b2Vec2(x, 2.0f)), b2Vec2(x, 2.0f));
-        w->CreateJoint(&hinge);
-      }
+      if (rigs.size() % 4 == 1) hinges.push_back(hinge(a, x));
       if (rigs.size() % 4 == 3) {
         b2Body* bob = makeBody(w, b2_dynamicBody, b2Vec2(x, -4.0f));
         ghostBox(bob, 0.2f, 0.2f, 1.0f, b2Vec2(0.0f, 0.0f));
         b2compat::createDistanceJoint(w, b, bob, b->GetWorldCenter(), bob->GetPosition(), 0.0f, 0.0f, false);
+        ++rods;
       }
       x += 6.0f;
       hz += 0.25f;
     }
+  }
+
+  b2Joint* hinge(b2Body* a, float x) {
+    b2RevoluteJointDef def;
+    def.Initialize(a, makeBody(world.world(), b2_dynamicBody, b2Vec2(x, 2.0f)), b2Vec2(x, 2.0f));
+    return world.world()->CreateJoint(&def);
   }
 
   static void ghostBox(b2Body* body, float halfWidth, float halfHeight, float density, b2Vec2 centre) {
@@ -140,8 +143,12 @@ struct SweepScene {
     body->SetMassData(&mass);
   }
 
+  std::size_t springCount() const { return rigs.size() + rods; }
+
   b2compat::World world;
   std::vector<Rig> rigs;
+  std::vector<b2Joint*> hinges;
+  std::size_t rods = 0;
 };
 
 struct Bits {
@@ -183,14 +190,25 @@ TEST(SpringSweep, GivesEverySpringTheBitsItGetsAloneAsBodiesMoveAndChange) {
     if (step == 50) {
       for (const Rig& rig : scene.rigs) SweepScene::change(rig.b, rig.spec->change);
     }
-    if (step == 100) {
-      // A spring destroyed without a word and one made in its place: the
-      // sweep sees the joint list change under it.
+    if (step == 80) {
+      // A spring destroyed without a word and one made in its place.
       Rig& gone = scene.rigs[3];
       scene.world.world()->DestroyJoint(gone.joint);
       gone.joint = scene.spring(gone.spec->kind, gone.a, gone.b, gone.a->GetPosition().x, 4.0f);
     }
+    if (step == 100) {
+      // The list changes under the sweep with no spring made: a hinge
+      // goes from its middle, one more comes at its head, and a spring
+      // goes without a word.
+      b2World* w = scene.world.world();
+      w->DestroyJoint(scene.hinges[1]);
+      scene.hinges[1] = scene.hinge(scene.rigs[5].a, scene.rigs[5].a->GetPosition().x);
+      w->DestroyJoint(scene.hinges[2]);
+      w->DestroyJoint(scene.rigs[10].joint);
+      scene.rigs.erase(scene.rigs.begin() + 10);
+    }
     scene.world.step(kStep);
+    EXPECT_EQ(scene.world.springCount(), scene.springCount()) << "step " << step;
   }
   // The bodies did turn under the springs.
   EXPECT_GT(scene.rigs[1].b->GetAngle() * scene.rigs[1].b->GetAngle(), 0.01f);
