@@ -132,7 +132,10 @@ struct SweepScene {
     body->GetMassData(&mass);
     switch (what) {
       case Change::none: return;
-      case Change::heavier: mass.mass *= 3.0f; mass.I *= 3.0f; break;
+      case Change::heavier:
+        mass.mass *= 3.0f;
+        mass.I *= 3.0f;
+        break;
       case Change::centreMoved: mass.center += b2Vec2(0.2f, -0.15f); break;
       case Change::inertiaOnly: mass.I *= 1.75f; break;
       case Change::fixtureAdded: ghostBox(body, 0.2f, 0.6f, 3.0f, b2Vec2(0.5f, 0.0f)); return;
@@ -221,8 +224,8 @@ TEST(SpringSweep, RestingSpringsFollowAMassChange) {
   b2Body* ground = makeBody(world.world(), b2_staticBody, b2Vec2(0, 0));
   b2Body* box = makeBody(world.world(), b2_dynamicBody, b2Vec2(0, -2));
   addBox(box, 0.5f, 0.5f, 1.0f);
-  b2Joint* joint =
-      b2compat::createDistanceJoint(world.world(), ground, box, b2Vec2(0.5f, 0), b2Vec2(0.5f, -2), 2.0f, 0.5f, false);
+  b2Joint* joint = b2compat::createDistanceJoint(world.world(), ground, box, b2Vec2(0.5f, 0), b2Vec2(0.5f, -2), 2.0f,
+                                                 0.5f, false);
   world.step(kStep);
   const Bits before = bitsOf(joint);
   world.step(kStep);

@@ -12,7 +12,7 @@ struct Anchors {
 };
 
 [[gnu::always_inline]] inline Anchors anchorsOf(b2Body& bodyA, b2Body& bodyB, const b2Vec2& localAnchorA,
-                  const b2Vec2& localAnchorB) {
+                                                const b2Vec2& localAnchorB) {
   Anchors anchors;
   anchors.rA = b2Mul(bodyA.GetTransform().q, localAnchorA - bodyA.GetLocalCenter());
   anchors.rB = b2Mul(bodyB.GetTransform().q, localAnchorB - bodyB.GetLocalCenter());
