@@ -42,6 +42,8 @@ float World::heaviestRodPartner(b2Body* body) {
 
 void World::liftLightBodies() {
   lifted_.clear();
+  // A rod is a live record of this adapter; the sweep just before saw them all.
+  if (!rigidRodRecords_) return;
   for (b2Joint* joint = world_->GetJointList(); joint; joint = joint->GetNext()) {
     if (!isRigidRod(joint)) continue;
     for (b2Body* body : {joint->GetBodyA(), joint->GetBodyB()}) {

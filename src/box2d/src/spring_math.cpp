@@ -11,8 +11,8 @@ struct Anchors {
   b2Vec2 d;   // from anchor A to anchor B
 };
 
-Anchors anchorsOf(b2Body& bodyA, b2Body& bodyB, const b2Vec2& localAnchorA,
-                  const b2Vec2& localAnchorB) {
+[[gnu::always_inline]] inline Anchors anchorsOf(b2Body& bodyA, b2Body& bodyB, const b2Vec2& localAnchorA,
+                                                const b2Vec2& localAnchorB) {
   Anchors anchors;
   anchors.rA = b2Mul(bodyA.GetTransform().q, localAnchorA - bodyA.GetLocalCenter());
   anchors.rB = b2Mul(bodyB.GetTransform().q, localAnchorB - bodyB.GetLocalCenter());
@@ -20,11 +20,9 @@ Anchors anchorsOf(b2Body& bodyA, b2Body& bodyB, const b2Vec2& localAnchorA,
   return anchors;
 }
 
-float inverted(float value) { return value > 0.0f ? 1.0f / value : 0.0f; }
+[[gnu::always_inline]] inline float inverted(float value) { return value > 0.0f ? 1.0f / value : 0.0f; }
 
-}  // namespace
-
-InverseMass inverseMassOf(const b2Body& body) {
+[[gnu::always_inline]] inline InverseMass inverseMass(const b2Body& body) {
   InverseMass inverse;
   if (body.GetType() != b2_dynamicBody) return inverse;
   const float mass = body.GetMass();
@@ -37,7 +35,7 @@ InverseMass inverseMassOf(const b2Body& body) {
   return inverse;
 }
 
-float wheelEffectiveMass(b2WheelJoint& joint) {
+[[gnu::always_inline]] inline float wheelMass(b2WheelJoint& joint) {
   b2Body& bodyA = *joint.GetBodyA();
   b2Body& bodyB = *joint.GetBodyB();
   const Anchors anchors =
@@ -46,12 +44,12 @@ float wheelEffectiveMass(b2WheelJoint& joint) {
   const b2Vec2 axis = b2Mul(bodyA.GetTransform().q, joint.GetLocalAxisA());
   const float sAx = b2Cross(anchors.d + anchors.rA, axis);
   const float sBx = b2Cross(anchors.rB, axis);
-  const InverseMass a = inverseMassOf(bodyA);
-  const InverseMass b = inverseMassOf(bodyB);
+  const InverseMass a = inverseMass(bodyA);
+  const InverseMass b = inverseMass(bodyB);
   return inverted(a.mass + b.mass + a.inertia * sAx * sAx + b.inertia * sBx * sBx);
 }
 
-float distanceEffectiveMass(b2DistanceJoint& joint) {
+[[gnu::always_inline]] inline float distanceMass(b2DistanceJoint& joint) {
   b2Body& bodyA = *joint.GetBodyA();
   b2Body& bodyB = *joint.GetBodyB();
   const Anchors anchors =
@@ -65,30 +63,58 @@ float distanceEffectiveMass(b2DistanceJoint& joint) {
   }
   const float crAu = b2Cross(anchors.rA, u);
   const float crBu = b2Cross(anchors.rB, u);
-  const InverseMass a = inverseMassOf(bodyA);
-  const InverseMass b = inverseMassOf(bodyB);
+  const InverseMass a = inverseMass(bodyA);
+  const InverseMass b = inverseMass(bodyB);
   return inverted(a.mass + a.inertia * crAu * crAu + b.mass + b.inertia * crBu * crBu);
 }
 
-void applySpring(b2Joint& joint, const SpringRecord& spring) {
+// Stiffness and damping of a spring of the given effective mass.
+struct Spring {
   float stiffness = 0.0f;
   float damping = 0.0f;
-  if (spring.frequencyHz > 0.0f) {
-    const float mass = spring.kind == SpringRecord::Kind::wheel
-                           ? wheelEffectiveMass(static_cast<b2WheelJoint&>(joint))
-                           : distanceEffectiveMass(static_cast<b2DistanceJoint&>(joint));
-    const float omega = 2.0f * std::numbers::pi_v<float> * spring.frequencyHz;
-    stiffness = mass * omega * omega;
-    damping = 2.0f * mass * spring.dampingRatio * omega;
-  }
+};
+
+[[gnu::always_inline]] inline Spring springOf(float mass, const SpringRecord& record) {
+  const float omega = 2.0f * std::numbers::pi_v<float> * record.frequencyHz;
+  return {mass * omega * omega, 2.0f * mass * record.dampingRatio * omega};
+}
+
+template <typename Joint>
+[[gnu::always_inline]] inline void set(Joint& joint, const Spring& spring) {
+  joint.SetStiffness(spring.stiffness);
+  joint.SetDamping(spring.damping);
+}
+
+}  // namespace
+
+InverseMass inverseMassOf(const b2Body& body) { return inverseMass(body); }
+
+float wheelEffectiveMass(b2WheelJoint& joint) { return wheelMass(joint); }
+
+float distanceEffectiveMass(b2DistanceJoint& joint) { return distanceMass(joint); }
+
+void applySpring(b2Joint& joint, const SpringRecord& spring) {
+  const bool soft = spring.frequencyHz > 0.0f;
   if (spring.kind == SpringRecord::Kind::wheel) {
     auto& wheel = static_cast<b2WheelJoint&>(joint);
-    wheel.SetStiffness(stiffness);
-    wheel.SetDamping(damping);
+    set(wheel, soft ? springOf(wheelMass(wheel), spring) : Spring{});
   } else {
     auto& distance = static_cast<b2DistanceJoint&>(joint);
-    distance.SetStiffness(stiffness);
-    distance.SetDamping(damping);
+    set(distance, soft ? springOf(distanceMass(distance), spring) : Spring{});
+  }
+}
+
+void applySoftWheels(std::span<const DueSpring> wheels) {
+  for (const DueSpring& due : wheels) {
+    auto& wheel = static_cast<b2WheelJoint&>(*due.joint);
+    set(wheel, springOf(wheelMass(wheel), *due.record));
+  }
+}
+
+void applySoftDistances(std::span<const DueSpring> distances) {
+  for (const DueSpring& due : distances) {
+    auto& distance = static_cast<b2DistanceJoint&>(*due.joint);
+    set(distance, springOf(distanceMass(distance), *due.record));
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <box2d/box2d.h>
 
+#include <span>
+
 #include "b2compat/world.h"
 
 namespace b2compat::detail {
@@ -21,6 +23,11 @@ float distanceEffectiveMass(b2DistanceJoint& joint);
 
 // Sets the joint's stiffness and damping from the record's frequency and ratio.
 void applySpring(b2Joint& joint, const SpringRecord& spring);
+// The same for many soft springs (frequency above 0) of one kind at once, in
+// a loop without calls, so the square roots and divisions of one spring
+// overlap those of the next. Each gets the bits applySpring gives it.
+void applySoftWheels(std::span<const DueSpring> wheels);
+void applySoftDistances(std::span<const DueSpring> distances);
 
 // The spring functions' way into a World's records.
 struct SpringAccess {

@@ -113,20 +113,45 @@ void World::sweepSprings(bool refresh) {
   // An explicit DestroyJoint tells no listener, so the world's joint list is
   // the only truth: records not found there are dropped.
   ++pass_;
+  rigidRodRecords_ = false;
   std::size_t seen = 0;
+  const auto visit = [&](b2Joint* joint, Spring* record) {
+    if (!record || !detail::stampedFor(*record, joint)) return;
+    record->seenInPass = pass_;
+    ++seen;
+    if (record->kind == Spring::Kind::distance && record->frequencyHz <= 0.0f) rigidRodRecords_ = true;
+    if (!refresh) return;
+    if (!(record->frequencyHz > 0.0f)) {
+      detail::applySpring(*joint, *record);
+    } else {
+      (record->kind == Spring::Kind::wheel ? dueWheels_ : dueDistances_).push_back({joint, record});
+    }
+  };
+  // While the list is as the last sweep left it, each joint is taken from
+  // the kept array rather than from the joint before it: the joints' loads
+  // no longer wait on one another, each only checks where its last one
+  // pointed. From the first difference on, the list itself is walked.
+  b2Joint* joint = world_->GetJointList();
   std::size_t place = 0;
-  for (b2Joint* joint = world_->GetJointList(); joint; joint = joint->GetNext(), ++place) {
+  for (; place < swept_.size() && swept_[place].joint == joint && joint; ++place) {
+    const SweptJoint& at = swept_[place];
+    visit(at.joint, at.record);
+    joint = at.joint->GetNext();
+  }
+  for (; joint; joint = joint->GetNext(), ++place) {
     if (place == swept_.size()) swept_.push_back({});
     SweptJoint& at = swept_[place];
     if (at.joint != joint) {
       const auto found = springs_.find(joint);
       at = {joint, found == springs_.end() ? nullptr : &found->second};
     }
-    Spring* record = at.record;
-    if (!record || !detail::stampedFor(*record, joint)) continue;
-    record->seenInPass = pass_;
-    ++seen;
-    if (refresh) detail::applySpring(*joint, *record);
+    visit(joint, at.record);
+  }
+  if (refresh) {
+    detail::applySoftWheels(dueWheels_);
+    detail::applySoftDistances(dueDistances_);
+    dueWheels_.clear();
+    dueDistances_.clear();
   }
   swept_.resize(place);
   // Every step sweeps: most find every record alive.

@@ -23,6 +23,11 @@ struct SpringRecord {
   std::uintptr_t stamp;
   std::uint32_t seenInPass;
 };
+// A spring whose stiffness the sweep works out, with its record.
+struct DueSpring {
+  b2Joint* joint;
+  const SpringRecord* record;
+};
 struct SpringAccess;
 // A hinge whose limit acts only once reached (see hinges.h): the limits it
 // was given and the side Box2D is shown (-1 lower, 0 none, 1 upper).
@@ -127,6 +132,13 @@ class World {
     Spring* record = nullptr;
   };
   std::vector<SweptJoint> swept_;
+  // The sweep's soft springs by kind, worked out together after the walk:
+  // one spring's arithmetic does not wait for the last one's.
+  std::vector<detail::DueSpring> dueWheels_;
+  std::vector<detail::DueSpring> dueDistances_;
+  // Whether the last sweep met a live rigid distance record: without one no
+  // body can be lifted, and step() looks no further.
+  bool rigidRodRecords_ = false;
   std::uintptr_t nextStamp_ = 1;
   std::uint32_t pass_ = 0;
   GoodbyeHook goodbye_;
