@@ -291,11 +291,15 @@ class CCNode : public CCObject {
   void countFrameHooksOf(CCNode* child, int sign);
   // Marks this node and its ancestors as having children to sort below.
   void noteOrderPending();
-  // Whether the undrawn walk has anything to do at or below this node
-  // (asked of every child the walk passes: kept inline).
+  // ownFrameHooks() without a call once read (asked of every child the
+  // frame walks pass: kept inline).
+  unsigned char frameHooks() {
+    return m_ownFrameHooks < 0 ? ownFrameHooks() : static_cast<unsigned char>(m_ownFrameHooks);
+  }
+  // Whether the undrawn walk has anything to do at or below this node.
   bool needsUndrawnVisit() {
     if (m_bOrderPendingBelow || m_uOwnTransformsBelow > 0) return true;
-    return (m_ownFrameHooks < 0 ? ownFrameHooks() : static_cast<unsigned char>(m_ownFrameHooks)) & kOwnTransform;
+    return frameHooks() & kOwnTransform;
   }
   // Calls `call(child)` for each child present when it starts, in draw
   // order, skipping those that left meanwhile; each callee is kept alive for

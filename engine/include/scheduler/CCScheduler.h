@@ -46,6 +46,9 @@ class CCScheduler : public CCObject {
   bool isScheduled(SEL_SCHEDULE selector, CCObject* target) const;
   // Number of live selectors of the target (0 when none).
   unsigned int scheduledSelectorCount(CCObject* target) const;
+  // Timers the target's entry holds, unscheduled ones not yet dropped
+  // included (they go when the tick that unscheduled them ends).
+  unsigned int heldTimerCount(CCObject* target) const;
 
  private:
   struct Timer {
@@ -79,12 +82,18 @@ class CCScheduler : public CCObject {
   Timer* findTimer(TargetEntry* entry, SEL_SCHEDULE selector);
   // Returns the value to pass when the timer fires this frame, or < 0.
   static double advance(Timer& timer, double dt);
+  // After a tick: timers scheduled during it join the next one, and timers
+  // unscheduled during it go.
+  void settleTimers();
   void removeDeadEntries();
 
   std::vector<std::unique_ptr<TargetEntry>> m_entries;  // scheduling order
   std::unordered_map<CCObject*, TargetEntry*> m_byTarget;
   int m_tickDepth = 0;
   bool m_hasDeadEntries = false;
+  // A tick scheduled or unscheduled a single timer: settleTimers() has work.
+  // Most ticks do neither, and then skip the walk over every entry.
+  bool m_timersToSettle = false;
   std::thread::id m_gameThread;
   DestructionListener m_destructionListener;
 };

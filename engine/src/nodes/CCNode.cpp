@@ -154,14 +154,14 @@ void CCNode::preFrameUpdate(double dt) {
   if (m_uPreHooksBelow == 0) return;
   sortAllChildren();
   forEachChildSafely([dt](CCNode* child) { child->preFrameUpdate(dt); },
-                     [](CCNode* child) { return child->m_uPreHooksBelow > 0 || (child->ownFrameHooks() & kPreFrameHook); });
+                     [](CCNode* child) { return child->m_uPreHooksBelow > 0 || (child->frameHooks() & kPreFrameHook); });
 }
 
 void CCNode::postFrameUpdate(double dt) {
   if (m_uPostHooksBelow == 0) return;
   sortAllChildren();
   forEachChildSafely([dt](CCNode* child) { child->postFrameUpdate(dt); }, [](CCNode* child) {
-    return child->m_uPostHooksBelow > 0 || (child->ownFrameHooks() & kPostFrameHook);
+    return child->m_uPostHooksBelow > 0 || (child->frameHooks() & kPostFrameHook);
   });
 }
 

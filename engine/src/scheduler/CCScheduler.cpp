@@ -66,6 +66,7 @@ void CCScheduler::scheduleSelector(SEL_SCHEDULE selector, CCObject* target, floa
   timer.delay = delay > 0.0f ? delay : 0.0;
   timer.waitingForDelay = delay > 0.0f;
   timer.fresh = m_tickDepth > 0;
+  m_timersToSettle = m_timersToSettle || timer.fresh;
   entry->timers.push_back(timer);
 }
 
@@ -81,6 +82,8 @@ void CCScheduler::unscheduleSelector(SEL_SCHEDULE selector, CCObject* target) {
     unscheduleAllSelectorsForTarget(target);
   } else if (m_tickDepth == 0) {
     std::erase_if(entry->timers, [](const Timer& t) { return !t.alive; });
+  } else {
+    m_timersToSettle = true;
   }
 }
 
@@ -128,6 +131,11 @@ unsigned int CCScheduler::scheduledSelectorCount(CCObject* target) const {
                                                  [](const Timer& t) { return t.alive; }));
 }
 
+unsigned int CCScheduler::heldTimerCount(CCObject* target) const {
+  const TargetEntry* entry = findEntry(target);
+  return entry ? static_cast<unsigned int>(entry->timers.size()) : 0;
+}
+
 double CCScheduler::advance(Timer& timer, double dt) {
   timer.elapsed += dt;
   const double due = timer.waitingForDelay ? timer.delay : timer.interval;
@@ -162,12 +170,17 @@ void CCScheduler::update(float dt) {
     }
   }
   if (--m_tickDepth == 0) {
-    for (auto& entry : m_entries) {
-      for (Timer& timer : entry->timers) timer.fresh = false;
-      std::erase_if(entry->timers, [](const Timer& t) { return !t.alive; });
-    }
+    if (m_timersToSettle) settleTimers();
     if (m_hasDeadEntries) removeDeadEntries();
   }
+}
+
+void CCScheduler::settleTimers() {
+  for (auto& entry : m_entries) {
+    for (Timer& timer : entry->timers) timer.fresh = false;
+    std::erase_if(entry->timers, [](const Timer& t) { return !t.alive; });
+  }
+  m_timersToSettle = false;
 }
 
 void CCScheduler::removeDeadEntries() {

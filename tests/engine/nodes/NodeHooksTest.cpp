@@ -274,6 +274,60 @@ TEST(NodeHooks, PlainChildGivenAHookedNodeEarlierInThePassIsReachedInIt) {
 
 namespace {
 
+// Has only one of the two frame hooks.
+class PreOnlyNode : public CCNode {
+ public:
+  explicit PreOnlyNode(std::vector<std::string>* log) : m_log(log) {}
+  void preFrameUpdate(double dt) override {
+    m_log->push_back("preOnly:pre");
+    CCNode::preFrameUpdate(dt);
+  }
+
+ private:
+  std::vector<std::string>* m_log;
+};
+
+class PostOnlyNode : public CCNode {
+ public:
+  explicit PostOnlyNode(std::vector<std::string>* log) : m_log(log) {}
+  void postFrameUpdate(double dt) override {
+    m_log->push_back("postOnly:post");
+    CCNode::postFrameUpdate(dt);
+  }
+
+ private:
+  std::vector<std::string>* m_log;
+};
+
+// Each pass reaches the classes with its own hook, directly under the node
+// walked and below plain nodes, and passes by those with only the other.
+TEST(NodeHooks, EachPassReachesOnlyTheClassesWithItsHook) {
+  std::vector<std::string> log;
+  CCNode* root = CCNode::create();
+  CCNode* plain = CCNode::create();
+  auto* preOnly = new PreOnlyNode(&log);
+  auto* postOnly = new PostOnlyNode(&log);
+  auto* deepPreOnly = new PreOnlyNode(&log);
+  auto* deepPostOnly = new PostOnlyNode(&log);
+  for (CCNode* node : {static_cast<CCNode*>(preOnly), static_cast<CCNode*>(postOnly),
+                       static_cast<CCNode*>(deepPreOnly), static_cast<CCNode*>(deepPostOnly)}) {
+    node->init();
+    node->autorelease();
+  }
+  plain->addChild(deepPostOnly, 0);
+  plain->addChild(deepPreOnly, 1);
+  root->addChild(postOnly, 0);
+  root->addChild(preOnly, 1);
+  root->addChild(plain, 2);
+  root->addChild(RecordingNode::create("both", &log), 3);
+
+  root->preFrameUpdate(0.0);
+  EXPECT_EQ(log, (std::vector<std::string>{"preOnly:pre", "preOnly:pre", "both:pre"}));
+  log.clear();
+  root->postFrameUpdate(0.0);
+  EXPECT_EQ(log, (std::vector<std::string>{"postOnly:post", "postOnly:post", "both:post"}));
+}
+
 // Takes a sibling away when it is cleaned up.
 class CleanupRemovingNode : public RecordingNode {
  public:

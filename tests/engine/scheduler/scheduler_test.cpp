@@ -159,6 +159,54 @@ TEST_F(SchedulerTest, ScheduledDuringATickFirstRunsInTheNextOne) {
   EXPECT_EQ(b->m_passed, std::vector<float>{0.1f});
 }
 
+// A tick that schedules or unschedules a single timer leaves the scheduler as
+// a quiet one does: the new timer runs from the next tick on, the unscheduled
+// one is dropped when the tick ends, and ticks with neither change nothing.
+TEST_F(SchedulerTest, ATickSettlesWhatItScheduledAndUnscheduled) {
+  struct Case {
+    const char* name;
+    std::function<void(CCScheduler&, Probe* a, Probe* b)> during;  // inside a's first call
+    std::vector<std::string> nextTick;
+    unsigned int heldByA;
+    unsigned int heldByB;
+  };
+  const std::vector<Case> cases = {
+      {"nothing", nullptr, {"a", "b"}, 2, 1},
+      {"a timer of a scheduled target",
+       [](CCScheduler& s, Probe*, Probe* b) { s.scheduleSelector(kOther, b, 0.0f, false); },
+       {"a", "b", "b.other"}, 2, 2},
+      {"a sibling timer unscheduled",
+       [](CCScheduler& s, Probe* a, Probe*) { s.unscheduleSelector(kOther, a); }, {"a", "b"}, 1, 1},
+      {"one unscheduled, one scheduled",
+       [](CCScheduler& s, Probe* a, Probe* b) {
+         s.unscheduleSelector(kOther, a);
+         s.scheduleSelector(kOther, b, 0.0f, false);
+       },
+       {"a", "b", "b.other"}, 1, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CCScheduler scheduler;
+    Probe* a = probe("a");
+    Probe* b = probe("b");
+    scheduler.scheduleSelector(kTick, a, 0.0f, false);
+    scheduler.scheduleSelector(kOther, a, 1000.0f, false);
+    scheduler.scheduleSelector(kTick, b, 0.0f, false);
+    scheduler.update(0.1f);  // a quiet tick first: nothing to settle
+    bool first = true;
+    a->m_onTick = [&] {
+      if (first && c.during) c.during(scheduler, a, b);
+      first = false;
+    };
+    scheduler.update(0.1f);
+    EXPECT_EQ(scheduler.heldTimerCount(a), c.heldByA);
+    EXPECT_EQ(scheduler.heldTimerCount(b), c.heldByB);
+    m_log.clear();
+    scheduler.update(0.1f);
+    EXPECT_EQ(m_log, c.nextTick);
+  }
+}
+
 TEST_F(SchedulerTest, SelfUnscheduleAndRescheduleInsideTheCallback) {
   Probe* a = probe("a");
   a->m_onTick = [&] {
