@@ -17,6 +17,9 @@ struct Dispatcher::TimerState {
 Dispatcher::Dispatcher(const char* name) : name_(name), owner_(std::this_thread::get_id()) {
   // A manual clock moving forward may make a timer due; wake the owner.
   clockToken_ = clockAdvanced().add([this] {
+    // The clock moved before this load; an owner counted after it reads
+    // the clock after that, so it sees the new time without being woken.
+    if (waiters_.load() == 0) return;
     { std::lock_guard lock(mutex_); }
     wake_.notify_all();
   });
@@ -29,6 +32,7 @@ bool Dispatcher::runAsync(DispatcherPriority priority, std::function<void()> fn)
     std::lock_guard lock(mutex_);
     if (!shutDown_) {
       queues_[static_cast<std::size_t>(priority)].push_back(Item{nextSequence_++, std::move(fn)});
+      queued_.fetch_add(1);
       wake_.notify_all();
       return true;
     }
@@ -46,6 +50,9 @@ std::size_t Dispatcher::drain() {
     debugOutput(std::string(name_) + ": drain called from a thread that does not own it");
     return 0;
   }
+  // Work posted by another thread that this load misses was posted after
+  // the drain began, and would wait for the next one anyway.
+  if (queued_.load() == 0 && timerCount_.load() == 0) return 0;
   std::size_t ran = 0;
   std::uint64_t limit;
   {
@@ -65,12 +72,14 @@ std::size_t Dispatcher::drain() {
         if (queue.front().sequence < limit) {
           fn = std::move(queue.front().fn);
           queue.pop_front();
+          queued_.fetch_sub(1);
         }
       }
       // Idle work waits while anything else, even newly posted work, is queued.
       if (!fn && !otherWorkQueued && !queues_[kIdle].empty() && queues_[kIdle].front().sequence < limit) {
         fn = std::move(queues_[kIdle].front().fn);
         queues_[kIdle].pop_front();
+        queued_.fetch_sub(1);
       }
     }
     if (!fn) break;
@@ -126,6 +135,11 @@ bool Dispatcher::hasWorkLocked(std::chrono::steady_clock::time_point now) const 
 bool Dispatcher::waitForWork(std::chrono::milliseconds timeout) {
   const auto realDeadline = std::chrono::steady_clock::now() + timeout;
   std::unique_lock lock(mutex_);
+  waiters_.fetch_add(1);
+  struct Counted {
+    std::atomic<int>& waiters;
+    ~Counted() { waiters.fetch_sub(1); }
+  } counted{waiters_};
   for (;;) {
     const auto now = clock().steady();
     if (hasWorkLocked(now)) return true;
@@ -144,6 +158,7 @@ void Dispatcher::shutdown() {
     std::lock_guard lock(mutex_);
     shutDown_ = true;
     dropped.swap(queues_);
+    queued_.store(0);
   }
   wake_.notify_all();
   // `dropped` dies here, outside the lock, in case a destructor posts.
@@ -172,6 +187,7 @@ void Dispatcher::addTimer(const std::shared_ptr<TimerState>& timer) {
     timer->due = clock().steady() + timer->interval;
     timer->enabled = true;
     if (std::find(timers_.begin(), timers_.end(), timer) == timers_.end()) timers_.push_back(timer);
+    timerCount_.store(timers_.size());
   }
   wake_.notify_all();
 }
@@ -182,6 +198,7 @@ void Dispatcher::removeTimer(const TimerState* timer) {
     if (it->get() == timer) {
       (*it)->enabled = false;
       timers_.erase(it);
+      timerCount_.store(timers_.size());
       return;
     }
   }

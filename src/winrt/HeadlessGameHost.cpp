@@ -81,7 +81,8 @@ void HeadlessGameHost::runFrame(bool draw) {
   CCDirector* director = CCDirector::sharedDirector();
   director->setDrawingEnabled(draw);
   director->setDrawOnlyDamage(mOptions.drawOnlyDamage);
-  director->drawFrame(mOptions.frameTime);
+  // Nothing here waits for a wanted frame: the frame's start is not read.
+  director->runFixedStepFrame(mOptions.frameTime);
   if (!draw) return;
   drawOverlayAndFinish();
 }

@@ -231,3 +231,51 @@ TEST(DispatcherTimer, TickMayStopItsOwnTimerAndWakesAWaitingOwner) {
   dispatcher.drain();
   EXPECT_EQ(ticks, 1);
 }
+
+// Most frames drain an empty queue; that drain must still see what another
+// thread posted before it, and timers that fell due with nothing queued.
+TEST(Dispatcher, AnEmptyDrainStillRunsWorkPostedBeforeItAndDueTimers) {
+  platform::ScopedManualClock clock;
+  Dispatcher dispatcher("test");
+  EXPECT_EQ(dispatcher.drain(), 0u);
+  std::string ran;
+  std::thread([&] { dispatcher.runAsync(DispatcherPriority::Idle, [&] { ran += 'i'; }); }).join();
+  EXPECT_EQ(dispatcher.drain(), 1u);
+  EXPECT_EQ(dispatcher.drain(), 0u);
+  EXPECT_EQ(ran, "i");
+
+  platform::DispatcherTimer timer(dispatcher);
+  timer.tick().add([&] { ran += 't'; });
+  timer.setInterval(10ms);
+  timer.start();
+  clock->advance(10ms);
+  EXPECT_EQ(dispatcher.drain(), 1u) << "a due timer ticks with nothing queued";
+  timer.stop();
+  clock->advance(10ms);
+  EXPECT_EQ(dispatcher.drain(), 0u);
+
+  dispatcher.runAsync(DispatcherPriority::Normal, [&] { ran += 'n'; });
+  dispatcher.shutdown();
+  dispatcher.reopen();
+  EXPECT_EQ(dispatcher.drain(), 0u) << "shut down: the queued item was dropped";
+  dispatcher.runAsync(DispatcherPriority::Low, [&] { ran += 'l'; });
+  EXPECT_EQ(dispatcher.drain(), 1u);
+  EXPECT_EQ(ran, "itl");
+}
+
+// The owner sleeps as long as its timer needs, on the real clock; a manual
+// clock moving it due must wake it (on failure this waits an hour).
+TEST(DispatcherTimer, AClockAdvanceWakesAnOwnerWaitingOnALongTimer) {
+  platform::ScopedManualClock clock;
+  Dispatcher dispatcher("test");
+  platform::DispatcherTimer timer(dispatcher);
+  timer.setInterval(std::chrono::hours(1));
+  timer.start();
+  std::thread advancer([&] {
+    std::this_thread::sleep_for(20ms);
+    clock->advance(std::chrono::hours(1));
+  });
+  EXPECT_TRUE(dispatcher.waitForWork(std::chrono::hours(2)));
+  advancer.join();
+  EXPECT_EQ(dispatcher.drain(), 1u);
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -41,6 +42,25 @@ TEST(EventTest, HandlerMayRemoveItselfWhileRaised) {
   event.raise();
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(event.size(), 0u);
+}
+
+// The raise walks the list it found; taking a handler out makes a new one.
+TEST(EventTest, HandlersRemovedDuringRaiseDoNotHideTheOthers) {
+  Event<> event;
+  std::string calls;
+  std::vector<EventToken> tokens(4);
+  for (char name : std::string("abcd")) {
+    const std::size_t index = static_cast<std::size_t>(name - 'a');
+    tokens[index] = event.add([&, name, index] {
+      calls += name;
+      if (name != 'd') event.remove(tokens[index]);
+    });
+  }
+  event.raise();
+  EXPECT_EQ(calls, "abcd");
+  event.raise();
+  EXPECT_EQ(calls, "abcdd");
+  EXPECT_EQ(event.size(), 1u);
 }
 
 TEST(EventTest, HandlerRemovedDuringRaiseIsNotCalledLater) {

@@ -1,5 +1,6 @@
 #pragma once
 // Runs scenes and the frame loop. One per process, on the game thread.
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <mutex>
@@ -142,6 +143,10 @@ class CCDirector : public CCObject {
   void mainLoop();
   // One frame with an injected time step (tests, tools).
   void drawFrame(double dt);
+  // The same for a host no display paces (the headless one): the frame's
+  // start is not read from the clock, so frameWantedAt() still counts from
+  // the last frame that was.
+  void runFixedStepFrame(double dt) { runFrame(dt); }
 
   // ---- GL context ----
   // The host calls this on the game thread once a new context is current
@@ -228,6 +233,8 @@ class CCDirector : public CCObject {
   CCActionManager* m_pActionManager = nullptr;
   std::mutex m_gameThreadMutex;
   std::vector<std::function<void()>> m_gameThreadQueue;
+  // Set under the mutex; a frame with nothing queued takes no lock.
+  std::atomic<bool> m_gameThreadWorkQueued{false};
 
   // Owned by the input services.
   CCTouchDispatcher* m_pTouchDispatcher = nullptr;

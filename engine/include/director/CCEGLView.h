@@ -1,6 +1,7 @@
 #pragma once
 // The view: frame (window) size in pixels, design size in points, the
 // show-all viewport with black bars, scissor, and the host's frame entry.
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -131,6 +132,8 @@ class CCEGLView {
 
   std::mutex m_eventMutex;
   std::vector<std::shared_ptr<InputEvent>> m_eventQueue;
+  // Set under the mutex; a frame without input takes no lock.
+  std::atomic<bool> m_eventsQueued{false};
 
  private:
   static CCEGLView* s_sharedView;

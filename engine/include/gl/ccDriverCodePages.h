@@ -6,6 +6,9 @@
 // new drawing state is first used. Those pages are clean copies of the file:
 // letting them go costs nothing but a page fault if the compiler runs again.
 #include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -23,6 +26,26 @@ std::vector<ccCodeRange> ccCodeRangesOf(std::string_view maps, std::string_view 
 // Whether `address` lies in a loaded segment of a library whose file name
 // holds `library`.
 bool ccLibraryHoldsAddress(std::size_t address, std::string_view library);
+
+// How many objects the dynamic loader has loaded and unloaded so far: while
+// it stays the same, every library is mapped where it was. Empty where the
+// loader does not count.
+std::optional<std::uint64_t> ccLoaderChanges();
+
+// ccLibraryHoldsAddress for a check asked every frame: the loaded objects'
+// segments are walked again only for another address or once the loader
+// loaded or unloaded something.
+class ccLibraryAddressCheck {
+ public:
+  explicit ccLibraryAddressCheck(std::string_view library) : m_library(library) {}
+  bool holds(std::size_t address);
+
+ private:
+  std::string m_library;
+  std::size_t m_address = 0;
+  std::optional<std::uint64_t> m_loaderChanges;
+  bool m_holds = false;
+};
 
 // Hands the resident code pages of the driver's code generator back to the
 // system. Bytes of the ranges let go (0 where there is no such library).

@@ -1,6 +1,7 @@
 #include "gl/ccDriverCodePages.h"
 
 #include <charconv>
+#include <cstddef>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -91,7 +92,10 @@ std::size_t releaseRanges(const std::vector<ccCodeRange>& ranges) {
 
 // Whether the library is still mapped where it was: advising pages that
 // now hold something else would throw that away.
-bool stillTheLibrary(const ccCodeRange& range) { return ccLibraryHoldsAddress(range.begin, kCodeGeneratorLibrary); }
+bool stillTheLibrary(const ccCodeRange& range) {
+  static ccLibraryAddressCheck check{kCodeGeneratorLibrary};
+  return check.holds(range.begin);
+}
 
 }  // namespace
 #endif
@@ -127,6 +131,33 @@ bool ccLibraryHoldsAddress(std::size_t address, std::string_view library) {
   (void)library;
   return false;
 #endif
+}
+
+std::optional<std::uint64_t> ccLoaderChanges() {
+#if defined(__linux__)
+  std::optional<std::uint64_t> changes;
+  // Every object's record carries the loader's two counts: the first will do.
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t size, void* data) {
+        if (size >= offsetof(dl_phdr_info, dlpi_subs) + sizeof(info->dlpi_subs))
+          *static_cast<std::optional<std::uint64_t>*>(data) = info->dlpi_adds + info->dlpi_subs;
+        return 1;
+      },
+      &changes);
+  return changes;
+#else
+  return std::nullopt;
+#endif
+}
+
+bool ccLibraryAddressCheck::holds(std::size_t address) {
+  const std::optional<std::uint64_t> changes = ccLoaderChanges();
+  if (!changes || !m_loaderChanges || address != m_address || *changes != *m_loaderChanges) {
+    m_holds = ccLibraryHoldsAddress(address, m_library);
+    m_address = address;
+    m_loaderChanges = changes;
+  }
+  return m_holds;
 }
 
 std::size_t ccReleaseDriverCodePages() {

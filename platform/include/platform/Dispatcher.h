@@ -79,6 +79,12 @@ class Dispatcher final : public ExecutionContext {
   std::array<std::deque<Item>, 4> queues_;
   std::uint64_t nextSequence_ = 0;
   std::vector<std::shared_ptr<TimerState>> timers_;
+  // Written under the mutex, read without it: a drain with nothing queued
+  // and no timer running (most frames) takes no lock and reads no clock.
+  std::atomic<std::size_t> queued_{0};
+  std::atomic<std::size_t> timerCount_{0};
+  // Owners inside waitForWork: a manual clock's advance wakes only them.
+  std::atomic<int> waiters_{0};
   bool shutDown_ = false;
   EventToken clockToken_;
 };

@@ -33,37 +33,48 @@ class Event {
     entry->handler = std::move(handler);
     std::lock_guard lock(mutex_);
     entry->token = EventToken{++lastToken_};
-    entries_.push_back(entry);
-    return entry->token;
+    auto entries = entries_ ? std::make_shared<Entries>(*entries_) : std::make_shared<Entries>();
+    entries->push_back(std::move(entry));
+    const EventToken token = entries->back()->token;
+    entries_ = std::move(entries);
+    return token;
   }
 
   // Returns false when the token was not (or no longer) registered.
   bool remove(EventToken token) {
     std::lock_guard lock(mutex_);
-    auto found = std::find_if(entries_.begin(), entries_.end(),
+    if (!entries_) return false;
+    auto found = std::find_if(entries_->begin(), entries_->end(),
                               [&](const auto& entry) { return entry->token == token; });
-    if (found == entries_.end()) return false;
+    if (found == entries_->end()) return false;
     (*found)->alive.store(false);
-    entries_.erase(found);
+    auto entries = std::make_shared<Entries>();
+    entries->reserve(entries_->size() - 1);
+    for (const auto& entry : *entries_)
+      if (entry->token != token) entries->push_back(entry);
+    entries_ = std::move(entries);
     return true;
   }
 
   // Calls the handlers in the order they were added. The lock is not held
   // while handlers run, so they may add, remove or raise freely.
   void raise(Args... args) const {
-    std::vector<std::shared_ptr<Entry>> snapshot;
+    // The list is never changed in place (adding or removing makes a new
+    // one), so a raise holds the one it found without copying it.
+    std::shared_ptr<const Entries> snapshot;
     {
       std::lock_guard lock(mutex_);
       snapshot = entries_;
     }
-    for (const auto& entry : snapshot) {
+    if (!snapshot) return;
+    for (const auto& entry : *snapshot) {
       if (entry->alive.load()) entry->handler(args...);
     }
   }
 
   std::size_t size() const {
     std::lock_guard lock(mutex_);
-    return entries_.size();
+    return entries_ ? entries_->size() : 0;
   }
 
  private:
@@ -73,8 +84,10 @@ class Event {
     std::atomic<bool> alive{true};
   };
 
+  using Entries = std::vector<std::shared_ptr<Entry>>;
+
   mutable std::mutex mutex_;
-  std::vector<std::shared_ptr<Entry>> entries_;
+  std::shared_ptr<const Entries> entries_;
   std::int64_t lastToken_ = 0;
 };
 

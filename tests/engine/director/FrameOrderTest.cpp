@@ -286,4 +286,34 @@ TEST_F(DirectorFrame, AFrameAskedForIsTheEarliestAndLastsOneFrame) {
   }
 }
 
+// A fixed-step frame (the headless host's) runs the same steps as a drawn
+// one, but its start is not a paced frame's: a frame asked for still counts
+// from the last frame drawFrame started.
+TEST_F(DirectorFrame, AFixedStepFrameRunsTheFrameWithoutTakingItsStartTime) {
+  director->runWithScene(RecordingScene::create("scene", &log));
+  director->setFrameStepObserver([this](int step) {
+    log.push_back("step" + std::to_string(step));
+    if (step == 5) director->wantFrameAfter(0.010);
+  });
+  director->runFixedStepFrame(1.0 / 60.0);
+  EXPECT_TRUE(director->frameWantedAfter().has_value());
+  EXPECT_FALSE(director->frameWantedAt().has_value()) << "no paced frame yet";
+
+  director->drawFrame(1.0 / 60.0);
+  log.clear();
+  const auto beforeFixed = std::chrono::steady_clock::now();
+  director->runFixedStepFrame(1.0 / 60.0);
+  const std::vector<std::string> fixedSteps = log;
+  const auto at = director->frameWantedAt();
+  ASSERT_TRUE(at.has_value());
+  const auto wanted = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+      std::chrono::duration<double>(*director->frameWantedAfter()));
+  EXPECT_LT(*at, beforeFixed + wanted) << "counted from the paced frame before";
+
+  log.clear();
+  director->drawFrame(1.0 / 60.0);
+  EXPECT_EQ(fixedSteps, log);
+  EXPECT_FALSE(fixedSteps.empty());
+}
+
 }  // namespace

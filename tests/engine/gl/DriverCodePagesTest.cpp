@@ -3,6 +3,12 @@
 #include <GLES2/gl2.h>
 
 #include <cstring>
+#include <optional>
+
+#if defined(__linux__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -166,5 +172,34 @@ TEST(DriverCodePagesTest, ALibrarysMappedCodeIsKnownAsItsOwn) {
   int onTheStack = 0;
   EXPECT_FALSE(ccLibraryHoldsAddress(reinterpret_cast<std::size_t>(&onTheStack), "libc.so"));
   EXPECT_FALSE(ccLibraryHoldsAddress(0, "libc.so"));
+}
+
+// The check kept across frames answers as a fresh one after a library is
+// loaded and unloaded, and for another address.
+TEST(DriverCodePagesTest, AKeptLibraryCheckSeesTheLibraryLoadedAndUnloaded) {
+  constexpr const char* kFile = "libBrokenLocale.so.1";  // nothing else loads it
+  if (dlopen(kFile, RTLD_NOW | RTLD_NOLOAD)) GTEST_SKIP() << kFile << " is loaded already";
+  ccLibraryAddressCheck check{"libBrokenLocale"};
+  const std::optional<std::uint64_t> before = ccLoaderChanges();
+  ASSERT_TRUE(before.has_value());
+  EXPECT_EQ(ccLoaderChanges(), before) << "nothing loaded in between";
+  EXPECT_FALSE(check.holds(0));
+
+  void* library = dlopen(kFile, RTLD_NOW | RTLD_LOCAL);
+  if (!library) GTEST_SKIP() << kFile << " is not installed";
+  link_map* map = nullptr;
+  ASSERT_EQ(dlinfo(library, RTLD_DI_LINKMAP, &map), 0);
+  const auto inside = reinterpret_cast<std::size_t>(map->l_ld);  // its dynamic section, in a loaded segment
+  const std::optional<std::uint64_t> loaded = ccLoaderChanges();
+  EXPECT_NE(loaded, before);
+  EXPECT_TRUE(check.holds(inside));
+  EXPECT_TRUE(check.holds(inside));
+  EXPECT_FALSE(check.holds(0)) << "another address is checked again";
+  EXPECT_TRUE(check.holds(inside));
+
+  dlclose(library);
+  ASSERT_EQ(dlopen(kFile, RTLD_NOW | RTLD_NOLOAD), nullptr) << "unloaded";
+  EXPECT_NE(ccLoaderChanges(), loaded);
+  EXPECT_FALSE(check.holds(inside)) << "checked again once the library went";
 }
 #endif

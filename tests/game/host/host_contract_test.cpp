@@ -10,6 +10,7 @@
 #include <string>
 
 #include "XServer.h"
+#include "director/CCDirector.h"
 #include "foundation/HostBridge.h"
 #include "winrt/HeadlessGameHost.h"
 #include "winrt/HostContract.h"
@@ -82,6 +83,24 @@ INSTANTIATE_TEST_SUITE_P(Hosts, HostContract,
                                          HostCase{"Window_QuitByOwner", true, QuitBy::TheHostsOwner},
                                          HostCase{"Window_QuitByGame", true, QuitBy::TheGame}),
                          [](const testing::TestParamInfo<HostCase>& info) { return std::string(info.param.name); });
+
+// The headless host's frames are a fixed step each, drawn or not: none is a
+// paced frame whose start a wanted frame would count from.
+TEST(HeadlessHost, FramesAreFixedStepsThatTakeNoStartTime) {
+  HeadlessGameHost::Options options;
+  options.width = 480;
+  options.height = 320;
+  HeadlessGameHost host(options);
+  ASSERT_TRUE(host.open()) << host.error();
+  cocos2d::CCDirector* director = cocos2d::CCDirector::sharedDirector();
+  const unsigned int framesBefore = director->getTotalFrames();
+  host.skipFrame();
+  EXPECT_TRUE(host.presentFrame());
+  EXPECT_EQ(director->getTotalFrames(), framesBefore + 2);
+  director->wantFrameAfter(0.010);
+  EXPECT_FALSE(director->frameWantedAt().has_value());
+  host.close();
+}
 
 TEST(HostLoop, AHostThatCannotOpenEndsTheProgramWithItsReason) {
   unsetenv("DISPLAY");
