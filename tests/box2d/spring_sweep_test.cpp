@@ -64,7 +64,7 @@ b2BodyType typeOf(End end) {
 }
 
 struct Rig {
-  const SweepCase* spec;
+  const SweepCase* sweepCase;
   b2Body* a;
   b2Body* b;
   b2Joint* joint;
@@ -78,16 +78,16 @@ struct SweepScene {
     b2World* w = world.world();
     float x = 0.0f;
     float hz = 1.5f;
-    for (const SweepCase& spec : kCases) {
-      b2Body* a = makeBody(w, typeOf(spec.endA), b2Vec2(x, 0.0f));
-      if (spec.endA != End::staticBody) ghostBox(a, 1.0f, 0.4f, 1.0f, b2Vec2(0.3f, 0.1f));
-      if (spec.endA == End::fixedRotation) a->SetFixedRotation(true);
-      if (spec.endA == End::kinematic) a->SetAngularVelocity(0.7f);
+    for (const SweepCase& sweepCase : kCases) {
+      b2Body* a = makeBody(w, typeOf(sweepCase.endA), b2Vec2(x, 0.0f));
+      if (sweepCase.endA != End::staticBody) ghostBox(a, 1.0f, 0.4f, 1.0f, b2Vec2(0.3f, 0.1f));
+      if (sweepCase.endA == End::fixedRotation) a->SetFixedRotation(true);
+      if (sweepCase.endA == End::kinematic) a->SetAngularVelocity(0.7f);
       b2Body* b = makeBody(w, b2_dynamicBody, b2Vec2(x + 0.5f, -1.5f));
       ghostBox(b, 0.4f, 0.3f, 2.0f, b2Vec2(-0.1f, 0.05f));
       b->SetAngularVelocity(-1.3f);
       b->SetLinearVelocity(b2Vec2(0.4f, 0.2f));
-      rigs.push_back({&spec, a, b, spring(spec.kind, a, b, x, hz)});
+      rigs.push_back({&sweepCase, a, b, spring(sweepCase.kind, a, b, x, hz)});
       if (rigs.size() % 4 == 1) hinges.push_back(hinge(a, x));
       if (rigs.size() % 4 == 3) {
         b2Body* bob = makeBody(w, b2_dynamicBody, b2Vec2(x, -4.0f));
@@ -181,7 +181,7 @@ void expectSweepMatchesAlone(SweepScene& scene, int step) {
   for (const Rig& rig : scene.rigs) swept.push_back(bitsOf(rig.joint));
   for (std::size_t i = 0; i < scene.rigs.size(); ++i) {
     const Rig& rig = scene.rigs[i];
-    EXPECT_TRUE(swept[i] == aloneBits(rig.joint)) << rig.spec->name << ", step " << step;
+    EXPECT_TRUE(swept[i] == aloneBits(rig.joint)) << rig.sweepCase->name << ", step " << step;
   }
 }
 
@@ -191,13 +191,13 @@ TEST(SpringSweep, GivesEverySpringTheBitsItGetsAloneAsBodiesMoveAndChange) {
   for (int step = 0; step < kSteps; ++step) {
     expectSweepMatchesAlone(scene, step);
     if (step == 50) {
-      for (const Rig& rig : scene.rigs) SweepScene::change(rig.b, rig.spec->change);
+      for (const Rig& rig : scene.rigs) SweepScene::change(rig.b, rig.sweepCase->change);
     }
     if (step == 80) {
       // A spring destroyed without a word and one made in its place.
       Rig& gone = scene.rigs[3];
       scene.world.world()->DestroyJoint(gone.joint);
-      gone.joint = scene.spring(gone.spec->kind, gone.a, gone.b, gone.a->GetPosition().x, 4.0f);
+      gone.joint = scene.spring(gone.sweepCase->kind, gone.a, gone.b, gone.a->GetPosition().x, 4.0f);
     }
     if (step == 100) {
       // The list changes under the sweep with no spring made: a hinge
