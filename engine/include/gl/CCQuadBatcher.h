@@ -86,6 +86,9 @@ class CCQuadBatcher {
   // Copies made and quads drawn from a copy since start.
   long long stillCopiesMade() const;
   long long quadsDrawnFromCopies() const;
+  // Bands of rows read back while copies were made, since start (each makes
+  // the rasteriser finish what it was given).
+  long long stillCopyBands() const;
   // Texels the copies hold now (each copy is the size of its quad's box).
   long long stillCopyTexels() const;
   // A new frame begins, drawn into `framebuffer` of width x height pixels

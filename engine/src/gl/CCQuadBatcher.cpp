@@ -204,6 +204,7 @@ void CCQuadBatcher::setCopiesStillQuads(bool on) { m_copies->setEnabled(on); }
 bool CCQuadBatcher::copiesStillQuads() const { return m_copies->enabled(); }
 long long CCQuadBatcher::stillCopiesMade() const { return m_copies->counts().made; }
 long long CCQuadBatcher::quadsDrawnFromCopies() const { return m_copies->counts().drawn; }
+long long CCQuadBatcher::stillCopyBands() const { return m_copies->counts().bands; }
 long long CCQuadBatcher::stillCopyTexels() const { return m_copies->heldTexels(); }
 void CCQuadBatcher::beginFrame(GLuint framebuffer, long width, long height) {
   m_copies->beginFrame(framebuffer, width, height);

@@ -21,10 +21,17 @@ constexpr long long kMinCopyPixels = 96 * 96;
 constexpr std::size_t kMaxStillQuads = 16;
 // Frames without a copy drawn before it is given back.
 constexpr std::uint64_t kIdleFramesBeforeRelease = 120;
-// Rows of what lies under a quad read and put back at a time while its copy
-// is made: a window-wide quad's would otherwise be a second window of
-// texels for a moment.
-constexpr GLsizei kPutBackRows = 64;
+// What lies under a quad is read and put back in bands while its copy is
+// made, each at most this share of the frame's pixels: a window-wide quad's
+// would otherwise be a second window of texels for a moment. Every band is
+// a read-back, which makes the rasteriser finish all it was given so far,
+// so bands stay few: a HUD box takes one (bands of 64 rows made the frame
+// in which the run's HUD is first copied three times as long).
+constexpr long long kPutBackBandsPerFrame = 4;
+// Copies made in one frame: a screen's large quads go still together (the
+// run's HUD as its fade ends), and each copy's read-backs wait for the
+// rasteriser; the others are drawn themselves until a later frame copies them.
+constexpr int kCopiesMadePerFrame = 2;
 
 }  // namespace
 
@@ -98,6 +105,7 @@ void StillQuadCopies::beginFrame(GLuint framebuffer, long width, long height) {
   m_frameHasAlpha = alphaBits >= 8 && targetIsFrameSized();
   ++m_frame;
   m_planned = nullptr;
+  m_copiesMadeThisFrame = 0;
   for (Entry& entry : m_entries) {
     if (entry.copied() && entry.drawnFromCopy + kIdleFramesBeforeRelease < m_frame) dropCopy(entry, true);
   }
@@ -169,7 +177,7 @@ bool StillQuadCopies::planCopy(const ccV3F_C4B_T2F_Quad& quad, const StillQuadSt
     return true;
   }
   dropCopy(entry, false);  // of a lost context, if any
-  if (!stillSinceLastFrame || alreadyThisFrame) return false;
+  if (!stillSinceLastFrame || alreadyThisFrame || m_copiesMadeThisFrame >= kCopiesMadePerFrame) return false;
   // No room beside the copies there are: it is drawn itself.
   if (!makeRoomFor(entry)) return false;
   m_planned = &entry;
@@ -212,7 +220,8 @@ void StillQuadCopies::makeCopy(Entry& entry, const ccV3F_C4B_T2F_Quad& quad, con
   entry.copy = makeNearestTexture(width, height);
   entry.copyTexels = static_cast<long long>(width) * height;
   entry.copyGeneration = ccGLContextGeneration();
-  const GLsizei bandRows = std::min(height, kPutBackRows);
+  const long long bandTexels = std::max(1LL, m_frameWidth * static_cast<long long>(m_frameHeight) / kPutBackBandsPerFrame);
+  const GLsizei bandRows = static_cast<GLsizei>(std::clamp(bandTexels / width, 1LL, static_cast<long long>(height)));
   const GLuint under = makeNearestTexture(width, bandRows);
   glEnable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);
@@ -226,12 +235,14 @@ void StillQuadCopies::makeCopy(Entry& entry, const ccV3F_C4B_T2F_Quad& quad, con
     glBindTexture(GL_TEXTURE_2D, entry.copy);
     glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, row, x0, y0 + row, width, rows);
     putBack(under, x0, y0 + row, width, rows, bandRows, state);
+    ++m_counts.bands;
   }
   glDisable(GL_SCISSOR_TEST);
   glEnable(GL_BLEND);
   glDeleteTextures(1, &under);
   glBindTexture(GL_TEXTURE_2D, state.textureName);
   ++m_counts.made;
+  ++m_copiesMadeThisFrame;
 }
 
 bool StillQuadCopies::targetIsFrameSized() const {

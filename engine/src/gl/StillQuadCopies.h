@@ -60,6 +60,7 @@ class StillQuadCopies {
   struct Counts {
     long long made = 0;   // copies drawn
     long long drawn = 0;  // quads drawn from a copy
+    long long bands = 0;  // bands of rows read back while copies were made
   };
   const Counts& counts() const { return m_counts; }
   // Texels the copies hold now.
@@ -90,6 +91,7 @@ class StillQuadCopies {
   long m_frameHeight = 0;
   bool m_frameHasAlpha = false;  // and is as large as the frame
   std::uint64_t m_frame = 1;
+  int m_copiesMadeThisFrame = 0;
   std::vector<Entry> m_entries;
   Entry* m_planned = nullptr;
   Counts m_counts;

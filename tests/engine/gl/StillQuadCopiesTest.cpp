@@ -48,7 +48,7 @@ class StillQuadCopiesTest : public ::testing::Test {
         }).c_str());
     // One picture per sprite: sprites of one picture would share a draw
     // call, and only a quad drawn by itself is copied.
-    for (const char* name : {"still-striped-a.png", "still-striped-b.png"}) {
+    for (const char* name : {"still-striped-a.png", "still-striped-b.png", "still-striped-c.png"}) {
       striped.push_back(
           CCTextureCache::sharedTextureCache()->addImage(render_test::writePng(name, 180, 150, stripedTexel).c_str()));
       ASSERT_TRUE(striped.back());
@@ -117,7 +117,7 @@ class StillQuadCopiesTest : public ::testing::Test {
 TEST_F(StillQuadCopiesTest, ACopyHoldsItsQuadsBoxAndGivesThePixelsOfTheQuadDrawnItself) {
   CCQuadBatcher& batcher = CCQuadBatcher::sharedBatcher();
   const long long made = batcher.stillCopiesMade(), drawn = batcher.quadsDrawnFromCopies();
-  // 144 x 105 window pixels: two bands of rows and part of a third.
+  // 144 x 105 window pixels.
   const std::vector<CCSprite*> sprites = place({{37.0f, 41.0f, 0.8f, 0.7f}});
   // Every frame: the first (seen), the second (its copy made, what lay under
   // it put back), then drawn from the copy.
@@ -157,4 +157,55 @@ TEST_F(StillQuadCopiesTest, TheCopiesTogetherHoldNoMoreThanAFramesPixels) {
   }
   EXPECT_GT(batcher.stillCopyTexels(), 0);
   EXPECT_LE(batcher.stillCopyTexels(), kStillWindowWidth * kStillWindowHeight);
+}
+
+// Each band of what lies under a quad is a read-back, which makes the
+// rasteriser finish what it was given: a box of up to a quarter of the
+// window is copied in one band, a larger one in bands of at most a quarter.
+TEST_F(StillQuadCopiesTest, ACopyIsReadBackInAsFewBandsAsAQuarterOfTheWindowAllows) {
+  CCQuadBatcher& batcher = CCQuadBatcher::sharedBatcher();
+  const long long bandTexels = kStillWindowWidth * kStillWindowHeight / 4;
+  struct Case {
+    const char* name;
+    StillSpot spot;
+  };
+  // The small box is 105 rows high: more than one band of a few dozen rows.
+  const Case cases[] = {{"a box of a sixth of the window", {20.0f, 30.0f, 0.6f, 0.7f}},
+                        {"most of the window", {5.0f, 4.0f, 1.65f, 1.25f}}};
+  for (const Case& c : cases) {
+    place({c.spot});
+    const long long bandsBefore = batcher.stillCopyBands(), madeBefore = batcher.stillCopiesMade();
+    drawFrames(3);
+    ASSERT_EQ(batcher.stillCopiesMade() - madeBefore, 1) << c.name;
+    const testing_support::RgbaImage picture = harness.frame();
+    EXPECT_EQ(render_test::differingPixels(picture, drawnWithoutCopies()), 0) << c.name;
+    const long long bands = batcher.stillCopyBands() - bandsBefore;
+    const long long texels = batcher.stillCopyTexels();
+    const long long fewest = (texels + bandTexels - 1) / bandTexels;
+    EXPECT_GE(bands, fewest) << c.name;
+    EXPECT_LE(bands, fewest + 1) << c.name;
+    if (texels <= bandTexels) {
+      EXPECT_EQ(bands, 1) << c.name;
+    }
+    // The next case starts without this copy.
+    harness.scene()->removeAllChildren();
+    for (int i = 0; i < kStillIdleFrames; ++i) harness.drawFrame();
+  }
+}
+
+// Quads that go still together (a screen's HUD as its fade ends) are copied
+// two a frame, each copy's read-backs waiting for the rasteriser; the rest
+// are drawn themselves meanwhile, and every frame is the frame drawn
+// without copies.
+TEST_F(StillQuadCopiesTest, QuadsGoingStillTogetherAreCopiedTwoAFrame) {
+  CCQuadBatcher& batcher = CCQuadBatcher::sharedBatcher();
+  place({{5.0f, 5.0f, 0.6f, 0.7f}, {115.0f, 5.0f, 0.6f, 0.7f}, {5.0f, 100.0f, 0.6f, 0.7f}});
+  const long long madeBefore = batcher.stillCopiesMade();
+  const long long expectedMade[] = {0, 2, 3, 3};  // after the first (seen), second, ... frame
+  for (int frame = 0; frame < 4; ++frame) {
+    drawFrames(1);
+    const testing_support::RgbaImage picture = harness.frame();
+    EXPECT_EQ(render_test::differingPixels(picture, drawnWithoutCopies()), 0) << "frame " << frame + 1;
+    EXPECT_EQ(batcher.stillCopiesMade() - madeBefore, expectedMade[frame]) << "frame " << frame + 1;
+  }
 }
