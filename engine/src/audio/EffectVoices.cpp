@@ -103,31 +103,35 @@ EffectVoices::Voice* EffectVoices::holding(unsigned int id) {
 // too. A one-shot may have ended by itself and is asked.
 bool EffectVoices::adjustable(Voice& voice) { return voice.loop || isBusy(voice); }
 
+void EffectVoices::sendGain(Voice& voice, float volume) {
+  if (voice.gain == volume) return;
+  alSourcef(voice.source, AL_GAIN, volume);
+  voice.gain = volume;
+}
+
+void EffectVoices::sendPitch(Voice& voice, float rate) {
+  if (voice.pitch == rate) return;
+  alSourcef(voice.source, AL_PITCH, rate);
+  voice.pitch = rate;
+}
+
 void EffectVoices::setVolume(unsigned int id, float volume) {
   Voice* voice = holding(id);
   if (!voice || voice->gain == volume || !adjustable(*voice)) return;
-  alSourcef(voice->source, AL_GAIN, volume);
-  voice->gain = volume;
+  sendGain(*voice, volume);
 }
 
 void EffectVoices::setRate(unsigned int id, float rate) {
   Voice* voice = holding(id);
   if (!voice || voice->pitch == rate || !adjustable(*voice)) return;
-  alSourcef(voice->source, AL_PITCH, rate);
-  voice->pitch = rate;
+  sendPitch(*voice, rate);
 }
 
 void EffectVoices::setVolumeAndRate(unsigned int id, float volume, float rate) {
   Voice* voice = holding(id);
   if (!voice || (voice->gain == volume && voice->pitch == rate) || !adjustable(*voice)) return;
-  if (voice->gain != volume) {
-    alSourcef(voice->source, AL_GAIN, volume);
-    voice->gain = volume;
-  }
-  if (voice->pitch != rate) {
-    alSourcef(voice->source, AL_PITCH, rate);
-    voice->pitch = rate;
-  }
+  sendGain(*voice, volume);
+  sendPitch(*voice, rate);
 }
 
 void EffectVoices::pauseAll() {

@@ -51,6 +51,9 @@ class EffectVoices {
   Voice* find(unsigned int id);
   // The voice given `id`, without asking OpenAL whether it still plays.
   Voice* holding(unsigned int id);
+  // Gives the source a new gain or pitch, unless it holds that one already.
+  void sendGain(Voice& voice, float volume);
+  void sendPitch(Voice& voice, float rate);
   // Whether a held voice takes a new level or rate: it still plays.
   bool adjustable(Voice& voice);
   Voice* pickVoice();

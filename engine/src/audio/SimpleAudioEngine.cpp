@@ -29,6 +29,20 @@ AudioCall call(AudioCallKind kind) {
   return made;
 }
 
+void recordEffectVolume(unsigned int soundId, float volume) {
+  AudioCall record = call(AudioCallKind::SetEffectVolume);
+  record.id = soundId;
+  record.volume = volume;
+  audio::recordCall(record);
+}
+
+void recordEffectRate(unsigned int soundId, float rate) {
+  AudioCall record = call(AudioCallKind::SetEffectRate);
+  record.id = soundId;
+  record.rate = rate;
+  audio::recordCall(record);
+}
+
 std::string fileText(const char* filePath) { return filePath ? filePath : ""; }
 
 }  // namespace
@@ -94,31 +108,20 @@ void SimpleAudioEngine::stopEffect(unsigned int soundId) {
 }
 
 void SimpleAudioEngine::setEffectVolume(unsigned int soundId, float volume) {
-  AudioCall record = call(AudioCallKind::SetEffectVolume);
-  record.id = soundId;
-  record.volume = volume;
-  audio::recordCall(record);
+  recordEffectVolume(soundId, volume);
   m_system->setEffectVolume(soundId, volume);
 }
 
 void SimpleAudioEngine::setEffectRate(unsigned int soundId, float rate) {
-  AudioCall record = call(AudioCallKind::SetEffectRate);
-  record.id = soundId;
-  record.rate = rate;
-  audio::recordCall(record);
+  recordEffectRate(soundId, rate);
   m_system->setEffectRate(soundId, rate);
 }
 
 void SimpleAudioEngine::setEffectVolumeAndRate(unsigned int soundId, float volume, float rate) {
+  // Every step of a run: the records are not even made unless tests record.
   if (audio::isRecordingCalls()) {
-    AudioCall volumeRecord = call(AudioCallKind::SetEffectVolume);
-    volumeRecord.id = soundId;
-    volumeRecord.volume = volume;
-    audio::recordCall(volumeRecord);
-    AudioCall rateRecord = call(AudioCallKind::SetEffectRate);
-    rateRecord.id = soundId;
-    rateRecord.rate = rate;
-    audio::recordCall(rateRecord);
+    recordEffectVolume(soundId, volume);
+    recordEffectRate(soundId, rate);
   }
   m_system->setEffectVolumeAndRate(soundId, volume, rate);
 }
