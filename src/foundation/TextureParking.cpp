@@ -19,18 +19,11 @@ namespace {
 
 constexpr int kLargeBlockBytes = 2 << 20;
 
-// A fade, told apart as the director tells it (a virtual call, where a
-// cast walked the scene's class tree every frame).
-CCTransitionScene* asTransition(CCScene* scene) {
-  return scene && scene->getNodeType() == kCCNodeTypeTransitionScene ? static_cast<CCTransitionScene*>(scene)
-                                                                      : nullptr;
-}
-
 // What a screen is, by the class of its first layer (a transition: of the
 // screen it brings in). A run started again from a run runs the code the
 // last one ran.
 std::type_index screenKind(CCScene* scene) {
-  if (CCTransitionScene* transition = asTransition(scene)) {
+  if (CCTransitionScene* transition = ccTransitionOf(scene)) {
     if (CCScene* incoming = transition->getInScene()) scene = incoming;
   }
   CCArray* children = scene->getChildren();
@@ -41,7 +34,7 @@ std::type_index screenKind(CCScene* scene) {
 }  // namespace
 
 int TextureParking::frameUpdate(CCScene* runningScene) {
-  CCTransitionScene* transition = asTransition(runningScene);
+  CCTransitionScene* transition = ccTransitionOf(runningScene);
   bool libraryCodeReleased = false;
   if (runningScene && runningScene != m_codeReleasedFor) {
     // What ran before this screen (start-up, the last screen) is mostly not

@@ -18,8 +18,7 @@ KeyEventQueue hostKeys;  // game thread
 
 bool scenesSwitching() {
   cocos2d::CCDirector* director = cocos2d::CCDirector::existingDirector();
-  cocos2d::CCScene* running = director ? director->getRunningScene() : nullptr;
-  return running && running->getNodeType() == cocos2d::kCCNodeTypeTransitionScene;
+  return director && cocos2d::ccTransitionOf(director->getRunningScene()) != nullptr;
 }
 
 int actionOf(int virtualKey) {

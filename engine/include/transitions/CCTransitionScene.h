@@ -76,4 +76,11 @@ class CCTransitionFade : public CCTransitionScene {
   float m_fCurtain = 0.0f;
 };
 
+// `scene` as a transition, or null: told by its node type (a virtual call;
+// a cast would walk the class tree, and some ask every frame).
+inline CCTransitionScene* ccTransitionOf(CCScene* scene) {
+  return scene && scene->getNodeType() == kCCNodeTypeTransitionScene ? static_cast<CCTransitionScene*>(scene)
+                                                                      : nullptr;
+}
+
 }  // namespace cocos2d

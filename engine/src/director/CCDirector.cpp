@@ -80,8 +80,8 @@ void CCDirector::replaceScene(CCScene* scene) {
   }
   if (scene == m_pRunningScene) return;
   // While a transition runs, a change waits until it has ended.
-  if (m_pRunningScene && m_pRunningScene->getNodeType() == kCCNodeTypeTransitionScene) {
-    static_cast<CCTransitionScene*>(m_pRunningScene)->deferReplacement(scene);
+  if (CCTransitionScene* transition = ccTransitionOf(m_pRunningScene)) {
+    transition->deferReplacement(scene);
     return;
   }
   scene->retain();
@@ -91,9 +91,8 @@ void CCDirector::replaceScene(CCScene* scene) {
 }
 
 void CCDirector::setNextScene() {
-  const bool runningIsTransition =
-      m_pRunningScene && m_pRunningScene->getNodeType() == kCCNodeTypeTransitionScene;
-  const bool nextIsTransition = m_pNextScene->getNodeType() == kCCNodeTypeTransitionScene;
+  const bool runningIsTransition = ccTransitionOf(m_pRunningScene) != nullptr;
+  const bool nextIsTransition = ccTransitionOf(m_pNextScene) != nullptr;
 
   // A transition takes the outgoing scene's exit into its own hands.
   if (!nextIsTransition && m_pRunningScene) {

@@ -7,6 +7,7 @@
 #include "input/CCTouchDispatcher.h"
 #include "input/InputRouter.h"
 #include "nodes/CCScene.h"
+#include "transitions/CCTransitionScene.h"
 
 namespace cocos2d {
 
@@ -21,8 +22,7 @@ std::unique_ptr<InputRouter>& inputRouter() {
 // The one place that decides whether scenes are switching: a transition
 // scene runs as the running scene until its fade is over.
 bool sceneTransitionRunning(CCDirector* director) {
-  CCScene* running = director->getRunningScene();
-  return running && running->getNodeType() == kCCNodeTypeTransitionScene;
+  return ccTransitionOf(director->getRunningScene()) != nullptr;
 }
 }  // namespace
 
