@@ -1,6 +1,5 @@
 #pragma once
 // Runs scenes and the frame loop. One per process, on the game thread.
-#include <atomic>
 #include <chrono>
 #include <functional>
 #include <mutex>
@@ -8,6 +7,7 @@
 #include <vector>
 
 #include "base/CCGeometry.h"
+#include "base/CCHandOffQueue.h"
 #include "base/CCObject.h"
 #include "nodes/CCDrawDamage.h"
 
@@ -231,10 +231,7 @@ class CCDirector : public CCObject {
   // Owned by the time services.
   CCScheduler* m_pScheduler = nullptr;
   CCActionManager* m_pActionManager = nullptr;
-  std::mutex m_gameThreadMutex;
-  std::vector<std::function<void()>> m_gameThreadQueue;
-  // Set under the mutex; a frame with nothing queued takes no lock.
-  std::atomic<bool> m_gameThreadWorkQueued{false};
+  CCHandOffQueue<std::function<void()>> m_gameThreadQueue;
 
   // Owned by the input services.
   CCTouchDispatcher* m_pTouchDispatcher = nullptr;

@@ -1,13 +1,13 @@
 #pragma once
 // The view: frame (window) size in pixels, design size in points, the
 // show-all viewport with black bars, scissor, and the host's frame entry.
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
 
 #include "base/CCGeometry.h"
+#include "base/CCHandOffQueue.h"
 
 namespace cocos2d {
 
@@ -130,10 +130,7 @@ class CCEGLView {
   std::function<void()> m_swapBuffers;
   std::function<void()> m_endHandler;
 
-  std::mutex m_eventMutex;
-  std::vector<std::shared_ptr<InputEvent>> m_eventQueue;
-  // Set under the mutex; a frame without input takes no lock.
-  std::atomic<bool> m_eventsQueued{false};
+  CCHandOffQueue<std::shared_ptr<InputEvent>> m_eventQueue;
 
  private:
   static CCEGLView* s_sharedView;

@@ -21,25 +21,13 @@ CCActionManager* CCDirector::getActionManager() {
 
 void CCDirector::runOnGameThread(std::function<void()> work) {
   if (!work) return;
-  std::lock_guard<std::mutex> lock(m_gameThreadMutex);
-  m_gameThreadQueue.push_back(std::move(work));
-  m_gameThreadWorkQueued.store(true);
+  m_gameThreadQueue.push(std::move(work));
 }
 
 // Work queued while this runs (also by the work itself) waits for the next
 // frame, so one frame never loops on a queue that keeps refilling.
 void CCDirector::runGameThreadQueue() {
-  // Work another thread queues after this load waits for the next frame,
-  // as it would have behind the lock.
-  if (m_gameThreadWorkQueued.load()) {
-    std::vector<std::function<void()>> work;
-    {
-      std::lock_guard<std::mutex> lock(m_gameThreadMutex);
-      work.swap(m_gameThreadQueue);
-      m_gameThreadWorkQueued.store(false);
-    }
-    for (auto& item : work) item();
-  }
+  for (auto& item : m_gameThreadQueue.takeAll()) item();
   // Platform completions that touch game state (saves, purchases, server
   // time) arrive on the process-wide game-thread queue; the frame drains it
   // here when this thread owns it.

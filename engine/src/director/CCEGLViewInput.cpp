@@ -11,20 +11,9 @@ void CCEGLView::QueuePointerEvent(PointerEventType type, const PointerEventArgs&
 
 void CCEGLView::QueueEvent(const std::shared_ptr<InputEvent>& event) {
   if (!event) return;
-  std::lock_guard<std::mutex> lock(m_eventMutex);
-  m_eventQueue.push_back(event);
-  m_eventsQueued.store(true);
+  m_eventQueue.push(event);
 }
 
-std::vector<std::shared_ptr<InputEvent>> CCEGLView::takeQueuedEvents() {
-  std::vector<std::shared_ptr<InputEvent>> taken;
-  // An event queued after this load is taken at the next frame's input
-  // step, as it would have been behind the lock.
-  if (!m_eventsQueued.load()) return taken;
-  std::lock_guard<std::mutex> lock(m_eventMutex);
-  taken.swap(m_eventQueue);
-  m_eventsQueued.store(false);
-  return taken;
-}
+std::vector<std::shared_ptr<InputEvent>> CCEGLView::takeQueuedEvents() { return m_eventQueue.takeAll(); }
 
 }  // namespace cocos2d
