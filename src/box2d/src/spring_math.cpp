@@ -22,7 +22,14 @@ struct Anchors {
 
 [[gnu::always_inline]] inline float inverted(float value) { return value > 0.0f ? 1.0f / value : 0.0f; }
 
-[[gnu::always_inline]] inline InverseMass inverseMass(const b2Body& body) {
+// The inverse mass and inverse rotational inertia about the centre of mass, as
+// the solver uses them: zero for static, kinematic and fixed-rotation bodies.
+struct InverseMass {
+  float mass = 0.0f;
+  float inertia = 0.0f;
+};
+
+[[gnu::always_inline]] inline InverseMass inverseMassOf(const b2Body& body) {
   InverseMass inverse;
   if (body.GetType() != b2_dynamicBody) return inverse;
   const float mass = body.GetMass();
@@ -35,7 +42,10 @@ struct Anchors {
   return inverse;
 }
 
-[[gnu::always_inline]] inline float wheelMass(b2WheelJoint& joint) {
+// The mass the solver sees along the spring's line, from the bodies' current
+// positions. Zero when neither body can move along it. Inlined: the sweep
+// works out every soft spring each step.
+[[gnu::always_inline]] inline float wheelEffectiveMass(b2WheelJoint& joint) {
   b2Body& bodyA = *joint.GetBodyA();
   b2Body& bodyB = *joint.GetBodyB();
   const Anchors anchors =
@@ -44,12 +54,12 @@ struct Anchors {
   const b2Vec2 axis = b2Mul(bodyA.GetTransform().q, joint.GetLocalAxisA());
   const float sAx = b2Cross(anchors.d + anchors.rA, axis);
   const float sBx = b2Cross(anchors.rB, axis);
-  const InverseMass a = inverseMass(bodyA);
-  const InverseMass b = inverseMass(bodyB);
+  const InverseMass a = inverseMassOf(bodyA);
+  const InverseMass b = inverseMassOf(bodyB);
   return inverted(a.mass + b.mass + a.inertia * sAx * sAx + b.inertia * sBx * sBx);
 }
 
-[[gnu::always_inline]] inline float distanceMass(b2DistanceJoint& joint) {
+[[gnu::always_inline]] inline float distanceEffectiveMass(b2DistanceJoint& joint) {
   b2Body& bodyA = *joint.GetBodyA();
   b2Body& bodyB = *joint.GetBodyB();
   const Anchors anchors =
@@ -63,8 +73,8 @@ struct Anchors {
   }
   const float crAu = b2Cross(anchors.rA, u);
   const float crBu = b2Cross(anchors.rB, u);
-  const InverseMass a = inverseMass(bodyA);
-  const InverseMass b = inverseMass(bodyB);
+  const InverseMass a = inverseMassOf(bodyA);
+  const InverseMass b = inverseMassOf(bodyB);
   return inverted(a.mass + a.inertia * crAu * crAu + b.mass + b.inertia * crBu * crBu);
 }
 
@@ -87,34 +97,28 @@ template <typename Joint>
 
 }  // namespace
 
-InverseMass inverseMassOf(const b2Body& body) { return inverseMass(body); }
-
-float wheelEffectiveMass(b2WheelJoint& joint) { return wheelMass(joint); }
-
-float distanceEffectiveMass(b2DistanceJoint& joint) { return distanceMass(joint); }
-
 void applySpring(b2Joint& joint, const SpringRecord& spring) {
   const bool soft = spring.frequencyHz > 0.0f;
   if (spring.kind == SpringRecord::Kind::wheel) {
     auto& wheel = static_cast<b2WheelJoint&>(joint);
-    set(wheel, soft ? springOf(wheelMass(wheel), spring) : Spring{});
+    set(wheel, soft ? springOf(wheelEffectiveMass(wheel), spring) : Spring{});
   } else {
     auto& distance = static_cast<b2DistanceJoint&>(joint);
-    set(distance, soft ? springOf(distanceMass(distance), spring) : Spring{});
+    set(distance, soft ? springOf(distanceEffectiveMass(distance), spring) : Spring{});
   }
 }
 
 void applySoftWheels(std::span<const DueSpring> wheels) {
   for (const DueSpring& due : wheels) {
     auto& wheel = static_cast<b2WheelJoint&>(*due.joint);
-    set(wheel, springOf(wheelMass(wheel), *due.record));
+    set(wheel, springOf(wheelEffectiveMass(wheel), *due.record));
   }
 }
 
 void applySoftDistances(std::span<const DueSpring> distances) {
   for (const DueSpring& due : distances) {
     auto& distance = static_cast<b2DistanceJoint&>(*due.joint);
-    set(distance, springOf(distanceMass(distance), *due.record));
+    set(distance, springOf(distanceEffectiveMass(distance), *due.record));
   }
 }
 

@@ -8,19 +8,6 @@
 
 namespace b2compat::detail {
 
-// The inverse mass and inverse rotational inertia about the centre of mass, as
-// the solver uses them: zero for static, kinematic and fixed-rotation bodies.
-struct InverseMass {
-  float mass = 0.0f;
-  float inertia = 0.0f;
-};
-InverseMass inverseMassOf(const b2Body& body);
-
-// The mass the solver sees along the spring's line, from the bodies' current
-// positions. Zero when neither body can move along it.
-float wheelEffectiveMass(b2WheelJoint& joint);
-float distanceEffectiveMass(b2DistanceJoint& joint);
-
 // Sets the joint's stiffness and damping from the record's frequency and ratio.
 void applySpring(b2Joint& joint, const SpringRecord& spring);
 // The same for many soft springs (frequency above 0) of one kind at once, in
