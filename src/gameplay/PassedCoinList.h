@@ -23,7 +23,6 @@ class PassedCoinList {
 
   bool empty() const { return nodes.empty(); }
   std::size_t size() const { return nodes.size(); }
-  cocos2d::CCNode* operator[](std::size_t i) const { return nodes[i]; }
   auto begin() const { return nodes.begin(); }
   auto end() const { return nodes.end(); }
 

@@ -22,12 +22,12 @@ constexpr std::size_t kMaxStillQuads = 16;
 // Frames without a copy drawn before it is given back.
 constexpr std::uint64_t kIdleFramesBeforeRelease = 120;
 // What lies under a quad is read and put back in bands while its copy is
-// made, each at most this share of the frame's pixels: a window-wide quad's
+// made, each at most the frame's pixels over this: a window-wide quad's
 // would otherwise be a second window of texels for a moment. Every band is
 // a read-back, which makes the rasteriser finish all it was given so far,
 // so bands stay few: a HUD box takes one (bands of 64 rows made the frame
 // in which the run's HUD is first copied three times as long).
-constexpr long long kPutBackBandsPerFrame = 4;
+constexpr long long kPutBackBandDivisor = 4;
 // Copies made in one frame: a screen's large quads go still together (the
 // run's HUD as its fade ends), and each copy's read-backs wait for the
 // rasteriser; the others are drawn themselves until a later frame copies them.
@@ -220,7 +220,7 @@ void StillQuadCopies::makeCopy(Entry& entry, const ccV3F_C4B_T2F_Quad& quad, con
   entry.copy = makeNearestTexture(width, height);
   entry.copyTexels = static_cast<long long>(width) * height;
   entry.copyGeneration = ccGLContextGeneration();
-  const long long bandTexels = std::max(1LL, m_frameWidth * static_cast<long long>(m_frameHeight) / kPutBackBandsPerFrame);
+  const long long bandTexels = std::max(1LL, m_frameWidth * static_cast<long long>(m_frameHeight) / kPutBackBandDivisor);
   const GLsizei bandRows = static_cast<GLsizei>(std::clamp(bandTexels / width, 1LL, static_cast<long long>(height)));
   const GLuint under = makeNearestTexture(width, bandRows);
   glEnable(GL_SCISSOR_TEST);
